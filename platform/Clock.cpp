@@ -1,0 +1,20 @@
+#include "Clock.h"
+
+namespace velmora {
+
+namespace {
+SystemClock g_systemClock;
+Clock* g_clock = nullptr;
+} // namespace
+
+Clock& Clock::instance()
+{
+    return g_clock ? *g_clock : g_systemClock;
+}
+
+void Clock::setInstance(Clock* clock)
+{
+    g_clock = clock;
+}
+
+} // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace velmora {
+
+// The one source of "now" for code that tests must be able to steer.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+
+    // The process-wide clock: the system clock unless a test installed another.
+    static Clock& instance();
+    // Installs a clock (nullptr restores the system clock); the caller keeps ownership.
+    static void setInstance(Clock* clock);
+};
+
+class SystemClock : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace velmora

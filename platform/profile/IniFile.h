@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora {
+
+// An INI text held as its lines, so a write keeps comments, malformed lines
+// and order exactly as they were. Sections and keys match without regard to case.
+class IniFile
+{
+public:
+    IniFile() = default;
+
+    // Reads the file; a missing or unreadable file gives an empty document.
+    // Text that is not valid UTF-8 is taken as Windows-1252.
+    static IniFile load(const QString& path);
+    static IniFile fromText(const QString& text);
+
+    // Writes atomically (all or nothing); creates the folder when missing.
+    bool save(const QString& path) const;
+    QString text() const;
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    bool removeKey(const QString& section, const QString& key);
+    bool removeSection(const QString& section);
+    bool hasSection(const QString& section) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Lines that are neither blank, comment, section header nor key=value.
+    int malformedLines() const;
+
+private:
+    struct Line {
+        QString raw;
+        enum Kind { Other, Section, Entry } kind = Other;
+        QString name;  // section name or key, trimmed
+        QString value; // entry value, trimmed
+    };
+    static Line parseLine(const QString& raw);
+    // Index range [begin, end) of the section's lines (header excluded); -1 when absent.
+    int findSection(const QString& section) const;
+    int sectionEnd(int headerIndex) const;
+
+    QList<Line> m_lines;
+    bool m_endsWithNewline = true;
+};
+
+} // namespace velmora

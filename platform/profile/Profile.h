@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Private-profile (INI) access with the semantics the programs rely on: the file
+// is read anew at every call, so processes see each other's writes.
+namespace velmora::profile {
+
+// The read buffer is 255 characters, so a value holds at most 254.
+constexpr int kDefaultBuffer = 255;
+
+// Value of section/key, or `def` when the file, section or key is missing.
+// A present but empty key gives "". The result is cut to `buffer - 1` characters.
+QString getString(const QString& file, const QString& section, const QString& key,
+                  const QString& def = QString(), int buffer = kDefaultBuffer);
+
+// Writes section/key; creates file, section and key as needed. False when the
+// file cannot be written.
+bool setString(const QString& file, const QString& section, const QString& key,
+               const QString& value);
+
+// "True"/"False", as the programs store Booleans.
+QString boolText(bool value);
+bool setBool(const QString& file, const QString& section, const QString& key, bool value);
+
+bool deleteKey(const QString& file, const QString& section, const QString& key);
+bool deleteSection(const QString& file, const QString& section);
+
+QStringList sectionNames(const QString& file);
+QStringList keyNames(const QString& file, const QString& section);
+
+} // namespace velmora::profile

@@ -1,0 +1,133 @@
+#include "FakeMarketplace.h"
+
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QCoreApplication>
+
+namespace velmora::test {
+
+FakeMarketplace::FakeMarketplace(QObject* parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FakeMarketplace::onNewConnection);
+    listen();
+}
+
+FakeMarketplace::~FakeMarketplace() = default;
+
+void FakeMarketplace::listen()
+{
+    m_server.listen(QHostAddress::LocalHost, m_port);
+    m_port = m_server.serverPort();
+}
+
+void FakeMarketplace::setMode(Mode mode)
+{
+    m_mode = mode;
+    if (mode == Mode::Refuse) {
+        // Keep the port number so callers still point at it; nothing listens there.
+        m_server.close();
+    } else if (!m_server.isListening()) {
+        listen();
+    }
+}
+
+void FakeMarketplace::setReply(const QByteArray& path, const QByteArray& bytes)
+{
+    m_replies.insert(path, bytes);
+}
+
+void FakeMarketplace::setDefaultReply(const QByteArray& bytes)
+{
+    m_defaultReply = bytes;
+}
+
+void FakeMarketplace::setPieces(int pieces, int delayMs)
+{
+    m_pieces = qMax(1, pieces);
+    m_delayMs = qMax(0, delayMs);
+}
+
+QByteArray FakeMarketplace::httpOk(const QByteArray& body, const QByteArray& contentType)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+           "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+bool FakeMarketplace::waitForRequests(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_requests.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_requests.size() >= count;
+}
+
+QByteArray FakeMarketplace::replyFor(const QByteArray& raw) const
+{
+    const qsizetype eol = raw.indexOf("\r\n");
+    const QList<QByteArray> parts = raw.left(eol < 0 ? raw.size() : eol).split(' ');
+    if (parts.size() >= 2) {
+        QByteArray target = parts[1];
+        if (m_replies.contains(target))
+            return m_replies.value(target);
+        // Through a proxy the request line carries the absolute address.
+        if (target.startsWith("http://")) {
+            const qsizetype slash = target.indexOf('/', 7);
+            target = slash < 0 ? QByteArray("/") : target.mid(slash);
+            if (m_replies.contains(target))
+                return m_replies.value(target);
+        }
+    }
+    return m_defaultReply;
+}
+
+void FakeMarketplace::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        ++m_connections;
+        auto* buffer = new QByteArray;
+        connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+            delete buffer;
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            // A request ends with its blank line (the programs send no body).
+            if (!buffer->contains("\r\n\r\n"))
+                return;
+            const QByteArray raw = *buffer;
+            buffer->clear();
+            m_requests.append(raw);
+            emit requestReceived(raw);
+            answer(socket, raw);
+        });
+    }
+}
+
+void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
+{
+    if (m_mode == Mode::NeverAnswer)
+        return;
+    const QByteArray reply = replyFor(raw);
+    const bool close = m_mode == Mode::Answer;
+    const qsizetype size = reply.size();
+    const qsizetype piece = m_pieces > 1 ? (size + m_pieces - 1) / m_pieces : size;
+    QPointer<QTcpSocket> guard(socket);
+    for (int i = 0; i < m_pieces; ++i) {
+        const QByteArray part = reply.mid(i * piece, piece);
+        const bool last = i == m_pieces - 1;
+        QTimer::singleShot(i * m_delayMs, this, [guard, part, last, close] {
+            if (!guard)
+                return;
+            if (!part.isEmpty())
+                guard->write(part);
+            guard->flush();
+            if (last && close)
+                guard->disconnectFromHost();
+        });
+    }
+}
+
+} // namespace velmora::test

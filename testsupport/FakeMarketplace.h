@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+namespace velmora::test {
+
+// A marketplace stand-in on 127.0.0.1: answers each request with the bytes
+// registered for its path (or the default), records every raw request and then
+// closes the connection, as the marketplace's servers do.
+class FakeMarketplace : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Mode {
+        Answer,          // answer, then close
+        NeverAnswer,     // accept and stay silent
+        AnswerNoClose,   // answer and keep the connection open
+        Refuse,          // nothing listens on the port
+    };
+
+    explicit FakeMarketplace(QObject* parent = nullptr);
+    ~FakeMarketplace() override;
+
+    quint16 port() const { return m_port; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+
+    void setMode(Mode mode);
+    // Path as it stands in the request line ("/ws/eBayISAPI.dll?..."), or an
+    // absolute URL's path part when the request came through a proxy.
+    void setReply(const QByteArray& path, const QByteArray& bytes);
+    void setDefaultReply(const QByteArray& bytes);
+    // Sends each reply in `pieces` parts, `delayMs` apart.
+    void setPieces(int pieces, int delayMs = 20);
+
+    // Every request as received, in order, headers and all.
+    QList<QByteArray> requests() const { return m_requests; }
+    int connectionCount() const { return m_connections; }
+    // Waits (running the event loop) until `count` requests have arrived.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+    // Wraps a body into a complete HTTP/1.1 200 answer.
+    static QByteArray httpOk(const QByteArray& body,
+                             const QByteArray& contentType = "text/html");
+
+signals:
+    void requestReceived(const QByteArray& raw);
+
+private:
+    void onNewConnection();
+    void answer(class QTcpSocket* socket, const QByteArray& raw);
+    QByteArray replyFor(const QByteArray& raw) const;
+    void listen();
+
+    QTcpServer m_server;
+    Mode m_mode = Mode::Answer;
+    quint16 m_port = 0;
+    QHash<QByteArray, QByteArray> m_replies;
+    QByteArray m_defaultReply;
+    int m_pieces = 1;
+    int m_delayMs = 20;
+    QList<QByteArray> m_requests;
+    int m_connections = 0;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,88 @@
+#include "FakeMarketplace.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using velmora::test::FakeMarketplace;
+
+namespace {
+
+struct Client {
+    QTcpSocket socket;
+    QList<QByteArray> reads;
+    bool closed = false;
+
+    explicit Client(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { reads.append(socket.readAll()); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    bool waitClosed(int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!closed && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return closed;
+    }
+};
+
+const QByteArray kRequest = "GET /ws/eBayISAPI.dll?ViewItem&item=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+
+} // namespace
+
+TEST(FakeMarketplace, AnswersInPiecesRecordsAndCloses)
+{
+    FakeMarketplace market;
+    market.setReply("/ws/eBayISAPI.dll?ViewItem&item=1", "AAAABBBBCCCC");
+    market.setDefaultReply("default");
+    market.setPieces(3, 60);
+    Client c(market.port());
+    ASSERT_TRUE(c.socket.waitForConnected(3000));
+    c.socket.write(kRequest);
+    ASSERT_TRUE(c.waitClosed());
+    EXPECT_EQ(c.reads, (QList<QByteArray>{"AAAA", "BBBB", "CCCC"}));
+    ASSERT_EQ(market.requests().size(), 1);
+    EXPECT_EQ(market.requests().first(), kRequest);
+
+    // Unknown path gets the default; an absolute (proxied) target finds the path.
+    market.setPieces(1);
+    Client d(market.port());
+    d.socket.write("GET /other HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(d.waitClosed());
+    EXPECT_EQ(d.reads.join(), QByteArray("default"));
+    Client e(market.port());
+    e.socket.write("GET http://item.example/ws/eBayISAPI.dll?ViewItem&item=1 HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(e.waitClosed());
+    EXPECT_EQ(e.reads.join(), QByteArray("AAAABBBBCCCC"));
+}
+
+TEST(FakeMarketplace, Modes)
+{
+    FakeMarketplace market;
+    market.setDefaultReply("page");
+
+    market.setMode(FakeMarketplace::Mode::AnswerNoClose);
+    Client open(market.port());
+    open.socket.write(kRequest);
+    ASSERT_TRUE(market.waitForRequests(1));
+    EXPECT_FALSE(open.waitClosed(300));
+    EXPECT_EQ(open.reads.join(), QByteArray("page"));
+
+    market.setMode(FakeMarketplace::Mode::NeverAnswer);
+    Client silent(market.port());
+    silent.socket.write(kRequest);
+    ASSERT_TRUE(market.waitForRequests(2));
+    EXPECT_FALSE(silent.waitClosed(300));
+    EXPECT_TRUE(silent.reads.isEmpty());
+
+    market.setMode(FakeMarketplace::Mode::Refuse);
+    QTcpSocket refused;
+    QSignalSpy errors(&refused, &QTcpSocket::errorOccurred);
+    refused.connectToHost(QStringLiteral("127.0.0.1"), market.port());
+    ASSERT_TRUE(errors.wait(3000));
+    EXPECT_EQ(refused.error(), QAbstractSocket::ConnectionRefusedError);
+}
