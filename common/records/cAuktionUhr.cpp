@@ -1,0 +1,22 @@
+#include "cAuktionUhr.h"
+
+#include "Clock.h"
+#include "cAuktion.h"
+
+namespace velmora::records {
+
+bool ReminderCore::bBeendet() const
+{
+    QDateTime now = Clock::instance().now();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return m_dEndet < now;
+}
+
+QString ReminderCore::sPreis()
+{
+    if (m_sPreis.isEmpty())
+        m_sPreis = QStringLiteral("0");
+    return formatPrice(m_sPreis);
+}
+
+} // namespace velmora::records
