@@ -1,0 +1,39 @@
+#include "SellerItems.h"
+
+namespace velmora::launcher {
+
+SellerItems::SellerItems(std::initializer_list<QString> items)
+{
+    for (const QString& item : items)
+        add(item);
+}
+
+bool SellerItems::add(const QString& item)
+{
+    if (m_keys.contains(item))
+        return false;
+    m_keys.insert(item);
+    m_items.append(item);
+    return true;
+}
+
+void SellerItems::clear()
+{
+    m_items.clear();
+    m_keys.clear();
+    m_failed = false;
+}
+
+SellerComparison compareSellerItems(const SellerItems& fetched, const QStringList& stored)
+{
+    SellerComparison result;
+    for (const QString& item : stored) {
+        if (!fetched.contains(item))
+            result.vanished.append(item);
+    }
+    const qint64 stillListed = stored.size() - result.vanished.size();
+    result.n = static_cast<qint32>(fetched.count() - stillListed);
+    return result;
+}
+
+} // namespace velmora::launcher
