@@ -1,0 +1,543 @@
+#include "Database.h"
+
+#include "FileLock.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace velmora::db {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString lastError(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+}
+
+} // namespace
+
+QDateTime missingDate()
+{
+    return QDateTime(QDate(1970, 11, 19), QTime(0, 0));
+}
+
+QString dateText(const QDateTime& value)
+{
+    return value.isValid() ? value.toString(kDateFormat) : QString();
+}
+
+QDateTime parseDate(const QString& text)
+{
+    static const QString formats[] = {kDateFormat, QStringLiteral("yyyy-MM-dd HH:mm"),
+                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss")};
+    for (const QString& f : formats) {
+        const QDateTime d = QDateTime::fromString(text, f);
+        if (d.isValid())
+            return d;
+    }
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+}
+
+Error::Error(int code, const QString& message)
+    : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
+{
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(sqlite3_stmt* stmt, sqlite3* db) : m_stmt(stmt), m_db(db) {}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_active(other.m_active)
+{
+    other.m_stmt = nullptr;
+    other.m_active = false;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_stmt = other.m_stmt;
+        m_db = other.m_db;
+        m_active = other.m_active;
+        other.m_stmt = nullptr;
+        other.m_active = false;
+    }
+    return *this;
+}
+
+void Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        throw Error(rc, lastError(m_db));
+}
+
+void Statement::prepareBind()
+{
+    if (!m_stmt)
+        throw Error(SQLITE_MISUSE, QStringLiteral("statement not prepared"));
+    if (m_active) {
+        sqlite3_reset(m_stmt);
+        m_active = false;
+    }
+}
+
+Statement& Statement::bind(int index, const QString& value)
+{
+    prepareBind();
+    if (value.isNull()) {
+        // An empty text stays text; only a null QString from nowhere would be
+        // Null, and the programs never mean that.
+        check(sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC));
+        return *this;
+    }
+    const QByteArray utf8 = value.toUtf8();
+    check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const char* utf8)
+{
+    prepareBind();
+    check(sqlite3_bind_text(m_stmt, index, utf8 ? utf8 : "", -1, SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, int value)
+{
+    return bind(index, static_cast<long long>(value));
+}
+
+Statement& Statement::bind(int index, long value)
+{
+    return bind(index, static_cast<long long>(value));
+}
+
+Statement& Statement::bind(int index, long long value)
+{
+    prepareBind();
+    check(sqlite3_bind_int64(m_stmt, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value)
+{
+    prepareBind();
+    check(sqlite3_bind_double(m_stmt, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, bool value)
+{
+    return bind(index, value ? -1LL : 0LL);
+}
+
+Statement& Statement::bind(int index, const QDateTime& value)
+{
+    if (!value.isValid())
+        return bindNull(index);
+    return bind(index, dateText(value));
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    if (value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return bind(index, value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return bind(index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bind(index, value.toDouble());
+    case QMetaType::QDateTime:
+        return bind(index, value.toDateTime());
+    case QMetaType::QDate:
+        return bind(index, QDateTime(value.toDate(), QTime(0, 0)));
+    default:
+        return bind(index, value.toString());
+    }
+}
+
+Statement& Statement::bindNull(int index)
+{
+    prepareBind();
+    check(sqlite3_bind_null(m_stmt, index));
+    return *this;
+}
+
+int Statement::parameterIndex(const char* name) const
+{
+    if (!m_stmt || !name)
+        throw Error(SQLITE_MISUSE, QStringLiteral("statement not prepared"));
+    const char* bare = (name[0] == ':' || name[0] == '@' || name[0] == '$') ? name + 1 : name;
+    for (const char* prefix : {":", "@", "$"}) {
+        const QByteArray full = QByteArray(prefix) + bare;
+        const int i = sqlite3_bind_parameter_index(m_stmt, full.constData());
+        if (i > 0)
+            return i;
+    }
+    throw Error(SQLITE_RANGE, QStringLiteral("no parameter named ") + QString::fromUtf8(name));
+}
+
+bool Statement::step()
+{
+    if (!m_stmt)
+        throw Error(SQLITE_MISUSE, QStringLiteral("statement not prepared"));
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_active = true;
+        return true;
+    }
+    // Reset at the end (and after a failure) so no lock stays behind.
+    sqlite3_reset(m_stmt);
+    m_active = false;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw Error(sqlite3_extended_errcode(m_db), lastError(m_db));
+}
+
+int Statement::exec()
+{
+    if (m_active)
+        reset();
+    while (step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void Statement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_active = false;
+}
+
+void Statement::clearBindings()
+{
+    if (m_stmt) {
+        reset();
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Statement::columnName(int column) const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
+}
+
+int Statement::columnIndex(const QString& name) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Statement::columnOf(const char* name) const
+{
+    const int i = columnIndex(QString::fromUtf8(name));
+    if (i < 0)
+        throw Error(SQLITE_RANGE, QStringLiteral("no column named ") + QString::fromUtf8(name));
+    return i;
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!p)
+        return QString();
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 Statement::number(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+bool Statement::flag(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column) != 0;
+}
+
+QDateTime Statement::date(int column) const
+{
+    if (isNull(column))
+        return missingDate();
+    const QDateTime d = parseDate(text(column));
+    return d.isValid() ? d : missingDate();
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
+                                   sqlite3_column_bytes(m_stmt, column)));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
+    }
+}
+
+// ----------------------------------------------------------------- Database
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::closeHandle()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::close()
+{
+    closeHandle();
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+    m_path.clear();
+}
+
+namespace {
+
+bool fileHasContent(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile() && fi.size() > 0;
+}
+
+} // namespace
+
+bool Database::open(const QString& path, const QString& key, const OpenOptions& options,
+                    QString* error)
+{
+    close();
+    auto fail = [&](const QString& why) {
+        closeHandle();
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no database path"));
+    if (!options.create && !fileHasContent(path))
+        return fail(QStringLiteral("database file not found: ") + path);
+
+    FileLock lock;
+    if (!lock.openFor(path))
+        return fail(QStringLiteral("cannot create the lock file for ") + path);
+
+    // Creation needs the file to itself; an existing file is shared.
+    const QDeadlineTimer deadline(options.busyTimeoutMs);
+    bool creating = false;
+    for (;;) {
+        if (!fileHasContent(path)) {
+            if (!options.create)
+                return fail(QStringLiteral("database file not found: ") + path);
+            if (lock.tryExclusive()) {
+                creating = true;
+                break;
+            }
+        } else if (lock.tryShared()) {
+            break;
+        }
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("database is locked: ") + path);
+        QThread::msleep(10);
+    }
+
+    const QByteArray name = path.toUtf8();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (creating)
+        flags |= SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK)
+        return fail(lastError(m_db));
+    sqlite3_extended_result_codes(m_db, 1);
+    const QByteArray pw = key.toUtf8();
+    if (!pw.isEmpty() && sqlite3_key(m_db, pw.constData(), int(pw.size())) != SQLITE_OK)
+        return fail(lastError(m_db));
+    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+
+    // The first read shows whether the key fits; nothing is written before it.
+    if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return fail(lastError(m_db));
+
+    m_path = path;
+    try {
+        Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
+        const QString current = mode.step() ? mode.text(0) : QString();
+        mode.reset();
+        if (current.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (creating && options.initialise)
+            options.initialise(*this);
+    } catch (const Error& e) {
+        m_path.clear();
+        if (creating) {
+            // Leave no half-made file behind for the next start to trust.
+            closeHandle();
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-wal"));
+            QFile::remove(path + QStringLiteral("-shm"));
+        }
+        return fail(e.message());
+    }
+    if (creating && !lock.tryShared()) // atomic downgrade of our own lock
+        return fail(QStringLiteral("cannot share the lock of ") + path);
+    m_lockFd = lock.release();
+    return true;
+}
+
+void Database::exec(const QString& sql)
+{
+    if (!m_db)
+        throw Error(SQLITE_MISUSE, QStringLiteral("database not open"));
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        const QString text = msg ? QString::fromUtf8(msg) : lastError(m_db);
+        sqlite3_free(msg);
+        throw Error(sqlite3_extended_errcode(m_db), text);
+    }
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    if (!m_db)
+        throw Error(SQLITE_MISUSE, QStringLiteral("database not open"));
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()) + 1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        const Error e(sqlite3_extended_errcode(m_db), lastError(m_db));
+        sqlite3_finalize(stmt);
+        throw e;
+    }
+    return Statement(stmt, m_db);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    Statement s = prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    s.bind(1, table);
+    const bool found = s.step();
+    s.reset();
+    return found;
+}
+
+bool Database::columnExists(const QString& table, const QString& column)
+{
+    if (!tableExists(table))
+        return false;
+    // PRAGMA takes no parameters; the name is checked against the catalogue
+    // above and quoted here.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    Statement s = prepare(QStringLiteral("PRAGMA table_info(\"") + quoted + QStringLiteral("\")"));
+    while (s.step())
+        if (s.text(1).compare(column, Qt::CaseInsensitive) == 0) {
+            s.reset();
+            return true;
+        }
+    return false;
+}
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_db.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace velmora::db

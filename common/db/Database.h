@@ -1,0 +1,192 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A thin RAII wrapper over SQLCipher. Every value from outside goes in through
+// bind(); statement text is never built from values.
+//
+// Stored forms the programs rely on: True is -1 and False 0; a date is ISO text
+// "yyyy-MM-dd HH:mm:ss" so that it sorts; reading Null gives "", 0, false or
+// the missing date 19.11.1970 00:00.
+namespace velmora::db {
+
+// The date that stands for "no date".
+QDateTime missingDate();
+// "yyyy-MM-dd HH:mm:ss" for a valid date/time; a null QString otherwise.
+QString dateText(const QDateTime& value);
+// Parses the stored date forms (with or without seconds or time); invalid when none fits.
+QDateTime parseDate(const QString& text);
+
+class Error : public std::runtime_error
+{
+public:
+    Error(int code, const QString& message);
+    // SQLite's (extended) result code; 0 when the error is our own.
+    int code() const { return m_code; }
+    QString message() const { return m_message; }
+
+private:
+    int m_code;
+    QString m_message;
+};
+
+class Database;
+
+class Statement
+{
+public:
+    Statement() = default;
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Parameters are 1-based (?1, ?, :name). Binding after a step starts the
+    // statement anew with the earlier values kept.
+    Statement& bind(int index, const QString& value);
+    Statement& bind(int index, const char* utf8);
+    Statement& bind(int index, int value);
+    Statement& bind(int index, long value);
+    Statement& bind(int index, long long value);
+    Statement& bind(int index, double value);
+    Statement& bind(int index, bool value); // -1 / 0
+    Statement& bind(int index, const QDateTime& value); // invalid date binds Null
+    Statement& bind(int index, const QVariant& value);  // null QVariant binds Null
+    Statement& bindNull(int index);
+
+    // By name, with or without the leading ':' / '@' / '$'. Unknown names throw.
+    template <typename T>
+    Statement& bind(const char* name, const T& value)
+    {
+        return bind(parameterIndex(name), value);
+    }
+    Statement& bindNull(const char* name) { return bindNull(parameterIndex(name)); }
+    int parameterIndex(const char* name) const;
+
+    // True while a result row is ready. At the end the statement is reset, so
+    // it holds no read lock, and it may be stepped again from the start.
+    bool step();
+    // Runs to the end and returns the number of rows changed.
+    int exec();
+    void reset();
+    void clearBindings();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // Column of that name, without regard to case; -1 when there is none.
+    int columnIndex(const QString& name) const;
+
+    // Column getters, 0-based. Null reads as "", 0, false, the missing date.
+    bool isNull(int column) const;
+    QString text(int column) const;
+    qint64 number(int column) const;
+    double real(int column) const;
+    bool flag(int column) const; // any non-zero value is True
+    QDateTime date(int column) const;
+    // The value as stored; Null gives an invalid QVariant.
+    QVariant value(int column) const;
+
+    // The same by column name (unknown names throw).
+    bool isNull(const char* name) const { return isNull(columnOf(name)); }
+    QString text(const char* name) const { return text(columnOf(name)); }
+    qint64 number(const char* name) const { return number(columnOf(name)); }
+    double real(const char* name) const { return real(columnOf(name)); }
+    bool flag(const char* name) const { return flag(columnOf(name)); }
+    QDateTime date(const char* name) const { return date(columnOf(name)); }
+    QVariant value(const char* name) const { return value(columnOf(name)); }
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    friend class Database;
+    Statement(sqlite3_stmt* stmt, sqlite3* db);
+    void check(int rc) const;
+    void prepareBind();
+    int columnOf(const char* name) const;
+
+    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3* m_db = nullptr;
+    bool m_active = false;
+};
+
+struct OpenOptions
+{
+    // Create the file when it is missing (or empty). The creation, and
+    // `initialise` with it, runs under an exclusive lock so that programs
+    // started at once do not trip over each other.
+    bool create = false;
+    std::function<void(class Database&)> initialise;
+    // How long a locked file is waited for, here and in every statement.
+    int busyTimeoutMs = 10000;
+};
+
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens `path` with the password `key`, in WAL mode with a busy time-out.
+    // While open, the connection holds a shared lock on "<path>.lock", by which
+    // compaction sees that the file is in use. False with `error` set when the
+    // file is missing, locked too long, or the key does not open it; a failed
+    // open changes nothing in the file.
+    bool open(const QString& path, const QString& key, const OpenOptions& options = {},
+              QString* error = nullptr);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // Runs statement text without values (schema, pragmas); may hold several statements.
+    void exec(const QString& sql);
+    Statement prepare(const QString& sql);
+
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    bool tableExists(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    void closeHandle();
+
+    sqlite3* m_db = nullptr;
+    int m_lockFd = -1;
+    QString m_path;
+};
+
+// A write transaction (BEGIN IMMEDIATE, so the write lock is taken at once and
+// the busy time-out applies). Rolled back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Database& m_db;
+    bool m_open = true;
+};
+
+} // namespace velmora::db

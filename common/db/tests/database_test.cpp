@@ -1,0 +1,155 @@
+#include "Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::db;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("test.db")); }
+
+    void openNew(Database& db, const QString& key = QStringLiteral("geheim"))
+    {
+        OpenOptions o;
+        o.create = true;
+        o.initialise = [](Database& d) {
+            d.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "name TEXT COLLATE NOCASE, n INTEGER, b INTEGER, d DATETIME)"));
+        };
+        QString error;
+        ASSERT_TRUE(db.open(path(), key, o, &error)) << error.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, NewFileIsEncryptedAndOnlyTheKeyOpensIt)
+{
+    {
+        Database db;
+        openNew(db);
+        db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+    }
+    const QByteArray bytes = readAll(path());
+    ASSERT_GE(bytes.size(), 16);
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+
+    Database wrong;
+    QString error;
+    EXPECT_FALSE(wrong.open(path(), QStringLiteral("falsch"), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(wrong.isOpen());
+    EXPECT_EQ(readAll(path()), bytes);
+
+    Database right;
+    ASSERT_TRUE(right.open(path(), QStringLiteral("geheim")));
+    Statement s = right.prepare(QStringLiteral("SELECT name FROM t"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.text(0), QStringLiteral("x"));
+}
+
+TEST_F(DatabaseTest, MissingFileOpensOnlyWithCreate)
+{
+    Database db;
+    EXPECT_FALSE(db.open(path(), QStringLiteral("geheim")));
+    EXPECT_FALSE(QFile::exists(path()));
+    OpenOptions create;
+    create.create = true;
+    EXPECT_FALSE(db.open(QString(), QStringLiteral("geheim"), create));
+}
+
+TEST_F(DatabaseTest, ValuesRoundTripByIndexAndName)
+{
+    Database db;
+    openNew(db);
+    const QString hostile[] = {QStringLiteral("O'Brien"), QStringLiteral("x'; DROP TABLE t; --"),
+                               QStringLiteral("Höchstbieter \"€\"")};
+    Statement ins = db.prepare(
+        QStringLiteral("INSERT INTO t (name, n, b, d) VALUES (:name, ?2, :b, :d)"));
+    const QDateTime when(QDate(2005, 12, 24), QTime(18, 5, 9));
+    for (const QString& name : hostile) {
+        ins.bind(":name", name).bind(2, 42).bind("b", true).bind("@d", when);
+        EXPECT_EQ(ins.exec(), 1);
+    }
+    EXPECT_EQ(db.lastInsertId(), 3);
+
+    Statement sel = db.prepare(QStringLiteral("SELECT name, n, b, d FROM t ORDER BY id"));
+    for (const QString& name : hostile) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(sel.step());
+        EXPECT_EQ(sel.text("NAME"), name);
+        EXPECT_EQ(sel.number(1), 42);
+        EXPECT_EQ(sel.number(2), -1); // True is stored as -1
+        EXPECT_TRUE(sel.flag("b"));
+        EXPECT_EQ(sel.text(3), QStringLiteral("2005-12-24 18:05:09"));
+        EXPECT_EQ(sel.date(3), when);
+    }
+    EXPECT_FALSE(sel.step());
+    // Text compares without regard to case.
+    Statement q = db.prepare(QStringLiteral("SELECT count(*) FROM t WHERE name = ?"));
+    q.bind(1, QStringLiteral("o'brien"));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.number(0), 1);
+
+    EXPECT_THROW(ins.bind("nosuch", 1), Error);
+    EXPECT_THROW(db.prepare(QStringLiteral("SELEC nonsense")), Error);
+}
+
+TEST_F(DatabaseTest, NullReadsAsEmptyZeroFalseAndMissingDate)
+{
+    Database db;
+    openNew(db);
+    Statement ins = db.prepare(QStringLiteral("INSERT INTO t (name, n, b, d) VALUES (?, ?, ?, ?)"));
+    ins.bindNull(1).bind(2, QVariant()).bindNull(3).bind(4, QDateTime());
+    ins.exec();
+    Statement sel = db.prepare(QStringLiteral("SELECT name, n, b, d FROM t"));
+    ASSERT_TRUE(sel.step());
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(sel.isNull(c)) << c;
+    EXPECT_EQ(sel.text(0), QString());
+    EXPECT_TRUE(sel.text(0).isEmpty());
+    EXPECT_EQ(sel.number(1), 0);
+    EXPECT_FALSE(sel.flag(2));
+    EXPECT_EQ(sel.date(3), QDateTime(QDate(1970, 11, 19), QTime(0, 0)));
+    EXPECT_FALSE(sel.value(0).isValid());
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    Database db;
+    openNew(db);
+    auto count = [&] {
+        Statement s = db.prepare(QStringLiteral("SELECT count(*) FROM t"));
+        s.step();
+        return s.number(0);
+    };
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
+        EXPECT_EQ(db.changes(), 1);
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("T")));
+    EXPECT_TRUE(db.columnExists(QStringLiteral("t"), QStringLiteral("NAME")));
+    EXPECT_FALSE(db.columnExists(QStringLiteral("t"), QStringLiteral("nope")));
+}
