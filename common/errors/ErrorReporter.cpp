@@ -1,0 +1,146 @@
+#include "ErrorReporter.h"
+#include "Report.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <new>
+#include <stdexcept>
+
+namespace velmora::errors {
+
+namespace detail {
+bool takeSite(const Procedure*& proc, int& line, bool preferUnwound);
+void setLastError(const ErrorInfo& error);
+} // namespace detail
+
+namespace {
+
+Prompt& prompt()
+{
+    static Prompt p;
+    return p;
+}
+
+EndAction& endAction()
+{
+    static EndAction a;
+    return a;
+}
+
+bool g_asking = false;
+
+// Number and description of the exception being handled.
+void describeCurrent(ErrorInfo& info)
+{
+    const std::exception_ptr ex = std::current_exception();
+    if (!ex)
+        return;
+    try {
+        std::rethrow_exception(ex);
+    } catch (const Error& e) {
+        info.number = e.number();
+        info.description = e.description();
+    } catch (const std::bad_alloc&) {
+        info.number = 7;
+        info.description = QStringLiteral("Nicht genügend Speicher");
+    } catch (const std::out_of_range& e) {
+        info.number = 9;
+        info.description = QString::fromUtf8(e.what());
+    } catch (const std::exception& e) {
+        info.number = 5;
+        info.description = QString::fromUtf8(e.what());
+    } catch (...) {
+        info.number = 5;
+        info.description = QStringLiteral("Unbekannter Fehler");
+    }
+}
+
+ErrorInfo pending(bool preferUnwound)
+{
+    ErrorInfo info;
+    describeCurrent(info);
+    const Procedure* proc = nullptr;
+    int line = 0;
+    if (detail::takeSite(proc, line, preferUnwound)) {
+        info.module = QString::fromUtf8(proc->module);
+        info.procedure = procedureName(QString::fromUtf8(proc->declaration));
+        info.line = line;
+    }
+    return info;
+}
+
+} // namespace
+
+ErrorInfo pendingError()
+{
+    return pending(true);
+}
+
+short OnError(const QString& AktModul, const QString& AktProc)
+{
+    // The caller reports under its own name, so the line is its own as well.
+    ErrorInfo info = pending(false);
+    info.module = AktModul;
+    info.procedure = AktProc;
+    return report(info);
+}
+
+short report(const ErrorInfo& error)
+{
+    if (g_asking) {
+        // The window is already open for an earlier error (a timer ran while it
+        // waited): this one is dropped rather than stacking a second window.
+        qWarning().noquote() << "error while the report window is open:" << error.number
+                             << error.description << error.module << error.procedure;
+        return Leave;
+    }
+    detail::setLastError(error);
+    if (progInfo().isEmpty())
+        SetProgInfo(defaultProgInfo());
+    if (options().AppendEveryReport)
+        AppendReport();
+    short answer = Leave;
+    if (prompt()) {
+        g_asking = true;
+        try {
+            answer = prompt()(error);
+        } catch (...) {
+            g_asking = false;
+            throw;
+        }
+        g_asking = false;
+    }
+    return (answer == Retry || answer == Next || answer == End) ? answer : short(Leave);
+}
+
+Prompt setPrompt(Prompt p)
+{
+    return std::exchange(prompt(), std::move(p));
+}
+
+EndAction setEndAction(EndAction action)
+{
+    return std::exchange(endAction(), std::move(action));
+}
+
+void endProgram()
+{
+    if (endAction()) {
+        endAction()();
+        return;
+    }
+    // Leaves every event loop of the thread, nested modal ones included.
+    QCoreApplication::exit(1);
+}
+
+namespace detail {
+
+short answerPending()
+{
+    return report(pending(true));
+}
+
+} // namespace detail
+
+} // namespace velmora::errors

@@ -1,0 +1,193 @@
+#pragma once
+
+// The error reporter every procedure of the programs registers with.
+//
+// On entry a procedure registers its signature (module and declaration line) with
+//     VELMORA_PROC("frmAbout", "Private Sub cmdOK_Click()");
+// and, where a report should name the spot, marks the line with VELMORA_LINE;
+// (its own line counts as entered). Lines count from the VELMORA_PROC line: the
+// next source line is 50010, the one after 50020, and so on; a throw of
+// velmora::errors::Error written in the registered function marks its own line.
+// Before any mark a report says line 0. Registration stores two words in a
+// 20-entry ring; nothing is formatted until a report is built.
+//
+// Failures are exceptions. An event entry (slot, timer, socket event) runs its
+// handler through guard() or guarded(), which asks the reporter and carries out
+// the answer: retry runs the handler again, next goes on after it, leave drops
+// it, end quits the event loop. The error names the innermost registered
+// procedure that the exception left (or, when it came from a procedure that did
+// not register, that procedure's registered caller and the caller's line).
+//
+// Everything here runs on the thread of the user interface.
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <source_location>
+#include <type_traits>
+#include <utility>
+
+namespace velmora::errors {
+
+// A procedure as it registers: both texts are string literals that live for the run.
+struct Procedure
+{
+    const char* module;      // "frmAbout"
+    const char* declaration; // "Private Sub cmdOK_Click()"
+};
+
+// "[frmAbout] Private Sub cmdOK_Click()"
+QString signature(const Procedure& proc);
+// The name a report shows: "cmdOK_Click"; accessors "Flags [GET]", "bEbaycancel [LET]".
+QString procedureName(const QString& declaration);
+
+// Registers a procedure for the time it runs; use it through VELMORA_PROC.
+class ProcedureScope
+{
+public:
+    ProcedureScope(const Procedure& proc, int sourceLine,
+                   const std::source_location& where = std::source_location::current()) noexcept;
+    ~ProcedureScope();
+    ProcedureScope(const ProcedureScope&) = delete;
+    ProcedureScope& operator=(const ProcedureScope&) = delete;
+
+    // The source line about to run.
+    void at(int sourceLine) noexcept { m_line = sourceLine; }
+    // A second entry for the same call, as a program that lists each call twice does.
+    void registerAgain() noexcept;
+
+    const Procedure& procedure() const noexcept { return *m_proc; }
+    // 50000 + 10 per source line after the registration; 0 before any line was marked.
+    int lineNumber() const noexcept;
+
+    // The innermost live registration of this thread, or nullptr.
+    static ProcedureScope* current() noexcept;
+
+private:
+    friend class Error;
+    friend struct ScopeAccess;
+    const Procedure* m_proc;
+    ProcedureScope* m_outer;
+    const char* m_function;
+    int m_base;
+    int m_line = 0;
+    int m_uncaught;
+};
+
+#define VELMORA_PROC(module, declaration)                                                          \
+    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};          \
+    ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
+#define VELMORA_LINE velmoraProc_.at(__LINE__)
+
+// A run-time error with a number and a German description, as the report shows it.
+class Error : public std::exception
+{
+public:
+    Error(int number, const QString& description,
+          const std::source_location& where = std::source_location::current());
+    int number() const noexcept { return m_number; }
+    const QString& description() const noexcept { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+// What a report says about one error.
+struct ErrorInfo
+{
+    int number = 0;
+    QString description;
+    QString module;    // AktModul
+    QString procedure; // AktProc
+    int line = 0;
+};
+
+// The answer codes of the report window.
+enum Answer : short { Retry = 0, Next = 1, Leave = 2, End = 3 };
+
+// The exception being handled (call inside a catch block) with the procedure it
+// left and that procedure's line. Outside a catch block: the innermost live
+// registration with number 0.
+ErrorInfo pendingError();
+
+// Reports the exception being handled under the given module and procedure (the
+// line is that of the failure) and returns the user's answer 0 to 3.
+short OnError(const QString& AktModul, const QString& AktProc);
+// Reports a known error; returns 0 to 3 (any other answer of a prompt reads as 2).
+short report(const ErrorInfo& error);
+
+// Asks the user; the report window installs itself here. Tests install their own
+// so that no window is ever shown. Without any prompt every error answers Leave.
+using Prompt = std::function<short(const ErrorInfo&)>;
+// Installs `prompt` and returns the one it replaces.
+Prompt setPrompt(Prompt prompt);
+
+// What "end" does; by default it quits every running event loop with exit code 1.
+using EndAction = std::function<void()>;
+EndAction setEndAction(EndAction action);
+void endProgram();
+
+// Registers a signature given as text (a copy of it; the fast path is VELMORA_PROC).
+// On return `a` holds the call-stack entry: "hh:mm:ss " + signature.
+void CallStack(QString& a);
+// The call-stack list, newest first, each entry as "hh:mm:ss [module] declaration".
+QStringList callStackEntries();
+// Empties the list (for tests; the programs never clear it).
+void clearCallStack();
+
+namespace detail {
+// Reports the exception being handled at an event entry; 0 to 3.
+short answerPending();
+} // namespace detail
+
+// Runs an event handler under the reporter and carries out the answer. Returns
+// true when the handler finished or the user chose to go on after it, false when
+// the rest of the event is to be dropped (leave or end).
+template <class F>
+bool guard(F&& handler)
+{
+    for (;;) {
+        try {
+            handler();
+            return true;
+        } catch (...) {
+            switch (detail::answerPending()) {
+            case Retry:
+                continue;
+            case Next:
+                return true;
+            case End:
+                endProgram();
+                return false;
+            default:
+                return false;
+            }
+        }
+    }
+}
+
+// A slot that runs its handler under guard(); see guarded().
+template <class F>
+struct Guarded
+{
+    F handler;
+    template <class... A>
+    auto operator()(A&&... args) -> decltype(std::declval<F&>()(args...), void())
+    {
+        guard([&] { handler(args...); });
+    }
+};
+
+// connect(timer, &QTimer::timeout, this, guarded([this] { ... }));
+template <class F>
+Guarded<std::decay_t<F>> guarded(F&& handler)
+{
+    return {std::forward<F>(handler)};
+}
+
+} // namespace velmora::errors
