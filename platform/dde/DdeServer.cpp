@@ -1,0 +1,336 @@
+#include "DdeServer.h"
+
+#include "DdeLog.h"
+#include "RuntimeDir.h"
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDde, "velmora.dde")
+
+namespace velmora::dde {
+
+struct DdeServer::Connection
+{
+    QLocalSocket* socket = nullptr;
+    FrameReader reader;
+    bool joined = false;
+    QSet<QString> links; // folded item names
+};
+
+namespace {
+
+QString fold(const QString& name) { return name.toCaseFolded(); }
+
+enum class Probe { Absent, Live, Stale };
+
+// Whether a process still accepts connections on the socket file at `path`.
+Probe probeSocket(const QByteArray& path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return Probe::Absent;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Probe::Live; // cannot tell: do not take it away
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(),
+                std::min<size_t>(size_t(path.size()), sizeof(addr.sun_path) - 1));
+    const int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    const int err = errno;
+    ::close(fd);
+    if (rc == 0)
+        return Probe::Live;
+    return (err == ECONNREFUSED || err == ENOTSOCK) ? Probe::Stale : Probe::Live;
+}
+
+// Only processes of our own user may talk to us; the folder's rights already
+// say so, this holds even where they are loosened by hand.
+bool peerIsOwnUser(QLocalSocket* socket)
+{
+    ucred cred {};
+    socklen_t len = sizeof(cred);
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::geteuid();
+}
+
+} // namespace
+
+DdeServer::DdeServer(const QString& service, const QString& topic, QObject* parent)
+    : QObject(parent), m_service(service), m_topic(topic)
+{
+}
+
+DdeServer::~DdeServer() { close(); }
+
+QString DdeServer::socketPathFor(const QString& service, QString* error)
+{
+    if (!isSafeRuntimeName(service)) {
+        if (error)
+            *error = QStringLiteral("unusable service name: ") + service;
+        return QString();
+    }
+    const QString dir = privateRuntimeDir(error);
+    if (dir.isEmpty())
+        return QString();
+    return dir + QStringLiteral("/dde-") + service.toLower();
+}
+
+bool DdeServer::listen()
+{
+    if (isListening())
+        return true;
+    const QString path = socketPathFor(m_service, &m_error);
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    switch (probeSocket(native)) {
+    case Probe::Live:
+        m_error = QStringLiteral("service %1 is already served").arg(m_service);
+        return false;
+    case Probe::Stale:
+        ::unlink(native.constData());
+        break;
+    case Probe::Absent:
+        break;
+    }
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        m_error = server->errorString();
+        delete server;
+        return false;
+    }
+    ::chmod(native.constData(), 0600);
+    m_server = server;
+    m_path = path;
+    m_error.clear();
+    connect(server, &QLocalServer::newConnection, this, &DdeServer::onNewConnection);
+    return true;
+}
+
+void DdeServer::close()
+{
+    while (!m_connections.empty()) {
+        const quint64 id = m_connections.begin()->first;
+        QLocalSocket* socket = m_connections.begin()->second->socket;
+        removeConnection(id);
+        socket->abort();
+    }
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    m_path.clear();
+}
+
+bool DdeServer::isListening() const { return m_server && m_server->isListening(); }
+
+void DdeServer::addItem(const QString& name, const QString& text)
+{
+    Item& item = m_items[fold(name)];
+    item.name = name;
+    item.text = text;
+}
+
+bool DdeServer::hasItem(const QString& name) const { return m_items.contains(fold(name)); }
+
+QString DdeServer::item(const QString& name) const
+{
+    const auto it = m_items.constFind(fold(name));
+    return it == m_items.cend() ? QString() : it->text;
+}
+
+bool DdeServer::setItem(const QString& name, const QString& text)
+{
+    const auto it = m_items.find(fold(name));
+    if (it == m_items.end())
+        return false;
+    if (it->text == text)
+        return true;
+    it->text = text;
+    if (it->links.isEmpty())
+        return true;
+    Message data;
+    data.kind = Kind::Data;
+    data.first = it->name;
+    data.second = text;
+    const QByteArray frame = encode(data);
+    for (quint64 id : std::as_const(it->links)) {
+        const auto c = m_connections.find(id);
+        if (c != m_connections.end())
+            c->second->socket->write(frame);
+    }
+    return true;
+}
+
+void DdeServer::onNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!peerIsOwnUser(socket)) {
+            qCWarning(lcDde) << "refused a connection of another user to" << m_service;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        const quint64 id = m_nextId++;
+        auto conn = std::make_unique<Connection>();
+        conn->socket = socket;
+        m_connections.emplace(id, std::move(conn));
+        connect(socket, &QLocalSocket::readyRead, this, [this, id] { onReadyRead(id); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, id] {
+            const auto it = m_connections.find(id);
+            if (it == m_connections.end())
+                return;
+            QLocalSocket* s = it->second->socket;
+            removeConnection(id);
+            s->deleteLater();
+        });
+    }
+}
+
+void DdeServer::onReadyRead(quint64 id)
+{
+    auto it = m_connections.find(id);
+    if (it == m_connections.end())
+        return;
+    it->second->reader.append(it->second->socket->readAll());
+    QPointer<DdeServer> self(this);
+    for (;;) {
+        it = m_connections.find(id);
+        if (it == m_connections.end())
+            return;
+        Message message;
+        QString why;
+        switch (it->second->reader.next(message, &why)) {
+        case FrameReader::Result::NeedMore:
+            return;
+        case FrameReader::Result::Malformed:
+            drop(id, why);
+            return;
+        case FrameReader::Result::Message:
+            if (!handle(id, message) || !self)
+                return;
+            break;
+        }
+    }
+}
+
+bool DdeServer::handle(quint64 id, const Message& m)
+{
+    Connection& conn = *m_connections.at(id);
+    if (m.kind == Kind::Hello) {
+        if (conn.joined) {
+            drop(id, QStringLiteral("second greeting"));
+            return false;
+        }
+        Message reply;
+        reply.kind = Kind::HelloReply;
+        if (m.number != kProtocolVersion)
+            reply.first = QStringLiteral("unsupported protocol version %1").arg(m.number);
+        else if (fold(m.first) != fold(m_topic))
+            reply.first = QStringLiteral("unknown topic ") + m.first;
+        reply.flag = reply.first.isEmpty();
+        send(id, reply);
+        if (!reply.flag) {
+            conn.socket->disconnectFromServer();
+            return false;
+        }
+        conn.joined = true;
+        emit connectionOpened(id);
+        return m_connections.count(id) == 1;
+    }
+    if (!conn.joined) {
+        drop(id, QStringLiteral("request before greeting"));
+        return false;
+    }
+    switch (m.kind) {
+    case Kind::Advise: {
+        Message reply;
+        reply.kind = Kind::AdviseReply;
+        reply.number = m.number;
+        reply.first = m.first;
+        const auto it = m_items.find(fold(m.first));
+        if (it != m_items.end()) {
+            it->links.insert(id);
+            conn.links.insert(it.key());
+            reply.flag = true;
+            reply.first = it->name;
+            reply.second = it->text;
+        }
+        send(id, reply);
+        return true;
+    }
+    case Kind::Unadvise: {
+        const QString key = fold(m.first);
+        conn.links.remove(key);
+        const auto it = m_items.find(key);
+        if (it != m_items.end())
+            it->links.remove(id);
+        return true;
+    }
+    case Kind::Execute: {
+        Message reply;
+        reply.kind = Kind::ExecuteReply;
+        reply.number = m.number;
+        reply.flag = true;
+        send(id, reply);
+        emit executeRequested(id, m.first);
+        return m_connections.count(id) == 1;
+    }
+    default:
+        drop(id, QStringLiteral("message kind %1 is not sent by clients").arg(int(m.kind)));
+        return false;
+    }
+}
+
+void DdeServer::send(quint64 id, const Message& message)
+{
+    const auto it = m_connections.find(id);
+    if (it != m_connections.end())
+        it->second->socket->write(encode(message));
+}
+
+void DdeServer::drop(quint64 id, const QString& why)
+{
+    const auto it = m_connections.find(id);
+    if (it == m_connections.end())
+        return;
+    qCWarning(lcDde).noquote() << "dropped connection" << id << "to" << m_service
+                               << "after a malformed frame:" << why;
+    QLocalSocket* socket = it->second->socket;
+    removeConnection(id);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void DdeServer::removeConnection(quint64 id)
+{
+    const auto it = m_connections.find(id);
+    if (it == m_connections.end())
+        return;
+    const bool joined = it->second->joined;
+    it->second->socket->disconnect(this);
+    for (const QString& key : std::as_const(it->second->links)) {
+        const auto item = m_items.find(key);
+        if (item != m_items.end())
+            item->links.remove(id);
+    }
+    m_connections.erase(it);
+    if (joined)
+        emit connectionClosed(id);
+}
+
+} // namespace velmora::dde

@@ -1,0 +1,161 @@
+// The conversation between two processes: the server here, a client in dde_peer.
+#include "DdeServer.h"
+#include "DdeTestUtil.h"
+
+#include <QProcess>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+using namespace velmora::dde;
+using velmora::dde::test::uniqueService;
+using velmora::dde::test::waitUntil;
+
+namespace {
+
+class Peer
+{
+public:
+    Peer(const QString& service, const QString& topic, int timeoutMs = 10000)
+    {
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dde_peer"),
+                     {service, topic, QString::number(timeoutMs)});
+    }
+    ~Peer()
+    {
+        m_proc.closeWriteChannel();
+        if (!m_proc.waitForFinished(3000)) {
+            m_proc.kill();
+            m_proc.waitForFinished();
+        }
+    }
+    void send(const QByteArray& line) { m_proc.write(line + '\n'); }
+    // Waits for a line after the last one found that starts with `prefix`.
+    QByteArray waitFor(const QByteArray& prefix, int ms = 5000)
+    {
+        QByteArray found;
+        waitUntil(
+            [&] {
+                collect();
+                for (; m_next < m_lines.size(); ++m_next) {
+                    if (m_lines.at(m_next).startsWith(prefix)) {
+                        found = m_lines.at(m_next++);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return found;
+    }
+    // Waits until any line so far starts with `prefix`.
+    bool waitSeen(const QByteArray& prefix, int ms = 5000)
+    {
+        return waitUntil(
+            [&] {
+                collect();
+                return std::any_of(m_lines.cbegin(), m_lines.cend(),
+                                   [&](const QByteArray& l) { return l.startsWith(prefix); });
+            },
+            ms);
+    }
+    QList<QByteArray> lines() const { return m_lines; }
+
+private:
+    void collect()
+    {
+        m_buffer += m_proc.readAllStandardOutput();
+        qsizetype nl;
+        while ((nl = m_buffer.indexOf('\n')) >= 0) {
+            m_lines.append(m_buffer.left(nl));
+            m_buffer.remove(0, nl + 1);
+        }
+    }
+
+    QProcess m_proc;
+    QByteArray m_buffer;
+    QList<QByteArray> m_lines;
+    qsizetype m_next = 0;
+};
+
+QByteArray pct(const QString& text) { return text.toUtf8().toPercentEncoding(); }
+
+// QString::fromUtf8 would drop a leading byte-order mark.
+QString unpct(const QByteArray& bytes)
+{
+    QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return dec(QByteArray::fromPercentEncoding(bytes));
+}
+
+} // namespace
+
+TEST(DdeTwoProcesses, LinkedClientSeesChangesInOrderAndExecuteReachesHandler)
+{
+    DdeServer server(uniqueService("pair"), QStringLiteral("Talk"));
+    server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+
+    QStringList commands;
+    QObject::connect(&server, &DdeServer::executeRequested, [&](quint64, const QString& cmd) {
+        commands.append(cmd);
+        if (cmd == QStringLiteral("QR")) {
+            server.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+            server.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
+        }
+    });
+
+    Peer peer(server.service(), QStringLiteral("Talk"));
+    peer.send("link txtQR");
+    ASSERT_EQ(peer.waitFor("connected"), QByteArray("connected"));
+    EXPECT_EQ(peer.waitFor("linked"), QByteArray("linked txtQR txtQR"));
+    peer.send("exec QR");
+    EXPECT_EQ(peer.waitFor("changed txtQR Open"), QByteArray("changed txtQR Open"));
+    EXPECT_EQ(commands, QStringList{QStringLiteral("QR")});
+
+    QList<QByteArray> events;
+    for (const QByteArray& line : peer.lines())
+        if (line.startsWith("changed") || line.startsWith("executed"))
+            events.append(line);
+    // The request is acknowledged before the handler runs, so its changes follow.
+    EXPECT_EQ(events, QList<QByteArray>({"executed 2 1", "changed txtQR nix", "changed txtQR Open"}));
+}
+
+TEST(DdeTwoProcesses, LongAndNonAsciiTextsPassUnchanged)
+{
+    DdeServer server(uniqueService("texts"), QStringLiteral("Talk"));
+    server.addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    QStringList received;
+    QObject::connect(&server, &DdeServer::executeRequested, [&](quint64, const QString& cmd) {
+        received.append(cmd);
+        server.setItem(QStringLiteral("TextServer"), cmd); // echo it back through the item
+    });
+
+    Peer peer(server.service(), QStringLiteral("Talk"));
+    peer.send("link TextServer");
+    ASSERT_FALSE(peer.waitFor("linked").isNull());
+
+    const QString cases[] = {
+        QStringLiteral("QLQR:Jürgen_Größe ÄÖÜ äöüß €"),
+        QString(65536, QLatin1Char('x')),
+        QString(65536 / 2, QChar(0x00FC)) + QString(65536 / 2, QChar(0x20AC)),
+        QStringLiteral("\uFEFFstarts with a byte-order mark, ends with a line break\r\n"),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.left(30).toStdString());
+        peer.send("exec " + pct(text));
+        const QByteArray line = peer.waitFor("changed TextServer ");
+        ASSERT_FALSE(line.isNull());
+        EXPECT_EQ(unpct(line.mid(qsizetype(qstrlen("changed TextServer ")))), text);
+        ASSERT_FALSE(received.isEmpty());
+        EXPECT_EQ(received.last(), text);
+    }
+}
+
+TEST(DdeTwoProcesses, ClientWithoutServerFailsAndEnds)
+{
+    Peer peer(uniqueService("absent"), QStringLiteral("Talk"), 500);
+    peer.send("exec QR");
+    EXPECT_TRUE(peer.waitSeen("connectFailed"));
+    EXPECT_TRUE(peer.waitSeen("executed 1 0"));
+}

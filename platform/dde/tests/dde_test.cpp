@@ -1,0 +1,350 @@
+#include "DdeClient.h"
+#include "DdeServer.h"
+#include "DdeTestUtil.h"
+#include "RuntimeDir.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace velmora;
+using namespace velmora::dde;
+using velmora::dde::test::uniqueService;
+using velmora::dde::test::waitUntil;
+
+namespace {
+
+const QString kTalk = QStringLiteral("Talk");
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard
+{
+public:
+    explicit EnvGuard(const char* name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) { g_log.append(text); }
+
+struct Recorder
+{
+    explicit Recorder(DdeClient& c)
+    {
+        QObject::connect(&c, &DdeClient::linked, [this](const QString& i, const QString& v) {
+            events.append(QStringLiteral("linked ") + i + QLatin1Char('=') + v);
+        });
+        QObject::connect(&c, &DdeClient::linkFailed, [this](const QString& i, const QString&) {
+            events.append(QStringLiteral("linkFailed ") + i);
+        });
+        QObject::connect(&c, &DdeClient::itemChanged, [this](const QString& i, const QString& v) {
+            events.append(i + QLatin1Char('=') + v);
+        });
+        QObject::connect(&c, &DdeClient::executeFinished, [this](quint32 id, bool ok) {
+            events.append(QStringLiteral("exec %1 %2").arg(id).arg(ok));
+        });
+        QObject::connect(&c, &DdeClient::connectFailed,
+                         [this](const QString&) { events.append(QStringLiteral("connectFailed")); });
+        QObject::connect(&c, &DdeClient::disconnected,
+                         [this] { events.append(QStringLiteral("disconnected")); });
+    }
+    bool waitFor(const QString& e, int ms = 5000)
+    {
+        return waitUntil([&] { return events.contains(e); }, ms);
+    }
+    QStringList events;
+};
+
+} // namespace
+
+TEST(Dde, LinksPushOnlyChangesToLinkedClients)
+{
+    DdeServer server(uniqueService("links"), kTalk);
+    server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    server.addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+
+    // Requests made while connecting go out once the conversation stands.
+    DdeClient a, b;
+    Recorder ra(a), rb(b);
+    a.connectToServer(server.service(), QStringLiteral("TALK"));
+    a.link(QStringLiteral("TXTQR")); // names compare without regard to case
+    a.link(QStringLiteral("txtQX"));
+    b.connectToServer(server.service(), kTalk);
+    b.link(QStringLiteral("TextServer"));
+    ASSERT_TRUE(ra.waitFor(QStringLiteral("linked txtQR=txtQR")));
+    ASSERT_TRUE(ra.waitFor(QStringLiteral("linkFailed txtQX")));
+    ASSERT_TRUE(rb.waitFor(QStringLiteral("linked TextServer=Text1")));
+
+    server.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+    server.setItem(QStringLiteral("txtqr"), QStringLiteral("nix")); // no change: nothing sent
+    server.setItem(QStringLiteral("txtQR"), QStringLiteral("Hans"));
+    server.setItem(QStringLiteral("TextServer"), QStringLiteral("QS:"));
+    EXPECT_FALSE(server.setItem(QStringLiteral("txtZZ"), QStringLiteral("x")));
+    ASSERT_TRUE(ra.waitFor(QStringLiteral("txtQR=Hans")));
+    ASSERT_TRUE(rb.waitFor(QStringLiteral("TextServer=QS:")));
+    EXPECT_EQ(ra.events, QStringList({QStringLiteral("linked txtQR=txtQR"),
+                                      QStringLiteral("linkFailed txtQX"), QStringLiteral("txtQR=nix"),
+                                      QStringLiteral("txtQR=Hans")}));
+    EXPECT_EQ(rb.events, QStringList({QStringLiteral("linked TextServer=Text1"),
+                                      QStringLiteral("TextServer=QS:")}));
+
+    // A client that links later gets the last value; after unlinking nothing more comes.
+    DdeClient late;
+    Recorder rl(late);
+    late.connectToServer(server.service(), kTalk);
+    late.link(QStringLiteral("txtQR"));
+    ASSERT_TRUE(rl.waitFor(QStringLiteral("linked txtQR=Hans")));
+    a.unlink(QStringLiteral("txtQR"));
+    const quint32 id = a.execute(QStringLiteral("QR-Close")); // a round trip: the unlink has arrived
+    ASSERT_TRUE(ra.waitFor(QStringLiteral("exec %1 1").arg(id)));
+    server.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
+    ASSERT_TRUE(rl.waitFor(QStringLiteral("txtQR=Open")));
+    EXPECT_FALSE(ra.events.contains(QStringLiteral("txtQR=Open")));
+}
+
+TEST(Dde, ExecuteReportsTheSendersConnection)
+{
+    DdeServer server(uniqueService("exec"), kTalk);
+    ASSERT_TRUE(server.listen());
+    QList<QPair<quint64, QString>> got;
+    QObject::connect(&server, &DdeServer::executeRequested,
+                     [&](quint64 c, const QString& cmd) { got.append({c, cmd}); });
+    QSignalSpy opened(&server, &DdeServer::connectionOpened);
+
+    DdeClient a, b;
+    Recorder ra(a), rb(b);
+    a.connectToServer(server.service(), kTalk);
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
+    b.connectToServer(server.service(), kTalk);
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 2; }));
+    const quint32 ia = a.execute(QStringLiteral("QL-PA"));
+    ASSERT_TRUE(ra.waitFor(QStringLiteral("exec %1 1").arg(ia)));
+    const quint32 ib = b.execute(QString());
+    ASSERT_TRUE(rb.waitFor(QStringLiteral("exec %1 1").arg(ib)));
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0], qMakePair(opened.at(0).at(0).toULongLong(), QStringLiteral("QL-PA")));
+    EXPECT_EQ(got[1], qMakePair(opened.at(1).at(0).toULongLong(), QString()));
+}
+
+TEST(Dde, FailuresArriveThroughTheEventLoop)
+{
+    // A server that takes the connection but never answers: the time-out decides.
+    const QString hungService = uniqueService("hung");
+    QLocalServer hung;
+    ASSERT_TRUE(hung.listen(DdeServer::socketPathFor(hungService)));
+
+    struct Case { const char* name; QString service; QString topic; int timeoutMs; int minMs; };
+    DdeServer other(uniqueService("topic"), kTalk);
+    ASSERT_TRUE(other.listen());
+    const Case cases[] = {
+        {"no server", uniqueService("absent"), kTalk, 10000, 0},
+        {"hung server", hungService, kTalk, 300, 290},
+        {"wrong topic", other.service(), QStringLiteral("System"), 10000, 0},
+        {"unusable service name", QStringLiteral("../etc"), kTalk, 10000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DdeClient client;
+        Recorder rec(client);
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer t;
+        t.start();
+        client.connectToServer(c.service, c.topic, c.timeoutMs);
+        const quint32 id = client.execute(QStringLiteral("QR"));
+        EXPECT_LT(t.elapsed(), 100); // the call itself does not wait
+        EXPECT_TRUE(rec.events.isEmpty());
+        ASSERT_TRUE(rec.waitFor(QStringLiteral("connectFailed"), 5000));
+        EXPECT_GE(t.elapsed(), c.minMs);
+        EXPECT_TRUE(rec.events.contains(QStringLiteral("exec %1 0").arg(id)));
+        if (c.minMs > 0) {
+            EXPECT_GT(ticks, 5); // the event loop kept running while it waited
+        }
+        EXPECT_FALSE(client.isConnected());
+    }
+}
+
+TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
+{
+    DdeServer server(uniqueService("bad"), kTalk);
+    server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    ASSERT_TRUE(server.listen());
+    DdeClient good;
+    Recorder rg(good);
+    good.connectToServer(server.service(), kTalk);
+    good.link(QStringLiteral("txtQR"));
+    ASSERT_TRUE(rg.waitFor(QStringLiteral("linked txtQR=txtQR")));
+
+    Message hello;
+    hello.kind = Kind::Hello;
+    hello.number = kProtocolVersion;
+    hello.first = kTalk;
+    Message execute;
+    execute.kind = Kind::Execute;
+    execute.first = QStringLiteral("QR");
+    QByteArray badUtf8 = encode(execute);
+    badUtf8[badUtf8.size() - 6] = char(0xC3); // cut in the middle of a sequence
+    badUtf8[badUtf8.size() - 5] = 'R';
+    QByteArray trailing = encode(execute);
+    trailing[3] = char(trailing[3] + 1); // the length covers a byte no field claims
+    trailing.append('!');
+    Message fromServer;
+    fromServer.kind = Kind::Data;
+
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"length beyond any message", QByteArray::fromHex("7fffffff00")},
+        {"length too short for a message", QByteArray::fromHex("0000000201020304")},
+        {"unknown kind", QByteArray::fromHex("0000000e630000000000000000000000000000")},
+        {"text longer than the frame", QByteArray::fromHex("0000000e0600000000010000ffff00000000")},
+        {"invalid UTF-8", encode(hello) + badUtf8},
+        {"bytes after the fields", encode(hello) + trailing},
+        {"request before greeting", encode(execute)},
+        {"server message from a client", encode(hello) + encode(fromServer)},
+    };
+    int executes = 0;
+    QObject::connect(&server, &DdeServer::executeRequested, [&] { ++executes; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        const QtMessageHandler old = qInstallMessageHandler(captureLog);
+        QLocalSocket raw;
+        raw.connectToServer(server.socketPath());
+        ASSERT_TRUE(raw.waitForConnected(2000));
+        raw.write(c.bytes);
+        const bool dropped = waitUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; });
+        qInstallMessageHandler(old);
+        EXPECT_TRUE(dropped);
+        ASSERT_EQ(g_log.size(), 1);
+        EXPECT_TRUE(g_log.first().contains(QStringLiteral("malformed"))) << g_log.first().toStdString();
+
+        // The linked client is still served.
+        const QString value = QString::fromLatin1(c.name);
+        server.setItem(QStringLiteral("txtQR"), value);
+        EXPECT_TRUE(rg.waitFor(QStringLiteral("txtQR=") + value));
+    }
+    EXPECT_EQ(executes, 0);
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST(Dde, ServerGoneAfterLink)
+{
+    DdeServer server(uniqueService("gone"), kTalk);
+    server.addItem(QStringLiteral("txtQR"));
+    ASSERT_TRUE(server.listen());
+    DdeClient client;
+    Recorder rec(client);
+    client.connectToServer(server.service(), kTalk);
+    client.link(QStringLiteral("txtQR"));
+    ASSERT_TRUE(rec.waitFor(QStringLiteral("linked txtQR=")));
+    server.close();
+    ASSERT_TRUE(rec.waitFor(QStringLiteral("disconnected")));
+    EXPECT_FALSE(client.isConnected());
+    const quint32 id = client.execute(QStringLiteral("QR-Close"));
+    EXPECT_TRUE(rec.waitFor(QStringLiteral("exec %1 0").arg(id)));
+}
+
+TEST(Dde, SocketIsPrivateAndOneServerPerService)
+{
+    const QString service = uniqueService("priv");
+    DdeServer server(service, kTalk);
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(modeOf(server.socketPath()) & 077, 0u);
+    EXPECT_EQ(modeOf(QFileInfo(server.socketPath()).path()), 0700u);
+
+    // A live service cannot be taken over.
+    DdeServer second(service, kTalk);
+    EXPECT_FALSE(second.listen());
+    EXPECT_FALSE(second.errorString().isEmpty());
+    const QString path = server.socketPath();
+    server.close();
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A socket file left behind by a crashed server does not block the next one.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    qstrncpy(addr.sun_path, native.constData(), sizeof(addr.sun_path));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(second.listen()) << second.errorString().toStdString();
+
+    DdeServer bad(QStringLiteral("../../tmp/x"), kTalk);
+    EXPECT_FALSE(bad.listen());
+}
+
+TEST(Dde, RuntimeFolderIsPrivate)
+{
+    EnvGuard xdg("XDG_RUNTIME_DIR");
+    EnvGuard tmp("TMPDIR");
+    QTemporaryDir runtime, temp;
+    const QString uid = QString::number(::geteuid());
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+
+    struct Case { const char* name; QString xdg; QString want; };
+    const Case cases[] = {
+        {"runtime folder", runtime.path(), runtime.path() + QStringLiteral("/velmora")},
+        {"no runtime folder", QString(), temp.path() + QStringLiteral("/velmora-") + uid},
+        {"relative runtime folder", QStringLiteral("run"), temp.path() + QStringLiteral("/velmora-") + uid},
+        {"missing runtime folder", runtime.path() + QStringLiteral("/nope"),
+         temp.path() + QStringLiteral("/velmora-") + uid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.xdg.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.xdg));
+        EXPECT_EQ(privateRuntimeDir(), c.want);
+        EXPECT_EQ(modeOf(c.want), 0700u);
+    }
+
+    // A folder of ours that others may enter is tightened; a file in its place is refused.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = temp.path() + QStringLiteral("/velmora-") + uid;
+    ::chmod(QFile::encodeName(fallback).constData(), 0777);
+    EXPECT_EQ(privateRuntimeDir(), fallback);
+    EXPECT_EQ(modeOf(fallback), 0700u);
+    QDir(fallback).removeRecursively();
+    QFile squat(fallback);
+    ASSERT_TRUE(squat.open(QIODevice::WriteOnly));
+    squat.close();
+    QString error;
+    EXPECT_TRUE(privateRuntimeDir(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
