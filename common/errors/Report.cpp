@@ -231,7 +231,7 @@ SaveResult saveReport(const std::function<bool(const QString& path)>& confirmOve
 
 QString overwriteQuestion(const QString& path)
 {
-    return QLatin1String("Vorhandene Datei '") + path + QLatin1String("' überschreiben ?");
+    return QStringLiteral("Vorhandene Datei '") + path + QStringLiteral("' überschreiben ?");
 }
 
 QString savedMessage(const QString& path)

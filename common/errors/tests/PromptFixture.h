@@ -2,7 +2,14 @@
 
 #include "ErrorReporter.h"
 
+#include <ostream>
 #include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Answers every report with a fixed code and keeps what was reported, so no
 // window is ever shown.
