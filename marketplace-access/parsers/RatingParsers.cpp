@@ -1,0 +1,343 @@
+// Rating page parsers: overview (kind 3), count (kinds 3 and 5) and the
+// rating rows (kinds 6 and 7).
+
+#include "ParserSink.h"
+#include "TextOps.h"
+
+namespace velmora::quellin {
+
+using namespace detail;
+
+namespace {
+
+const QString kSep = QStringLiteral("#//#");
+
+QString colourMarker(QStringView colour)
+{
+    return QStringLiteral("color=\"") + colour + QStringLiteral("\">");
+}
+
+void addCounts(const PageText& reply, QStringView marker, QStringView end, QStringList& into)
+{
+    for (int n = 1; n <= 3; ++n)
+        into << reply.piece(marker, n).piece(end, 0).toString();
+}
+
+QString boldValueAfter(const PageText& reply, QStringView label)
+{
+    const qsizetype p = reply.searchExact(label, 1);
+    const qsizetype b = reply.searchExact(u"<b>", p);
+    // Without "<b>" there is no value; never read from the page's start.
+    if (b == 0)
+        failArgument();
+    const qsizetype a = b + 3;
+    return reply.cut(a, reply.searchExact(u"</b>", a) - a).toString();
+}
+
+// The three icons in the order of their flags in the context.
+enum Icon { Negative = 0, Positive = 1, Neutral = 2 };
+const QStringView kIconNames[3] = {u"iconNeg_16x16.gif", u"iconPos_16x16.gif",
+                                   u"iconNeu_16x16.gif"};
+
+// Finds rating rows front to back. The icon searches only move forward, so
+// each icon's last result is kept and reused while it still lies ahead: the
+// page is scanned once however many rows it has.
+class RowFinder
+{
+public:
+    RowFinder(const PageText& reply, const bool wanted[3]) : m_reply(reply)
+    {
+        for (int i = 0; i < 3; ++i)
+            m_wanted[i] = wanted[i];
+    }
+
+    struct Row
+    {
+        qsizetype start = 0; // 0: no wanted icon from there on
+        QChar kind;
+    };
+
+    Row find(qsizetype from)
+    {
+        constexpr qsizetype none = 9000000;
+        qsizetype at[3];
+        for (int i = 0; i < 3; ++i) {
+            const qsizetype p = m_wanted[i] ? iconAt(Icon(i), from) : 0;
+            at[i] = p == 0 ? none : p;
+        }
+        const qsizetype r = std::min({at[Positive], at[Negative], at[Neutral]});
+        if (at[Positive] == none && at[Negative] == none && at[Neutral] == none)
+            return {};
+        const QChar kind = r == at[Positive] ? u'1' : (r == at[Negative] ? u'3' : u'2');
+        return {r, kind};
+    }
+
+private:
+    qsizetype iconAt(Icon icon, qsizetype from)
+    {
+        qsizetype& found = m_found[icon];
+        qsizetype& searchedFrom = m_from[icon];
+        const bool known = searchedFrom > 0 && searchedFrom <= from &&
+                           (found == 0 || found >= from);
+        if (!known) {
+            found = m_reply.search(kIconNames[icon], from);
+            searchedFrom = from;
+        }
+        return found;
+    }
+
+    const PageText& m_reply;
+    bool m_wanted[3];
+    qsizetype m_found[3] = {0, 0, 0};
+    qsizetype m_from[3] = {0, 0, 0};
+};
+
+qsizetype rowsStart(const PageText& reply)
+{
+    return reply.search(kIconNames[Negative], 1) + 1;
+}
+
+// The record of the row whose icon stands at `start`: kind and the fields.
+QString rowRecord(const PageText& reply, const RowFinder::Row& row, ParserSink& sink)
+{
+    const PageText text = reply.cut(row.start, reply.search(u"</tr>", row.start) - row.start);
+    return QString(row.kind) + GetBewertungDaten(text.toString(), sink);
+}
+
+} // namespace
+
+void AnalyzeBewertungen(QString sReply, ParserContext& ctx, ParserSink& sink)
+{
+    const PageText reply(sReply);
+    try {
+        addCounts(reply, colourMarker(u"#008000"), u"</font>", ctx.colBewertungen);
+        const QString neutral = colourMarker(u"#666666");
+        if (reply.searchExact(neutral, 1) == 0)
+            addCounts(reply, u"class=\"help\">", u"</td>", ctx.colBewertungen);
+        else
+            addCounts(reply, neutral, u"</font>", ctx.colBewertungen);
+        addCounts(reply, colourMarker(u"#FF0000"), u"</font>", ctx.colBewertungen);
+        ctx.colBewertungen << boldValueAfter(reply, u"Bewertungsprofil:");
+        ctx.colBewertungen << boldValueAfter(reply, u"Positive Bewertungen:");
+    } catch (const ParseFailure&) {
+        sink.closeSocket();
+        return;
+    }
+    sink.UebersichtBewertung(ctx.colBewertungen);
+    sink.yieldEvents();
+    sink.closeSocket();
+    ctx.bgeladen = true;
+}
+
+void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
+{
+    const PageText reply(sReply);
+    if (reply.searchExact(u"Mitgliedsname wurde nicht gefunden", 1) > 0) {
+        sink.AnzahlseitenBewertungen(-9000, -9000);
+        return;
+    }
+    const qsizetype p = reply.search(QString(QStringLiteral("Bewertungen für ") + ctx.sUsername), 1);
+    if (p == 0) {
+        sink.AnzahlseitenBewertungen(0, 0);
+        return;
+    }
+    qint32 n = 0;
+    try {
+        const qsizetype g = reply.search(u">", p - 7);
+        n = lenientWholeNumber(reply.cut(g + 1, p - g - 1).view());
+    } catch (const ParseFailure&) {
+        // No ">" just before the marker: the count cannot be told.
+        return;
+    }
+    const qint32 seiten = n / 200 + (n % 200 != 0 ? 1 : 0);
+    sink.AnzahlseitenBewertungen(n, seiten);
+}
+
+void BewertungenauslesenNeue(QString sReply, ParserContext& ctx, ParserSink& sink)
+{
+    const PageText reply(sReply);
+    const qint32 anzahl = ctx.lAnzahl;
+    const bool all[3] = {true, true, true};
+    RowFinder finder(reply, all);
+    try {
+        const RowFinder::Row first = finder.find(rowsStart(reply));
+        if (first.start == 0)
+            failArgument();
+        sink.BewertungenText(rowRecord(reply, first, sink));
+        if (anzahl == 1)
+            return;
+        qsizetype next = first.start + 10;
+        for (qint32 i = 1; i < anzahl; ++i) {
+            const RowFinder::Row row = finder.find(next);
+            if (row.start == 0) {
+                // Nothing further on the page: the remaining passes find
+                // nothing either.
+                sink.yieldEvents();
+                break;
+            }
+            sink.BewertungenText(rowRecord(reply, row, sink));
+            if (sink.aborted())
+                break;
+            next = row.start + 10;
+            sink.yieldEvents();
+        }
+        ctx.bgeladen = true;
+    } catch (const ParseFailure& f) {
+        ctx.colBewertungenmitText.reset();
+        sink.Fehler(f.number, f.description);
+    }
+}
+
+void BewertungenauslesenUser(QString sReply, ParserContext& ctx, ParserSink& sink)
+{
+    if (sink.aborted())
+        return;
+    const PageText reply(sReply);
+    const qint32 anzahl = ctx.lAnzahl;
+    const bool wanted[3] = {ctx.bNegativ, ctx.bPositiv, ctx.bNeutral};
+    const bool filtered = !(wanted[0] && wanted[1] && wanted[2]);
+    RowFinder finder(reply, wanted);
+    try {
+        const RowFinder::Row first = finder.find(rowsStart(reply));
+        if (first.start == 0)
+            return;
+        sink.BewertungenText(rowRecord(reply, first, sink));
+        if (sink.aborted() || anzahl == 1)
+            return;
+        qsizetype next = first.start + 10;
+        for (qint32 i = 1; i < anzahl; ++i) {
+            if (filtered)
+                sink.BewertungenText(QStringLiteral("nix"));
+            const RowFinder::Row row = finder.find(next);
+            if (row.start > 0) {
+                sink.BewertungenText(rowRecord(reply, row, sink));
+                if (sink.aborted())
+                    break;
+                next = row.start + 10;
+            }
+            sink.yieldEvents();
+        }
+        ctx.bgeladen = true;
+    } catch (const ParseFailure& f) {
+        ctx.colBewertungenmitText.reset();
+        sink.Fehler(f.number, f.description);
+    }
+}
+
+QString GetBewertungDaten(const QString& bewertung, ParserSink& sink)
+{
+    const PageText r(bewertung);
+    QString comment, role, date, member, item;
+    try {
+        // Comment
+        qsizetype a = r.search(u"size=\"-1\"", 1);
+        if (a == 0)
+            a = r.search(u"<td align=\"left\"", 1);
+        const qsizetype g = r.search(u">", a);
+        if (g == 0)
+            failArgument();
+        qsizetype e = r.search(u"</font>", 1);
+        if (e == 0)
+            e = r.search(u"<br>", 1);
+        comment = r.cut(g + 1, e - g - 1).toString();
+
+        // Role and member
+        const qsizetype v = r.search(u"Verkäufer", 1);
+        role = v > 0 ? QStringLiteral("V") : QStringLiteral("K");
+        qsizetype t;
+        if (v > 0) {
+            const qsizetype l = r.search(u"<a", v);
+            if (l > 0) {
+                const qsizetype m0 = r.search(u">", l);
+                if (m0 == 0)
+                    failArgument();
+                const qsizetype m = m0 + 1;
+                member = r.cut(m, r.search(u"</a>", m) - m).toString();
+            } else if (r.searchExact(u"Mitgliedschaft beendet", v) > 0) {
+                member = QStringLiteral("Mitgliedschaft beendet");
+            }
+            t = v;
+        } else {
+            const qsizetype u0 = r.search(u"userid=", 1);
+            if (u0 == 0)
+                failArgument();
+            const qsizetype u = u0 + 7;
+            member = r.cut(u, r.search(u"\"", u) - u).toString();
+            t = u;
+        }
+
+        // Date
+        auto dateFrom = [&](qsizetype from) {
+            const qsizetype d = r.search(u"size=\"-2\"", from);
+            qsizetype ds;
+            if (d > 0) {
+                const qsizetype gt = r.search(u">", d);
+                if (gt == 0)
+                    failArgument();
+                ds = gt + 1;
+            } else {
+                const qsizetype nw = r.search(u"nowrap>", from);
+                if (nw == 0)
+                    failArgument();
+                ds = nw + 7;
+            }
+            return ds;
+        };
+        qsizetype ds = dateFrom(t);
+        qsizetype de = r.search(u"</font>", ds);
+        if (de == 0)
+            de = r.search(u"</td>", ds);
+        date = r.cut(ds, de - ds).toString();
+        if (date.isEmpty() || date.contains(u"Mitgliedschaft beendet")) {
+            const qsizetype d = r.search(u"size=\"-2\"", de);
+            ds = r.search(u">", d) + 1;
+            de = r.search(u"</font>", ds);
+            date = r.cut(ds, de - ds).toString();
+        }
+        date.remove(QChar(13));
+        date.remove(QChar(10));
+        date.remove(QChar(9));
+        date.remove(QChar(0xA0));
+
+        // Item
+        qsizetype s = 0;
+        const qsizetype l = r.search(u"<a", de);
+        if (l > 0) {
+            const qsizetype gt = r.search(u">", l);
+            if (gt == 0)
+                failArgument();
+            s = gt + 1;
+            e = r.search(u"</a>", s);
+        } else {
+            qsizetype f = r.search(u"size=\"-2\"", de);
+            if (f == 0) {
+                f = r.search(u"<span class=\"help\"", de);
+                if (f == 0) {
+                    item = QStringLiteral("???");
+                    f = -1;
+                } else {
+                    f += 18;
+                }
+            }
+            if (f > 0) {
+                const qsizetype gt = r.search(u">", f);
+                if (gt == 0)
+                    failArgument();
+                s = gt + 1;
+                e = r.search(u"</font>", s);
+                if (e == 0)
+                    e = r.search(u"</span>", s);
+                if (e - s > 20)
+                    s = r.searchBack(u">", e) + 1;
+            }
+        }
+        if (item.isEmpty())
+            item = r.cut(s, e - s).toString();
+    } catch (const ParseFailure& f) {
+        sink.Fehler(f.number, f.description);
+    }
+    return kSep + comment + kSep + role + kSep + trimBlanks(date) + kSep + member + kSep + item +
+           kSep;
+}
+
+} // namespace velmora::quellin

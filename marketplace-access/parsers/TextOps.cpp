@@ -1,0 +1,346 @@
+#include "TextOps.h"
+
+#include <QChar>
+#include <QVarLengthArray>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace velmora::quellin::detail {
+
+void failArgument()
+{
+    throw ParseFailure{5, QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument")};
+}
+
+void failSubscript()
+{
+    throw ParseFailure{9, QStringLiteral("Index außerhalb des gültigen Bereichs")};
+}
+
+void failOverflow()
+{
+    throw ParseFailure{6, QStringLiteral("Überlauf")};
+}
+
+void failType()
+{
+    throw ParseFailure{13, QStringLiteral("Typen unverträglich")};
+}
+
+namespace {
+
+inline char16_t foldChar(char16_t c)
+{
+    if (c < 0x80)
+        return (char16_t(c - u'A') < 26u) ? char16_t(c + 32) : c;
+    if (c < 0x100)
+        return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? char16_t(c + 32) : c;
+    if (QChar::isSurrogate(c))
+        return c;
+    const char32_t l = QChar::toLower(char32_t(c));
+    return l <= 0xFFFF ? char16_t(l) : c;
+}
+
+using Needle = QVarLengthArray<char16_t, 64>;
+
+QStringView foldedNeedle(QStringView literal, Needle& buf)
+{
+    buf.resize(literal.size());
+    for (qsizetype i = 0; i < literal.size(); ++i)
+        buf[i] = foldChar(literal.utf16()[i]);
+    return QStringView(buf.constData(), buf.size());
+}
+
+inline bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+inline int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString foldCase(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        d[i] = c < 0x80 ? ((char16_t(c - u'A') < 26u) ? char16_t(c + 32) : c) : foldChar(c);
+    }
+    return out;
+}
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.sliced(b, e - b).toString();
+}
+
+PageText::PageText(const QString& text)
+    : m_text(text), m_folded(foldCase(text)), m_off(0), m_len(text.size())
+{
+}
+
+QStringView PageText::haystack(Case cs) const
+{
+    return QStringView(cs == Case::Exact ? m_text : m_folded).sliced(m_off, m_len);
+}
+
+qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
+{
+    if (from < 1)
+        failArgument();
+    if (from > m_len)
+        return 0;
+    if (literal.isEmpty())
+        return from;
+    qsizetype idx;
+    if (cs == Case::Exact) {
+        idx = haystack(cs).indexOf(literal, from - 1, Qt::CaseSensitive);
+    } else {
+        Needle buf;
+        idx = haystack(cs).indexOf(foldedNeedle(literal, buf), from - 1, Qt::CaseSensitive);
+    }
+    return idx < 0 ? 0 : idx + 1;
+}
+
+qsizetype PageText::searchBack(QStringView literal, qsizetype before) const
+{
+    const qsizetype last = std::min(before, m_len + 1) - literal.size() - 1;
+    if (last < 0 || literal.isEmpty())
+        return 0;
+    Needle buf;
+    const qsizetype idx =
+        haystack(Case::Ignore).lastIndexOf(foldedNeedle(literal, buf), last, Qt::CaseSensitive);
+    return idx < 0 ? 0 : idx + 1;
+}
+
+PageText PageText::cut(qsizetype start, qsizetype length) const
+{
+    if (start < 1 || length < 0)
+        failArgument();
+    if (start > m_len)
+        return PageText(m_text, m_folded, m_off + m_len, 0);
+    const qsizetype len = std::min(length, m_len - start + 1);
+    return PageText(m_text, m_folded, m_off + start - 1, len);
+}
+
+PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const
+{
+    if (m_len == 0 || n < 0)
+        failSubscript();
+    const QStringView hay = haystack(cs);
+    Needle buf;
+    const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
+    if (needle.isEmpty())
+        return n == 0 ? *this : (failSubscript(), *this);
+    qsizetype pos = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype idx = hay.indexOf(needle, pos, Qt::CaseSensitive);
+        if (idx < 0)
+            failSubscript();
+        pos = idx + needle.size();
+    }
+    qsizetype end = hay.indexOf(needle, pos, Qt::CaseSensitive);
+    if (end < 0)
+        end = m_len;
+    return PageText(m_text, m_folded, m_off + pos, end - pos);
+}
+
+PageText PageText::lastPiece(QStringView delimiter, Case cs) const
+{
+    if (m_len == 0)
+        failSubscript();
+    const QStringView hay = haystack(cs);
+    Needle buf;
+    const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
+    if (needle.isEmpty())
+        return *this;
+    // Walk forward so that overlapping delimiters split as they do from the left.
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype idx = hay.indexOf(needle, pos, Qt::CaseSensitive);
+        if (idx < 0)
+            break;
+        pos = idx + needle.size();
+    }
+    return PageText(m_text, m_folded, m_off + pos, m_len - pos);
+}
+
+double leadingNumber(QStringView t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    auto skip = [&] {
+        while (i < n && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n'))
+            ++i;
+    };
+    skip();
+    if (i + 1 < n && t[i] == u'&') {
+        const QChar k = t[i + 1].toUpper();
+        const int base = k == u'H' ? 16 : (k == u'O' ? 8 : 0);
+        if (base) {
+            i += 2;
+            quint64 v = 0;
+            int digits = 0;
+            for (;; ++i) {
+                skip();
+                if (i >= n)
+                    break;
+                const int d = digitValue(t[i]);
+                if (d < 0 || d >= base)
+                    break;
+                v = v * base + d;
+                if (v > 0xFFFFFFFFull)
+                    failOverflow();
+                ++digits;
+            }
+            if (base == 16 && digits <= 4 && v > 0x7FFF)
+                return double(qint64(v) - 0x10000);
+            if (v > 0x7FFFFFFF)
+                return double(qint64(v) - 0x100000000ll);
+            return double(v);
+        }
+    }
+    std::string buf;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
+        if (t[i] == u'-')
+            buf += '-';
+        ++i;
+    }
+    bool any = false;
+    auto digits = [&] {
+        for (;;) {
+            skip();
+            if (i < n && isDigit(t[i])) {
+                buf += char(t[i].unicode());
+                any = true;
+                ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    digits();
+    if (i < n && t[i] == u'.') {
+        buf += '.';
+        ++i;
+        digits();
+    }
+    if (!any)
+        return 0.0;
+    skip();
+    if (i < n && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+        std::string exp = "e";
+        qsizetype j = i + 1;
+        while (j < n && (t[j] == u' ' || t[j] == u'\t' || t[j] == u'\n'))
+            ++j;
+        if (j < n && (t[j] == u'+' || t[j] == u'-'))
+            exp += char(t[j++].unicode());
+        bool expDigits = false;
+        for (; j < n; ++j) {
+            if (isDigit(t[j])) {
+                exp += char(t[j].unicode());
+                expDigits = true;
+            } else if (t[j] != u' ' && t[j] != u'\t' && t[j] != u'\n') {
+                break;
+            }
+        }
+        if (expDigits)
+            buf += exp;
+    }
+    if (buf.front() == '.' || (buf.size() > 1 && buf[0] == '-' && buf[1] == '.'))
+        buf.insert(buf.front() == '-' ? 1 : 0, "0");
+    double v = 0.0;
+    const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    if (res.ec == std::errc::result_out_of_range)
+        return buf[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return v;
+}
+
+qint16 roundToInteger(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || r < -32768.0 || r > 32767.0)
+        failOverflow();
+    return qint16(r);
+}
+
+qint32 roundToLong(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
+        failOverflow();
+    return qint32(r);
+}
+
+qint32 strictWholeNumber(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    const QStringView t = text.sliced(b, e - b);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    double whole = 0.0;
+    bool any = false;
+    for (; i < t.size() && (isDigit(t[i]) || (t[i] == u'.' && any)); ++i) {
+        if (t[i] == u'.')
+            continue;
+        whole = whole * 10.0 + (t[i].unicode() - u'0');
+        any = true;
+    }
+    double fraction = 0.0;
+    if (i < t.size() && t[i] == u',') {
+        ++i;
+        double scale = 0.1;
+        for (; i < t.size() && isDigit(t[i]); ++i) {
+            fraction += (t[i].unicode() - u'0') * scale;
+            scale /= 10.0;
+            any = true;
+        }
+    }
+    if (!any || i != t.size())
+        failType();
+    const double v = whole + fraction;
+    return roundToLong(negative ? -v : v);
+}
+
+qint32 lenientWholeNumber(QStringView text)
+{
+    try {
+        return strictWholeNumber(text);
+    } catch (const ParseFailure&) {
+        return 0;
+    }
+}
+
+} // namespace velmora::quellin::detail

@@ -1,0 +1,93 @@
+#pragma once
+
+// Text operations the page parsers are built from. Positions are 1-based and
+// 0 means "not found", as the parsers' rules are written that way; misuse
+// (a search from below 1, a cut with a negative length, a missing split
+// piece, a text that is no number) throws ParseFailure, which each parser
+// turns into its own failure event.
+
+#include <QString>
+#include <QStringView>
+
+namespace velmora::quellin::detail {
+
+struct ParseFailure
+{
+    int number;
+    QString description;
+};
+
+[[noreturn]] void failArgument(); // 5: bad search start, cut start or length
+[[noreturn]] void failSubscript(); // 9: a split piece that is not there
+[[noreturn]] void failOverflow(); // 6: a number outside its range
+[[noreturn]] void failType(); // 13: a text that is no number
+
+enum class Case { Ignore, Exact };
+
+// A read-only window on a page text. Copies share the text; searches without
+// regard to case run on a lower-cased copy made once per page, so that every
+// search is a plain scan.
+class PageText
+{
+public:
+    PageText() = default;
+    explicit PageText(const QString& text);
+
+    qsizetype length() const { return m_len; }
+    bool isEmpty() const { return m_len == 0; }
+    QStringView view() const { return QStringView(m_text).sliced(m_off, m_len); }
+    QString toString() const { return view().toString(); }
+
+    // First occurrence at or after `from`; 0 when there is none or when
+    // `from` lies beyond the end.
+    qsizetype search(QStringView literal, qsizetype from, Case cs = Case::Ignore) const;
+    qsizetype searchExact(QStringView literal, qsizetype from) const
+    {
+        return search(literal, from, Case::Exact);
+    }
+    bool contains(QStringView literal, Case cs = Case::Ignore) const
+    {
+        return search(literal, 1, cs) > 0;
+    }
+    // Last occurrence that ends before position `before`; 0 when none.
+    qsizetype searchBack(QStringView literal, qsizetype before) const;
+
+    // At most `length` characters from `start`; empty beyond the end.
+    PageText cut(qsizetype start, qsizetype length) const;
+    // Piece n (from 0) of the text divided at every occurrence of `delimiter`.
+    PageText piece(QStringView delimiter, qsizetype n, Case cs = Case::Ignore) const;
+    PageText lastPiece(QStringView delimiter, Case cs = Case::Ignore) const;
+
+private:
+    PageText(const QString& text, const QString& folded, qsizetype off, qsizetype len)
+        : m_text(text), m_folded(folded), m_off(off), m_len(len)
+    {
+    }
+    QStringView haystack(Case cs) const;
+
+    QString m_text;
+    QString m_folded;
+    qsizetype m_off = 0;
+    qsizetype m_len = 0;
+};
+
+// Lower-cases character by character, keeping the length, so positions in
+// the folded text are positions in the original.
+QString foldCase(QStringView text);
+
+// Drops blanks (character 32 only) at both ends.
+QString trimBlanks(QStringView text);
+
+// The numeric beginning of a text, blanks, tabs and line feeds ignored
+// anywhere; "&H"/"&O" read hexadecimal and octal; 0 when there is none.
+double leadingNumber(QStringView text);
+// Rounds half to even; throws on overflow.
+qint16 roundToInteger(double value);
+qint32 roundToLong(double value);
+// German whole number: "." groups thousands, a "," decimal part is rounded
+// half to even, blanks around allowed. Throws on any other text.
+qint32 strictWholeNumber(QStringView text);
+// The same, 0 instead of a failure.
+qint32 lenientWholeNumber(QStringView text);
+
+} // namespace velmora::quellin::detail

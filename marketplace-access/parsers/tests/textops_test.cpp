@@ -1,0 +1,100 @@
+#include "TextOps.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::quellin::detail;
+
+namespace {
+
+int failureNumber(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ParseFailure& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(TextOps, SearchIsOneBasedAndIgnoresCaseUnlessExact)
+{
+    const PageText t(QStringLiteral("abc VERKÄUFER xyz"));
+    EXPECT_EQ(t.search(u"abc", 1), 1);
+    EXPECT_EQ(t.search(u"verkäufer", 1), 5);
+    EXPECT_EQ(t.searchExact(u"verkäufer", 1), 0);
+    EXPECT_EQ(t.search(u"abc", 2), 0);
+    EXPECT_EQ(t.search(u"xyz", 15), 15);
+    EXPECT_EQ(t.search(u"z", 17), 17);
+    EXPECT_EQ(t.search(u"z", 18), 0); // beyond the end
+    EXPECT_EQ(failureNumber([&] { t.search(u"a", 0); }), 5);
+    EXPECT_EQ(t.searchBack(u" ", 15), 14);
+    EXPECT_EQ(t.searchBack(u" ", 4), 0);
+}
+
+TEST(TextOps, CutAndPiecesWorkInsideTheirWindow)
+{
+    const PageText t(QStringLiteral("0123456789"));
+    EXPECT_EQ(t.cut(3, 4).toString(), QStringLiteral("2345"));
+    EXPECT_EQ(t.cut(9, 10).toString(), QStringLiteral("89"));
+    EXPECT_EQ(t.cut(11, 2).toString(), QString());
+    EXPECT_EQ(t.cut(5, 0).toString(), QString());
+    EXPECT_EQ(failureNumber([&] { t.cut(0, 1); }), 5);
+    EXPECT_EQ(failureNumber([&] { t.cut(1, -1); }), 5);
+
+    const PageText inner = t.cut(3, 4); // "2345"
+    EXPECT_EQ(inner.search(u"4", 1), 3);
+    EXPECT_EQ(inner.search(u"8", 1), 0); // outside the window
+
+    const PageText s(QStringLiteral("a<B>b<b>c"));
+    EXPECT_EQ(s.piece(u"<b>", 0).toString(), QStringLiteral("a"));
+    EXPECT_EQ(s.piece(u"<b>", 2).toString(), QStringLiteral("c"));
+    EXPECT_EQ(s.piece(u"<b>", 1, Case::Exact).toString(), QStringLiteral("c"));
+    EXPECT_EQ(failureNumber([&] { s.piece(u"<b>", 3); }), 9);
+    EXPECT_EQ(PageText(QStringLiteral("x>y>z")).lastPiece(u">").toString(), QStringLiteral("z"));
+    EXPECT_EQ(PageText(QStringLiteral("xyz")).lastPiece(u">").toString(), QStringLiteral("xyz"));
+    // An empty text has no pieces, not even piece 0.
+    EXPECT_EQ(failureNumber([&] { PageText(QString()).piece(u"x", 0); }), 9);
+    EXPECT_EQ(failureNumber([&] { s.piece(u"<b>", 1).cut(2, 0).piece(u"q", 0); }), 9);
+}
+
+TEST(TextOps, NumbersReadAsTheTableSays)
+{
+    struct Case
+    {
+        const char16_t* text;
+        double leading;
+        qint32 lenient; // strict fails where this is -999
+    } cases[] = {
+        {u"42", 42, 42},
+        {u" 1 2 3 ", 123, -999},
+        {u"1.234", 1.234, 1234},
+        {u"2,5", 2, 2},
+        {u"3,5", 3, 4},
+        {u"-7", -7, -7},
+        {u"1e3x", 1000, -999},
+        {u"&H1F", 31, -999},
+        {u"privat", 0, -999},
+        {u"", 0, -999},
+        {u"  12  ", 12, 12},
+        {u"12abc", 12, -999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_DOUBLE_EQ(leadingNumber(text), c.leading);
+        if (c.lenient == -999) {
+            EXPECT_EQ(lenientWholeNumber(text), 0);
+            EXPECT_EQ(failureNumber([&] { strictWholeNumber(text); }), 13);
+        } else {
+            EXPECT_EQ(lenientWholeNumber(text), c.lenient);
+            EXPECT_EQ(strictWholeNumber(text), c.lenient);
+        }
+    }
+    EXPECT_EQ(roundToInteger(2.5), 2);
+    EXPECT_EQ(roundToInteger(-3.5), -4);
+    EXPECT_EQ(failureNumber([] { roundToInteger(32768); }), 6);
+    EXPECT_EQ(failureNumber([] { strictWholeNumber(u"3000000000"); }), 6);
+    EXPECT_EQ(trimBlanks(QStringLiteral("  a\u00A0 ")), QStringLiteral("a\u00A0"));
+}
