@@ -377,7 +377,7 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
         return fail(QStringLiteral("database file not found: ") + path);
 
     FileLock lock;
-    if (!lock.openFor(path))
+    if (options.useLockFile && !lock.openFor(path))
         return fail(QStringLiteral("cannot create the lock file for ") + path);
 
     // Creation needs the file to itself; an existing file is shared.
@@ -387,11 +387,11 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
         if (!fileHasContent(path)) {
             if (!options.create)
                 return fail(QStringLiteral("database file not found: ") + path);
-            if (lock.tryExclusive()) {
+            if (!options.useLockFile || lock.tryExclusive()) {
                 creating = true;
                 break;
             }
-        } else if (lock.tryShared()) {
+        } else if (!options.useLockFile || lock.tryShared()) {
             break;
         }
         if (deadline.hasExpired())
@@ -423,6 +423,8 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
         mode.reset();
         if (current.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // In WAL mode this loses no consistency, only the last commits on power loss.
+        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (creating && options.initialise)
             options.initialise(*this);
     } catch (const Error& e) {
@@ -436,7 +438,7 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
         }
         return fail(e.message());
     }
-    if (creating && !lock.tryShared()) // atomic downgrade of our own lock
+    if (creating && options.useLockFile && !lock.tryShared()) // atomic downgrade
         return fail(QStringLiteral("cannot share the lock of ") + path);
     m_lockFd = lock.release();
     return true;

@@ -130,6 +130,8 @@ struct OpenOptions
     std::function<void(class Database&)> initialise;
     // How long a locked file is waited for, here and in every statement.
     int busyTimeoutMs = 10000;
+    // Off only for the compaction, which holds the exclusive lock itself.
+    bool useLockFile = true;
 };
 
 class Database

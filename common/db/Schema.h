@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+
+// The shared database's tables and the upgrade keyed on the version stored in
+// the table Version.
+namespace velmora::db {
+
+// The version number a launcher version stores: 1.2.3 gives 1002003.
+constexpr qint64 versionNumber(int major, int minor, int revision)
+{
+    return qint64(major) * 1000000 + qint64(minor) * 1000 + revision;
+}
+// This build's version in that form.
+qint64 launcherVersion();
+
+// Name column of the category table for the Austrian site ("ebay.at" without its dot).
+inline const QString kAustrianNameColumn = QStringLiteral("ebayat");
+
+// The base tables as an installation supplies them (without the columns and
+// tables the upgrade adds), with the indexes the programs' look-ups use.
+void createBaseSchema(Database& db);
+
+struct UpgradeResult
+{
+    qint64 storedBefore = 0; // the version found (0 without a row)
+    QString groups;          // the statement groups run, in order, e.g. "ABCDEF"
+    bool complete = true;    // false when a step failed and stays for the next start
+    qint64 storedAfter = 0;
+};
+
+// Brings the schema to `target`. Each step runs in one transaction and stores
+// its version only when all its statements succeeded, so a failed step is tried
+// again at the next start. Columns and tables already there are skipped.
+// Throws Error when the table Version cannot be created or read.
+UpgradeResult upgradeSchema(Database& db, qint64 target = launcherVersion());
+
+// Opens the shared database file. A missing file is created with the whole
+// schema (base tables plus every upgrade step) under the creation lock, so a
+// new file is complete at once; an existing file is opened as it is.
+bool openSharedDatabase(Database& db, const QString& path, const QString& password,
+                        QString* error = nullptr);
+
+// The launcher's start-up upgrade on the configured file through a connection
+// of its own. A path that names no file changes nothing; a failure to open the
+// file or its table Version throws Error.
+void DBUpgrade();
+// The same on a given file.
+UpgradeResult DBUpgrade(const QString& path, const QString& password);
+
+} // namespace velmora::db

@@ -1,0 +1,336 @@
+#include "modData.h"
+
+#include "Clock.h"
+#include "DbSettings.h"
+#include "ErrorReporter.h"
+#include "FileLock.h"
+#include "Schema.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QtDebug>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace velmora::db {
+
+namespace {
+
+MessageHandler& messageHandler()
+{
+    static MessageHandler handler = [](const QString& text) { qCritical("%s", qUtf8Printable(text)); };
+    return handler;
+}
+
+std::function<void()>& settingsReader()
+{
+    static std::function<void()> reader;
+    return reader;
+}
+
+std::unique_ptr<Database>& shared()
+{
+    static std::unique_ptr<Database> db;
+    return db;
+}
+
+bool& unavailable()
+{
+    static bool flag = false;
+    return flag;
+}
+
+const QLocale& german()
+{
+    static const QLocale l(QLocale::German, QLocale::Germany);
+    return l;
+}
+
+// The date forms a German program writes, longest first.
+QDateTime germanDateTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    static const char* const formats[] = {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy",
+                                          "d.M.yy H:mm:ss",   "d.M.yy H:mm",   "d.M.yy"};
+    for (const char* f : formats) {
+        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (!d.isValid()) {
+            const QDate day = QDate::fromString(t, QString::fromLatin1(f));
+            if (day.isValid())
+                d = QDateTime(day, QTime(0, 0));
+        }
+        if (d.isValid()) {
+            // Two-digit years: 00-29 are this century, as the programs read them.
+            if (QByteArray(f).contains("yy ") || QByteArray(f).endsWith(".yy"))
+                if (d.date().year() < 1930)
+                    d = d.addYears(100);
+            return d;
+        }
+    }
+    return QDateTime();
+}
+
+QString sqlDate(const QString& Datum, const char* format)
+{
+    const QDateTime d = germanDateTime(Datum);
+    if (!d.isValid())
+        throw Error(13, QStringLiteral("Typen unverträglich"));
+    return d.toString(QString::fromLatin1(format));
+}
+
+bool fileThere(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+void removeFile(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    std::filesystem::remove(p, ec);
+}
+
+std::filesystem::path fsPath(const QString& p)
+{
+    return std::filesystem::path(p.toStdString());
+}
+
+// Copies the live data of `source` into `target` and checks the copy: every
+// table holds as many rows as before and the copy passes the quick check.
+bool compactInto(const QString& source, const QString& target, const QString& password)
+{
+    OpenOptions noLock;
+    noLock.useLockFile = false;
+    try {
+        Database src;
+        if (!src.open(source, password, noLock))
+            return false;
+        Statement attach = src.prepare(QStringLiteral("ATTACH DATABASE ?1 AS compacted KEY ?2"));
+        attach.bind(1, target).bind(2, password);
+        attach.exec();
+        Statement exportAll = src.prepare(QStringLiteral("SELECT sqlcipher_export('compacted')"));
+        exportAll.exec();
+
+        Statement tables = src.prepare(QStringLiteral(
+            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        while (tables.step()) {
+            QString name = tables.text(0);
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            Statement cmp = src.prepare(QStringLiteral("SELECT (SELECT count(*) FROM main.\"") + name +
+                                        QStringLiteral("\") = (SELECT count(*) FROM compacted.\"") +
+                                        name + QStringLiteral("\")"));
+            if (!cmp.step() || !cmp.flag(0))
+                return false;
+        }
+        src.exec(QStringLiteral("DETACH DATABASE compacted"));
+        src.close();
+
+        Database copy;
+        if (!copy.open(target, password, noLock))
+            return false;
+        Statement check = copy.prepare(QStringLiteral("PRAGMA quick_check"));
+        if (!check.step() || check.text(0) != QLatin1String("ok"))
+            return false;
+        check.reset();
+        copy.close();
+    } catch (const Error& e) {
+        qWarning("compaction failed: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MessageHandler setMessageHandler(MessageHandler handler)
+{
+    MessageHandler old = std::move(messageHandler());
+    messageHandler() = std::move(handler);
+    return old;
+}
+
+QString unavailableText()
+{
+    return QStringLiteral(" Die Datenbank ist zur Zeit nicht erreichbar.");
+}
+
+void setSettingsReader(std::function<void()> reader)
+{
+    settingsReader() = std::move(reader);
+}
+
+bool InitDB()
+{
+    VELMORA_PROC("modData", "Public Sub InitDB()");
+    if (settingsReader())
+        settingsReader()();
+    VELMORA_LINE;
+    auto db = std::make_unique<Database>();
+    QString error;
+    const bool ok = openSharedDatabase(*db, databasePath(), databasePassword(), &error);
+    if (!ok) {
+        qWarning("database not opened: %s", qUtf8Printable(error));
+        shared().reset();
+        unavailable() = true;
+        if (messageHandler())
+            messageHandler()(unavailableText());
+        return false;
+    }
+    shared() = std::move(db);
+    unavailable() = false;
+    return true;
+}
+
+bool databaseUnavailable()
+{
+    return unavailable();
+}
+
+void CloseDB()
+{
+    VELMORA_PROC("modData", "Public Sub CloseDB()");
+    shared().reset();
+}
+
+Database* sharedConnection()
+{
+    return shared().get();
+}
+
+QString funcCheckNull(const QVariant& vWert)
+{
+    VELMORA_PROC("modData", "Public Function funcCheckNull(vWert As Variant) As String");
+    if (vWert.isNull())
+        return QString();
+    if (vWert.typeId() == QMetaType::Bool)
+        return vWert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (vWert.typeId() == QMetaType::Double)
+        return german().toString(vWert.toDouble(), 'g', 15);
+    return vWert.toString();
+}
+
+QString toDate(const QString& Datum)
+{
+    VELMORA_PROC("modData", "Public Function toDate(Datum As String) As String");
+    return sqlDate(Datum, "MM/dd/yyyy HH:mm:ss");
+}
+
+QString toDate2(const QString& Datum)
+{
+    VELMORA_PROC("modData", "Public Function toDate2(Datum As String) As String");
+    return sqlDate(Datum, "MM/dd/yyyy HH:mm");
+}
+
+bool FileExists(const QString& path)
+{
+    VELMORA_PROC("modData", "Public Function FileExists(path As String) As Boolean");
+    const QFileInfo fi(path);
+    return !path.isEmpty() && fi.exists() && !fi.isDir();
+}
+
+double funCDbl(const QString& Text)
+{
+    VELMORA_PROC("modData", "Public Function funCDbl(Text As String) As Double");
+    bool ok = false;
+    const double v = german().toDouble(Text.trimmed(), &ok);
+    return ok ? v : 0.0;
+}
+
+bool DBCompact(const QString& MDBPath, const QString& Password, float IdleTime)
+{
+    VELMORA_PROC("modData", "Public Function DBCompact(ByRef MDBPath As String, Optional "
+                            "Password As String = \"\", Optional IdleTime As Single = 1) As Boolean");
+    const QString backup = MDBPath + QStringLiteral(".bak");
+    if (FileExists(backup)) {
+        const QDateTime modified = QFileInfo(backup).lastModified();
+        const float ageDays =
+            float(modified.msecsTo(Clock::instance().now())) / float(24 * 3600 * 1000);
+        if (ageDays < IdleTime)
+            return true;
+    }
+    if (!FileExists(MDBPath))
+        return false;
+
+    // Every open connection holds the lock shared; while we hold it alone no
+    // program uses the file, and none can open it until we are done.
+    FileLock lock;
+    if (!lock.openFor(MDBPath) || !lock.tryExclusive())
+        return false;
+
+    const QString target = MDBPath + QStringLiteral(".tmp");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        removeFile(fsPath(target + QString::fromLatin1(suffix)));
+    if (fileThere(fsPath(target)))
+        return false;
+
+    if (!compactInto(MDBPath, target, Password)) {
+        removeFile(fsPath(target));
+        return false;
+    }
+    // A write-ahead log left beside the file would belong to the old file only.
+    if (QFileInfo(MDBPath + QStringLiteral("-wal")).size() > 0) {
+        removeFile(fsPath(target));
+        return false;
+    }
+
+    // The old file stays as the backup (same inode, so it keeps its time); the
+    // copy then replaces the file in one rename, so the file is never missing.
+    std::error_code ec;
+    removeFile(fsPath(backup));
+    std::filesystem::create_hard_link(fsPath(MDBPath), fsPath(backup), ec);
+    if (ec) {
+        ec.clear();
+        std::filesystem::copy_file(fsPath(MDBPath), fsPath(backup),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec)
+            std::filesystem::last_write_time(fsPath(backup),
+                                             std::filesystem::last_write_time(fsPath(MDBPath)), ec);
+        if (ec) {
+            removeFile(fsPath(target));
+            return false;
+        }
+    }
+    std::filesystem::rename(fsPath(target), fsPath(MDBPath), ec);
+    if (ec) {
+        removeFile(fsPath(target));
+        return false;
+    }
+    return true;
+}
+
+QDateTime TextToDate(const QString& text)
+{
+    QDateTime d = germanDateTime(text);
+    if (!d.isValid())
+        d = germanDateTime(text.left(8));
+    if (!d.isValid())
+        throw Error(13, QStringLiteral("Typen unverträglich"));
+    return d;
+}
+
+qint64 NullToLong(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString t = value.toString().trimmed();
+        const qint64 n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = german().toDouble(t, &ok);
+        if (ok)
+            return qint64(std::nearbyint(d));
+        throw Error(13, QStringLiteral("Typen unverträglich"));
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        throw Error(13, QStringLiteral("Typen unverträglich"));
+    return qint64(std::nearbyint(d));
+}
+
+} // namespace velmora::db
