@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::db {
+class Database;
+}
+
+// The unwanted-bidder list and the own-item queue of the launcher's bidder-list check.
+namespace velmora::launcher {
+
+// Every name of TabMorbeku, whoever entered it, in delivered order (a name in
+// several rows comes several times), then the standard user's own name, also
+// when the table is empty. Empty when the read failed (reported).
+QStringList read_AllMorbeku(db::Database& db);
+
+// Whether the standard user watches `Artikelnummer`; false when the read failed (reported).
+bool exist_Watcher(db::Database& db, const QString& Artikelnummer);
+
+// Queues an own listed item for the watcher with Eigene "1" unless the standard
+// user already watches it (then nothing is queued and the result is still true).
+// An item number that is no positive whole number (the "0" of a rejected member
+// name) is never queued: false. False on any error, which is not reported.
+bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer);
+
+} // namespace velmora::launcher
