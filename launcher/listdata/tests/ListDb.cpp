@@ -1,6 +1,7 @@
 #include "ListDb.h"
 
 #include "Globals.h"
+#include "Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +9,11 @@ namespace velmora::test {
 
 ListDb::ListDb()
 {
-    db::OpenOptions options;
-    options.create = true;
     QString error;
-    const bool opened = m_db.open(m_suite.programDir() + QStringLiteral("/velmora.db"),
-                                  QStringLiteral("durmelka"), options, &error);
+    const bool opened = db::openSharedDatabase(
+        m_db, m_suite.programDir() + QStringLiteral("/velmora.db"), QStringLiteral("durmelka"),
+        &error);
     EXPECT_TRUE(opened) << error.toStdString();
-    m_db.exec(QStringLiteral(
-        "CREATE TABLE TabSeller (Seller TEXT COLLATE NOCASE, StandardUser TEXT COLLATE NOCASE);"
-        "CREATE TABLE TabSellerArtikel (Artikelnummer TEXT COLLATE NOCASE, "
-        "  Seller TEXT COLLATE NOCASE, StandardUser TEXT COLLATE NOCASE);"
-        "CREATE TABLE TabMorbeku (Morbeku TEXT COLLATE NOCASE, StandardUser TEXT COLLATE NOCASE);"
-        "CREATE TABLE TabMorbekuEigene (Artikelnummer TEXT COLLATE NOCASE, "
-        "  StandardUser TEXT COLLATE NOCASE, Eigene TEXT COLLATE NOCASE);"
-        "CREATE TABLE tabUser (Usernamen TEXT COLLATE NOCASE);"
-        "CREATE TABLE Bewertungeneigen (Bewertungszahl INTEGER, Bewertungstext TEXT, KV TEXT,"
-        "  Datum TEXT, Ebayuser TEXT, Artikel TEXT, Usereigen TEXT COLLATE NOCASE);"
-        "CREATE TABLE TabAuktionenWatcher (tabid INTEGER PRIMARY KEY AUTOINCREMENT,"
-        "  Artikelnummer TEXT COLLATE NOCASE, StandardUser TEXT COLLATE NOCASE);"
-        "CREATE TABLE TabKategorien (Kategorie INTEGER, Haupt INTEGER,"
-        "  bezeichnung TEXT COLLATE NOCASE, ebayat TEXT(50) COLLATE NOCASE);"));
     launcher::globals().sStandardUser = QStringLiteral("ich");
 }
 

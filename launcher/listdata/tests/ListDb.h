@@ -9,8 +9,8 @@
 
 namespace velmora::test {
 
-// A temporary program folder with a real encrypted database holding the tables
-// the list data works on, and the standard user "ich".
+// A temporary program folder with a real encrypted shared database (whole schema)
+// and the standard user "ich".
 class ListDb
 {
 public:
