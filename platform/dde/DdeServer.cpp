@@ -54,17 +54,6 @@ Probe probeSocket(const QByteArray& path)
     return (err == ECONNREFUSED || err == ENOTSOCK) ? Probe::Stale : Probe::Live;
 }
 
-// Only processes of our own user may talk to us; the folder's rights already
-// say so, this holds even where they are loosened by hand.
-bool peerIsOwnUser(QLocalSocket* socket)
-{
-    ucred cred {};
-    socklen_t len = sizeof(cred);
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == ::geteuid();
-}
-
 } // namespace
 
 DdeServer::DdeServer(const QString& service, const QString& topic, QObject* parent)
@@ -179,7 +168,7 @@ bool DdeServer::setItem(const QString& name, const QString& text)
 void DdeServer::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsOwnUser(socket)) {
+        if (!isOwnUserPeer(socket->socketDescriptor())) {
             qCWarning(lcDde) << "refused a connection of another user to" << m_service;
             socket->abort();
             socket->deleteLater();

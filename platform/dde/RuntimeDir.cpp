@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,15 @@ bool isSafeRuntimeName(const QString& name)
             return false;
     }
     return true;
+}
+
+bool isOwnUserPeer(qintptr socketDescriptor)
+{
+    ucred cred {};
+    socklen_t len = sizeof(cred);
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::geteuid();
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace velmora {
 
@@ -14,5 +15,10 @@ QString privateRuntimeDir(QString* error = nullptr);
 // A name safe to use as a file name inside that folder: letters, digits, '.', '_'
 // and '-', 1 to 64 characters, not starting with '.'.
 bool isSafeRuntimeName(const QString& name);
+
+// Whether the process at the other end of a connected local socket runs as this
+// user; the folder's rights already keep others out, this holds where they were
+// loosened by hand.
+bool isOwnUserPeer(qintptr socketDescriptor);
 
 } // namespace velmora
