@@ -1,0 +1,162 @@
+#include "modHTML2Text.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace velmora::support {
+
+namespace {
+
+const std::array<QChar, 256>& ansiTable()
+{
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> t{};
+        QStringDecoder decoder("windows-1252");
+        for (int i = 0; i < 256; ++i) {
+            const char byte = char(i);
+            const QString s = decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1))
+                                                : QString();
+            // The five codes Windows-1252 leaves free map to the same code point,
+            // as the single-byte conversion of the platform does it.
+            t[size_t(i)] = s.size() == 1 && s[0] != QChar::ReplacementCharacter
+                               ? s[0]
+                               : QChar(char16_t(i));
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QChar ansiChar(int code)
+{
+    return ansiTable()[size_t(code & 0xff)];
+}
+
+qint32 funCLng(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    bool ok = false;
+    const qint64 whole = t.toLongLong(&ok);
+    if (ok) {
+        if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+            return 0;
+        return qint32(whole);
+    }
+    double d = QLocale(QLocale::German, QLocale::Germany).toDouble(t, &ok);
+    if (!ok)
+        d = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(d))
+        return 0;
+    // Halves go to the even neighbour, as the platform's conversion rounds.
+    const double r = std::nearbyint(d);
+    if (r < double(std::numeric_limits<qint32>::min()) ||
+        r > double(std::numeric_limits<qint32>::max()))
+        return 0;
+    return qint32(r);
+}
+
+QString BaseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut)
+{
+    const QString error = QStringLiteral("Error");
+    // Bases outside 2..36 have no digits to write with (and 0 or 1 would never end).
+    if (BaseIn < 2 || BaseIn > 36 || BaseOut < 2 || BaseOut > 36)
+        return error;
+    const QString in = NumIn.toUpper();
+    double number = 0;
+    qsizetype place = in.size() - 1;
+    for (QChar c : in) {
+        int digit;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = c.unicode() - '0';
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            digit = c.unicode() - 'A' + 10;
+        else
+            return error;
+        if (digit > BaseIn - 1)
+            return error;
+        number += digit * std::pow(double(BaseIn), double(place));
+        --place;
+    }
+    QString out;
+    do {
+        const int digit = int(std::fmod(number, double(BaseOut)));
+        out.prepend(digit < 10 ? QChar(char16_t('0' + digit)) : QChar(char16_t('A' + digit - 10)));
+        number = std::floor(number / BaseOut);
+    } while (number > 0);
+    return out;
+}
+
+QString funDecode(const QString& sText)
+{
+    const QChar blank = QLatin1Char(' ');
+    const qsizetype length = sText.size();
+    QString out;
+    out.reserve(length);
+    bool inTag = false;
+    bool afterBlank = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        QChar c = sText[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = blank;
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        if (inTag) {
+            out += c;
+        } else if (c == blank && afterBlank) {
+            // folded into the blank before
+        } else if (c == QLatin1Char('&') && i + 1 < length && sText[i + 1] == QLatin1Char('#')) {
+            const qsizetype semi = sText.indexOf(QLatin1Char(';'), i);
+            bool decoded = false;
+            if (semi >= i + 3 && semi <= i + 5) {
+                const qint32 code = funCLng(sText.mid(i + 2, semi - i - 2));
+                // A code with no single-byte character (or 0, which would cut the
+                // text short wherever it is stored) leaves the reference as written.
+                if (code >= 1 && code <= 255) {
+                    out += ansiChar(code);
+                    i = semi;
+                    decoded = true;
+                }
+            }
+            if (!decoded)
+                out += c;
+        } else {
+            out += c;
+        }
+        if (c == QLatin1Char('>'))
+            inTag = false;
+        afterBlank = c == blank && !inTag;
+    }
+    return out;
+}
+
+QString HTMLDecode(const QString& Text, HtmlDecodeVariant variant)
+{
+    QString text = Text;
+    if (text.contains(QLatin1Char('%'))) {
+        // Ascending, one code at a time: a code may form a later one with the
+        // characters after it ("%2541" ends as "A").
+        for (int n = 32; n <= 255; ++n) {
+            const QString pattern = QLatin1Char('%') + BaseConvert(QString::number(n), 10, 16);
+            if (text.contains(pattern))
+                text.replace(pattern, ansiChar(funCLng(BaseConvert(pattern.mid(1), 16, 10))));
+        }
+    }
+    text = funDecode(text);
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    if (variant == HtmlDecodeVariant::Browser)
+        text.replace(QLatin1String("&quot;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace(QLatin1Char('\''), QLatin1Char('`'));
+    if (variant == HtmlDecodeVariant::Browser)
+        text.remove(QLatin1String("<wbr>"));
+    return text;
+}
+
+} // namespace velmora::support

@@ -1,0 +1,83 @@
+#include "modIConnect.h"
+
+#include "Publisher.h"
+
+#include <QtEndian>
+
+#include <atomic>
+#include <chrono>
+
+namespace velmora::support {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 2000ms;
+
+std::atomic<bool> g_checkInet{false};
+
+QStringList& hosts()
+{
+    static QStringList list{publisher::updateHost(), QStringLiteral("www.google.de")};
+    return list;
+}
+
+net::EchoOptions& echoOptions()
+{
+    static net::EchoOptions options;
+    return options;
+}
+
+} // namespace
+
+void setCheckInet(bool on)
+{
+    g_checkInet = on;
+}
+
+bool checkInet()
+{
+    return g_checkInet;
+}
+
+void setPingHosts(const QStringList& list)
+{
+    hosts() = list;
+}
+
+QStringList pingHosts()
+{
+    return hosts();
+}
+
+void setPingEchoOptions(const net::EchoOptions& options)
+{
+    echoOptions() = options;
+}
+
+qint32 GetHost(const QString& Host)
+{
+    const std::optional<quint32> address = net::resolveIPv4(Host, kWait);
+    if (!address)
+        return -1;
+    return qint32(qToBigEndian(*address));
+}
+
+bool Ping()
+{
+    if (!checkInet())
+        return true;
+    const QByteArray data("check");
+    for (const QString& host : hosts()) {
+        const std::optional<quint32> address = net::resolveIPv4(host, kWait);
+        // No echo for a name that did not resolve, nor to a broadcast address.
+        if (!address || !net::isEchoTarget(*address))
+            continue;
+        if (net::echo(*address, data, kWait, echoOptions()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace velmora::support

@@ -1,0 +1,101 @@
+#include "modHTML2Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::support;
+
+namespace {
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+TEST(HTMLDecode, TableForBothVariants)
+{
+    const struct
+    {
+        const char* input;
+        const char* standard;
+        const char* browser; // nullptr: as the standard one
+    } cases[] = {
+        {"Preis%20in%20%80", "Preis in €", nullptr},
+        {"%3a%0A", "%3a%0A", nullptr},
+        {"%2541", "A", nullptr},
+        {"%2520", "%20", nullptr},
+        {"&lt;b&gt;", "<b>", nullptr},
+        {"<b>Neu</b>", "<b>Neu</b>", nullptr},
+        {"&#65;&#228;", "Aä", nullptr},
+        {"&#8364;", "&#8364;", nullptr},
+        {"&#;", "&#;", nullptr},
+        // No character for these codes: the reference stays as written.
+        {"&#x4;", "&#x4;", nullptr},
+        {"&#300;x", "&#300;x", nullptr},
+        {"&#0;", "&#0;", nullptr},
+        {"&amp;gt;", "&gt;", nullptr},
+        {"it's", "it`s", nullptr},
+        {"it&#39;s", "it`s", nullptr},
+        {"it%27s", "it`s", nullptr},
+        {"&quot;Top&quot;", "&quot;Top&quot;", "`Top`"},
+        {"Sony<wbr>Ericsson", "Sony<wbr>Ericsson", "SonyEricsson"},
+        {"a  \r\n  b", "a b", nullptr},
+        {" lead", " lead", nullptr},
+        {"Nichts zu tun: 1,50 EUR", "Nichts zu tun: 1,50 EUR", nullptr},
+        // Inside a tag line breaks become blanks and nothing is folded or decoded.
+        {"<a\r\n b=&#65;>  &#65;", "<a   b=&#65;> A", nullptr},
+        {"x <a  &#65;", "x <a  &#65;", nullptr},
+        {"%80&#128;&#x;&", "€€&#x;&", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(HTMLDecode(u(c.input)), u(c.standard));
+        EXPECT_EQ(HTMLDecode(u(c.input), HtmlDecodeVariant::Browser),
+                  u(c.browser ? c.browser : c.standard));
+    }
+}
+
+TEST(HTMLDecode, ResultNeverHoldsAnApostropheOrNul)
+{
+    for (int n = 0; n < 1100; ++n) {
+        const QString in = QStringLiteral("'&#%1;%%2'").arg(n).arg(n, 2, 16, QLatin1Char('0'));
+        const QString out = HTMLDecode(in);
+        SCOPED_TRACE(in.toStdString());
+        EXPECT_FALSE(out.contains(QLatin1Char('\'')));
+        EXPECT_FALSE(out.contains(QChar(0)));
+    }
+}
+
+TEST(BaseConvert, Table)
+{
+    const struct
+    {
+        const char* in;
+        int from, to;
+        const char* out;
+    } cases[] = {
+        {"255", 10, 16, "FF"}, {"ff", 16, 10, "255"}, {"32", 10, 16, "20"},  {"", 10, 16, "0"},
+        {"0", 16, 10, "0"},    {"1G", 16, 10, "Error"}, {"-1", 10, 16, "Error"},
+        {"9", 8, 10, "Error"}, {"Z", 36, 10, "35"},   {"35", 10, 36, "Z"}, {"1", 10, 1, "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(BaseConvert(u(c.in), quint8(c.from), quint8(c.to)), u(c.out));
+    }
+}
+
+TEST(funCLng, Table)
+{
+    const struct
+    {
+        const char* in;
+        qint32 out;
+    } cases[] = {
+        {"65", 65},   {" 7 ", 7},   {"-12", -12},         {"x4", 0},        {"", 0},
+        {"2,5", 2},   {"3,5", 4},   {"99999999999", 0},   {"2147483647", 2147483647},
+        {"abc", 0},   {"1e400", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(funCLng(u(c.in)), c.out);
+    }
+}

@@ -1,0 +1,103 @@
+#include "modIConnect.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::support;
+
+namespace {
+
+class PingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hosts = pingHosts();
+        ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost));
+    }
+    void TearDown() override
+    {
+        setPingHosts(m_hosts);
+        setPingEchoOptions({});
+        setCheckInet(false);
+    }
+    // Echoes go as TCP connects to our own listener, so each one can be seen.
+    void echoToServer(const QStringList& hosts)
+    {
+        setPingHosts(hosts);
+        setPingEchoOptions({net::EchoMethod::TcpConnect, m_server.serverPort()});
+    }
+
+    QTcpServer m_server;
+
+private:
+    QStringList m_hosts;
+};
+
+} // namespace
+
+TEST_F(PingTest, SwitchOffAnswersAtOnceWithoutTraffic)
+{
+    echoToServer({QStringLiteral("127.0.0.1")});
+    setCheckInet(false);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(Ping());
+    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_FALSE(m_server.waitForNewConnection(100));
+
+    setCheckInet(true);
+    EXPECT_TRUE(Ping());
+    EXPECT_TRUE(m_server.waitForNewConnection(2000));
+}
+
+TEST_F(PingTest, LoopbackIsOnline)
+{
+    setPingHosts({QStringLiteral("127.0.0.1"), QStringLiteral("nowhere.invalid")});
+    setCheckInet(true);
+    EXPECT_TRUE(Ping());
+}
+
+TEST_F(PingTest, UnresolvableNamesAreOfflineWithinTheWait)
+{
+    setPingHosts({QStringLiteral("update.velmora.invalid"), QStringLiteral("second.invalid")});
+    setCheckInet(true);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(Ping());
+    EXPECT_LT(t.elapsed(), 4500); // two bounded look-ups at most; no echo is sent
+}
+
+TEST_F(PingTest, SecondHostIsAskedOnlyWhenTheFirstIsSilent)
+{
+    QTcpServer second;
+    ASSERT_TRUE(second.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_server.serverPort()));
+    setCheckInet(true);
+
+    echoToServer({QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")});
+    EXPECT_TRUE(Ping());
+    EXPECT_TRUE(m_server.waitForNewConnection(2000));
+    EXPECT_FALSE(second.waitForNewConnection(100));
+
+    echoToServer({QStringLiteral("first.invalid"), QStringLiteral("127.0.0.2")});
+    EXPECT_TRUE(Ping());
+    EXPECT_TRUE(second.waitForNewConnection(2000));
+}
+
+TEST_F(PingTest, BroadcastIsNeverEchoed)
+{
+    echoToServer({QStringLiteral("255.255.255.255"), QStringLiteral("0.0.0.0")});
+    setCheckInet(true);
+    EXPECT_FALSE(Ping());
+}
+
+TEST(GetHost, AddressInResolverByteOrder)
+{
+    EXPECT_EQ(GetHost(QStringLiteral("127.0.0.1")), qint32(qToBigEndian(quint32(0x7f000001))));
+    EXPECT_EQ(GetHost(QStringLiteral("localhost")), qint32(qToBigEndian(quint32(0x7f000001))));
+    EXPECT_EQ(GetHost(QStringLiteral("nowhere.invalid")), -1);
+}
