@@ -1,0 +1,83 @@
+#pragma once
+
+// Inside of clsEbay, shared by its request and transport halves.
+
+#include "QuellinSettings.h"
+#include "ReplyBuffer.h"
+#include "RequestTexts.h"
+#include "parsers/ParserSink.h"
+
+#include <array>
+#include <memory>
+
+namespace velmora::quellin {
+
+class clsEbay;
+
+class ParserSinkAdapter : public ParserSink
+{
+public:
+    explicit ParserSinkAdapter(clsEbay& owner) : m_owner(owner) {}
+
+    void BewertungenText(const QString& TextZeile) override;
+    void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten) override;
+    void UebersichtBewertung(const QStringList& colBewertung) override;
+    void Fehler(int Number, const QString& Description) override;
+    void bieter(const QString& bieter) override;
+    void EbayTime(const QString& sEbayTime, qint32 differenz) override;
+    void MorbekuWant(const QString& bieter, const QString& Artikelnummer) override;
+    void SellerWant(const QString& Artikelnummer) override;
+    void Auktionsdaten(const QString& ArtikelBezeichnung, const QString& Preis,
+                       const QString& restzeit, qint32 Gebote, const QString& Verkaeufer,
+                       qint32 lBewertungVerk, const QString& Hoechstbieter, qint32 lBewertungKaeu,
+                       const QString& Produktbild, const QString& sofortkaufen,
+                       const QString& verfuegbar, const Kategorien& Kategorien,
+                       bool beendet) override;
+    void AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote, const QString& Hoechstbieter,
+                               qint32 lBewertungKaeu, const QString& sofortkaufen,
+                               const QString& verfuegbar, bool beendet) override;
+    void yieldEvents() override;
+    bool aborted() const override;
+    void closeSocket() override;
+
+private:
+    clsEbay& m_owner;
+};
+
+struct ClsEbayState
+{
+    explicit ClsEbayState(clsEbay& owner) : sink(owner) {}
+
+    qint32 Testvar = 0;
+    ParserContext ctx;          // sUsername, lAnzahl, filters, results of the parsers
+    qint32 lRequestKind = 0;
+    QString sAuktionsnummer;
+    RequestTexts req;           // sReqItem ... sReqTime
+    QString sRequest;
+    QString sReply;             // the whole reply, once the server has closed
+    ReplyBuffer received;       // the reply's bytes while they arrive
+    bool bAbort = false;
+    bool bFirstDataSeen = false;
+    // The socket reported an error (or went silent too long): like the socket
+    // control in its error state, it raises nothing more until dropped or reused.
+    bool socketFailed = false;
+    ParserSinkAdapter sink;
+};
+
+// Settings shared by every instance of the process: rewritten when an instance
+// is created, host line and prefix whenever request texts are built.
+struct ProcessWide
+{
+    qint32 lProxy = 0;
+    QString sProxyServer;
+    QString sProxyPort;
+    std::array<ServerAddress, 4> servers;
+    QString sHostLine;
+    QString sUrlPrefix;
+};
+
+ProcessWide& processWide();
+
+ServerRole roleOfKind(qint32 kind);
+
+} // namespace velmora::quellin

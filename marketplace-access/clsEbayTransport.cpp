@@ -1,0 +1,218 @@
+#include "clsEbay.h"
+
+#include "Clock.h"
+#include "clsEbayState.h"
+
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <atomic>
+
+namespace velmora::quellin {
+
+namespace {
+
+std::atomic<int> g_idleTimeoutMs{60000};
+
+constexpr qint16 kTimedOut = 10060;
+
+struct SocketFailure
+{
+    qint16 number;
+    const char* text;
+};
+
+// Socket errors as the callers know them: Winsock numbers and German texts.
+SocketFailure failureOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return {10061, "Es konnte keine Verbindung hergestellt werden, da der Zielcomputer "
+                       "die Verbindung verweigerte."};
+    case QAbstractSocket::HostNotFoundError:
+        return {11001, "Der angegebene Host ist unbekannt."};
+    case QAbstractSocket::SocketTimeoutError:
+        return {kTimedOut, "Ein Verbindungsversuch ist fehlgeschlagen, da die Gegenstelle "
+                           "nach einer bestimmten Zeitspanne nicht richtig reagiert hat."};
+    case QAbstractSocket::NetworkError:
+        return {10065, "Der Host ist nicht erreichbar."};
+    case QAbstractSocket::SocketAccessError:
+        return {10013, "Der Zugriff auf einen Socket war aufgrund der Zugriffsrechte des "
+                       "Sockets unzulässig."};
+    case QAbstractSocket::SocketResourceError:
+        return {10055, "Es stand nicht genügend Pufferspeicher zur Verfügung."};
+    case QAbstractSocket::AddressInUseError:
+        return {10048, "Die Adresse wird bereits verwendet."};
+    default:
+        return {10053, "Eine bestehende Verbindung wurde durch den Hostcomputer abgebrochen."};
+    }
+}
+
+} // namespace
+
+void clsEbay::setIdleTimeoutMs(int ms)
+{
+    g_idleTimeoutMs = ms;
+}
+
+int clsEbay::idleTimeoutMs()
+{
+    return g_idleTimeoutMs;
+}
+
+void clsEbay::GetAuctionDetails()
+{
+    if (!msockctrl) {
+        msockctrl = new QTcpSocket(this);
+        // Only the suite's own proxy setting counts, never the environment's.
+        msockctrl->setProxy(QNetworkProxy::NoProxy);
+        connect(msockctrl, &QTcpSocket::connected, this, &clsEbay::onConnected);
+        connect(msockctrl, &QTcpSocket::readyRead, this, &clsEbay::onReadyRead);
+        connect(msockctrl, &QTcpSocket::disconnected, this, &clsEbay::onDisconnected);
+        connect(msockctrl, &QTcpSocket::errorOccurred, this, &clsEbay::onSocketError);
+    }
+    if (d->lRequestKind < 1 || d->lRequestKind > 12)
+        return;
+    if (msockctrl->state() != QAbstractSocket::UnconnectedState) {
+        const QSignalBlocker quiet(msockctrl);
+        msockctrl->abort();
+    }
+    d->socketFailed = false;
+    // From here the request either gets bytes or fails with a time-out, even
+    // when the connection cannot be started at all.
+    m_idle->start(idleTimeoutMs());
+
+    const ProcessWide& pw = processWide();
+    QString host;
+    quint16 port = 80;
+    if (pw.lProxy == 1) {
+        bool ok = false;
+        const uint p = pw.sProxyPort.trimmed().toUInt(&ok);
+        if (!ok || p == 0 || p > 65535)
+            return;
+        host = pw.sProxyServer.trimmed();
+        port = quint16(p);
+    } else {
+        const ServerAddress& server = pw.servers[size_t(roleOfKind(d->lRequestKind))];
+        host = server.host;
+        port = server.port;
+    }
+    if (host.isEmpty())
+        return;
+    msockctrl->connectToHost(host, port);
+}
+
+void clsEbay::onConnected()
+{
+    // Pending events run before the request goes out; an AbortDownload among
+    // them has dropped the socket and raised Finished already.
+    QPointer<QTcpSocket> socket(msockctrl);
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket] {
+            if (socket && socket == msockctrl &&
+                socket->state() == QAbstractSocket::ConnectedState)
+                sendRequest(socket);
+        },
+        Qt::QueuedConnection);
+}
+
+void clsEbay::sendRequest(QTcpSocket* socket)
+{
+    socket->write(encodeRequest(d->sRequest));
+    d->received.clear();
+    d->sReply.clear();
+    emit start();
+}
+
+void clsEbay::onReadyRead()
+{
+    if (d->socketFailed)
+        return;
+    readPiece();
+}
+
+void clsEbay::readPiece()
+{
+    if (d->lRequestKind == RequestKind::EbayTime && !d->bFirstDataSeen) {
+        d->ctx.dFirstData = Clock::instance().now();
+        d->bFirstDataSeen = true;
+    }
+    if (d->received.readFrom(*msockctrl) <= 0)
+        return;
+    m_idle->start(idleTimeoutMs());
+    emit bytesloaded(qint32(qMin<qsizetype>(d->received.size(), 0x7fffffff)));
+}
+
+void clsEbay::onDisconnected()
+{
+    if (d->socketFailed)
+        return;
+    QTcpSocket* socket = msockctrl;
+    QPointer<clsEbay> self(this);
+    if (socket->bytesAvailable() > 0) {
+        readPiece();
+        // A handler of that last piece may have aborted the request.
+        if (!self || msockctrl != socket)
+            return;
+    }
+    m_idle->stop();
+    d->bFirstDataSeen = false;
+    d->sReply = d->received.takeText();
+    runParser();
+    if (!self)
+        return;
+    emit Finished(d->bAbort);
+}
+
+void clsEbay::onSocketError()
+{
+    const QAbstractSocket::SocketError error = msockctrl->error();
+    // The server closing the connection is the normal end of every reply.
+    if (error == QAbstractSocket::RemoteHostClosedError || d->socketFailed)
+        return;
+    d->socketFailed = true;
+    m_idle->stop();
+    const SocketFailure failure = failureOf(error);
+    emit Fehler(failure.number, QString::fromUtf8(failure.text));
+}
+
+void clsEbay::onIdleTimeout()
+{
+    d->socketFailed = true;
+    const SocketFailure failure = failureOf(QAbstractSocket::SocketTimeoutError);
+    emit Fehler(failure.number, QString::fromUtf8(failure.text));
+}
+
+void clsEbay::closeSocketOfParser()
+{
+    if (!msockctrl)
+        return;
+    // Closing from this side raises no close event of its own.
+    const QSignalBlocker quiet(msockctrl);
+    msockctrl->abort();
+}
+
+void clsEbay::setwinsocknew()
+{
+    m_idle->stop();
+    if (!msockctrl)
+        return;
+    QTcpSocket* socket = msockctrl;
+    msockctrl = nullptr;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void clsEbay::AbortDownload()
+{
+    setwinsocknew();
+    d->bAbort = true;
+    emit Finished(d->bAbort);
+}
+
+} // namespace velmora::quellin

@@ -1,0 +1,69 @@
+#include "ReplyBuffer.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace velmora::quellin;
+
+TEST(ReplyBuffer, DecodesTheMarketplaceCodePage)
+{
+    ReplyBuffer buffer;
+    const QByteArray bytes("Preis: 5 \x80, Gr\xf6\xdf" "e \xe4\x9f\x84");
+    buffer.append(bytes.constData(), 8);
+    buffer.append(bytes.constData() + 8, bytes.size() - 8);
+    EXPECT_EQ(buffer.size(), bytes.size());
+    EXPECT_EQ(buffer.takeText(), QString::fromUtf8("Preis: 5 €, Größe äŸ„"));
+    EXPECT_EQ(buffer.size(), 0);
+}
+
+TEST(ReplyBuffer, ReadsWhatTheDeviceHolds)
+{
+    QByteArray source(40000, 'a');
+    source[39999] = '\xe4';
+    QBuffer device(&source);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    ReplyBuffer buffer;
+    EXPECT_EQ(buffer.readFrom(device), 40000);
+    EXPECT_EQ(buffer.readFrom(device), 0);
+    const QString text = buffer.takeText();
+    EXPECT_EQ(text.size(), 40000);
+    EXPECT_EQ(text.back(), QChar(0xe4));
+}
+
+TEST(ReplyBuffer, ChunkedBodiesAreJoinedHeadersKept)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray reply;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"marker split over chunks", head + "7\r\nBewertu\r\n0c\r\nngen f\xfcr abc\r\n0\r\n\r\n",
+         head + "Bewertungen f\xfcr abc"},
+        {"extension, capitals, trailer",
+         head + "3;name=x\r\nabc\r\nA\r\n0123456789\r\n0\r\nX-Trailer: 1\r\n\r\n",
+         head + "abc0123456789"},
+        {"last coding of several",
+         "HTTP/1.1 200 OK\r\ntransfer-encoding :  gzip, CHUNKED \r\n\r\n2\r\nab\r\n0\r\n\r\n",
+         "HTTP/1.1 200 OK\r\ntransfer-encoding :  gzip, CHUNKED \r\n\r\nab"},
+        {"cut off inside a chunk", head + "10\r\nabc", head + "abc"},
+        {"no closing chunk", head + "2\r\nab\r\n1\r\nc\r\n", head + "abc"},
+        {"stops being chunked", head + "2\r\nab\r\n<html>rest", head + "ab<html>rest"},
+        {"not declared", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n3\r\nabc\r\n",
+         "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n3\r\nabc\r\n"},
+        {"only the body names it", "HTTP/1.1 200 OK\r\n\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n",
+         "HTTP/1.1 200 OK\r\n\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n"},
+        {"no header end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"},
+        {"empty", QByteArray(), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(joinChunks(c.reply), c.expected);
+        ReplyBuffer buffer;
+        buffer.append(c.reply.constData(), c.reply.size());
+        EXPECT_EQ(buffer.takeText(), decodeReply(c.expected));
+    }
+}
