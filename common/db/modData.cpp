@@ -103,6 +103,12 @@ bool compactInto(const QString& source, const QString& target, const QString& pa
 {
     OpenOptions noLock;
     noLock.useLockFile = false;
+    {
+        // ATTACH may not create files on a connection opened without create.
+        QFile empty(target);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+    }
     try {
         Database src;
         if (!src.open(source, password, noLock))

@@ -1,0 +1,143 @@
+#include "DbSettings.h"
+#include "Schema.h"
+#include "modData.h"
+
+#include "TempSuite.h"
+#include "registry/Registry.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::db;
+using velmora::test::TempSuite;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class InitDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_old = setMessageHandler([this](const QString& t) { m_messages << t; });
+    }
+    void TearDown() override
+    {
+        CloseDB();
+        setMessageHandler(m_old);
+    }
+    void configure(const QString& database)
+    {
+        m_suite.writeFile(QStringLiteral("bin/config.ini"),
+                          "[Main]\r\nDatabase=" + database.toUtf8() + "\r\n");
+    }
+
+    TempSuite m_suite;
+    QStringList m_messages;
+    MessageHandler m_old;
+};
+
+} // namespace
+
+TEST_F(InitDbTest, OpensCreatingTheConfiguredFileRelativeToTheProgramFolder)
+{
+    configure(QStringLiteral("velmora.db"));
+    const QString path = m_suite.programDir() + QStringLiteral("/velmora.db");
+    EXPECT_EQ(databasePath(), path);
+    EXPECT_EQ(databasePassword(), QStringLiteral("durmelka"));
+
+    ASSERT_TRUE(InitDB());
+    EXPECT_FALSE(databaseUnavailable());
+    ASSERT_NE(sharedConnection(), nullptr);
+    EXPECT_TRUE(sharedConnection()->tableExists(QStringLiteral("TabAuktionenWatcher")));
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_FALSE(bytesOf(path).startsWith("SQLite format 3"));
+
+    CloseDB();
+    EXPECT_EQ(sharedConnection(), nullptr);
+    EXPECT_NO_THROW(CloseDB());
+    EXPECT_NO_THROW(DBUpgrade());
+}
+
+TEST_F(InitDbTest, FailureShowsTheMessageAndTouchesNothing)
+{
+    const QString path = m_suite.programDir() + QStringLiteral("/velmora.db");
+    {
+        Database db;
+        ASSERT_TRUE(openSharedDatabase(db, path, QStringLiteral("durmelka")));
+    }
+    const QByteArray before = bytesOf(path);
+
+    struct Case
+    {
+        const char* name;
+        QString database;
+        QString password; // empty: the default
+    };
+    const Case cases[] = {
+        {"missing key", QString(), QString()},
+        {"wrong password", QStringLiteral("velmora.db"), QStringLiteral("anders")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        if (c.database.isNull())
+            m_suite.writeFile(QStringLiteral("bin/config.ini"), "[Main]\r\n");
+        else
+            configure(c.database);
+        velmora::registry::write(velmora::registry::Hive::LocalMachine,
+                                 QStringLiteral("SOFTWARE\\QUOR GMBH\\Database"),
+                                 QStringLiteral("Password"), c.password);
+        EXPECT_FALSE(InitDB());
+        EXPECT_TRUE(databaseUnavailable());
+        EXPECT_EQ(sharedConnection(), nullptr);
+        EXPECT_EQ(m_messages, QStringList{QStringLiteral(" Die Datenbank ist zur Zeit nicht erreichbar.")});
+        EXPECT_EQ(bytesOf(path), before);
+    }
+    // A good open afterwards clears the flag.
+    velmora::registry::write(velmora::registry::Hive::LocalMachine,
+                             QStringLiteral("SOFTWARE\\QUOR GMBH\\Database"),
+                             QStringLiteral("Password"), QString());
+    configure(QStringLiteral("velmora.db"));
+    EXPECT_TRUE(InitDB());
+    EXPECT_FALSE(databaseUnavailable());
+}
+
+TEST(ConversionTest, DatesNumbersAndNulls)
+{
+    EXPECT_EQ(toDate(QStringLiteral("24.12.2005 18:05:09")), QStringLiteral("12/24/2005 18:05:09"));
+    EXPECT_EQ(toDate2(QStringLiteral("24.12.2005 18:05:09")), QStringLiteral("12/24/2005 18:05"));
+    EXPECT_EQ(toDate(QStringLiteral("24.12.2005")), QStringLiteral("12/24/2005 00:00:00"));
+    EXPECT_THROW(toDate(QStringLiteral("kein Datum")), Error);
+
+    EXPECT_EQ(funcCheckNull(QVariant()), QString());
+    EXPECT_EQ(funcCheckNull(QVariant(5)), QStringLiteral("5"));
+    EXPECT_EQ(funcCheckNull(QVariant(QStringLiteral("O'Brien"))), QStringLiteral("O'Brien"));
+
+    EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral("-3600")), -3600.0);
+    EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral("abc")), 0.0);
+
+    EXPECT_EQ(TextToDate(QStringLiteral("24.12.2005")), QDateTime(QDate(2005, 12, 24), QTime(0, 0)));
+    EXPECT_EQ(TextToDate(QStringLiteral("24.12.05 MEZ 18:05")),
+              QDateTime(QDate(2005, 12, 24), QTime(0, 0)));
+    EXPECT_THROW(TextToDate(QStringLiteral("Weihnachten")), Error);
+
+    EXPECT_EQ(NullToLong(QVariant()), 0);
+    EXPECT_EQ(NullToLong(QVariant(QStringLiteral("001002003"))), 1002003);
+    EXPECT_EQ(NullToLong(QVariant(qint64(7))), 7);
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(FileExists(dir.path()));
+    EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("nichts"))));
+    QFile f(dir.filePath(QStringLiteral("da")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(FileExists(f.fileName()));
+}
