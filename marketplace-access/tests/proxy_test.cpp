@@ -84,7 +84,7 @@ TEST(QuellinProxy, RequestThroughTinyproxyReachesTheMarketplace)
     velmora::test::TempSuite suite;
     FakeMarketplace fake;
     pointServersAt(fake.host(), fake.port());
-    fake.setDefaultReply(FakeMarketplace::httpOk("<html>Seite \xe4</html>"));
+    fake.setDefaultReply(FakeMarketplace::httpOk("<a href=\"?item=77\">Verk\xe4ufer</a>"));
     fake.setPieces(2, 50);
     Tinyproxy proxy;
     ASSERT_TRUE(proxy.waitReady());
@@ -92,16 +92,17 @@ TEST(QuellinProxy, RequestThroughTinyproxyReachesTheMarketplace)
 
     clsEbay e;
     EventLog log(e);
-    e.GetAllBewertungen(QStringLiteral("abc"), 2);
+    e.Sellercontrol(QStringLiteral("abc"), 2);
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 10000)) << log.events.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(log.events.first(), QStringLiteral("start"));
     EXPECT_EQ(log.events.last(), QStringLiteral("Finished False"));
     EXPECT_EQ(log.count(QStringLiteral("Fehler")), 0);
-    EXPECT_GE(log.count(QStringLiteral("bytesloaded")), 1);
+    // The page came back through the proxy and was parsed.
+    EXPECT_EQ(log.events.mid(log.events.size() - 2),
+              (QStringList{QStringLiteral("SellerWant 77"), QStringLiteral("Finished False")}));
 
     ASSERT_EQ(fake.requests().size(), 1);
-    const QByteArray path =
-        "/ws/eBayISAPI.dll?ViewFeedback&userid=abc&items=25&page=2&frompage=1&item=-1&de=off";
+    const QByteArray path = "/ws/eBayISAPI.dll?ViewListedItems&userid=abc&sort=8&rows=0&since=-1&rdir=0";
     const QByteArray line = "GET " + path + " HTTP/1.";
     EXPECT_TRUE(fake.requests()[0].startsWith(line))
         << fake.requests()[0].constData();

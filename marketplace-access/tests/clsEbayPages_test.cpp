@@ -1,0 +1,150 @@
+#include "QuellinTest.h"
+
+#include "FakeClock.h"
+#include "FakeMarketplace.h"
+#include "TempSuite.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::quellin;
+using namespace velmora::quellin::test;
+using velmora::test::FakeMarketplace;
+
+namespace {
+
+// Requests whose pages go through the parsers, end to end over a socket.
+class ClsEbayPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { pointServersAt(fake.host(), fake.port()); }
+
+    velmora::test::TempSuite suite;
+    FakeMarketplace fake;
+};
+
+// Two listed items, the first with a high bidder whose name holds 0x80 and 0xE4.
+const QByteArray kListing = "<table><tr><td><a href=\"/ws/eBayISAPI.dll?ViewItem&item=111\">Uhr</a>"
+                            "</td><td><a href=\"/fb?userid=k\x80\xe4ufer\">k</a></td></tr>"
+                            "<tr><td><a href=\"/ws/eBayISAPI.dll?ViewItem&item=222\">Buch</a>"
+                            "</td></tr></table>";
+
+TEST_F(ClsEbayPagesTest, ParserEventsComeBetweenTheBytesAndFinished)
+{
+    const QByteArray reply = FakeMarketplace::httpOk(kListing);
+    fake.setDefaultReply(reply);
+    fake.setPieces(3, 150);
+    clsEbay e;
+    EventLog log(e);
+    e.Morbekucontrol(QStringLiteral("ich"), 1);
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+    const qsizetype piece = (reply.size() + 2) / 3;
+    EXPECT_EQ(log.events,
+              (QStringList{QStringLiteral("start"), QStringLiteral("bytesloaded %1").arg(piece),
+                           QStringLiteral("bytesloaded %1").arg(2 * piece),
+                           QStringLiteral("bytesloaded %1").arg(reply.size()),
+                           QString::fromUtf8("MorbekuWant k€äufer 111"),
+                           QStringLiteral("MorbekuWant nix 222"), QStringLiteral("Finished False")}));
+    EXPECT_TRUE(e.bgeladen());
+}
+
+TEST_F(ClsEbayPagesTest, ChunkedPageIsJoinedBeforeParsing)
+{
+    // "item=" and the rejection text are both cut by chunk boundaries.
+    const QByteArray body1 = "<a href=\"x?it";
+    const QByteArray body2 = "em=333\">a</a><a href=\"x?item=444\">b</a>";
+    auto hex = [](qsizetype n) { return QByteArray::number(n, 16); };
+    fake.setDefaultReply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                         hex(body1.size()) + "\r\n" + body1 + "\r\n" + hex(body2.size()) +
+                         "\r\n" + body2 + "\r\n0\r\n\r\n");
+    clsEbay e;
+    EventLog log(e);
+    e.Sellercontrol(QStringLiteral("haendler"), 1);
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+    EXPECT_EQ(log.count(QStringLiteral("SellerWant")), 2);
+    EXPECT_TRUE(log.events.contains(QStringLiteral("SellerWant 333")));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("SellerWant 444")));
+}
+
+TEST_F(ClsEbayPagesTest, UmlautsOfThePageMatchTheMarkers)
+{
+    // The page goes out in the marketplace's code page, not UTF-8.
+    fake.setDefaultReply(FakeMarketplace::httpOk(
+        "<b>Ung\xfcltiger Mitgliedsname des Verk\xe4ufers</b> <a href=\"?item=1\">"));
+    clsEbay e;
+    EventLog log(e);
+    e.Sellercontrol(QStringLiteral("niemand"), 1);
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+    EXPECT_EQ(log.events.mid(log.events.indexOf(QStringLiteral("SellerWant Ungültig"))),
+              (QStringList{QString::fromUtf8("SellerWant Ungültig"), QStringLiteral("Finished False")}));
+}
+
+TEST_F(ClsEbayPagesTest, AbortDuringTheWalkStopsItAndFinishesTwice)
+{
+    QByteArray page;
+    for (int i = 1; i <= 5; ++i)
+        page += "<a href=\"?item=" + QByteArray::number(i) + "\">x</a>";
+    fake.setDefaultReply(FakeMarketplace::httpOk(page));
+    clsEbay e;
+    EventLog log(e);
+    QObject::connect(&e, &clsEbay::SellerWant, [&](const QString& item) {
+        if (item == QLatin1String("2"))
+            e.AbortDownload();
+    });
+    e.Sellercontrol(QStringLiteral("haendler"), 1);
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 2));
+    EXPECT_EQ(log.events.mid(log.events.indexOf(QStringLiteral("SellerWant 1"))),
+              (QStringList{QStringLiteral("SellerWant 1"), QStringLiteral("SellerWant 2"),
+                           QStringLiteral("Finished True"), QStringLiteral("Finished True")}));
+}
+
+TEST_F(ClsEbayPagesTest, RatingOverviewRequestRunsTheCountToo)
+{
+    fake.setDefaultReply(FakeMarketplace::httpOk("Der Mitgliedsname wurde nicht gefunden."));
+    clsEbay e;
+    EventLog log(e);
+    e.GetBewertungen(QStringLiteral("unbekannt"));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+    EXPECT_EQ(log.events.mid(log.events.size() - 2),
+              (QStringList{QStringLiteral("AnzahlseitenBewertungen -9000 -9000"),
+                           QStringLiteral("Finished False")}));
+}
+
+TEST_F(ClsEbayPagesTest, TimeRequestCountsFromItsOwnFirstPiece)
+{
+    velmora::test::FakeClock clock;
+    fake.setDefaultReply(FakeMarketplace::httpOk(
+        "<font size=\"2\">ebay.com (eBay-Zeit)</font> <font size=\"2\">Deutschland</font>"
+        "<font size=\"2\">Samstag, 20.08.2005 12:15:07 MESZ</font>"));
+    fake.setPieces(3, 100);
+    clsEbay e;
+    EventLog log(e);
+    // Every piece moves the clock on by 7 seconds once its arrival is noted.
+    QObject::connect(&e, &clsEbay::bytesloaded, [&] { clock.advanceSecs(7); });
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2)
+            e.setwinsocknew();
+        e.GetEbayTime();
+        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), round));
+        EXPECT_EQ(log.count(QStringLiteral("EbayTime Samstag, 20.08.2005 12:15:07  21")), round)
+            << log.events.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(ClsEbayPagesTest, InstanceMayBeDroppedInItsFinishedHandler)
+{
+    fake.setDefaultReply(FakeMarketplace::httpOk("<a href=\"?item=9\">x</a>"));
+    QPointer<clsEbay> e = new clsEbay;
+    int finished = 0;
+    QObject::connect(e, &clsEbay::Finished, [&] {
+        ++finished;
+        e->deleteLater();
+    });
+    e->Sellercontrol(QStringLiteral("haendler"), 1);
+    ASSERT_TRUE(waitUntil([&] { return e.isNull(); }));
+    EXPECT_EQ(finished, 1);
+}
+
+} // namespace
