@@ -98,10 +98,12 @@ qsizetype rowsStart(const PageText& reply)
 }
 
 // The record of the row whose icon stands at `start`: kind and the fields.
+QString rowFields(const PageText& r, ParserSink& sink);
+
 QString rowRecord(const PageText& reply, const RowFinder::Row& row, ParserSink& sink)
 {
     const PageText text = reply.cut(row.start, reply.search(u"</tr>", row.start) - row.start);
-    return QString(row.kind) + GetBewertungDaten(text.toString(), sink);
+    return QString(row.kind) + rowFields(text, sink);
 }
 
 } // namespace
@@ -224,9 +226,10 @@ void BewertungenauslesenUser(QString sReply, ParserContext& ctx, ParserSink& sin
     }
 }
 
-QString GetBewertungDaten(const QString& bewertung, ParserSink& sink)
+namespace {
+
+QString rowFields(const PageText& r, ParserSink& sink)
 {
-    const PageText r(bewertung);
     QString comment, role, date, member, item;
     try {
         // Comment
@@ -338,6 +341,13 @@ QString GetBewertungDaten(const QString& bewertung, ParserSink& sink)
     }
     return kSep + comment + kSep + role + kSep + trimBlanks(date) + kSep + member + kSep + item +
            kSep;
+}
+
+} // namespace
+
+QString GetBewertungDaten(const QString& bewertung, ParserSink& sink)
+{
+    return rowFields(PageText(bewertung), sink);
 }
 
 } // namespace velmora::quellin

@@ -7,6 +7,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace velmora::quellin::test {
 

@@ -1,0 +1,277 @@
+#include "RecordingSink.h"
+
+#include "FakeClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::quellin;
+using namespace velmora::quellin::test;
+
+namespace {
+
+struct ItemCase
+{
+    const char* name;
+    const char* fixture;
+    // Texts replaced in the fixture before parsing, to derive a variant.
+    QList<std::pair<QString, QString>> changes;
+    ItemEvent expected;
+    QString failure; // "199", "200" or empty for a delivered item
+    bool newOnly = false; // a value the refresh does not read
+};
+
+ItemEvent item(QString title, QString preis, QString restzeit, qint32 gebote, QString verk,
+               qint32 bewVerk, QString hb, qint32 bewKaeu, QString bild, QString sofort,
+               QString verf, Kategorien k, bool beendet)
+{
+    return {title, preis, restzeit, gebote, verk, bewVerk, hb, bewKaeu, bild, sofort, verf, k,
+            beendet};
+}
+
+QList<ItemCase> itemCases()
+{
+    const QString nb(QChar(0xA0));
+    const ItemEvent bids = item(
+        QStringLiteral("Alte Taschenuhr aus Silber"), QStringLiteral("12,50"),
+        QStringLiteral(" 20.11.05 18:30:00 "), 3, QStringLiteral("vera_verkauf"), 1234,
+        QStringLiteral("hans_bieter"), 42,
+        QStringLiteral("http://i.ebayimg.de/03/i/000/aa/bb/4711_1.JPG"), QString(), QString(),
+        {3937, 11700, 1234, 0, 0}, false);
+    QList<ItemCase> cases = {
+        {"auction with bids", "item_bids.html", {}, bids, {}},
+        {"start price wins, first Gebote is Geboten, photo album picture, winter time",
+         "item_startpreis.html", {},
+         item(QStringLiteral("Briefmarkenalbum - komplett"), QStringLiteral("1,00"),
+              QStringLiteral(" 05.01.06 20:00:00 "), -1, QStringLiteral("bruno_brief"), 17,
+              QString(), 0, QStringLiteral("http://pics.ebay.de/album.jpg"), QString(),
+              QString(), {0, 0, 0, 0, 0}, false),
+         {}},
+        {"one bid, private bidder, buy-it-now, seller link with &amp", "item_onebid.html", {},
+         item(QStringLiteral("Modelleisenbahn Spur H0"), QStringLiteral("5,00"),
+              QStringLiteral(" 27.11.05 21:05:09 "), 1, QStringLiteral("otto_bahn"), 512,
+              QStringLiteral("paul_privat"), 0, QString(), QStringLiteral("25,00"), QString(),
+              {180250, 0, 0, 0, 0}, false),
+         {}},
+        {"ended, hidden bidder, comments link", "item_hidden.html", {},
+         item(QStringLiteral("Gartenbank aus Teak"), QStringLiteral("150,00"),
+              QStringLiteral(" 19.11.05 12:00:00 "), 12, QStringLiteral("gerd_garten"), 88,
+              QStringLiteral("---"), 0, QString(), QString(), QString(), {0, 0, 0, 0, 0}, true),
+         {}},
+        {"quantity: no bids read, Posten cut", "item_quantity.html", {},
+         item(QStringLiteral("Druckerpatronen 10er Pack"), QStringLiteral("19,90"),
+              QStringLiteral(" 01.12.05 10:00:00 "), -1, QStringLiteral("paula_patrone"), 2048,
+              QString(), 0, QString(), QString(), QStringLiteral("5Posten"), {0, 0, 0, 0, 0},
+              false),
+         {}},
+        {"not found page", "item_notfound.html", {}, {}, QStringLiteral("199")},
+        {"page without the item fields", "item_nofields.html", {}, {}, QStringLiteral("200")},
+    };
+
+    // Variants of the auction with bids.
+    auto variant = [&](const char* name, QList<std::pair<QString, QString>> changes,
+                       auto change) {
+        ItemEvent e = bids;
+        change(e);
+        cases.append({name, "item_bids.html", changes, e, {}});
+    };
+    const QString bidderLink = QStringLiteral(
+        "<a href=\"http://feedback.ebay.de/ws/eBayISAPI.dll?ViewFeedback&amp;userid=hans_bieter\">42</a>");
+    const QString priceCell = QStringLiteral("<b>EUR") + nb + QStringLiteral("12,50</b>");
+    variant("amount ending 30 characters on stops at <",
+            {{priceCell, QStringLiteral("EUR1234567890123456789012345678,9<b>x</b></font>")}},
+            [](ItemEvent& e) { e.Preis = QStringLiteral("1234567890123456789012345678,9"); });
+    variant("amount ending 31 characters on stops at </font",
+            {{priceCell, QStringLiteral("EUR12345678901234567890123456789,9<b>x</b></font>")}},
+            [](ItemEvent& e) {
+                e.Preis = QStringLiteral("12345678901234567890123456789,9<b>x</b>");
+            });
+    variant("price label without EUR gives no price", {{priceCell, QStringLiteral("<b>12,50</b>")}},
+            [](ItemEvent& e) { e.Preis.clear(); });
+    variant("no price label", {{QStringLiteral("Aktuelles Gebot:"), QStringLiteral("Gebot:")}},
+            [](ItemEvent& e) { e.Preis.clear(); });
+    variant("title without separator",
+            {{QStringLiteral("(Artikel 4711000001) - "), QStringLiteral("Uhr ")}},
+            [](ItemEvent& e) { e.ArtikelBezeichnung.clear(); });
+    variant("bid count that is no number reads 0",
+            {{QStringLiteral(">3 Gebote"), QStringLiteral(">drei Gebote")}, {bidderLink, {}}},
+            [](ItemEvent& e) {
+                e.Gebote = 0;
+                e.Hoechstbieter.clear();
+                e.lBewertungKaeu = 0;
+            });
+    variant("section without description runs to the end",
+            {{QStringLiteral("<!-- Begin Description -->"), QStringLiteral("<!-- -->")}},
+            [](ItemEvent& e) { e.beendet = true; });
+    cases.append({"no Endet fails", "item_bids.html",
+                  {{QStringLiteral("Endet:"), QStringLiteral("Ende:")}}, {}, QStringLiteral("200"),
+                  true});
+    cases.append({"bidder rating that is no number fails", "item_bids.html",
+                  {{QStringLiteral("hans_bieter\">42"), QStringLiteral("hans_bieter\">viele")}}, {},
+                  QStringLiteral("200")});
+    return cases;
+}
+
+QString reply(const ItemCase& c)
+{
+    QString page = fixture(QString::fromLatin1(c.fixture));
+    for (const auto& [from, to] : c.changes) {
+        EXPECT_TRUE(page.contains(from)) << "variant text missing";
+        page.replace(from, to);
+    }
+    return page;
+}
+
+} // namespace
+
+TEST(ItemParsers, NewAndRefreshParsesDeliverTheTableOfCases)
+{
+    for (const ItemCase& c : itemCases()) {
+        SCOPED_TRACE(c.name);
+        const QString page = reply(c);
+        for (const qint32 kind : {RequestKind::Auktionsdaten, RequestKind::Aktualisierung}) {
+            SCOPED_TRACE(kind);
+            if (c.newOnly && kind == RequestKind::Aktualisierung)
+                continue;
+            ParserContext ctx;
+            RecordingSink sink;
+            parseReply(kind, page, ctx, sink);
+            if (!c.failure.isEmpty()) {
+                ASSERT_EQ(sink.events.size(), 1);
+                EXPECT_TRUE(sink.events[0].startsWith(QStringLiteral("Fehler(") + c.failure))
+                    << sink.events[0].toStdString();
+                EXPECT_FALSE(ctx.bgeladen);
+                continue;
+            }
+            ASSERT_EQ(sink.items.size(), 1) << sink.events.join(u'\n').toStdString();
+            const ItemEvent& got = sink.items[0];
+            const ItemEvent& want = c.expected;
+            EXPECT_EQ(got.Preis, want.Preis);
+            EXPECT_EQ(got.Gebote, want.Gebote);
+            EXPECT_EQ(got.Hoechstbieter, want.Hoechstbieter);
+            EXPECT_EQ(got.lBewertungKaeu, want.lBewertungKaeu);
+            EXPECT_EQ(got.sofortkaufen, want.sofortkaufen);
+            EXPECT_EQ(got.verfuegbar, want.verfuegbar);
+            EXPECT_EQ(got.beendet, want.beendet);
+            if (kind == RequestKind::Auktionsdaten) {
+                EXPECT_EQ(got.ArtikelBezeichnung, want.ArtikelBezeichnung);
+                EXPECT_EQ(got.restzeit, want.restzeit);
+                EXPECT_EQ(got.Verkaeufer, want.Verkaeufer);
+                EXPECT_EQ(got.lBewertungVerk, want.lBewertungVerk);
+                EXPECT_EQ(got.Produktbild, want.Produktbild);
+                EXPECT_EQ(got.kategorien, want.kategorien);
+            }
+            EXPECT_EQ(sink.yields, 1);
+            EXPECT_EQ(sink.closes, 0);
+            EXPECT_TRUE(ctx.bgeladen);
+        }
+    }
+}
+
+TEST(ItemParsers, GenericSummaryAppendsFourValuesPerPage)
+{
+    velmora::test::FakeClock clock(QDateTime(QDate(2005, 11, 20), QTime(12, 0)));
+    const QString page = fixture(QStringLiteral("item_bids.html"));
+    ParserContext ctx;
+    RecordingSink sink;
+    parseReply(RequestKind::Html, page, ctx, sink);
+    ASSERT_TRUE(ctx.ColAuktionsdaten.has_value());
+    const QVariantList& col = *ctx.ColAuktionsdaten;
+    ASSERT_EQ(col.size(), 4);
+    EXPECT_EQ(col[0].toString(), QStringLiteral(" Alte Taschenuhr aus Silber"));
+    EXPECT_EQ(col[1].userType(), QMetaType::Short);
+    EXPECT_EQ(col[1].toInt(), 3);
+    EXPECT_EQ(col[2].toString(), QStringLiteral("EUR") + QChar(0xA0) + QStringLiteral("12,50"));
+    // The page says "Angebot ist beendet" (in its description): appended once.
+    EXPECT_EQ(col[3].toString(), QStringLiteral("20.11.05 18:30:00  beendet"));
+    EXPECT_TRUE(sink.events.isEmpty());
+    EXPECT_EQ(sink.closes, 1);
+    EXPECT_TRUE(ctx.bgeladen);
+
+    // A second page on the same instance adds four more; an end in the past
+    // is marked as ended.
+    clock.set(QDateTime(QDate(2005, 11, 21), QTime(0, 0)));
+    QString running = page;
+    running.replace(QStringLiteral("Angebot ist beendet"), QStringLiteral("Angebot läuft"));
+    parseReply(RequestKind::Html, running, ctx, sink);
+    ASSERT_EQ(ctx.ColAuktionsdaten->size(), 8);
+    EXPECT_EQ(ctx.ColAuktionsdaten->at(7).toString(), QStringLiteral("20.11.05 18:30:00  beendet"));
+    clock.set(QDateTime(QDate(2005, 11, 19), QTime(0, 0)));
+    parseReply(RequestKind::Html, running, ctx, sink);
+    EXPECT_EQ(ctx.ColAuktionsdaten->at(11).toString(), QStringLiteral("20.11.05 18:30:00 "));
+
+    // A page it cannot read drops the collection.
+    ctx.bgeladen = false;
+    parseReply(RequestKind::Html, fixture(QStringLiteral("item_nofields.html")), ctx, sink);
+    EXPECT_FALSE(ctx.ColAuktionsdaten.has_value());
+    EXPECT_FALSE(ctx.bgeladen);
+    EXPECT_TRUE(sink.events.isEmpty());
+}
+
+TEST(ItemParsers, BidderPageGivesBidderAndRating)
+{
+    const QString link =
+        QStringLiteral("http://feedback.ebay.de/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=");
+    const QString page = QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<a href=\"bids?requested=hans_b&amp;x=1\">"
+                                        "Gebote</a> Bieter: <a href=\"") +
+                         link + QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
+                         QStringLiteral("hans_b&amp;all=1\">57</a> )");
+    // The rating is read behind the bidder's own link.
+    QString own = page;
+    own.replace(QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
+                    QStringLiteral("hans_b&amp;all=1\">57</a> )"),
+                QStringLiteral("hans_b\">57</a> )"));
+
+    ParserContext ctx;
+    ctx.sBieterPosBew = 5;
+    RecordingSink sink;
+    parseReply(RequestKind::Bieter, own, ctx, sink);
+    EXPECT_EQ(sink.events, QStringList{QStringLiteral("bieter(hans_b)")});
+    EXPECT_EQ(ctx.sBieter, QStringLiteral("hans_b"));
+    EXPECT_EQ(ctx.sBieterPosBew, 57);
+    EXPECT_EQ(sink.closes, 1);
+    EXPECT_TRUE(ctx.bgeladen);
+
+    RecordingSink hidden;
+    ParserContext ctx2;
+    ctx2.sBieterPosBew = 9;
+    parseReply(RequestKind::Bieter,
+               QStringLiteral("x>Abgeschlossene Transaktionen aufrufen</a>"), ctx2, hidden);
+    EXPECT_EQ(hidden.events, QStringList{QStringLiteral("bieter(verdeckt)")});
+    EXPECT_EQ(ctx2.sBieterPosBew, 9);
+
+    RecordingSink broken;
+    ParserContext ctx3;
+    parseReply(RequestKind::Bieter, QStringLiteral("no bidder here"), ctx3, broken);
+    EXPECT_TRUE(broken.events.isEmpty());
+    EXPECT_EQ(broken.closes, 1);
+    EXPECT_TRUE(ctx3.sBieter.isEmpty());
+    EXPECT_FALSE(ctx3.bgeladen);
+}
+
+TEST(ItemParsers, MissingMarkersNeverReadFromThePageStart)
+{
+    // No quote-bracket before the bid count: no readable count.
+    ParserContext ctx;
+    RecordingSink sink;
+    parseReply(RequestKind::Aktualisierung,
+               QStringLiteral("Artikelnummer 1 Preis: EUR 3,00< 5 Gebote"), ctx, sink);
+    ASSERT_EQ(sink.items.size(), 1);
+    EXPECT_EQ(sink.items[0].Gebote, -1);
+    EXPECT_EQ(sink.items[0].Preis, QStringLiteral(" 3,00"));
+
+    // Bids but no bidder link: the page cannot be read, rather than a bidder
+    // taken from the section's first characters.
+    RecordingSink noLink;
+    parseReply(RequestKind::Aktualisierung,
+               QStringLiteral("Artikelnummer 1 x\">2 Gebote</a>"), ctx, noLink);
+    EXPECT_EQ(noLink.events,
+              QStringList{QStringLiteral("Fehler(200|Fehler bei der Überprüfung)")});
+
+    // "#ebayphotohosting" without a picture behind it: no picture.
+    QString page = fixture(QStringLiteral("item_startpreis.html"));
+    page.replace(QStringLiteral("<img src="), QStringLiteral("<img alt="));
+    RecordingSink noPicture;
+    parseReply(RequestKind::Auktionsdaten, page, ctx, noPicture);
+    ASSERT_EQ(noPicture.items.size(), 1);
+    EXPECT_EQ(noPicture.items[0].Produktbild, QString());
+}
