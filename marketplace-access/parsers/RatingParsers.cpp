@@ -146,6 +146,8 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
     qint32 n = 0;
     try {
         const qsizetype g = reply.search(u">", p - 7);
+        if (g == 0)
+            failArgument();
         n = lenientWholeNumber(reply.cut(g + 1, p - g - 1).view());
     } catch (const ParseFailure&) {
         // No ">" just before the marker: the count cannot be told.

@@ -1,0 +1,231 @@
+#include "RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::quellin;
+using namespace velmora::quellin::test;
+
+namespace {
+
+const QString kR1 = QStringLiteral(
+    "BewertungenText(1#//#Alles bestens, gerne wieder#//#V#//#21.11.05 10:15#//#kai_kauf#//#"
+    "4711000001#//#)");
+const QString kR2 = QStringLiteral(
+    "BewertungenText(3#//#Ware nie angekommen#//#K#//#22.11.05 09:00#//#max_mueller#//#"
+    "4711000002#//#)");
+const QString kR3 = QStringLiteral(
+    "BewertungenText(2#//#Lieferung hat gedauert#//#V#//#23.11.05 18:40#//#"
+    "Mitgliedschaft beendet#//#???#//#)");
+const QString kR4 = QStringLiteral(
+    "BewertungenText(1#//#Schnelle Zahlung#//#V#//#24.11.05 08:05#//#Mitgliedschaft beendet#//#"
+    "4711000004#//#)");
+const QString kR5 = QStringLiteral(
+    "BewertungenText(3#//#Artikel defekt#//#K#//#25.11.05 12:00#//#lea_lustig#//#4711000005#//#)");
+const QString kR6 = QStringLiteral(
+    "BewertungenText(1#//#Top Käufer!#//#K#//#26.11.05 14:30#//#otto_ok#//#4711000006#//#)");
+const QString kNix = QStringLiteral("BewertungenText(nix)");
+
+ParserContext member(qint32 anzahl = 0)
+{
+    ParserContext ctx;
+    ctx.sUsername = QStringLiteral("anna_a");
+    ctx.lAnzahl = anzahl;
+    return ctx;
+}
+
+} // namespace
+
+TEST(RatingParsers, OverviewThenCount)
+{
+    ParserContext ctx = member();
+    RecordingSink sink;
+    parseReply(RequestKind::Bewertungen, fixture(QStringLiteral("ratings_member.html")), ctx, sink);
+    EXPECT_EQ(sink.events,
+              (QStringList{QStringLiteral("UebersichtBewertung(12|40|120|1|2|3|0|1|2|118|99,2%)"),
+                           QStringLiteral("AnzahlseitenBewertungen(1234|7)")}));
+    EXPECT_EQ(sink.closes, 1);
+    EXPECT_TRUE(ctx.bgeladen);
+
+    // The collection is never emptied: a second overview appends 11 more.
+    ctx.sUsername = QStringLiteral("bernd_b");
+    RecordingSink second;
+    parseReply(RequestKind::Bewertungen, fixture(QStringLiteral("ratings_helpcells.html")), ctx,
+               second);
+    ASSERT_EQ(ctx.colBewertungen.size(), 22);
+    EXPECT_EQ(ctx.colBewertungen.mid(11).join(u'|'),
+              QStringLiteral("12|40|120|4|5|6|0|1|2|118|99,2%"));
+    EXPECT_EQ(second.events.last(), QStringLiteral("AnzahlseitenBewertungen(201|2)"));
+
+    // A failed overview raises nothing but the count still follows.
+    ParserContext unknown = member();
+    RecordingSink failed;
+    parseReply(RequestKind::Bewertungen, fixture(QStringLiteral("ratings_notfound.html")), unknown,
+               failed);
+    EXPECT_EQ(failed.events, QStringList{QStringLiteral("AnzahlseitenBewertungen(-9000|-9000)")});
+    EXPECT_EQ(failed.closes, 1);
+    EXPECT_FALSE(unknown.bgeladen);
+}
+
+TEST(RatingParsers, CountAndPages)
+{
+    const QString page = fixture(QStringLiteral("ratings_member.html"));
+    const struct
+    {
+        QString count;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("1234"), QStringLiteral("1234|7")},
+        {QStringLiteral("200"), QStringLiteral("200|1")},
+        {QStringLiteral("201"), QStringLiteral("201|2")},
+        {QStringLiteral("0"), QStringLiteral("0|0")},
+        {QStringLiteral("viele"), QStringLiteral("0|0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count.toStdString());
+        QString variant = page;
+        variant.replace(QStringLiteral("<td>1234 Bewertungen"),
+                        QStringLiteral("<td>") + c.count + QStringLiteral(" Bewertungen"));
+        ParserContext ctx = member();
+        RecordingSink sink;
+        parseReply(RequestKind::BewertungenZahl, variant, ctx, sink);
+        EXPECT_EQ(sink.events,
+                  QStringList{QStringLiteral("AnzahlseitenBewertungen(") + c.expected + u')'});
+        EXPECT_FALSE(ctx.bgeladen);
+    }
+
+    const struct
+    {
+        const char* page;
+        QStringList expected;
+    } pages[] = {
+        {"ratings_notfound.html", {QStringLiteral("AnzahlseitenBewertungen(-9000|-9000)")}},
+        {"item_nofields.html", {QStringLiteral("AnzahlseitenBewertungen(0|0)")}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        ParserContext ctx = member();
+        RecordingSink sink;
+        parseReply(RequestKind::BewertungenZahl, fixture(QString::fromLatin1(p.page)), ctx, sink);
+        EXPECT_EQ(sink.events, p.expected);
+    }
+
+    // No ">" in the seven characters before the marker: no count can be told.
+    ParserContext ctx = member();
+    RecordingSink sink;
+    parseReply(RequestKind::BewertungenZahl,
+               QStringLiteral("<td>12.345.678 Bewertungen für anna_a"), ctx, sink);
+    EXPECT_TRUE(sink.events.isEmpty());
+}
+
+TEST(RatingParsers, NewestRowsAsRatingLines)
+{
+    const QString page = fixture(QStringLiteral("ratings_member.html"));
+    const QStringList all{kR1, kR2, kR3, kR4, kR5, kR6};
+    const struct
+    {
+        qint32 anzahl;
+        QStringList expected;
+        bool geladen;
+    } cases[] = {
+        {25, all, true},
+        {3, {kR1, kR2, kR3}, true},
+        {1, {kR1}, false},
+        {0, {kR1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anzahl);
+        ParserContext ctx = member(c.anzahl);
+        RecordingSink sink;
+        parseReply(RequestKind::BewertungenNeu, page, ctx, sink);
+        EXPECT_EQ(sink.events, c.expected);
+        EXPECT_EQ(ctx.bgeladen, c.geladen);
+        EXPECT_TRUE(ctx.colBewertungenmitText.has_value());
+    }
+
+    // An abort that comes in while events run ends the walk after the next row.
+    ParserContext ctx = member(25);
+    RecordingSink sink;
+    sink.onYield = [&] { sink.abortFlag = true; };
+    parseReply(RequestKind::BewertungenNeu, page, ctx, sink);
+    EXPECT_EQ(sink.events, (QStringList{kR1, kR2, kR3}));
+    EXPECT_TRUE(ctx.bgeladen);
+}
+
+TEST(RatingParsers, RowFailures)
+{
+    // No rating icon at all.
+    ParserContext ctx = member(25);
+    RecordingSink sink;
+    parseReply(RequestKind::BewertungenNeu, fixture(QStringLiteral("ratings_notfound.html")), ctx,
+               sink);
+    ASSERT_EQ(sink.events.size(), 1);
+    EXPECT_TRUE(sink.events[0].startsWith(QStringLiteral("Fehler(5|")));
+    EXPECT_FALSE(ctx.colBewertungenmitText.has_value());
+    EXPECT_FALSE(ctx.bgeladen);
+
+    // A row whose member cannot be cut: Fehler, then the row with what was found.
+    QString page = fixture(QStringLiteral("ratings_member.html"));
+    page.replace(QStringLiteral("userid=max_mueller\">"), QStringLiteral("user=max_mueller\">"));
+    ParserContext ctx2 = member(2);
+    RecordingSink sink2;
+    parseReply(RequestKind::BewertungenNeu, page, ctx2, sink2);
+    ASSERT_EQ(sink2.events.size(), 3);
+    EXPECT_EQ(sink2.events[0], kR1);
+    EXPECT_TRUE(sink2.events[1].startsWith(QStringLiteral("Fehler(5|")));
+    EXPECT_EQ(sink2.events[2],
+              QStringLiteral("BewertungenText(3#//#Ware nie angekommen#//#K#//##//##//##//#)"));
+    EXPECT_TRUE(ctx2.bgeladen);
+
+    // An icon without "</tr>" behind it ends the walk.
+    ParserContext ctx3 = member(25);
+    RecordingSink sink3;
+    parseReply(RequestKind::BewertungenNeu,
+               page.left(page.indexOf(QStringLiteral("Artikel defekt"))), ctx3, sink3);
+    EXPECT_TRUE(sink3.events.last().startsWith(QStringLiteral("Fehler(5|")));
+    EXPECT_FALSE(ctx3.colBewertungenmitText.has_value());
+}
+
+TEST(RatingParsers, FilteredRowsWithFillers)
+{
+    const QString page = fixture(QStringLiteral("ratings_member.html"));
+    QStringList negatives{kR2, kNix, kR5};
+    for (int i = 0; i < 23; ++i)
+        negatives << kNix;
+    const struct
+    {
+        const char* name;
+        bool neg, pos, neu;
+        qint32 anzahl;
+        QStringList expected;
+    } cases[] = {
+        {"only negative, 25 rows", true, false, false, 25, negatives},
+        {"all kinds: no fillers", true, true, true, 25, {kR1, kR2, kR3, kR4, kR5, kR6}},
+        {"positive and neutral, 3 rows", false, true, true, 3, {kR1, kNix, kR3, kNix, kR4}},
+        {"one row", true, false, false, 1, {kR2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParserContext ctx = member(c.anzahl);
+        ctx.bNegativ = c.neg;
+        ctx.bPositiv = c.pos;
+        ctx.bNeutral = c.neu;
+        RecordingSink sink;
+        parseReply(RequestKind::BewertungenUser, page, ctx, sink);
+        EXPECT_EQ(sink.events, c.expected);
+        EXPECT_EQ(ctx.bgeladen, c.anzahl != 1);
+    }
+
+    // Nothing wanted on the page, or aborted before: no event at all.
+    ParserContext none = member(25);
+    none.bNeutral = true;
+    RecordingSink sink;
+    parseReply(RequestKind::BewertungenUser, fixture(QStringLiteral("ratings_notfound.html")), none,
+               sink);
+    ParserContext aborted = member(25);
+    aborted.bNegativ = aborted.bPositiv = aborted.bNeutral = true;
+    sink.abortFlag = true;
+    parseReply(RequestKind::BewertungenUser, page, aborted, sink);
+    EXPECT_TRUE(sink.events.isEmpty());
+    EXPECT_FALSE(none.bgeladen);
+    EXPECT_FALSE(aborted.bgeladen);
+}
