@@ -1,5 +1,7 @@
 #include "modHTML2Text.h"
 
+#include "ErrorReporter.h"
+
 #include <QLocale>
 #include <QStringDecoder>
 
@@ -31,15 +33,21 @@ const std::array<QChar, 256>& ansiTable()
     return table;
 }
 
-} // namespace
-
-QChar ansiChar(int code)
+// Every procedure of the module registers twice per call; the browser's variant
+// registers its inner procedures once.
+void registerAgainIf(errors::ProcedureScope& scope, bool twice)
 {
-    return ansiTable()[size_t(code & 0xff)];
+    if (twice)
+        scope.registerAgain();
 }
 
-qint32 funCLng(const QString& Text)
+#define REGISTER(declaration, twice)                                                               \
+    VELMORA_PROC("modHTML2Text", declaration);                                                     \
+    registerAgainIf(velmoraProc_, twice)
+
+qint32 clng(const QString& Text, bool twice)
 {
+    REGISTER("Function funCLng(Text As String) As Long", twice);
     const QString t = Text.trimmed();
     bool ok = false;
     const qint64 whole = t.toLongLong(&ok);
@@ -61,8 +69,10 @@ qint32 funCLng(const QString& Text)
     return qint32(r);
 }
 
-QString BaseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut)
+QString baseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut, bool twice)
 {
+    REGISTER("Function BaseConvert(NumIn As String, BaseIn As Byte, BaseOut As Byte) As String",
+             twice);
     const QString error = QStringLiteral("Error");
     // Bases outside 2..36 have no digits to write with (and 0 or 1 would never end).
     if (BaseIn < 2 || BaseIn > 36 || BaseOut < 2 || BaseOut > 36)
@@ -92,8 +102,9 @@ QString BaseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut)
     return out;
 }
 
-QString funDecode(const QString& sText)
+QString decode(const QString& sText, bool twice)
 {
+    REGISTER("Function funDecode(sText As String) As String", twice);
     const QChar blank = QLatin1Char(' ');
     const qsizetype length = sText.size();
     QString out;
@@ -114,7 +125,7 @@ QString funDecode(const QString& sText)
             const qsizetype semi = sText.indexOf(QLatin1Char(';'), i);
             bool decoded = false;
             if (semi >= i + 3 && semi <= i + 5) {
-                const qint32 code = funCLng(sText.mid(i + 2, semi - i - 2));
+                const qint32 code = clng(sText.mid(i + 2, semi - i - 2), twice);
                 // A code with no single-byte character (or 0, which would cut the
                 // text short wherever it is stored) leaves the reference as written.
                 if (code >= 1 && code <= 255) {
@@ -135,19 +146,46 @@ QString funDecode(const QString& sText)
     return out;
 }
 
+} // namespace
+
+QChar ansiChar(int code)
+{
+    return ansiTable()[size_t(code & 0xff)];
+}
+
+qint32 funCLng(const QString& Text)
+{
+    return clng(Text, true);
+}
+
+QString BaseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut)
+{
+    return baseConvert(NumIn, BaseIn, BaseOut, true);
+}
+
+QString funDecode(const QString& sText)
+{
+    return decode(sText, true);
+}
+
 QString HTMLDecode(const QString& Text, HtmlDecodeVariant variant)
 {
+    VELMORA_PROC("modHTML2Text", "Function HTMLDecode(ByVal Text As String) As String");
+    velmoraProc_.registerAgain();
+    const bool twice = variant == HtmlDecodeVariant::Standard;
     QString text = Text;
     if (text.contains(QLatin1Char('%'))) {
         // Ascending, one code at a time: a code may form a later one with the
         // characters after it ("%2541" ends as "A").
         for (int n = 32; n <= 255; ++n) {
-            const QString pattern = QLatin1Char('%') + BaseConvert(QString::number(n), 10, 16);
+            const QString pattern =
+                QLatin1Char('%') + baseConvert(QString::number(n), 10, 16, twice);
             if (text.contains(pattern))
-                text.replace(pattern, ansiChar(funCLng(BaseConvert(pattern.mid(1), 16, 10))));
+                text.replace(pattern,
+                             ansiChar(clng(baseConvert(pattern.mid(1), 16, 10, twice), twice)));
         }
     }
-    text = funDecode(text);
+    text = decode(text, twice);
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));
     if (variant == HtmlDecodeVariant::Browser)

@@ -1,5 +1,6 @@
 #include "modIConnect.h"
 
+#include "ErrorReporter.h"
 #include "Publisher.h"
 
 #include <QtEndian>
@@ -27,6 +28,12 @@ net::EchoOptions& echoOptions()
 {
     static net::EchoOptions options;
     return options;
+}
+
+std::optional<quint32> lookUp(const QString& Host)
+{
+    VELMORA_PROC("modIConnect", "Public Function GetHost(ByVal Host$) As Long");
+    return net::resolveIPv4(Host, kWait);
 }
 
 } // namespace
@@ -58,7 +65,7 @@ void setPingEchoOptions(const net::EchoOptions& options)
 
 qint32 GetHost(const QString& Host)
 {
-    const std::optional<quint32> address = net::resolveIPv4(Host, kWait);
+    const std::optional<quint32> address = lookUp(Host);
     if (!address)
         return -1;
     return qint32(qToBigEndian(*address));
@@ -66,11 +73,12 @@ qint32 GetHost(const QString& Host)
 
 bool Ping()
 {
+    VELMORA_PROC("modIConnect", "Public Function Ping() As Boolean");
     if (!checkInet())
         return true;
     const QByteArray data("check");
     for (const QString& host : hosts()) {
-        const std::optional<quint32> address = net::resolveIPv4(host, kWait);
+        const std::optional<quint32> address = lookUp(host);
         // No echo for a name that did not resolve, nor to a broadcast address.
         if (!address || !net::isEchoTarget(*address))
             continue;

@@ -19,7 +19,8 @@ QVariant GetSet(const QString& AppName, const QString& Section, const QVariant& 
                 const QVariant& Default = QVariant());
 
 // Writes the text form of `Value` as the text value `Key`, creating the key path.
-// False when the store could not be written (or `Key`/`Value` have no text form).
+// False when the store could not be written. A `Key` or `Value` without a text
+// form is a run-time error (errors::Error 13), in GetSet as well.
 bool SaveSet(const QString& AppName, const QString& Section, const QVariant& Key,
              const QVariant& Value);
 

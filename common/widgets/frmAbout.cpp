@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "ErrorReporter.h"
 #include "Publisher.h"
 #include "StyledButtonSeam.h"
 
@@ -110,15 +111,18 @@ frmAbout::frmAbout(QWidget* parent, const QIcon& icon, const QString& title)
     m_cmdOK = button("cmdOK", QStringLiteral("OK"), twipsRect(5160, 4440, 1575, 375));
     m_cmdSysInfo =
         button("cmdSysInfo", QStringLiteral("System-Info..."), twipsRect(5160, 4920, 1575, 375));
-    connect(m_cmdOK, &QAbstractButton::clicked, this, &frmAbout::cmdOK_Click);
-    connect(m_cmdSysInfo, &QAbstractButton::clicked, this, &frmAbout::cmdSysInfo_Click);
-    connect(m_cmdInfo, &QAbstractButton::clicked, this, &frmAbout::cmdInfo_Click);
+    connect(m_cmdOK, &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
+    connect(m_cmdSysInfo, &QAbstractButton::clicked, this,
+            errors::guarded([this] { cmdSysInfo_Click(); }));
+    connect(m_cmdInfo, &QAbstractButton::clicked, this,
+            errors::guarded([this] { cmdInfo_Click(); }));
 
-    Form_Load(icon, title);
+    errors::guard([&] { Form_Load(icon, title); });
 }
 
 void frmAbout::Form_Load(const QIcon& icon, const QString& title)
 {
+    VELMORA_PROC("frmAbout", "Private Sub Form_Load()");
     QIcon programIcon = icon;
     if (programIcon.isNull() && parentWidget())
         programIcon = parentWidget()->window()->windowIcon();
@@ -151,34 +155,40 @@ QString frmAbout::addressBlock()
 
 void frmAbout::cmdOK_Click()
 {
+    VELMORA_PROC("frmAbout", "Private Sub cmdOK_Click()");
     accept();
 }
 
 void frmAbout::cmdSysInfo_Click()
 {
+    VELMORA_PROC("frmAbout", "Private Sub cmdSysInfo_Click()");
     StartSysInfo();
 }
 
 void frmAbout::cmdInfo_Click()
 {
+    VELMORA_PROC("frmAbout", "Private Sub cmdInfo_Click()");
     QString link = publisher::webHost() + QStringLiteral("/velmora.html");
     subLink(link);
 }
 
 void frmAbout::lblAdress_Click()
 {
+    VELMORA_PROC("frmAbout", "Private Sub lblAdress_Click()");
     QString link = publisher::webHost();
     subLink(link);
 }
 
 void frmAbout::Picture1_Click()
 {
+    VELMORA_PROC("frmAbout", "Private Sub Picture1_Click()");
     QString link = publisher::webHost();
     subLink(link);
 }
 
 void frmAbout::subLink(QString& sLink)
 {
+    VELMORA_PROC("frmAbout", "Sub subLink(sLink As String)");
     const QString head = sLink.left(7);
     if (head != QLatin1String("http://") && head != QLatin1String("mailto:"))
         sLink.prepend(QStringLiteral("http://"));
@@ -189,6 +199,8 @@ void frmAbout::subLink(QString& sLink)
 bool frmAbout::GetKeyValue(registry::Hive KeyRoot, const QString& KeyName,
                            const QString& SubKeyRef, QString& KeyVal)
 {
+    VELMORA_PROC("frmAbout", "Public Function GetKeyValue(KeyRoot As Long, KeyName As String, "
+                             "SubKeyRef As String, ByRef KeyVal As String) As Boolean");
     KeyVal.clear();
     const std::optional<QVariant> v = registry::read(KeyRoot, KeyName, SubKeyRef);
     if (!v || v->typeId() != QMetaType::QString)
@@ -206,26 +218,34 @@ bool frmAbout::GetKeyValue(registry::Hive KeyRoot, const QString& KeyName,
 
 void frmAbout::StartSysInfo()
 {
-    QString path;
-    if (!GetKeyValue(registry::Hive::LocalMachine,
-                     QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                     QStringLiteral("PATH"), path)) {
-        QString folder;
+    VELMORA_PROC("frmAbout", "Public Sub StartSysInfo()");
+    const QString notAvailable =
+        QStringLiteral("Systeminformationsprogramm zur Zeit nicht verfügbar.");
+    // Its own handling: whatever fails ends in the message, never in a report.
+    try {
+        QString path;
         if (!GetKeyValue(registry::Hive::LocalMachine,
-                         QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-                         QStringLiteral("MSINFO"), folder)) {
-            showMessage(QStringLiteral("Systeminformationsprogramm zur Zeit nicht verfügbar."));
-            return;
+                         QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                         QStringLiteral("PATH"), path)) {
+            QString folder;
+            if (!GetKeyValue(registry::Hive::LocalMachine,
+                             QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                             QStringLiteral("MSINFO"), folder)) {
+                showMessage(notAvailable);
+                return;
+            }
+            path = folder + QStringLiteral("/MSINFO32.EXE");
+            if (!QFileInfo(path).isFile()) {
+                showMessage(notAvailable);
+                return;
+            }
         }
-        path = folder + QStringLiteral("/MSINFO32.EXE");
-        if (!QFileInfo(path).isFile()) {
-            showMessage(QStringLiteral("Systeminformationsprogramm zur Zeit nicht verfügbar."));
+        // The program is started as it stands, never through a shell.
+        if (QProcess::startDetached(path, {}))
             return;
-        }
+    } catch (...) {
     }
-    // The program is started as it stands, never through a shell.
-    if (!QProcess::startDetached(path, {}))
-        showMessage(QStringLiteral("Systeminformationsprogramm zur Zeit nicht verfügbar."));
+    showMessage(notAvailable);
 }
 
 void frmAbout::setMessagePresenter(MessagePresenter p)
@@ -259,11 +279,11 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_picture1) {
-            Picture1_Click();
+            errors::guard([this] { Picture1_Click(); });
             return true;
         }
         if (watched == m_lblAdress) {
-            lblAdress_Click();
+            errors::guard([this] { lblAdress_Click(); });
             return true;
         }
     }

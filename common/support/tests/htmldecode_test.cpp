@@ -1,5 +1,7 @@
 #include "modHTML2Text.h"
 
+#include "ErrorReporter.h"
+
 #include <gtest/gtest.h>
 
 using namespace velmora::support;
@@ -98,4 +100,23 @@ TEST(funCLng, Table)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(funCLng(u(c.in)), c.out);
     }
+}
+
+TEST(HTMLDecode, EveryProcedureRegistersTwiceTheBrowsersInnerOnesOnce)
+{
+    const QString html = QStringLiteral("[modHTML2Text] Function HTMLDecode(ByVal Text As String) As String");
+    const QString dec = QStringLiteral("[modHTML2Text] Function funDecode(sText As String) As String");
+    const auto signatures = [] {
+        QStringList out;
+        for (const QString& e : velmora::errors::callStackEntries())
+            out << e.mid(9); // after "hh:mm:ss "
+        return out;
+    };
+    velmora::errors::clearCallStack();
+    HTMLDecode(QStringLiteral("it's"));
+    EXPECT_EQ(signatures(), (QStringList{dec, dec, html, html}));
+
+    velmora::errors::clearCallStack();
+    HTMLDecode(QStringLiteral("it's"), HtmlDecodeVariant::Browser);
+    EXPECT_EQ(signatures(), (QStringList{dec, html, html}));
 }

@@ -1,9 +1,12 @@
 #include "modSettingManager.h"
 
+#include "ErrorReporter.h"
+
 #include "TempSuite.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -123,4 +126,29 @@ TEST(SaveSet, ReportsAStoreItCannotWrite)
     EXPECT_EQ(GetSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"),
                      QStringLiteral("x")),
               QStringLiteral("1"));
+}
+
+TEST(GetSet, KeyWithoutTextFormIsReportedUnderItsProcedure)
+{
+    test::TempSuite suite;
+    std::vector<errors::ErrorInfo> reports;
+    const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+        reports.push_back(e);
+        return short(errors::Leave);
+    });
+    bool finished = errors::guard([] {
+        GetSet(QString(), QStringLiteral("Tools"), QVariant(QSize(1, 2)), QStringLiteral("no"));
+    });
+    EXPECT_FALSE(finished);
+    finished = errors::guard([] {
+        SaveSet(QString(), QStringLiteral("Tools"), QStringLiteral("Lotrava"), QVariant(QSize(1, 2)));
+    });
+    EXPECT_FALSE(finished);
+    errors::setPrompt(old);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].number, 13);
+    EXPECT_EQ(reports[0].module, QStringLiteral("modSettingManager"));
+    EXPECT_EQ(reports[0].procedure, QStringLiteral("GetSet"));
+    EXPECT_EQ(reports[1].procedure, QStringLiteral("SaveSet"));
+    EXPECT_TRUE(storeIsEmpty(suite));
 }

@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "ErrorReporter.h"
 #include "Publisher.h"
 #include "TempSuite.h"
 
@@ -97,7 +98,11 @@ TEST_F(AboutTest, OpensWithTheProgramsVersion)
     EXPECT_EQ(button(about, "cmdSysInfo")->text(), QStringLiteral("System-Info..."));
     EXPECT_EQ(button(about, "cmdInfo")->text(), QStringLiteral("Infos zum Quor Velmora 2005"));
 
+    errors::clearCallStack();
     button(about, "cmdOK")->click();
+    ASSERT_FALSE(errors::callStackEntries().isEmpty());
+    EXPECT_TRUE(errors::callStackEntries().first().endsWith(
+        QStringLiteral(" [frmAbout] Private Sub cmdOK_Click()")));
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
