@@ -32,8 +32,13 @@ long setErinnerung(long flag)
     }
 }
 
+ReminderTable::ReminderTable()
+{
+    useLauncherStandardUser();
+}
+
 ReminderTable::ReminderTable(db::Database& db)
-    : m_db(db)
+    : m_db(&db)
 {
     useLauncherStandardUser();
 }
@@ -49,7 +54,7 @@ void ReminderTable::checkTikoraData()
 AuctionList ReminderTable::read_Auktionen_Tikora()
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen_Tikora() As Collection");
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connectionOf(m_db, false).prepare(QStringLiteral(
         "select * from TabAuktionenWatcher w where not exists "
         "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = w.Artikelnummer) "
         "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
@@ -84,8 +89,9 @@ bool ReminderTable::save_Tikora(cAuktion& tempauktion)
     // The test and the insert are one statement under the write lock, so a
     // copy running at the same time in the countdown clock cannot slip in
     // between them.
-    db::Transaction tx(m_db);
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Database& conn = connectionOf(m_db, false);
+    db::Transaction tx(conn);
+    db::Statement st = conn.prepare(QStringLiteral(
         "insert into TabTikora (Artikelnummer, Bezeichnung, Endet, Erinnerung1, Erinnerung2, "
         "Erinnerung3, Popup, Message, FlagE1, FlagE2, FlagE3, StandardUser) "
         "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12 where not exists "
@@ -110,11 +116,12 @@ bool ReminderTable::save_Tikora(cAuktion& tempauktion)
 ReminderList ReminderTable::read_AuktionenTikora(long FlagE)
 {
     VELMORA_PROC("modData", "Public Function read_AuktionenTikora(FlagE As Long) As Collection");
+    db::Database& conn = connectionOf(m_db, true);
     colAuktionenUhr.clear();
     if (FlagE < 1 || FlagE > 3)
         throw errors::Error(3001, QStringLiteral("Ungültige Erinnerungsliste ") + QString::number(FlagE));
     const QString n = QString::number(FlagE);
-    db::Statement st = m_db.prepare(QStringLiteral("select * from TabTikora where FlagE") + n
+    db::Statement st = conn.prepare(QStringLiteral("select * from TabTikora where FlagE") + n
                                     + QStringLiteral(" <> 0 and Erinnerung") + n
                                     + QStringLiteral(" < ?1 and StandardUser = ?2 order by Endet"));
     const QDateTime now = Clock::instance().now();
@@ -160,7 +167,7 @@ bool ReminderTable::save_bFlag(const QString& Artikelnummer, long nummer)
     if (nummer < 1 || nummer > 3)
         throw errors::Error(3001, QStringLiteral("Ungültige Erinnerung ") + QString::number(nummer));
     const QString n = QString::number(nummer);
-    db::Statement st = m_db.prepare(QStringLiteral("update TabTikora set FlagE") + n
+    db::Statement st = connectionOf(m_db, false).prepare(QStringLiteral("update TabTikora set FlagE") + n
                                     + QStringLiteral(" = 0 where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();

@@ -22,6 +22,10 @@ long setErinnerung(long flag);
 class ReminderTable
 {
 public:
+    // On the program's shared connection; the due-reminder read opens it when
+    // there is none yet.
+    ReminderTable();
+    // On a given connection.
     explicit ReminderTable(db::Database& db);
 
     // Copies every flagged auction not yet in the table, with the default reminders.
@@ -43,7 +47,7 @@ public:
     ReminderList colAuktionenUhr;
 
 private:
-    db::Database& m_db;
+    db::Database* m_db = nullptr;
 };
 
 } // namespace velmora::launcher

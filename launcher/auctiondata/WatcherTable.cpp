@@ -5,6 +5,7 @@
 #include "ErrorReporter.h"
 #include "Globals.h"
 #include "RowValues.h"
+#include "modData.h"
 #include "modHTML2Text.h"
 
 namespace velmora::launcher {
@@ -29,17 +30,38 @@ long funcCheckNullLng(const QVariant& vWert)
     return static_cast<long>(qRound64(v));
 }
 
-WatcherTable::WatcherTable(db::Database& db)
-    : m_db(db)
+db::Database& connectionOf(db::Database* given, bool openIfMissing)
+{
+    if (given)
+        return *given;
+    if (!db::sharedConnection() && openIfMissing)
+        db::InitDB();
+    if (db::Database* shared = db::sharedConnection())
+        return *shared;
+    throw errors::Error(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+}
+
+WatcherTable::WatcherTable()
 {
     useLauncherStandardUser();
+}
+
+WatcherTable::WatcherTable(db::Database& db)
+    : m_db(&db)
+{
+    useLauncherStandardUser();
+}
+
+db::Database& WatcherTable::connection()
+{
+    return connectionOf(m_db, false);
 }
 
 AuctionList WatcherTable::read_Auktionen()
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen() As Collection");
     const QString& me = globals().sStandardUser;
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connection().prepare(QStringLiteral(
         "select * from TabAuktionenWatcher where StandardUser = ? and bRedlist = 0"));
     st.bind(1, me);
 
@@ -105,7 +127,7 @@ bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
 
 bool WatcherTable::updateAuction(cAuktion& a)
 {
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connection().prepare(QStringLiteral(
         "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
         "lBewertungK = ?, Menge = ?, Endet = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
         "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "
@@ -134,7 +156,7 @@ bool WatcherTable::updateAuction(cAuktion& a)
 
 bool WatcherTable::insertAuction(cAuktion& a)
 {
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connection().prepare(QStringLiteral(
         "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
         "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
         "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
@@ -168,7 +190,7 @@ bool WatcherTable::insertAuction(cAuktion& a)
 bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
 {
     VELMORA_PROC("modData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connection().prepare(QStringLiteral(
         "update TabAuktionenWatcher set bBeendet = -1 where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
@@ -179,7 +201,7 @@ bool WatcherTable::save_bebaycancel(const QString& Artikelnummer, bool checked)
 {
     VELMORA_PROC("modData", "Public Function save_bebaycancel(Artikelnummer As String, checked As "
                             "Boolean) As Boolean");
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connection().prepare(QStringLiteral(
         "update TabAuktionenWatcher set bebaycancel = ? where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, checked).bind(2, globals().sStandardUser).bind(3, Artikelnummer);
     st.exec();
@@ -189,7 +211,7 @@ bool WatcherTable::save_bebaycancel(const QString& Artikelnummer, bool checked)
 bool WatcherTable::save_setEndet(const QString& Artikelnummer)
 {
     VELMORA_PROC("modData", "Public Function save_setEndet(Artikelnummer As String) As Boolean");
-    db::Statement st = m_db.prepare(QStringLiteral(
+    db::Statement st = connection().prepare(QStringLiteral(
         "update TabAuktionenWatcher set Endet = ? where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, rv::secondsText(Clock::instance().now()))
         .bind(2, globals().sStandardUser)

@@ -25,6 +25,9 @@ void useLauncherStandardUser();
 class WatcherTable
 {
 public:
+    // On the program's shared connection.
+    WatcherTable();
+    // On a given connection.
     explicit WatcherTable(db::Database& db);
 
     // The user's auctions outside the ended list, in the order the database
@@ -47,9 +50,15 @@ private:
     bool updateAuction(records::cAuktion& a);
     bool insertAuction(records::cAuktion& a);
 
-    db::Database& m_db;
+    db::Database& connection();
+
+    db::Database* m_db = nullptr;
     AuctionList m_colAuktionen;
 };
+
+// The given connection, else the shared one; with `openIfMissing` a missing
+// shared connection is opened first. Throws when there is none.
+db::Database& connectionOf(db::Database* given, bool openIfMissing);
 
 // 0 for Null, else the value as a whole number; a value that is no number throws.
 long funcCheckNullLng(const QVariant& vWert);
