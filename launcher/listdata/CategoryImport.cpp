@@ -39,6 +39,7 @@ void CategoryWriter::start()
     const QString column = quotedColumn(m_nameColumn);
     auto rows = m_db.prepare(QStringLiteral("SELECT rowid, Kategorie, ") + column +
                              QStringLiteral(" FROM TabKategorien ORDER BY rowid"));
+    m_rows.reserve(8192);
     while (rows.step()) {
         if (rows.isNull(1))
             continue;

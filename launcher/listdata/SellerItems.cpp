@@ -10,9 +10,10 @@ SellerItems::SellerItems(std::initializer_list<QString> items)
 
 bool SellerItems::add(const QString& item)
 {
-    if (m_keys.contains(item))
-        return false;
+    const qsizetype before = m_keys.size();
     m_keys.insert(item);
+    if (m_keys.size() == before)
+        return false;
     m_items.append(item);
     return true;
 }
