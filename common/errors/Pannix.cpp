@@ -1,0 +1,286 @@
+#include "Pannix.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace velmora::errors {
+
+namespace {
+
+// Places and sizes are laid out in twips, 15 to the pixel.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+constexpr int kFrameWidth = 7215;
+const int kButtonX[] = {240, 2040, 3840, 5640};
+
+QFont sansSerif(qreal points, bool bold = false, bool italic = false)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QGroupBox* frame(QWidget* parent, const QString& caption, int heightTwips)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setFont(sansSerif(8.25, false, true));
+    box->setStyleSheet(QStringLiteral("QGroupBox::title { color: red; }"));
+    box->resize(px(kFrameWidth), px(heightTwips));
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(sansSerif(8.25));
+    l->move(px(x), px(y));
+    return l;
+}
+
+void placeButtons(QGroupBox* box, QPushButton* (&buttons)[4], const char* const captions[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = new QPushButton(QString::fromUtf8(captions[i]), box);
+        buttons[i]->setFont(sansSerif(8.25));
+        buttons[i]->setGeometry(px(kButtonX[i]), px(240), px(1335), px(495));
+        buttons[i]->setAutoDefault(false);
+    }
+}
+
+QPointer<Pannix> g_window;
+
+} // namespace
+
+Pannix::Pannix(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("ACHTUNG ! Ein Fehler ist aufgetreten ..."));
+    setFont(sansSerif(8.25));
+    setModal(true);
+
+    m_framComment = frame(this, QStringLiteral("Hinweise:"), 975);
+    m_lblComment = label(m_framComment, QString(), 120, 240);
+    m_lblComment->resize(px(6855), px(615));
+    m_lblComment->setWordWrap(true);
+
+    m_framFehler = frame(this, QStringLiteral("Fehlerbeschreibung:"), 1695);
+    QLabel* bang = label(m_framFehler, QStringLiteral(" ! "), 90, 240);
+    bang->setFont(sansSerif(36, true));
+    bang->setStyleSheet(QStringLiteral("QLabel { color: red; border: 1px solid black; }"));
+    bang->adjustSize();
+    static const char* const titles[] = {"Fehler-Nr:", "Modul:", "Prozedur:", "Zeilen-Nr.:"};
+    static const int rows[] = {240, 960, 1200, 1440};
+    for (int i = 0; i < 4; ++i) {
+        QLabel* title = label(m_framFehler, QString::fromUtf8(titles[i]), 960, rows[i]);
+        title->setFont(sansSerif(8.25, false, true));
+        m_lblError[i] = label(m_framFehler, QString(), 1920, rows[i]);
+    }
+    m_lblError[0]->resize(px(5205), px(675));
+    m_lblError[0]->setWordWrap(true);
+    m_lblError[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_framProgInfo = frame(this, QStringLiteral("Programm-Infos:"), 615);
+    m_lblProgInfo = label(m_framProgInfo, QString(), 30, 240);
+    m_lblProgInfo->resize(px(7110), px(195));
+    m_lblProgInfo->setAlignment(Qt::AlignCenter);
+
+    m_framProtocol = frame(this, QStringLiteral("Fehlerprotokoll ..."), 855);
+    static const char* const protocol[] = {"&Drucken", "&Speichern", "&EMail", "&WWW"};
+    placeButtons(m_framProtocol, m_protocol, protocol);
+
+    m_framCallStack = frame(this, QStringLiteral("CallStack:"), 975);
+    m_lstCallStack = new QListWidget(m_framCallStack);
+    m_lstCallStack->setGeometry(px(120), px(240), px(6975), px(675));
+
+    m_framContinue = frame(this, QStringLiteral("Weiterer Programmablauf..."), 855);
+    static const char* const answers[] = {"Befehl wieder&holen", "Fortsetzen mit &nächsten Befehl",
+                                          "&Prozedur verlassen", "Programm &beenden"};
+    placeButtons(m_framContinue, m_continue, answers);
+
+    for (int i = 0; i < 4; ++i) {
+        connect(m_protocol[i], &QPushButton::clicked, this, [this, i] { cmdProtocol_Click(i); });
+        connect(m_continue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
+    }
+}
+
+void Pannix::fill()
+{
+    const QStringList values = errorValues();
+    for (int i = 0; i < 4; ++i) {
+        m_lblError[i]->setText(values.at(i));
+        if (i > 0)
+            m_lblError[i]->adjustSize();
+    }
+    m_lblProgInfo->setText(progInfo());
+    m_lstCallStack->clear();
+    m_lstCallStack->addItems(callStackEntries());
+}
+
+void Pannix::ArrangeFrames()
+{
+    const Options o = options();
+    int top = 0;
+    m_framComment->move(0, 0);
+    m_framComment->show();
+    top += m_framComment->height();
+    m_lblComment->setText(noticeText());
+    for (QGroupBox* box : {m_framFehler, m_framProgInfo, m_framProtocol}) {
+        box->move(0, top);
+        box->show();
+        top += box->height();
+    }
+    m_protocol[1]->show();
+    m_protocol[2]->show();
+    m_protocol[0]->setVisible(o.ShowPrintAndWeb);
+    m_protocol[3]->setVisible(o.ShowPrintAndWeb);
+    if (o.ShowCallStackFrame) {
+        m_framCallStack->move(0, top);
+        m_framCallStack->show();
+        top += m_framCallStack->height();
+    } else {
+        m_framCallStack->hide();
+    }
+    m_framContinue->move(0, top);
+    top += m_framContinue->height();
+    for (QPushButton* b : m_continue)
+        b->show();
+    setFixedSize(px(kFrameWidth), top);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move((s.width() - frameGeometry().width()) / 2, (s.height() - frameGeometry().height()) / 2);
+    }
+}
+
+short Pannix::ask()
+{
+    fill();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    ArrangeFrames();
+    QApplication::beep();
+    m_answer = Leave;
+    exec();
+    return m_answer;
+}
+
+void Pannix::cmdContinue_Click(int Index)
+{
+    m_answer = short(Index);
+    hide();
+    done(QDialog::Accepted);
+}
+
+void Pannix::reject()
+{
+    // Left only through the four answer buttons.
+}
+
+void Pannix::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+bool Pannix::message(const QString& text, bool yesNo)
+{
+    if (m_message)
+        return m_message(text, yesNo);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, this);
+    return box.exec() != QMessageBox::No;
+}
+
+void Pannix::cmdProtocol_Click(int Index)
+{
+    const QString text = buildReport();
+    switch (Index) {
+    case 0: {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            message(QStringLiteral("Es ist kein Drucker eingerichtet."), false);
+            return;
+        }
+        QPrinter printer;
+        printReport(printer, text);
+        return;
+    }
+    case 1: {
+        const QString path = reportPath(QStringLiteral(".ERR"));
+        const SaveResult r =
+            saveReport([this](const QString& p) { return message(overwriteQuestion(p), true); });
+        if (r == SaveResult::Written)
+            message(savedMessage(path), false);
+        else if (r == SaveResult::Failed)
+            message(QStringLiteral("Die Datei '") + path +
+                        QStringLiteral("' konnte nicht geschrieben werden !"),
+                    false);
+        return;
+    }
+    case 2:
+        message(mailMessage(), false);
+        QGuiApplication::clipboard()->setText(text);
+        QDesktopServices::openUrl(QUrl(mailLink(), QUrl::TolerantMode));
+        return;
+    case 3:
+        QGuiApplication::clipboard()->setText(text);
+        QDesktopServices::openUrl(QUrl::fromUserInput(webAddress()));
+        return;
+    default:
+        return;
+    }
+}
+
+void Pannix::printReport(QPrinter& printer, const QString& report)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRect page = painter.viewport();
+    const int step = painter.fontMetrics().lineSpacing();
+    int y = 0;
+    for (const QString& line : printLines(report)) {
+        if (y + step > page.height() && y > 0) {
+            printer.newPage();
+            y = 0;
+        }
+        painter.drawText(QRect(0, y, page.width(), step),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs,
+                         line);
+        y += step;
+    }
+    painter.end();
+}
+
+void installReportWindow(const Options& options)
+{
+    setOptions(options);
+    setPrompt([](const ErrorInfo&) {
+        if (!g_window)
+            g_window = new Pannix;
+        return g_window->ask();
+    });
+}
+
+Pannix* reportWindow()
+{
+    return g_window.data();
+}
+
+} // namespace velmora::errors

@@ -1,0 +1,132 @@
+#include "FakeClock.h"
+#include "Pannix.h"
+#include "PromptFixture.h"
+#include "TempSuite.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace velmora::errors;
+using velmora::test::FakeClock;
+using velmora::test::TempSuite;
+
+namespace {
+
+// Receives the links the window hands to the desktop.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class PannixTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clearCallStack();
+        SetProgInfo(QStringLiteral("Holvento  V1.2.3"));
+        ScriptedPrompt prompt(Leave);
+        report({9, QStringLiteral("Index außerhalb des gültigen Bereichs"),
+                QStringLiteral("frmMain"), QStringLiteral("cmdLoad_Click"), 50020});
+        window.setMessageHook([this](const QString& text, bool yesNo) {
+            messages << text;
+            return yesNo ? answerYes : true;
+        });
+    }
+    void TearDown() override { setOptions({}); }
+
+    FakeClock clock{QDateTime(QDate(2005, 11, 20), QTime(14, 3, 27))};
+    TempSuite suite;
+    Pannix window;
+    QStringList messages;
+    bool answerYes = false;
+};
+
+} // namespace
+
+TEST_F(PannixTest, FramesAndButtonsFollowTheProgramOptions)
+{
+    const struct
+    {
+        const char* program;
+        bool printAndWeb;
+        bool callStack;
+        int height;
+    } cases[] = {{"Velmora", false, false, 4995 / 15}, {"Holvento", true, true, 5970 / 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        setOptions(optionsForProgram(QString::fromUtf8(c.program)));
+        window.ArrangeFrames();
+        EXPECT_EQ(window.cmdProtocol(0)->isHidden(), !c.printAndWeb);
+        EXPECT_EQ(window.cmdProtocol(3)->isHidden(), !c.printAndWeb);
+        EXPECT_FALSE(window.cmdProtocol(1)->isHidden());
+        EXPECT_FALSE(window.cmdProtocol(2)->isHidden());
+        EXPECT_EQ(window.framCallStack()->isHidden(), !c.callStack);
+        EXPECT_EQ(window.height(), c.height);
+        EXPECT_EQ(window.width(), 7215 / 15);
+    }
+}
+
+TEST_F(PannixTest, OnlyAnAnswerButtonEndsTheWait)
+{
+    window.reject();
+    EXPECT_EQ(window.result(), 0);
+    for (short code : {Retry, Next, Leave, End}) {
+        window.cmdContinue(code)->click();
+        EXPECT_EQ(window.answer(), code);
+        EXPECT_EQ(window.result(), int(QDialog::Accepted));
+        window.setResult(0);
+    }
+}
+
+TEST_F(PannixTest, SaveOverExistingAnsweredNoKeepsTheFile)
+{
+    const QString path = suite.writeFile(programName() + QStringLiteral(".ERR"), "older report");
+    window.cmdProtocol(1)->click();
+    ASSERT_EQ(messages.size(), 1); // the question only, no confirmation
+    EXPECT_EQ(messages[0], overwriteQuestion(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("older report"));
+
+    answerYes = true;
+    messages.clear();
+    window.cmdProtocol(1)->click();
+    EXPECT_EQ(messages, (QStringList{overwriteQuestion(path), savedMessage(path)}));
+}
+
+TEST_F(PannixTest, MailAndWebHandTheReportOver)
+{
+    setOptions(optionsForProgram(QStringLiteral("Velmora")));
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    QGuiApplication::clipboard()->clear();
+
+    window.cmdProtocol(2)->click();
+    EXPECT_EQ(messages, QStringList{mailMessage()});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), buildReport());
+    window.cmdProtocol(3)->click();
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(catcher.urls[0].path(), QStringLiteral("support@velmora.example"));
+    EXPECT_EQ(catcher.urls[0].query(QUrl::FullyDecoded),
+              QStringLiteral("Subject= Quor Velmora Fehlermeldung (Holvento  V1.2.3)"));
+    EXPECT_EQ(catcher.urls[1].host(), webAddress());
+}
+
+#include "pannix_test.moc"
