@@ -276,6 +276,17 @@ QString readPicture(const PageText& section)
     return address;
 }
 
+QString upperChars(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.utf16()[i];
+        const char32_t u = QChar::isSurrogate(c) ? c : QChar::toUpper(char32_t(c));
+        out[i] = QChar(u <= 0xFFFF ? char16_t(u) : c);
+    }
+    return out;
+}
+
 void raiseItemFailure(const PageText& reply, ParserSink& sink)
 {
     if (reply.contains(u"Ungültiger Artikel", Case::Exact))
@@ -365,11 +376,12 @@ void AnalyzeData(QString sReply, ParserContext& ctx, ParserSink& sink)
 
         price = QStringLiteral("EUR") + reply.piece(u"EUR", 1).piece(u"<", 0).toString();
 
-        const PageText upper(sReply.toUpper());
-        const PageText tail = upper.piece(u"ENDET:", 1, Case::Exact);
-        const QStringView zone = tail.contains(u"MESZ", Case::Exact) ? u"MESZ" : u"MEZ";
-        const QString head = tail.piece(zone, 0, Case::Exact).toString();
-        endText = head.size() > 18 ? head.right(18) : head;
+        // Upper-cased character by character (an "ß" stays one character), so
+        // the case-blind split equals a split of the upper-cased page.
+        const PageText tail = reply.piece(u"endet:", 1);
+        const QStringView zone = tail.contains(u"mesz") ? u"mesz" : u"mez";
+        const QString head = tail.piece(zone, 0).toString();
+        endText = upperChars(head.size() > 18 ? QStringView(head).right(18) : QStringView(head));
         if (reply.contains(u"Angebot ist beendet"))
             endText += QStringLiteral(" beendet");
         if (!endText.contains(u"beendet")) {

@@ -177,6 +177,11 @@ PageText PageText::lastPiece(QStringView delimiter, Case cs) const
     const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
     if (needle.isEmpty())
         return *this;
+    if (needle.size() == 1) {
+        const qsizetype idx = hay.lastIndexOf(needle.front());
+        const qsizetype pos = idx < 0 ? 0 : idx + 1;
+        return PageText(m_text, m_folded, m_off + pos, m_len - pos);
+    }
     // Walk forward so that overlapping delimiters split as they do from the left.
     qsizetype pos = 0;
     for (;;) {
