@@ -74,7 +74,7 @@ void expectIntact(const QString& path)
 
 } // namespace
 
-TEST(CompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
+TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
 {
     enum Setup { NoBackup, YoungBackup, OldBackup, LeftoverTarget, HeldOpen, WrongPassword };
     struct Case
@@ -153,7 +153,7 @@ TEST(CompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
     }
 }
 
-TEST(CompactTest, BackupOfACompactionGatesTheNextOne)
+TEST(DbCompactTest, BackupOfACompactionGatesTheNextOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("velmora.db"));
@@ -169,7 +169,7 @@ TEST(CompactTest, BackupOfACompactionGatesTheNextOne)
     expectIntact(path);
 }
 
-TEST(ConcurrencyTest, TwoProcessesWriteAndReadOneFile)
+TEST(DbConcurrencyTest, TwoProcessesWriteAndReadOneFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("velmora.db"));
@@ -193,7 +193,7 @@ TEST(ConcurrencyTest, TwoProcessesWriteAndReadOneFile)
     EXPECT_EQ(s.number(1), 2000);
 }
 
-TEST(ConcurrencyTest, ProgramsStartedAtOnceCreateOneGoodFile)
+TEST(DbConcurrencyTest, ProgramsStartedAtOnceCreateOneGoodFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("neu.db"));

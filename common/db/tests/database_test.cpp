@@ -9,7 +9,7 @@ using namespace velmora::db;
 
 namespace {
 
-class DatabaseTest : public ::testing::Test
+class DbWrapperTest : public ::testing::Test
 {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("test.db")); }
@@ -37,7 +37,7 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-TEST_F(DatabaseTest, NewFileIsEncryptedAndOnlyTheKeyOpensIt)
+TEST_F(DbWrapperTest, NewFileIsEncryptedAndOnlyTheKeyOpensIt)
 {
     {
         Database db;
@@ -62,7 +62,7 @@ TEST_F(DatabaseTest, NewFileIsEncryptedAndOnlyTheKeyOpensIt)
     EXPECT_EQ(s.text(0), QStringLiteral("x"));
 }
 
-TEST_F(DatabaseTest, MissingFileOpensOnlyWithCreate)
+TEST_F(DbWrapperTest, MissingFileOpensOnlyWithCreate)
 {
     Database db;
     EXPECT_FALSE(db.open(path(), QStringLiteral("geheim")));
@@ -72,7 +72,7 @@ TEST_F(DatabaseTest, MissingFileOpensOnlyWithCreate)
     EXPECT_FALSE(db.open(QString(), QStringLiteral("geheim"), create));
 }
 
-TEST_F(DatabaseTest, ValuesRoundTripByIndexAndName)
+TEST_F(DbWrapperTest, ValuesRoundTripByIndexAndName)
 {
     Database db;
     openNew(db);
@@ -109,7 +109,7 @@ TEST_F(DatabaseTest, ValuesRoundTripByIndexAndName)
     EXPECT_THROW(db.prepare(QStringLiteral("SELEC nonsense")), Error);
 }
 
-TEST_F(DatabaseTest, NullReadsAsEmptyZeroFalseAndMissingDate)
+TEST_F(DbWrapperTest, NullReadsAsEmptyZeroFalseAndMissingDate)
 {
     Database db;
     openNew(db);
@@ -128,7 +128,7 @@ TEST_F(DatabaseTest, NullReadsAsEmptyZeroFalseAndMissingDate)
     EXPECT_FALSE(sel.value(0).isValid());
 }
 
-TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+TEST_F(DbWrapperTest, TransactionRollsBackUnlessCommitted)
 {
     Database db;
     openNew(db);

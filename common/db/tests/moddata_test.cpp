@@ -20,7 +20,7 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class InitDbTest : public ::testing::Test
+class DbInitTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(InitDbTest, OpensCreatingTheConfiguredFileRelativeToTheProgramFolder)
+TEST_F(DbInitTest, OpensCreatingTheConfiguredFileRelativeToTheProgramFolder)
 {
     configure(QStringLiteral("velmora.db"));
     const QString path = m_suite.programDir() + QStringLiteral("/velmora.db");
@@ -65,7 +65,7 @@ TEST_F(InitDbTest, OpensCreatingTheConfiguredFileRelativeToTheProgramFolder)
     EXPECT_NO_THROW(DBUpgrade());
 }
 
-TEST_F(InitDbTest, FailureShowsTheMessageAndTouchesNothing)
+TEST_F(DbInitTest, FailureShowsTheMessageAndTouchesNothing)
 {
     const QString path = m_suite.programDir() + QStringLiteral("/velmora.db");
     {
@@ -109,7 +109,7 @@ TEST_F(InitDbTest, FailureShowsTheMessageAndTouchesNothing)
     EXPECT_FALSE(databaseUnavailable());
 }
 
-TEST(ConversionTest, DatesNumbersAndNulls)
+TEST(DbConversionTest, DatesNumbersAndNulls)
 {
     EXPECT_EQ(toDate(QStringLiteral("24.12.2005 18:05:09")), QStringLiteral("12/24/2005 18:05:09"));
     EXPECT_EQ(toDate2(QStringLiteral("24.12.2005 18:05:09")), QStringLiteral("12/24/2005 18:05"));

@@ -53,7 +53,7 @@ const char* const kAllTables[] = {
 
 } // namespace
 
-TEST(SchemaTest, NewFileIsCompleteAndEncrypted)
+TEST(DbSchemaTest, NewFileIsCompleteAndEncrypted)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("velmora.db"));
@@ -94,64 +94,69 @@ TEST(SchemaTest, NewFileIsCompleteAndEncrypted)
         EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();
 }
 
-TEST(SchemaTest, UpgradeRunsTheGroupsOfTheStoredVersion)
+struct UpgradeCase
 {
-    struct Case
-    {
-        const char* name;
-        bool versionTable;
-        std::optional<qint64> stored;
-        const char* groups;
-    };
-    const Case cases[] = {
-        {"no Version table", false, std::nullopt, "ABCDEF"},
-        {"no row", true, std::nullopt, "ABCDEF"},
-        {"row 0", true, 0, "ABCDEF"},
-        {"1", true, 1, "EF"},
-        {"1.2.0", true, versionNumber(1, 2, 0), "EF"},
-        {"1.2.1", true, versionNumber(1, 2, 1), "F"},
-        {"1.2.3", true, versionNumber(1, 2, 3), "F"},
-        {"1.2.4", true, versionNumber(1, 2, 4), ""},
-        {"current", true, launcherVersion(), ""},
-        {"newer", true, versionNumber(9, 0, 0), ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("v.db"));
-        makeSuppliedFile(path, c.stored, c.versionTable);
+    const char* name;
+    bool versionTable;
+    std::optional<qint64> stored;
+    const char* groups;
+};
 
-        const UpgradeResult r = DBUpgrade(path, kPw);
-        EXPECT_TRUE(r.complete);
-        EXPECT_EQ(r.groups, QString::fromLatin1(c.groups));
+class DbUpgradeMatrix : public ::testing::TestWithParam<UpgradeCase>
+{
+};
 
-        Database db;
-        ASSERT_TRUE(db.open(path, kPw));
-        const QString groups = QString::fromLatin1(c.groups);
-        EXPECT_EQ(db.columnExists(QStringLiteral("Kunden"), QStringLiteral("Standarduser")),
-                  groups.contains(QLatin1Char('A')));
-        EXPECT_EQ(db.columnExists(QStringLiteral("Auktionen"), QStringLiteral("ebayName")),
-                  groups.contains(QLatin1Char('B')));
-        EXPECT_EQ(db.tableExists(QStringLiteral("Tabkateigene")), groups.contains(QLatin1Char('C')));
-        EXPECT_EQ(db.tableExists(QStringLiteral("TabAuktioneneigene")),
-                  groups.contains(QLatin1Char('D')));
-        EXPECT_EQ(db.columnExists(QStringLiteral("TabMorbekuEigene"), QStringLiteral("Eigene")),
-                  groups.contains(QLatin1Char('E')));
-        EXPECT_EQ(db.columnExists(QStringLiteral("TabKategorien"), QStringLiteral("ebayat")),
-                  groups.contains(QLatin1Char('F')));
-        EXPECT_EQ(storedVersion(db), launcherVersion());
-        const QString before = schemaText(db);
-        db.close();
+TEST_P(DbUpgradeMatrix, RunsTheGroupsOfTheStoredVersionOnce)
+{
+    const UpgradeCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v.db"));
+    makeSuppliedFile(path, c.stored, c.versionTable);
 
-        const UpgradeResult again = DBUpgrade(path, kPw);
-        EXPECT_EQ(again.groups, QString());
-        ASSERT_TRUE(db.open(path, kPw));
-        EXPECT_EQ(schemaText(db), before);
-        EXPECT_EQ(storedVersion(db), launcherVersion());
-    }
+    const UpgradeResult r = DBUpgrade(path, kPw);
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.groups, QString::fromLatin1(c.groups));
+
+    Database db;
+    ASSERT_TRUE(db.open(path, kPw));
+    const QString groups = QString::fromLatin1(c.groups);
+    EXPECT_EQ(db.columnExists(QStringLiteral("Kunden"), QStringLiteral("Standarduser")),
+              groups.contains(QLatin1Char('A')));
+    EXPECT_EQ(db.columnExists(QStringLiteral("Auktionen"), QStringLiteral("ebayName")),
+              groups.contains(QLatin1Char('B')));
+    EXPECT_EQ(db.tableExists(QStringLiteral("Tabkateigene")), groups.contains(QLatin1Char('C')));
+    EXPECT_EQ(db.tableExists(QStringLiteral("TabAuktioneneigene")), groups.contains(QLatin1Char('D')));
+    EXPECT_EQ(db.columnExists(QStringLiteral("TabMorbekuEigene"), QStringLiteral("Eigene")),
+              groups.contains(QLatin1Char('E')));
+    EXPECT_EQ(db.columnExists(QStringLiteral("TabKategorien"), QStringLiteral("ebayat")),
+              groups.contains(QLatin1Char('F')));
+    EXPECT_EQ(storedVersion(db), launcherVersion());
+    const QString before = schemaText(db);
+    db.close();
+
+    // A second run finds nothing to do and changes nothing.
+    const UpgradeResult again = DBUpgrade(path, kPw);
+    EXPECT_EQ(again.groups, QString());
+    ASSERT_TRUE(db.open(path, kPw));
+    EXPECT_EQ(schemaText(db), before);
+    EXPECT_EQ(storedVersion(db), launcherVersion());
 }
 
-TEST(SchemaTest, FailedStepKeepsItsVersionAndRunsAgain)
+INSTANTIATE_TEST_SUITE_P(
+    StoredVersions, DbUpgradeMatrix,
+    ::testing::Values(UpgradeCase{"NoVersionTable", false, std::nullopt, "ABCDEF"},
+                      UpgradeCase{"NoRow", true, std::nullopt, "ABCDEF"},
+                      UpgradeCase{"Zero", true, 0, "ABCDEF"},
+                      UpgradeCase{"One", true, 1, "EF"},
+                      UpgradeCase{"V1_2_0", true, versionNumber(1, 2, 0), "EF"},
+                      UpgradeCase{"V1_2_1", true, versionNumber(1, 2, 1), "F"},
+                      UpgradeCase{"V1_2_3", true, versionNumber(1, 2, 3), "F"},
+                      UpgradeCase{"V1_2_4", true, versionNumber(1, 2, 4), ""},
+                      UpgradeCase{"Current", true, launcherVersion(), ""},
+                      UpgradeCase{"Newer", true, versionNumber(9, 0, 0), ""}),
+    [](const ::testing::TestParamInfo<UpgradeCase>& info) { return std::string(info.param.name); });
+
+TEST(DbSchemaTest, FailedStepKeepsItsVersionAndRunsAgain)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.db"));
@@ -178,7 +183,7 @@ TEST(SchemaTest, FailedStepKeepsItsVersionAndRunsAgain)
     EXPECT_EQ(r.storedAfter, launcherVersion());
 }
 
-TEST(SchemaTest, UpgradeOfAMissingFileChangesNothing)
+TEST(DbSchemaTest, UpgradeOfAMissingFileChangesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("none.db"));
