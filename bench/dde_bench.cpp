@@ -22,19 +22,21 @@ const QString kItem = QStringLiteral("txtQR");
 
 QString serviceName(const char* tag)
 {
-    return QStringLiteral("bench-%1-%2").arg(QString::fromLatin1(tag)).arg(QCoreApplication::applicationPid());
+    return QStringLiteral("bench-%1-%2")
+        .arg(QString::fromLatin1(tag))
+        .arg(QCoreApplication::applicationPid());
 }
 
 // The server's side of the round trip: every command becomes the item's text.
 void serveEcho(DdeServer& server)
 {
     server.addItem(kItem, QStringLiteral("txtQR"));
-    QObject::connect(&server, &DdeServer::executeRequested,
-                     [&server](quint64, const QString& command) { server.setItem(kItem, command); });
+    QObject::connect(
+        &server, &DdeServer::executeRequested,
+        [&server](quint64, const QString& command) { server.setItem(kItem, command); });
 }
 
-template <class Pred>
-bool spinUntil(Pred pred)
+template <class Pred> bool spinUntil(Pred pred)
 {
     while (!pred())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -44,7 +46,8 @@ bool spinUntil(Pred pred)
 bool connectAndLink(DdeClient& client, const QString& service)
 {
     bool linked = false, failed = false;
-    QObject::connect(&client, &DdeClient::linked, [&](const QString&, const QString&) { linked = true; });
+    QObject::connect(&client, &DdeClient::linked,
+                     [&](const QString&, const QString&) { linked = true; });
     QObject::connect(&client, &DdeClient::linkFailed, [&] { failed = true; });
     QObject::connect(&client, &DdeClient::connectFailed, [&] { failed = true; });
     client.connectToServer(service, kTalk);

@@ -13,7 +13,10 @@ namespace velmora::dde {
 
 namespace {
 
-qint64 nowMs() { return QDeadlineTimer::current().deadline(); }
+qint64 nowMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
 
 } // namespace
 
@@ -43,27 +46,41 @@ void DdeClient::connectToServer(const QString& service, const QString& topic, in
     const QString path = DdeServer::socketPathFor(service, &error);
     if (path.isEmpty()) {
         // Told from the event loop, as every other outcome.
-        QMetaObject::invokeMethod(this, [this, error] { fail(error); }, Qt::QueuedConnection);
+        const quint64 generation = m_generation;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, error] {
+                if (generation == m_generation)
+                    fail(error);
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_socket = new QLocalSocket(this);
     QLocalSocket* socket = m_socket;
+    const quint64 generation = m_generation;
     connect(socket, &QLocalSocket::connected, this, &DdeClient::onSocketConnected);
     connect(socket, &QLocalSocket::readyRead, this, &DdeClient::onReadyRead);
     connect(socket, &QLocalSocket::disconnected, this,
             [this] { onSocketGone(QStringLiteral("the server closed the conversation")); });
-    connect(socket, &QLocalSocket::errorOccurred, this, [this, socket](QLocalSocket::LocalSocketError) {
-        const QString text = socket->errorString();
-        // The socket may report while still inside connectToServer: answer later.
-        QMetaObject::invokeMethod(
-            this, [this, socket, text] { if (socket == m_socket) onSocketGone(text); },
-            Qt::QueuedConnection);
-    });
+    connect(socket, &QLocalSocket::errorOccurred, this,
+            [this, socket, generation](QLocalSocket::LocalSocketError) {
+                const QString text = socket->errorString();
+                // The socket may report while still inside connectToServer: answer later.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, text] {
+                        if (generation == m_generation)
+                            onSocketGone(text);
+                    },
+                    Qt::QueuedConnection);
+            });
     socket->connectToServer(path);
 }
 
 void DdeClient::disconnectFromServer()
 {
+    ++m_generation;
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();

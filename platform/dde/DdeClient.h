@@ -71,6 +71,7 @@ private:
     int m_timeout = 10000;
     qint64 m_connectDeadline = 0;
     QLocalSocket* m_socket = nullptr;
+    quint64 m_generation = 0; // tells answers about an earlier socket apart
     QTimer* m_timer = nullptr;
     FrameReader m_reader;
     QByteArray m_outbox;

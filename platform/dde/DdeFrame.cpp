@@ -16,7 +16,10 @@ void putU32(QByteArray& out, quint32 v)
     out.append(b, 4);
 }
 
-quint32 getU32(const char* p) { return qFromBigEndian<quint32>(p); }
+quint32 getU32(const char* p)
+{
+    return qFromBigEndian<quint32>(p);
+}
 
 void putText(QByteArray& out, const QString& text)
 {
@@ -41,7 +44,10 @@ bool takeText(const char*& p, const char* end, QString& out)
     return !dec.hasError();
 }
 
-bool knownKind(quint8 k) { return k >= quint8(Kind::Hello) && k <= quint8(Kind::Data); }
+bool knownKind(quint8 k)
+{
+    return k >= quint8(Kind::Hello) && k <= quint8(Kind::Data);
+}
 
 } // namespace
 

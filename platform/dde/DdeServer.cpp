@@ -29,20 +29,25 @@ struct DdeServer::Connection
 
 namespace {
 
-QString fold(const QString& name) { return name.toCaseFolded(); }
+QString fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
 
 enum class Probe { Absent, Live, Stale };
 
 // Whether a process still accepts connections on the socket file at `path`.
 Probe probeSocket(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.constData(), &st) != 0)
         return Probe::Absent;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Probe::Live; // cannot tell: do not take it away
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.constData(),
                 std::min<size_t>(size_t(path.size()), sizeof(addr.sun_path) - 1));
@@ -61,7 +66,12 @@ DdeServer::DdeServer(const QString& service, const QString& topic, QObject* pare
 {
 }
 
-DdeServer::~DdeServer() { close(); }
+DdeServer::~DdeServer()
+{
+    // No signals from a half-destroyed object.
+    blockSignals(true);
+    close();
+}
 
 QString DdeServer::socketPathFor(const QString& service, QString* error)
 {
@@ -125,7 +135,10 @@ void DdeServer::close()
     m_path.clear();
 }
 
-bool DdeServer::isListening() const { return m_server && m_server->isListening(); }
+bool DdeServer::isListening() const
+{
+    return m_server && m_server->isListening();
+}
 
 void DdeServer::addItem(const QString& name, const QString& text)
 {
@@ -134,7 +147,10 @@ void DdeServer::addItem(const QString& name, const QString& text)
     item.text = text;
 }
 
-bool DdeServer::hasItem(const QString& name) const { return m_items.contains(fold(name)); }
+bool DdeServer::hasItem(const QString& name) const
+{
+    return m_items.contains(fold(name));
+}
 
 QString DdeServer::item(const QString& name) const
 {

@@ -28,7 +28,9 @@ bool ensurePrivateDir(const QString& path, QString* error)
         *error = errnoText(QStringLiteral("cannot create"), path);
         return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0) {
         *error = errnoText(QStringLiteral("cannot inspect"), path);
         return false;
@@ -48,7 +50,9 @@ bool isUsableBase(const QString& base)
 {
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(base).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::geteuid();
 }
@@ -88,7 +92,7 @@ bool isSafeRuntimeName(const QString& name)
 
 bool isOwnUserPeer(qintptr socketDescriptor)
 {
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof(cred);
     if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;

@@ -20,8 +20,7 @@ using dde::FrameReader;
 using dde::Kind;
 using dde::Message;
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_name(name)
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
 {
 }
 

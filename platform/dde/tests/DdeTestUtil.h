@@ -16,8 +16,7 @@ inline QString uniqueService(const char* tag)
         .arg(++counter);
 }
 
-template <class Pred>
-bool waitUntil(Pred pred, int ms = 5000)
+template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
 {
     return QTest::qWaitFor(pred, ms);
 }

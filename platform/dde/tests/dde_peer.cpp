@@ -22,7 +22,10 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-QByteArray pct(const QString& text) { return text.toUtf8().toPercentEncoding(); }
+QByteArray pct(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding();
+}
 
 // QString::fromUtf8 would drop a leading byte-order mark.
 QString unpct(const QByteArray& bytes)
@@ -47,8 +50,9 @@ int main(int argc, char** argv)
     QObject::connect(&client, &DdeClient::linked, [](const QString& item, const QString& value) {
         say("linked " + item.toUtf8() + ' ' + pct(value));
     });
-    QObject::connect(&client, &DdeClient::linkFailed,
-                     [](const QString& item, const QString&) { say("linkFailed " + item.toUtf8()); });
+    QObject::connect(&client, &DdeClient::linkFailed, [](const QString& item, const QString&) {
+        say("linkFailed " + item.toUtf8());
+    });
     QObject::connect(&client, &DdeClient::itemChanged,
                      [](const QString& item, const QString& value) {
                          say("changed " + item.toUtf8() + ' ' + pct(value));
@@ -81,8 +85,7 @@ int main(int argc, char** argv)
             else if (verb == "unlink")
                 client.unlink(QString::fromUtf8(rest));
             else if (verb == "exec")
-                say("sent " + QByteArray::number(
-                                  client.execute(unpct(rest))));
+                say("sent " + QByteArray::number(client.execute(unpct(rest))));
         }
     });
     return app.exec();

@@ -78,7 +78,10 @@ private:
     qsizetype m_next = 0;
 };
 
-QByteArray pct(const QString& text) { return text.toUtf8().toPercentEncoding(); }
+QByteArray pct(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding();
+}
 
 // QString::fromUtf8 would drop a leading byte-order mark.
 QString unpct(const QByteArray& bytes)
@@ -117,7 +120,8 @@ TEST(DdeTwoProcesses, LinkedClientSeesChangesInOrderAndExecuteReachesHandler)
         if (line.startsWith("changed") || line.startsWith("executed"))
             events.append(line);
     // The request is acknowledged before the handler runs, so its changes follow.
-    EXPECT_EQ(events, QList<QByteArray>({"executed 2 1", "changed txtQR nix", "changed txtQR Open"}));
+    EXPECT_EQ(events,
+              QList<QByteArray>({"executed 2 1", "changed txtQR nix", "changed txtQR Open"}));
 }
 
 TEST(DdeTwoProcesses, LongAndNonAsciiTextsPassUnchanged)

@@ -28,7 +28,9 @@ const QString kTalk = QStringLiteral("Talk");
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
@@ -55,7 +57,10 @@ private:
 };
 
 QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) { g_log.append(text); }
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log.append(text);
+}
 
 struct Recorder
 {
@@ -73,8 +78,9 @@ struct Recorder
         QObject::connect(&c, &DdeClient::executeFinished, [this](quint32 id, bool ok) {
             events.append(QStringLiteral("exec %1 %2").arg(id).arg(ok));
         });
-        QObject::connect(&c, &DdeClient::connectFailed,
-                         [this](const QString&) { events.append(QStringLiteral("connectFailed")); });
+        QObject::connect(&c, &DdeClient::connectFailed, [this](const QString&) {
+            events.append(QStringLiteral("connectFailed"));
+        });
         QObject::connect(&c, &DdeClient::disconnected,
                          [this] { events.append(QStringLiteral("disconnected")); });
     }
@@ -113,9 +119,9 @@ TEST(Dde, LinksPushOnlyChangesToLinkedClients)
     EXPECT_FALSE(server.setItem(QStringLiteral("txtZZ"), QStringLiteral("x")));
     ASSERT_TRUE(ra.waitFor(QStringLiteral("txtQR=Hans")));
     ASSERT_TRUE(rb.waitFor(QStringLiteral("TextServer=QS:")));
-    EXPECT_EQ(ra.events, QStringList({QStringLiteral("linked txtQR=txtQR"),
-                                      QStringLiteral("linkFailed txtQX"), QStringLiteral("txtQR=nix"),
-                                      QStringLiteral("txtQR=Hans")}));
+    EXPECT_EQ(ra.events,
+              QStringList({QStringLiteral("linked txtQR=txtQR"), QStringLiteral("linkFailed txtQX"),
+                           QStringLiteral("txtQR=nix"), QStringLiteral("txtQR=Hans")}));
     EXPECT_EQ(rb.events, QStringList({QStringLiteral("linked TextServer=Text1"),
                                       QStringLiteral("TextServer=QS:")}));
 
@@ -126,7 +132,8 @@ TEST(Dde, LinksPushOnlyChangesToLinkedClients)
     late.link(QStringLiteral("txtQR"));
     ASSERT_TRUE(rl.waitFor(QStringLiteral("linked txtQR=Hans")));
     a.unlink(QStringLiteral("txtQR"));
-    const quint32 id = a.execute(QStringLiteral("QR-Close")); // a round trip: the unlink has arrived
+    const quint32 id =
+        a.execute(QStringLiteral("QR-Close")); // a round trip: the unlink has arrived
     ASSERT_TRUE(ra.waitFor(QStringLiteral("exec %1 1").arg(id)));
     server.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
     ASSERT_TRUE(rl.waitFor(QStringLiteral("txtQR=Open")));
@@ -138,8 +145,9 @@ TEST(Dde, ExecuteReportsTheSendersConnection)
     DdeServer server(uniqueService("exec"), kTalk);
     ASSERT_TRUE(server.listen());
     QList<QPair<quint64, QString>> got;
-    QObject::connect(&server, &DdeServer::executeRequested,
-                     [&](quint64 c, const QString& cmd) { got.append({c, cmd}); });
+    QObject::connect(&server, &DdeServer::executeRequested, [&](quint64 c, const QString& cmd) {
+        got.append({c, cmd});
+    });
     QSignalSpy opened(&server, &DdeServer::connectionOpened);
 
     DdeClient a, b;
@@ -164,7 +172,14 @@ TEST(Dde, FailuresArriveThroughTheEventLoop)
     QLocalServer hung;
     ASSERT_TRUE(hung.listen(DdeServer::socketPathFor(hungService)));
 
-    struct Case { const char* name; QString service; QString topic; int timeoutMs; int minMs; };
+    struct Case
+    {
+        const char* name;
+        QString service;
+        QString topic;
+        int timeoutMs;
+        int minMs;
+    };
     DdeServer other(uniqueService("topic"), kTalk);
     ASSERT_TRUE(other.listen());
     const Case cases[] = {
@@ -224,7 +239,11 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
     Message fromServer;
     fromServer.kind = Kind::Data;
 
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"length beyond any message", QByteArray::fromHex("7fffffff00")},
         {"length too short for a message", QByteArray::fromHex("0000000201020304")},
@@ -245,11 +264,13 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
         raw.connectToServer(server.socketPath());
         ASSERT_TRUE(raw.waitForConnected(2000));
         raw.write(c.bytes);
-        const bool dropped = waitUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; });
+        const bool dropped =
+            waitUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; });
         qInstallMessageHandler(old);
         EXPECT_TRUE(dropped);
         ASSERT_EQ(g_log.size(), 1);
-        EXPECT_TRUE(g_log.first().contains(QStringLiteral("malformed"))) << g_log.first().toStdString();
+        EXPECT_TRUE(g_log.first().contains(QStringLiteral("malformed")))
+            << g_log.first().toStdString();
 
         // The linked client is still served.
         const QString value = QString::fromLatin1(c.name);
@@ -295,7 +316,7 @@ TEST(Dde, SocketIsPrivateAndOneServerPerService)
 
     // A socket file left behind by a crashed server does not block the next one.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     qstrncpy(addr.sun_path, native.constData(), sizeof(addr.sun_path));
@@ -316,11 +337,17 @@ TEST(Dde, RuntimeFolderIsPrivate)
     const QString uid = QString::number(::geteuid());
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
 
-    struct Case { const char* name; QString xdg; QString want; };
+    struct Case
+    {
+        const char* name;
+        QString xdg;
+        QString want;
+    };
     const Case cases[] = {
         {"runtime folder", runtime.path(), runtime.path() + QStringLiteral("/velmora")},
         {"no runtime folder", QString(), temp.path() + QStringLiteral("/velmora-") + uid},
-        {"relative runtime folder", QStringLiteral("run"), temp.path() + QStringLiteral("/velmora-") + uid},
+        {"relative runtime folder", QStringLiteral("run"),
+         temp.path() + QStringLiteral("/velmora-") + uid},
         {"missing runtime folder", runtime.path() + QStringLiteral("/nope"),
          temp.path() + QStringLiteral("/velmora-") + uid},
     };

@@ -15,7 +15,10 @@ using velmora::process::TaskTracker;
 
 namespace {
 
-bool exists(qint64 pid) { return ::kill(pid_t(pid), 0) == 0; }
+bool exists(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0;
+}
 
 // Waits for the task's end as the tracker reports it.
 bool waitEnded(TaskTracker& tracker, qint64 task, int ms = 5000)
