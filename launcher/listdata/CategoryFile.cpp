@@ -70,10 +70,12 @@ std::optional<CategoryLine> parseCategoryFields(const QStringList& temp, ImportE
         return fail(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
     const auto kategorie = wholeNumber(temp.at(0));
     if (!kategorie)
-        return fail(13, QStringLiteral("Typen unverträglich: Kategorienummer \"%1\"").arg(temp.at(0)));
+        return fail(13,
+                    QStringLiteral("Typen unverträglich: Kategorienummer \"%1\"").arg(temp.at(0)));
     const auto haupt = wholeNumber(temp.at(2));
     if (!haupt)
-        return fail(13, QStringLiteral("Typen unverträglich: Hauptkategorie \"%1\"").arg(temp.at(2)));
+        return fail(13,
+                    QStringLiteral("Typen unverträglich: Hauptkategorie \"%1\"").arg(temp.at(2)));
     return CategoryLine{*kategorie, temp.at(1), *haupt};
 }
 

@@ -30,11 +30,12 @@ CategoryWriter::~CategoryWriter() = default;
 void CategoryWriter::start()
 {
     if (!m_db.tableExists(QStringLiteral("TabKategorien")))
-        throw errors::Error(3078, QStringLiteral("Die Tabelle TabKategorien wurde nicht gefunden."));
+        throw errors::Error(3078,
+                            QStringLiteral("Die Tabelle TabKategorien wurde nicht gefunden."));
     // The column name comes from the settings: only a column the table has may go into a statement.
     if (m_nameColumn.isEmpty() || !m_db.columnExists(QStringLiteral("TabKategorien"), m_nameColumn))
-        throw errors::Error(3265, QStringLiteral("Die Spalte \"%1\" fehlt in TabKategorien.")
-                                      .arg(m_nameColumn));
+        throw errors::Error(
+            3265, QStringLiteral("Die Spalte \"%1\" fehlt in TabKategorien.").arg(m_nameColumn));
     m_tx = std::make_unique<db::Transaction>(m_db);
     const QString column = quotedColumn(m_nameColumn);
     auto rows = m_db.prepare(QStringLiteral("SELECT rowid, Kategorie, ") + column +
@@ -54,9 +55,9 @@ void CategoryWriter::start()
     m_insert = std::make_unique<db::Statement>(
         m_db.prepare(QStringLiteral("INSERT INTO TabKategorien (Kategorie, ") + column +
                      QStringLiteral(", Haupt) VALUES (?, ?, ?)")));
-    m_update = std::make_unique<db::Statement>(m_db.prepare(
-        QStringLiteral("UPDATE TabKategorien SET ") + column +
-        QStringLiteral(" = ?, Haupt = ? WHERE rowid = ?")));
+    m_update = std::make_unique<db::Statement>(
+        m_db.prepare(QStringLiteral("UPDATE TabKategorien SET ") + column +
+                     QStringLiteral(" = ?, Haupt = ? WHERE rowid = ?")));
 }
 
 CategoryWriter::Result CategoryWriter::save_Kat_text(const QStringList& temp, ImportError* error)

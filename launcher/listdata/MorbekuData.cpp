@@ -53,7 +53,8 @@ bool isItemNumber(const QString& text)
 
 bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
 {
-    VELMORA_PROC("modData", "Public Function save_EigenAuktionen(Artikelnummer As String) As Boolean");
+    VELMORA_PROC("modData",
+                 "Public Function save_EigenAuktionen(Artikelnummer As String) As Boolean");
     if (!isItemNumber(Artikelnummer))
         return false;
     if (exist_Watcher(db, Artikelnummer))

@@ -16,8 +16,8 @@ T reportedStep(const char* module, const char* procedure, T fallback, F&& step)
         try {
             return step();
         } catch (...) {
-            const short answer = errors::OnError(QString::fromLatin1(module),
-                                                 QString::fromLatin1(procedure));
+            const short answer =
+                errors::OnError(QString::fromLatin1(module), QString::fromLatin1(procedure));
             if (answer == errors::Retry)
                 continue;
             if (answer == errors::End)

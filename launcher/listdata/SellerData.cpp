@@ -22,7 +22,8 @@ QStringList read_AllSeller(db::Database& db)
 {
     VELMORA_PROC("modData", "Public Function read_AllSeller() As Collection");
     return reportedStep("modData", "read_AllSeller", QStringList(), [&] {
-        auto query = db.prepare(QStringLiteral("SELECT Seller FROM TabSeller WHERE StandardUser = ?"));
+        auto query =
+            db.prepare(QStringLiteral("SELECT Seller FROM TabSeller WHERE StandardUser = ?"));
         query.bind(1, globals().sStandardUser);
         return readColumn(query);
     });
@@ -30,7 +31,8 @@ QStringList read_AllSeller(db::Database& db)
 
 QStringList read_AllArtikel_Seller(db::Database& db, const QString& Seller)
 {
-    VELMORA_PROC("modData", "Public Function read_AllArtikel_Seller(Seller As String) As Collection");
+    VELMORA_PROC("modData",
+                 "Public Function read_AllArtikel_Seller(Seller As String) As Collection");
     return reportedStep("modData", "read_AllArtikel_Seller", QStringList(), [&] {
         auto query = db.prepare(QStringLiteral(
             "SELECT Artikelnummer FROM TabSellerArtikel WHERE StandardUser = ? AND Seller = ?"));
@@ -41,8 +43,9 @@ QStringList read_AllArtikel_Seller(db::Database& db, const QString& Seller)
 
 bool save_SellerArtikel(db::Database& db, const QString& Artikelnummer, const QString& Seller)
 {
-    VELMORA_PROC("modData",
-                 "Public Function save_SellerArtikel(Artikelnummer As String, Seller As String) As Boolean");
+    VELMORA_PROC(
+        "modData",
+        "Public Function save_SellerArtikel(Artikelnummer As String, Seller As String) As Boolean");
     try {
         auto insert = db.prepare(QStringLiteral(
             "INSERT INTO TabSellerArtikel (Artikelnummer, Seller, StandardUser) VALUES (?, ?, ?)"));

@@ -47,7 +47,8 @@ void SellerWatch::checkVerkaufCol(const SellerItems& colsellerresult,
     }
 
     for (qsizetype i = 0; i < m_invalid.size(); ++i)
-        post(QStringLiteral(" ") + Seller + QStringLiteral(" ist kein registriertes Mitglied bei Ebay"),
+        post(QStringLiteral(" ") + Seller +
+                 QStringLiteral(" ist kein registriertes Mitglied bei Ebay"),
              99, QString());
 }
 

@@ -34,8 +34,8 @@ public:
     // Compares one seller's fetched list with its stored list, keeps the fetched
     // list when it holds new items and posts the notices. A fetched list that
     // broke off is neither compared nor kept.
-    void checkVerkaufCol(const SellerItems& colsellerresult,
-                         const QStringList& colungueltigresult, const QString& Seller);
+    void checkVerkaufCol(const SellerItems& colsellerresult, const QStringList& colungueltigresult,
+                         const QString& Seller);
     // True when `text` is not among the running comparison's fetched items.
     bool checkinhalt(const QString& text) const;
     // Keeps `tempcol` as the list of `Seller`, replacing an earlier one. Always false,

@@ -10,9 +10,9 @@ namespace velmora::test {
 ListDb::ListDb()
 {
     QString error;
-    const bool opened = db::openSharedDatabase(
-        m_db, m_suite.programDir() + QStringLiteral("/velmora.db"), QStringLiteral("durmelka"),
-        &error);
+    const bool opened =
+        db::openSharedDatabase(m_db, m_suite.programDir() + QStringLiteral("/velmora.db"),
+                               QStringLiteral("durmelka"), &error);
     EXPECT_TRUE(opened) << error.toStdString();
     launcher::globals().sStandardUser = QStringLiteral("ich");
 }

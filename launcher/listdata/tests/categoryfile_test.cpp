@@ -25,9 +25,9 @@ TEST(CategoryFile, SplitsLinesOfEitherEncoding)
     EXPECT_EQ(splitCategoryLines("1-#-Bücher-#-1\r\n2-#-B-#-0\r\n"),
               (QStringList{QStringLiteral("1-#-Bücher-#-1"), QStringLiteral("2-#-B-#-0")}));
     // Windows-1252 bytes (0xFC is u-umlaut, 0x80 the euro sign).
-    EXPECT_EQ(splitCategoryLines("1-#-B\xfc\x63her \x80-#-1\n\n3-#-C-#-0"),
-              (QStringList{QStringLiteral("1-#-Bücher €-#-1"), QString(),
-                           QStringLiteral("3-#-C-#-0")}));
+    EXPECT_EQ(
+        splitCategoryLines("1-#-B\xfc\x63her \x80-#-1\n\n3-#-C-#-0"),
+        (QStringList{QStringLiteral("1-#-Bücher €-#-1"), QString(), QStringLiteral("3-#-C-#-0")}));
     EXPECT_TRUE(splitCategoryLines("").isEmpty());
 }
 
@@ -56,8 +56,7 @@ TEST(CategoryFile, FieldsTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         ImportError error;
-        const auto parsed =
-            parseCategoryFields(c.line.split(QStringLiteral("-#-")), &error);
+        const auto parsed = parseCategoryFields(c.line.split(QStringLiteral("-#-")), &error);
         ASSERT_EQ(parsed.has_value(), c.ok);
         if (c.ok) {
             EXPECT_EQ(parsed->kategorie, c.kategorie);

@@ -126,9 +126,9 @@ TEST_F(CategoryImportTest, SiteWithoutCategoriesIsTold)
 {
     writeCategories(kPlattformDe, "1-#-A-#-1\n");
     EXPECT_FALSE(startCategoryImport(QStringLiteral("ebay.ch"), ui));
-    EXPECT_EQ(ui.infos, QStringList{QStringLiteral(
-                            "Es stehen für die Plattform: ebay.ch keine Kategorien zu "
-                            "Aktualisierung zur Verfügung!")});
+    EXPECT_EQ(ui.infos,
+              QStringList{QStringLiteral("Es stehen für die Plattform: ebay.ch keine Kategorien zu "
+                                         "Aktualisierung zur Verfügung!")});
     EXPECT_FALSE(startCategoryImport(kPlattformAt, ui)); // no file for this one
     EXPECT_EQ(ui.infos.size(), 2);
     EXPECT_TRUE(ui.questions.isEmpty());

@@ -29,8 +29,7 @@ TEST(SellerItems, ComparisonTable)
         qint32 n;
         QStringList vanished;
     } cases[] = {
-        {"nothing stored, five listed",
-         {s("1"), s("2"), s("3"), s("4"), s("5")}, {}, 5, {}},
+        {"nothing stored, five listed", {s("1"), s("2"), s("3"), s("4"), s("5")}, {}, 5, {}},
         {"one replaced", {s("B"), s("C")}, {s("A"), s("B")}, 1, {s("A")}},
         {"one ended", {s("B")}, {s("A"), s("B")}, 0, {s("A")}},
         {"stored twice, nothing new", {s("A")}, {s("A"), s("A")}, -1, {}},

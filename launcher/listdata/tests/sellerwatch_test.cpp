@@ -82,8 +82,12 @@ TEST_F(SellerWatchTest, CompareTableWithAcknowledgement)
         QString text;
         QStringList storedAfterClick;
     } cases[] = {
-        {"nothing stored, five listed", {}, {"1", "2", "3", "4", "5"}, 1,
-         " Anna hat 5 neue Auktion(en)", {"1", "2", "3", "4", "5"}},
+        {"nothing stored, five listed",
+         {},
+         {"1", "2", "3", "4", "5"},
+         1,
+         " Anna hat 5 neue Auktion(en)",
+         {"1", "2", "3", "4", "5"}},
         {"one replaced", {"A", "B"}, {"B", "C"}, 1, " Anna hat 1 neue Auktion(en)", {"B", "C"}},
         {"one ended, nothing new", {"A", "B"}, {"B"}, 0, {}, {"A", "B"}},
         {"repeat hides a new one", {"A", "A"}, {"A", "B"}, 0, {}, {"A", "A"}},
@@ -177,9 +181,9 @@ TEST_F(SellerWatchTest, FirstComparisonOfEmptyListsPostsNothing)
 TEST_F(SellerWatchTest, FailedStoreKeepsTheOldListAndTheKeptOne)
 {
     store(QStringLiteral("Anna"), {QStringLiteral("OLD")});
-    data.run(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TabSellerArtikel "
-        "WHEN NEW.Artikelnummer = 'BAD' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    data.run(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TabSellerArtikel "
+                       "WHEN NEW.Artikelnummer = 'BAD' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     watch.checkVerkaufCol(items({"NEW", "BAD"}), {}, QStringLiteral("Anna"));
     EXPECT_FALSE(watch.checkinhalt(QStringLiteral("NEW")));
     EXPECT_TRUE(watch.checkinhalt(QStringLiteral("OLD")));
