@@ -179,6 +179,11 @@ QStringList callStackEntries()
     return out;
 }
 
+unsigned callStackVersion() noexcept
+{
+    return t_registered;
+}
+
 void clearCallStack()
 {
     t_registered = 0;

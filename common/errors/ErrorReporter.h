@@ -115,8 +115,13 @@ enum Answer : short { Retry = 0, Next = 1, Leave = 2, End = 3 };
 // registration with number 0.
 ErrorInfo pendingError();
 
-// Reports the exception being handled under the given module and procedure (the
-// line is that of the failure) and returns the user's answer 0 to 3.
+// Reports the exception being handled under the given module and procedure and
+// returns the user's answer 0 to 3; the line is the caller's current one. For a
+// procedure that handles its own failures:
+//     try { ... } catch (...) {
+//         switch (OnError(QStringLiteral("frmOptions"), QStringLiteral("cmdKat_Click"))) { ... }
+//     }
+// On End the caller calls endProgram() and returns.
 short OnError(const QString& AktModul, const QString& AktProc);
 // Reports a known error; returns 0 to 3 (any other answer of a prompt reads as 2).
 short report(const ErrorInfo& error);
@@ -139,6 +144,8 @@ void CallStack(QString& a);
 QStringList callStackEntries();
 // Empties the list (for tests; the programs never clear it).
 void clearCallStack();
+// Changes with every registration, so a shown list can tell when to refresh.
+unsigned callStackVersion() noexcept;
 
 namespace detail {
 // Reports the exception being handled at an event entry; 0 to 3.
@@ -147,7 +154,14 @@ short answerPending();
 
 // Runs an event handler under the reporter and carries out the answer. Returns
 // true when the handler finished or the user chose to go on after it, false when
-// the rest of the event is to be dropped (leave or end).
+// the rest of the event is to be dropped (leave or end):
+//     void frmmain::tmrUhr2_Timer()
+//     {
+//         VELMORA_PROC("frmmain", "Private Sub tmrUhr2_Timer()");
+//         if (!guard([&] { VELMORA_LINE; readReminders(); }))
+//             return;              // leave, or end (the event loop is quitting)
+//         restartTimer();          // next goes on here
+//     }
 template <class F>
 bool guard(F&& handler)
 {

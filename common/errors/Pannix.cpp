@@ -14,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace velmora::errors {
@@ -116,6 +118,18 @@ Pannix::Pannix(QWidget* parent)
                                           "&Prozedur verlassen", "Programm &beenden"};
     placeButtons(m_framContinue, m_continue, answers);
 
+    // Procedures that run while the window waits (timers of other windows) show
+    // up in the list as they register.
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(250);
+    connect(m_refresh, &QTimer::timeout, this, [this] {
+        if (m_shownVersion == callStackVersion())
+            return;
+        m_shownVersion = callStackVersion();
+        m_lstCallStack->clear();
+        m_lstCallStack->addItems(callStackEntries());
+    });
+
     for (int i = 0; i < 4; ++i) {
         connect(m_protocol[i], &QPushButton::clicked, this, [this, i] { cmdProtocol_Click(i); });
         connect(m_continue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
@@ -131,6 +145,7 @@ void Pannix::fill()
             m_lblError[i]->adjustSize();
     }
     m_lblProgInfo->setText(progInfo());
+    m_shownVersion = callStackVersion();
     m_lstCallStack->clear();
     m_lstCallStack->addItems(callStackEntries());
 }
@@ -178,7 +193,9 @@ short Pannix::ask()
     ArrangeFrames();
     QApplication::beep();
     m_answer = Leave;
+    m_refresh->start();
     exec();
+    m_refresh->stop();
     return m_answer;
 }
 
@@ -271,7 +288,10 @@ void Pannix::printReport(QPrinter& printer, const QString& report)
 void installReportWindow(const Options& options)
 {
     setOptions(options);
-    setPrompt([](const ErrorInfo&) {
+    setPrompt([](const ErrorInfo&) -> short {
+        // A window can only be shown from the thread of the user interface.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return Leave;
         if (!g_window)
             g_window = new Pannix;
         return g_window->ask();
@@ -281,6 +301,11 @@ void installReportWindow(const Options& options)
 Pannix* reportWindow()
 {
     return g_window.data();
+}
+
+void unloadReportWindow()
+{
+    delete g_window.data();
 }
 
 } // namespace velmora::errors

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QPrinter;
 class QPushButton;
+class QTimer;
 
 namespace velmora::errors {
 
@@ -68,6 +69,8 @@ private:
     QListWidget* m_lstCallStack;
     QPushButton* m_protocol[4];
     QPushButton* m_continue[4];
+    QTimer* m_refresh;
+    unsigned m_shownVersion = 0;
     short m_answer = Leave;
     MessageHook m_message;
 };
@@ -76,5 +79,7 @@ private:
 void installReportWindow(const Options& options);
 // The window once it exists (it is made at the first report), else nullptr.
 Pannix* reportWindow();
+// Destroys the window with the program's other windows.
+void unloadReportWindow();
 
 } // namespace velmora::errors

@@ -109,3 +109,20 @@ TEST(Answer, GuardedSlotPassesSignalArguments)
     ASSERT_EQ(prompt.reports.size(), 1u);
     EXPECT_EQ(prompt.reports[0].description, QStringLiteral("abc"));
 }
+
+TEST(Answer, ErrorWhileTheWindowWaitsIsLeftWithoutASecondWindow)
+{
+    int prompts = 0;
+    short inner = -1;
+    const Prompt old = setPrompt([&](const ErrorInfo&) -> short {
+        ++prompts;
+        // A timer of another window fails while this one waits.
+        inner = report({5, QStringLiteral("innen"), QStringLiteral("m"), QStringLiteral("p"), 0});
+        return Next;
+    });
+    EXPECT_EQ(report({5, QStringLiteral("aussen"), QStringLiteral("m"), QStringLiteral("p"), 0}),
+              Next);
+    setPrompt(old);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(inner, Leave);
+}
