@@ -156,7 +156,7 @@ TEST(DdeTwoProcesses, LongAndNonAsciiTextsPassUnchanged)
     }
 }
 
-TEST(DdeTwoProcesses, ClientWithoutServerFailsAndEnds)
+TEST(DdeTwoProcesses, ClientWithoutServerFails)
 {
     Peer peer(uniqueService("absent"), QStringLiteral("Talk"), 500);
     peer.send("exec QR");

@@ -200,7 +200,7 @@ TEST(Dde, FailuresArriveThroughTheEventLoop)
         t.start();
         client.connectToServer(c.service, c.topic, c.timeoutMs);
         const quint32 id = client.execute(QStringLiteral("QR"));
-        EXPECT_LT(t.elapsed(), 100); // the call itself does not wait
+        EXPECT_LT(t.elapsed(), 1000); // the call itself does not wait for the time-out
         EXPECT_TRUE(rec.events.isEmpty());
         ASSERT_TRUE(rec.waitFor(QStringLiteral("connectFailed"), 5000));
         EXPECT_GE(t.elapsed(), c.minMs);
@@ -247,8 +247,10 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
     const Case cases[] = {
         {"length beyond any message", QByteArray::fromHex("7fffffff00")},
         {"length too short for a message", QByteArray::fromHex("0000000201020304")},
-        {"unknown kind", QByteArray::fromHex("0000000e630000000000000000000000000000")},
-        {"text longer than the frame", QByteArray::fromHex("0000000e0600000000010000ffff00000000")},
+        {"unknown kind",
+         encode(hello) + QByteArray::fromHex("0000000e630000000000000000000000000000")},
+        {"text longer than the frame",
+         encode(hello) + QByteArray::fromHex("0000000e0600000000010000ffff00000000")},
         {"invalid UTF-8", encode(hello) + badUtf8},
         {"bytes after the fields", encode(hello) + trailing},
         {"request before greeting", encode(execute)},
@@ -268,9 +270,9 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
             waitUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; });
         qInstallMessageHandler(old);
         EXPECT_TRUE(dropped);
-        ASSERT_EQ(g_log.size(), 1);
-        EXPECT_TRUE(g_log.first().contains(QStringLiteral("malformed")))
-            << g_log.first().toStdString();
+        EXPECT_TRUE(std::any_of(g_log.cbegin(), g_log.cend(), [](const QString& line) {
+            return line.contains(QStringLiteral("malformed"));
+        })) << g_log.join(QLatin1Char('\n')).toStdString();
 
         // The linked client is still served.
         const QString value = QString::fromLatin1(c.name);

@@ -113,8 +113,11 @@ TEST(TaskTracker, ReusedPidIsNotTakenForTheTask)
         QProcess other;
         other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         ASSERT_TRUE(other.waitForStarted());
-        if (other.processId() != task)
-            continue; // another process took the pid first: try again
+        if (other.processId() != task) {
+            other.kill(); // another process took the pid first: try again
+            other.waitForFinished();
+            continue;
+        }
         EXPECT_TRUE(exists(task));
         EXPECT_FALSE(tracker.isTaskActive(task));
         other.kill();
