@@ -6,6 +6,8 @@
 #include "Globals.h"
 #include "RowValues.h"
 #include "modData.h"
+
+#include <cmath>
 #include "modHTML2Text.h"
 
 namespace velmora::launcher {
@@ -27,7 +29,11 @@ long funcCheckNullLng(const QVariant& vWert)
     const double v = vWert.toDouble(&ok);
     if (!ok)
         throw errors::Error(13, QStringLiteral("Typen unverträglich"));
-    return static_cast<long>(qRound64(v));
+    // Halves go to the even neighbour, as the conversion to Long always did.
+    const double r = std::nearbyint(v);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        throw errors::Error(6, QStringLiteral("Überlauf"));
+    return static_cast<long>(r);
 }
 
 db::Database& connectionOf(db::Database* given, bool openIfMissing)

@@ -8,7 +8,7 @@ namespace {
 
 const QString kNbsp = QString(QChar(0xA0));
 
-class RecordTest : public ::testing::Test
+class AuctionRecordTest : public ::testing::Test
 {
 protected:
     void SetUp() override { setStandardUser(QStringLiteral("hansi")); }
@@ -23,7 +23,7 @@ private:
     QString m_user;
 };
 
-TEST_F(RecordTest, NewRecordReadsDefaults)
+TEST_F(AuctionRecordTest, NewRecordReadsDefaults)
 {
     cAuktion a;
     EXPECT_EQ(a.sMenge(), QStringLiteral("---"));
@@ -50,7 +50,7 @@ struct IconCase
     bool gebotenAfter;
 };
 
-TEST_F(RecordTest, IconRule)
+TEST_F(AuctionRecordTest, IconRule)
 {
     const QString me = QStringLiteral("hansi");
     const IconCase cases[] = {
@@ -85,7 +85,7 @@ TEST_F(RecordTest, IconRule)
     }
 }
 
-TEST_F(RecordTest, BidMarkStaysWhenOutbid)
+TEST_F(AuctionRecordTest, BidMarkStaysWhenOutbid)
 {
     cAuktion a;
     a.setsHöchstbieter(QStringLiteral("hansi"));
@@ -95,7 +95,7 @@ TEST_F(RecordTest, BidMarkStaysWhenOutbid)
     EXPECT_TRUE(a.bGeboten());
 }
 
-TEST_F(RecordTest, IconFollowsNameOfTheMoment)
+TEST_F(AuctionRecordTest, IconFollowsNameOfTheMoment)
 {
     cAuktion a;
     a.setsHöchstbieter(QStringLiteral("otto"));
@@ -113,7 +113,7 @@ struct PriceCase
     QString browser;
 };
 
-TEST_F(RecordTest, PriceVariants)
+TEST_F(AuctionRecordTest, PriceVariants)
 {
     const PriceCase cases[] = {
         {"empty", QString(), QStringLiteral("0"), QStringLiteral("0,00"), QStringLiteral("0,00")},
@@ -146,7 +146,7 @@ TEST_F(RecordTest, PriceVariants)
     }
 }
 
-TEST_F(RecordTest, BuyItNowVariants)
+TEST_F(AuctionRecordTest, BuyItNowVariants)
 {
     const QString withNbsp = QStringLiteral("EUR") + kNbsp + QStringLiteral("20,00");
     cAuktion l;
@@ -167,7 +167,7 @@ TEST_F(RecordTest, BuyItNowVariants)
     EXPECT_EQ(emptyB.sSofortkaufen(), QStringLiteral("---"));
 }
 
-TEST_F(RecordTest, VariantsShareTheIconRule)
+TEST_F(AuctionRecordTest, VariantsShareTheIconRule)
 {
     calendar::cAuktion k;
     browser::cAuktion b;

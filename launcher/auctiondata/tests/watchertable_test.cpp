@@ -273,5 +273,16 @@ TEST_F(WatcherTableTest, UnreadableEndGoesToTheReporter)
     EXPECT_EQ(table.colAuktionen().size(), 2);
 }
 
+TEST(FuncCheckNullLng, ConvertsLikeTheReader)
+{
+    EXPECT_EQ(funcCheckNullLng(QVariant()), 0);
+    EXPECT_EQ(funcCheckNullLng(QVariant(QStringLiteral("007"))), 7);
+    EXPECT_EQ(funcCheckNullLng(QVariant(2.5)), 2);
+    EXPECT_EQ(funcCheckNullLng(QVariant(3.5)), 4);
+    EXPECT_EQ(funcCheckNullLng(QVariant(-1)), -1);
+    EXPECT_THROW(funcCheckNullLng(QVariant(QStringLiteral("abc"))), errors::Error);
+    EXPECT_THROW(funcCheckNullLng(QVariant(3e9)), errors::Error);
+}
+
 } // namespace
 } // namespace velmora::launcher::test
