@@ -29,6 +29,7 @@ EndAction& endAction()
 }
 
 bool g_asking = false;
+thread_local int t_guards = 0;
 
 // Number and description of the exception being handled.
 void describeCurrent(ErrorInfo& info)
@@ -126,6 +127,15 @@ EndAction setEndAction(EndAction action)
 
 void endProgram()
 {
+    detail::runEndAction();
+    if (t_guards > 0)
+        throw EndRequested{};
+}
+
+namespace detail {
+
+void runEndAction()
+{
     if (endAction()) {
         endAction()();
         return;
@@ -134,7 +144,20 @@ void endProgram()
     QCoreApplication::exit(1);
 }
 
-namespace detail {
+GuardDepth::GuardDepth()
+{
+    ++t_guards;
+}
+
+GuardDepth::~GuardDepth()
+{
+    --t_guards;
+}
+
+bool GuardDepth::nested() const noexcept
+{
+    return t_guards > 1;
+}
 
 short answerPending()
 {

@@ -18,7 +18,8 @@
 // procedure that the exception left (or, when it came from a procedure that did
 // not register, that procedure's registered caller and the caller's line).
 //
-// Everything here runs on the thread of the user interface.
+// Each thread keeps its own call-stack list; reports and the window belong to the
+// thread of the user interface.
 
 #include <QString>
 #include <QStringList>
@@ -135,7 +136,13 @@ Prompt setPrompt(Prompt prompt);
 // What "end" does; by default it quits every running event loop with exit code 1.
 using EndAction = std::function<void()>;
 EndAction setEndAction(EndAction action);
+// Ends the program: runs the end action and, inside guard(), leaves every guarded
+// handler up to the outermost one at once (it throws EndRequested, which guard()
+// takes; code must not swallow it).
 void endProgram();
+struct EndRequested
+{
+};
 
 // Registers a signature given as text (a copy of it; the fast path is VELMORA_PROC).
 // On return `a` holds the call-stack entry: "hh:mm:ss " + signature.
@@ -150,6 +157,14 @@ unsigned callStackVersion() noexcept;
 namespace detail {
 // Reports the exception being handled at an event entry; 0 to 3.
 short answerPending();
+void runEndAction();
+// Counts the guard() calls the current code runs inside.
+struct GuardDepth
+{
+    GuardDepth();
+    ~GuardDepth();
+    bool nested() const noexcept;
+};
 } // namespace detail
 
 // Runs an event handler under the reporter and carries out the answer. Returns
@@ -162,13 +177,20 @@ short answerPending();
 //             return;              // leave, or end (the event loop is quitting)
 //         restartTimer();          // next goes on here
 //     }
+// A procedure may guard its own body the same way and then return what its
+// result holds. After "end" no guarded code goes on, nested guards included.
 template <class F>
 bool guard(F&& handler)
 {
+    const detail::GuardDepth depth;
     for (;;) {
         try {
             handler();
             return true;
+        } catch (const EndRequested&) {
+            if (depth.nested())
+                throw;
+            return false;
         } catch (...) {
             switch (detail::answerPending()) {
             case Retry:
@@ -176,7 +198,9 @@ bool guard(F&& handler)
             case Next:
                 return true;
             case End:
-                endProgram();
+                detail::runEndAction();
+                if (depth.nested())
+                    throw EndRequested{};
                 return false;
             default:
                 return false;

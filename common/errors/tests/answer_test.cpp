@@ -126,3 +126,22 @@ TEST(Answer, ErrorWhileTheWindowWaitsIsLeftWithoutASecondWindow)
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(inner, Leave);
 }
+
+TEST(Answer, EndStopsEveryGuardedLevel)
+{
+    ScriptedPrompt prompt(End);
+    int ended = 0;
+    const EndAction old = setEndAction([&] { ++ended; });
+    bool innerWentOn = false;
+    bool outerWentOn = false;
+    const bool result = guard([&] {
+        guard([] { throw Error(6, QStringLiteral("Überlauf")); });
+        innerWentOn = true;
+    });
+    outerWentOn = result;
+    setEndAction(old);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(innerWentOn);
+    EXPECT_FALSE(outerWentOn);
+    EXPECT_EQ(prompt.reports.size(), 1u);
+}
