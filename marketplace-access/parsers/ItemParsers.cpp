@@ -299,7 +299,8 @@ void raiseItemFailure(const PageText& reply, ParserSink& sink)
 
 void ReadAuktionsdaten(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     QString title, restzeit, picture;
     Kategorien kategorien{};
     ItemValues v;
@@ -325,7 +326,8 @@ void ReadAuktionsdaten(QString sReply, ParserContext& ctx, ParserSink& sink)
 
 void AktualisierAuktionsdaten(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     ItemValues v;
     try {
         v = readItemCommon(itemSection(reply));
@@ -341,7 +343,8 @@ void AktualisierAuktionsdaten(QString sReply, ParserContext& ctx, ParserSink& si
 
 void AnalyzeBieter(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     try {
         if (reply.contains(u">Abgeschlossene Transaktionen aufrufen<")) {
             ctx.sBieter = QStringLiteral("verdeckt");
@@ -364,7 +367,8 @@ void AnalyzeBieter(QString sReply, ParserContext& ctx, ParserSink& sink)
 
 void AnalyzeData(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     QString title, price, endText;
     qint16 bids = 0;
     try {

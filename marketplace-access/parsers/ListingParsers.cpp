@@ -45,7 +45,8 @@ bool walkItems(const PageText& reply, ParserSink& sink, OnItem onItem)
 
 void Morbekuproof(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     if (reply.searchExact(u"Ungültiger Mitgliedsname des Verkäufers", 1) > 0) {
         sink.MorbekuWant(QString(), QStringLiteral("Ungültig"));
         return;
@@ -66,7 +67,8 @@ void Morbekuproof(QString sReply, ParserContext& ctx, ParserSink& sink)
 
 void Sellerproof(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     if (reply.searchExact(u"Ungültiger Mitgliedsname des Verkäufers", 1) > 0) {
         sink.SellerWant(QStringLiteral("Ungültig"));
         return;

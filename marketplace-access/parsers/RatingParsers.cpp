@@ -45,7 +45,7 @@ const QStringView kIconNames[3] = {u"iconNeg_16x16.gif", u"iconPos_16x16.gif",
 class RowFinder
 {
 public:
-    RowFinder(const PageText& reply, const bool wanted[3]) : m_reply(reply)
+    RowFinder(PageText reply, const bool wanted[3]) : m_reply(reply)
     {
         for (int i = 0; i < 3; ++i)
             m_wanted[i] = wanted[i];
@@ -86,7 +86,7 @@ private:
         return found;
     }
 
-    const PageText& m_reply;
+    PageText m_reply;
     bool m_wanted[3];
     qsizetype m_found[3] = {0, 0, 0};
     qsizetype m_from[3] = {0, 0, 0};
@@ -110,7 +110,8 @@ QString rowRecord(const PageText& reply, const RowFinder::Row& row, ParserSink& 
 
 void AnalyzeBewertungen(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     try {
         addCounts(reply, colourMarker(u"#008000"), u"</font>", ctx.colBewertungen);
         const QString neutral = colourMarker(u"#666666");
@@ -133,7 +134,8 @@ void AnalyzeBewertungen(QString sReply, ParserContext& ctx, ParserSink& sink)
 
 void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     if (reply.searchExact(u"Mitgliedsname wurde nicht gefunden", 1) > 0) {
         sink.AnzahlseitenBewertungen(-9000, -9000);
         return;
@@ -159,7 +161,8 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
 
 void BewertungenauslesenNeue(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     const qint32 anzahl = ctx.lAnzahl;
     const bool all[3] = {true, true, true};
     RowFinder finder(reply, all);
@@ -196,7 +199,8 @@ void BewertungenauslesenUser(QString sReply, ParserContext& ctx, ParserSink& sin
 {
     if (sink.aborted())
         return;
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     const qint32 anzahl = ctx.lAnzahl;
     const bool wanted[3] = {ctx.bNegativ, ctx.bPositiv, ctx.bNeutral};
     const bool filtered = !(wanted[0] && wanted[1] && wanted[2]);
@@ -349,7 +353,8 @@ QString rowFields(const PageText& r, ParserSink& sink)
 
 QString GetBewertungDaten(const QString& bewertung, ParserSink& sink)
 {
-    return rowFields(PageText(bewertung), sink);
+    const PageSource source(bewertung);
+    return rowFields(source.text(), sink);
 }
 
 } // namespace velmora::quellin

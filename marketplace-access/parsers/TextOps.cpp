@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QVarLengthArray>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -71,6 +72,60 @@ inline int digitValue(QChar c)
     return -1;
 }
 
+// How often a character turns up in marketplace pages, roughly: the search
+// runs the vectorised single-character scan for the needle's rarest one.
+constexpr std::array<quint8, 128> makeCommonness()
+{
+    std::array<quint8, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        quint8 v = 2;
+        if (c >= '0' && c <= '9')
+            v = 6;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            v = 6;
+        t[c] = v;
+    }
+    for (char c : {'e', 'n', 'i', 's', 'r', 'a', 't', 'o', 'l', 'd', 'h', 'c', 'u', 'm'}) {
+        t[quint8(c)] = 8;
+        t[quint8(c - 32)] = 8;
+    }
+    for (char c : {'<', '>', '"', '/', '.'})
+        t[quint8(c)] = 7;
+    for (char c : {'=', ':', ',', '-'})
+        t[quint8(c)] = 5;
+    t[quint8(' ')] = 9;
+    return t;
+}
+constexpr std::array<quint8, 128> kCommonness = makeCommonness();
+
+inline int commonness(char16_t c)
+{
+    return c < 0x80 ? kCommonness[c] : 0;
+}
+
+qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
+{
+    const qsizetype n = needle.size();
+    if (n == 1)
+        return hay.indexOf(needle.front(), from);
+    qsizetype k = 0;
+    for (qsizetype i = 1; i < n; ++i)
+        if (commonness(needle.utf16()[i]) < commonness(needle.utf16()[k]))
+            k = i;
+    const QChar anchor = needle[k];
+    for (qsizetype pos = from + k;;) {
+        const qsizetype idx = hay.indexOf(anchor, pos);
+        if (idx < 0)
+            return -1;
+        const qsizetype start = idx - k;
+        if (start + n > hay.size())
+            return -1;
+        if (hay.sliced(start, n) == needle)
+            return start;
+        pos = idx + 1;
+    }
+}
+
 } // namespace
 
 QString foldCase(QStringView text)
@@ -79,9 +134,22 @@ QString foldCase(QStringView text)
     auto* d = reinterpret_cast<char16_t*>(out.data());
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        d[i] = c < 0x80 ? ((char16_t(c - u'A') < 26u) ? char16_t(c + 32) : c) : foldChar(c);
+    // ASCII first, in a loop the compiler can vectorise; then the few blocks
+    // that hold other characters.
+    constexpr qsizetype block = 64;
+    for (qsizetype b = 0; b < n; b += block) {
+        const qsizetype e = std::min(n, b + block);
+        char16_t high = 0;
+        for (qsizetype i = b; i < e; ++i) {
+            const char16_t c = s[i];
+            high |= c;
+            d[i] = char16_t(c + ((char16_t(c - u'A') < 26u) ? 32 : 0));
+        }
+        if (high >= 0x80) {
+            for (qsizetype i = b; i < e; ++i)
+                if (s[i] >= 0x80)
+                    d[i] = foldChar(s[i]);
+        }
     }
     return out;
 }
@@ -97,15 +165,7 @@ QString trimBlanks(QStringView text)
     return text.sliced(b, e - b).toString();
 }
 
-PageText::PageText(const QString& text)
-    : m_text(text), m_folded(foldCase(text)), m_off(0), m_len(text.size())
-{
-}
-
-QStringView PageText::haystack(Case cs) const
-{
-    return QStringView(cs == Case::Exact ? m_text : m_folded).sliced(m_off, m_len);
-}
+PageSource::PageSource(const QString& text) : m_text(text), m_folded(foldCase(text)) {}
 
 qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
 {
@@ -117,10 +177,10 @@ qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
         return from;
     qsizetype idx;
     if (cs == Case::Exact) {
-        idx = haystack(cs).indexOf(literal, from - 1, Qt::CaseSensitive);
+        idx = findIn(haystack(cs), literal, from - 1);
     } else {
         Needle buf;
-        idx = haystack(cs).indexOf(foldedNeedle(literal, buf), from - 1, Qt::CaseSensitive);
+        idx = findIn(haystack(cs), foldedNeedle(literal, buf), from - 1);
     }
     return idx < 0 ? 0 : idx + 1;
 }
@@ -141,9 +201,8 @@ PageText PageText::cut(qsizetype start, qsizetype length) const
     if (start < 1 || length < 0)
         failArgument();
     if (start > m_len)
-        return PageText(m_text, m_folded, m_off + m_len, 0);
-    const qsizetype len = std::min(length, m_len - start + 1);
-    return PageText(m_text, m_folded, m_off + start - 1, len);
+        return window(m_len, 0);
+    return window(start - 1, std::min(length, m_len - start + 1));
 }
 
 PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const
@@ -157,15 +216,15 @@ PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const
         return n == 0 ? *this : (failSubscript(), *this);
     qsizetype pos = 0;
     for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype idx = hay.indexOf(needle, pos, Qt::CaseSensitive);
+        const qsizetype idx = findIn(hay, needle, pos);
         if (idx < 0)
             failSubscript();
         pos = idx + needle.size();
     }
-    qsizetype end = hay.indexOf(needle, pos, Qt::CaseSensitive);
+    qsizetype end = findIn(hay, needle, pos);
     if (end < 0)
         end = m_len;
-    return PageText(m_text, m_folded, m_off + pos, end - pos);
+    return window(pos, end - pos);
 }
 
 PageText PageText::lastPiece(QStringView delimiter, Case cs) const
@@ -180,17 +239,17 @@ PageText PageText::lastPiece(QStringView delimiter, Case cs) const
     if (needle.size() == 1) {
         const qsizetype idx = hay.lastIndexOf(needle.front());
         const qsizetype pos = idx < 0 ? 0 : idx + 1;
-        return PageText(m_text, m_folded, m_off + pos, m_len - pos);
+        return window(pos, m_len - pos);
     }
     // Walk forward so that overlapping delimiters split as they do from the left.
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype idx = hay.indexOf(needle, pos, Qt::CaseSensitive);
+        const qsizetype idx = findIn(hay, needle, pos);
         if (idx < 0)
             break;
         pos = idx + needle.size();
     }
-    return PageText(m_text, m_folded, m_off + pos, m_len - pos);
+    return window(pos, m_len - pos);
 }
 
 double leadingNumber(QStringView t)
@@ -275,8 +334,6 @@ double leadingNumber(QStringView t)
         if (expDigits)
             buf += exp;
     }
-    if (buf.front() == '.' || (buf.size() > 1 && buf[0] == '-' && buf[1] == '.'))
-        buf.insert(buf.front() == '-' ? 1 : 0, "0");
     double v = 0.0;
     const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
     if (res.ec == std::errc::result_out_of_range)

@@ -24,18 +24,17 @@ struct ParseFailure
 
 enum class Case { Ignore, Exact };
 
-// A read-only window on a page text. Copies share the text; searches without
-// regard to case run on a lower-cased copy made once per page, so that every
-// search is a plain scan.
+// A read-only window on a page text held by a PageSource, which must outlive
+// it. Searches without regard to case run on a lower-cased copy made once
+// per page, so that every search is a plain scan.
 class PageText
 {
 public:
     PageText() = default;
-    explicit PageText(const QString& text);
 
     qsizetype length() const { return m_len; }
     bool isEmpty() const { return m_len == 0; }
-    QStringView view() const { return QStringView(m_text).sliced(m_off, m_len); }
+    QStringView view() const { return QStringView(m_text, m_len); }
     QString toString() const { return view().toString(); }
 
     // First occurrence at or after `from`; 0 when there is none or when
@@ -59,16 +58,38 @@ public:
     PageText lastPiece(QStringView delimiter, Case cs = Case::Ignore) const;
 
 private:
-    PageText(const QString& text, const QString& folded, qsizetype off, qsizetype len)
-        : m_text(text), m_folded(folded), m_off(off), m_len(len)
+    friend class PageSource;
+    PageText(const QChar* text, const QChar* folded, qsizetype len)
+        : m_text(text), m_folded(folded), m_len(len)
     {
     }
-    QStringView haystack(Case cs) const;
+    PageText window(qsizetype off, qsizetype len) const
+    {
+        return PageText(m_text + off, m_folded + off, len);
+    }
+    QStringView haystack(Case cs) const
+    {
+        return QStringView(cs == Case::Exact ? m_text : m_folded, m_len);
+    }
 
+    const QChar* m_text = nullptr;
+    const QChar* m_folded = nullptr;
+    qsizetype m_len = 0;
+};
+
+// Owns a page text and its lower-cased copy.
+class PageSource
+{
+public:
+    explicit PageSource(const QString& text);
+    PageSource(const PageSource&) = delete;
+    PageSource& operator=(const PageSource&) = delete;
+
+    PageText text() const { return PageText(m_text.constData(), m_folded.constData(), m_text.size()); }
+
+private:
     QString m_text;
     QString m_folded;
-    qsizetype m_off = 0;
-    qsizetype m_len = 0;
 };
 
 // Lower-cases character by character, keeping the length, so positions in

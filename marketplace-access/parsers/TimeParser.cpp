@@ -29,7 +29,8 @@ qint32 secondsBetween(const QDateTime& from, const QDateTime& to)
 
 void ReadEbayTime(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
-    const PageText reply(sReply);
+    const PageSource source(sReply);
+    const PageText reply = source.text();
     QString time;
     try {
         const qsizetype a = reply.search(kUsLabel, 1);

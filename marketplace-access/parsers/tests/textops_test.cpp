@@ -20,7 +20,8 @@ int failureNumber(const std::function<void()>& f)
 
 TEST(TextOps, SearchIsOneBasedAndIgnoresCaseUnlessExact)
 {
-    const PageText t(QStringLiteral("abc VERKÄUFER xyz"));
+    const PageSource source(QStringLiteral("abc VERKÄUFER xyz"));
+    const PageText t = source.text();
     EXPECT_EQ(t.search(u"abc", 1), 1);
     EXPECT_EQ(t.search(u"verkäufer", 1), 5);
     EXPECT_EQ(t.searchExact(u"verkäufer", 1), 0);
@@ -35,7 +36,8 @@ TEST(TextOps, SearchIsOneBasedAndIgnoresCaseUnlessExact)
 
 TEST(TextOps, CutAndPiecesWorkInsideTheirWindow)
 {
-    const PageText t(QStringLiteral("0123456789"));
+    const PageSource source(QStringLiteral("0123456789"));
+    const PageText t = source.text();
     EXPECT_EQ(t.cut(3, 4).toString(), QStringLiteral("2345"));
     EXPECT_EQ(t.cut(9, 10).toString(), QStringLiteral("89"));
     EXPECT_EQ(t.cut(11, 2).toString(), QString());
@@ -47,15 +49,18 @@ TEST(TextOps, CutAndPiecesWorkInsideTheirWindow)
     EXPECT_EQ(inner.search(u"4", 1), 3);
     EXPECT_EQ(inner.search(u"8", 1), 0); // outside the window
 
-    const PageText s(QStringLiteral("a<B>b<b>c"));
+    const PageSource split(QStringLiteral("a<B>b<b>c"));
+    const PageText s = split.text();
     EXPECT_EQ(s.piece(u"<b>", 0).toString(), QStringLiteral("a"));
     EXPECT_EQ(s.piece(u"<b>", 2).toString(), QStringLiteral("c"));
     EXPECT_EQ(s.piece(u"<b>", 1, Case::Exact).toString(), QStringLiteral("c"));
     EXPECT_EQ(failureNumber([&] { s.piece(u"<b>", 3); }), 9);
-    EXPECT_EQ(PageText(QStringLiteral("x>y>z")).lastPiece(u">").toString(), QStringLiteral("z"));
-    EXPECT_EQ(PageText(QStringLiteral("xyz")).lastPiece(u">").toString(), QStringLiteral("xyz"));
+    const PageSource arrows(QStringLiteral("x>y>z"));
+    EXPECT_EQ(arrows.text().lastPiece(u">").toString(), QStringLiteral("z"));
+    EXPECT_EQ(arrows.text().lastPiece(u"#").toString(), QStringLiteral("x>y>z"));
     // An empty text has no pieces, not even piece 0.
-    EXPECT_EQ(failureNumber([&] { PageText(QString()).piece(u"x", 0); }), 9);
+    const PageSource empty{QString()};
+    EXPECT_EQ(failureNumber([&] { empty.text().piece(u"x", 0); }), 9);
     EXPECT_EQ(failureNumber([&] { s.piece(u"<b>", 1).cut(2, 0).piece(u"q", 0); }), 9);
 }
 
