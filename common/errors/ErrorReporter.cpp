@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 #include <new>
 #include <stdexcept>
@@ -89,6 +90,13 @@ short OnError(const QString& AktModul, const QString& AktProc)
 
 short report(const ErrorInfo& error)
 {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        // Only the thread of the user interface may ask; elsewhere the work is left.
+        qWarning().noquote() << "error outside the user-interface thread:" << error.number
+                             << error.description << error.module << error.procedure;
+        return Leave;
+    }
     if (g_asking) {
         // The window is already open for an earlier error (a timer ran while it
         // waited): this one is dropped rather than stacking a second window.
@@ -102,7 +110,9 @@ short report(const ErrorInfo& error)
     if (options().AppendEveryReport)
         AppendReport();
     short answer = Leave;
-    if (prompt()) {
+    if (!prompt()) {
+        qWarning().noquote() << buildReport();
+    } else {
         g_asking = true;
         try {
             answer = prompt()(error);

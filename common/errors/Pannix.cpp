@@ -14,7 +14,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
+#include <QWindow>
 #include <QTimer>
 #include <QUrl>
 
@@ -191,6 +191,12 @@ short Pannix::ask()
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
     ArrangeFrames();
+    // Kept out of the task bar: it belongs to the window the user works in.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(active->windowHandle());
+    }
     QApplication::beep();
     m_answer = Leave;
     m_refresh->start();
@@ -288,10 +294,7 @@ void Pannix::printReport(QPrinter& printer, const QString& report)
 void installReportWindow(const Options& options)
 {
     setOptions(options);
-    setPrompt([](const ErrorInfo&) -> short {
-        // A window can only be shown from the thread of the user interface.
-        if (QThread::currentThread() != QCoreApplication::instance()->thread())
-            return Leave;
+    setPrompt([](const ErrorInfo&) {
         if (!g_window)
             g_window = new Pannix;
         return g_window->ask();
