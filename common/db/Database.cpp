@@ -9,13 +9,14 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace velmora::db {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString lastError(sqlite3* db)
 {
@@ -31,20 +32,58 @@ QDateTime missingDate()
 
 QString dateText(const QDateTime& value)
 {
-    return value.isValid() ? value.toString(kDateFormat) : QString();
+    if (!value.isValid())
+        return QString();
+    // Built by hand: this runs for every stored date, and the general
+    // formatter is many times slower.
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char buf[20];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(buf, n);
 }
+
+namespace {
+
+// Digits at [pos, pos + len) as a number; -1 when any is no digit.
+int digits(const QString& s, qsizetype pos, int len)
+{
+    int v = 0;
+    for (qsizetype i = pos; i < pos + len; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+} // namespace
 
 QDateTime parseDate(const QString& text)
 {
-    static const QString formats[] = {kDateFormat, QStringLiteral("yyyy-MM-dd HH:mm"),
-                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss")};
-    for (const QString& f : formats) {
-        const QDateTime d = QDateTime::fromString(text, f);
-        if (d.isValid())
-            return d;
+    // "yyyy-MM-dd", optionally followed by " HH:mm" or " HH:mm:ss" (or 'T').
+    const qsizetype n = text.size();
+    if (n != 10 && n != 16 && n != 19)
+        return QDateTime();
+    if (text.at(4) != u'-' || text.at(7) != u'-')
+        return QDateTime();
+    const QDate day(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (!day.isValid())
+        return QDateTime();
+    if (n == 10)
+        return QDateTime(day, QTime(0, 0));
+    if ((text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':')
+        return QDateTime();
+    int sec = 0;
+    if (n == 19) {
+        if (text.at(16) != u':')
+            return QDateTime();
+        sec = digits(text, 17, 2);
     }
-    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), sec);
+    return time.isValid() ? QDateTime(day, time) : QDateTime();
 }
 
 Error::Error(int code, const QString& message)
