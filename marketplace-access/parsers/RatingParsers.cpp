@@ -38,10 +38,13 @@ QString boldValueAfter(const PageText& reply, QStringView label)
 enum Icon { Negative = 0, Positive = 1, Neutral = 2 };
 const QStringView kIconNames[3] = {u"iconNeg_16x16.gif", u"iconPos_16x16.gif",
                                    u"iconNeu_16x16.gif"};
+const QStringView kIconTail = u"_16x16.gif";
+constexpr qsizetype kIconStem = 7; // "iconNeg" etc. before the tail
 
-// Finds rating rows front to back. The icon searches only move forward, so
-// each icon's last result is kept and reused while it still lies ahead: the
-// page is scanned once however many rows it has.
+// Finds rating rows front to back: the nearest of the wanted icons from a
+// position. The three names share their tail, so one walk over the tail's
+// occurrences finds the nearest of them; the walk only moves forward, and
+// its last hit is reused while it still lies ahead.
 class RowFinder
 {
 public:
@@ -59,37 +62,31 @@ public:
 
     Row find(qsizetype from)
     {
-        constexpr qsizetype none = 9000000;
-        qsizetype at[3];
-        for (int i = 0; i < 3; ++i) {
-            const qsizetype p = m_wanted[i] ? iconAt(Icon(i), from) : 0;
-            at[i] = p == 0 ? none : p;
-        }
-        const qsizetype r = std::min({at[Positive], at[Negative], at[Neutral]});
-        if (at[Positive] == none && at[Negative] == none && at[Neutral] == none)
+        if (m_found.start >= from && m_searchedFrom <= from && m_searchedFrom > 0)
+            return m_found;
+        if (m_searchedFrom > 0 && m_searchedFrom <= from && m_found.start == 0)
             return {};
-        const QChar kind = r == at[Positive] ? u'1' : (r == at[Negative] ? u'3' : u'2');
-        return {r, kind};
+        m_searchedFrom = from;
+        m_found = {};
+        for (qsizetype t = m_reply.search(kIconTail, from + kIconStem); t > 0;
+             t = m_reply.search(kIconTail, t + 1)) {
+            const qsizetype start = t - kIconStem;
+            for (int i = 0; i < 3; ++i) {
+                if (m_wanted[i] && m_reply.cut(start, kIconStem).search(kIconNames[i].first(kIconStem), 1) == 1) {
+                    static constexpr char16_t kinds[3] = {u'3', u'1', u'2'};
+                    m_found = {start, QChar(kinds[i])};
+                    return m_found;
+                }
+            }
+        }
+        return {};
     }
 
 private:
-    qsizetype iconAt(Icon icon, qsizetype from)
-    {
-        qsizetype& found = m_found[icon];
-        qsizetype& searchedFrom = m_from[icon];
-        const bool known = searchedFrom > 0 && searchedFrom <= from &&
-                           (found == 0 || found >= from);
-        if (!known) {
-            found = m_reply.search(kIconNames[icon], from);
-            searchedFrom = from;
-        }
-        return found;
-    }
-
     PageText m_reply;
     bool m_wanted[3];
-    qsizetype m_found[3] = {0, 0, 0};
-    qsizetype m_from[3] = {0, 0, 0};
+    Row m_found;
+    qsizetype m_searchedFrom = 0;
 };
 
 qsizetype rowsStart(const PageText& reply)

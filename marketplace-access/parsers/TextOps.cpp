@@ -3,11 +3,15 @@
 #include <QChar>
 #include <QVarLengthArray>
 
-#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace velmora::quellin::detail {
 
@@ -72,58 +76,45 @@ inline int digitValue(QChar c)
     return -1;
 }
 
-// How often a character turns up in marketplace pages, roughly: the search
-// runs the vectorised single-character scan for the needle's rarest one.
-constexpr std::array<quint8, 128> makeCommonness()
-{
-    std::array<quint8, 128> t{};
-    for (int c = 0; c < 128; ++c) {
-        quint8 v = 2;
-        if (c >= '0' && c <= '9')
-            v = 6;
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            v = 6;
-        t[c] = v;
-    }
-    for (char c : {'e', 'n', 'i', 's', 'r', 'a', 't', 'o', 'l', 'd', 'h', 'c', 'u', 'm'}) {
-        t[quint8(c)] = 8;
-        t[quint8(c - 32)] = 8;
-    }
-    for (char c : {'<', '>', '"', '/', '.'})
-        t[quint8(c)] = 7;
-    for (char c : {'=', ':', ',', '-'})
-        t[quint8(c)] = 5;
-    t[quint8(' ')] = 9;
-    return t;
-}
-constexpr std::array<quint8, 128> kCommonness = makeCommonness();
-
-inline int commonness(char16_t c)
-{
-    return c < 0x80 ? kCommonness[c] : 0;
-}
-
+// Substring search that tests the needle's first and last character over
+// eight positions at once and compares the rest only where both match, so
+// that dense characters such as "<" or "=" cost no more than rare ones.
 qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
 {
     const qsizetype n = needle.size();
+    const qsizetype size = hay.size();
     if (n == 1)
         return hay.indexOf(needle.front(), from);
-    qsizetype k = 0;
-    for (qsizetype i = 1; i < n; ++i)
-        if (commonness(needle.utf16()[i]) < commonness(needle.utf16()[k]))
-            k = i;
-    const QChar anchor = needle[k];
-    for (qsizetype pos = from + k;;) {
-        const qsizetype idx = hay.indexOf(anchor, pos);
-        if (idx < 0)
-            return -1;
-        const qsizetype start = idx - k;
-        if (start + n > hay.size())
-            return -1;
-        if (hay.sliced(start, n) == needle)
-            return start;
-        pos = idx + 1;
+    if (from + n > size)
+        return -1;
+    const char16_t* h = hay.utf16();
+    const char16_t* w = needle.utf16();
+    const char16_t first = w[0];
+    const char16_t last = w[n - 1];
+    const size_t middle = size_t(n - 2) * sizeof(char16_t);
+    const qsizetype lastStart = size - n;
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i vf = _mm_set1_epi16(short(first));
+    const __m128i vl = _mm_set1_epi16(short(last));
+    for (; i + 7 <= lastStart; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / 2;
+            if (std::memcmp(h + at + 1, w + 1, middle) == 0)
+                return at;
+            mask &= ~(3u << bit);
+        }
     }
+#endif
+    for (; i <= lastStart; ++i)
+        if (h[i] == first && h[i + n - 1] == last && std::memcmp(h + i + 1, w + 1, middle) == 0)
+            return i;
+    return -1;
 }
 
 } // namespace
