@@ -1,6 +1,7 @@
 #include "ReplyBuffer.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using namespace velmora::quellin;
@@ -65,5 +66,25 @@ TEST(ReplyBuffer, ChunkedBodiesAreJoinedHeadersKept)
         ReplyBuffer buffer;
         buffer.append(c.reply.constData(), c.reply.size());
         EXPECT_EQ(buffer.takeText(), decodeReply(c.expected));
+    }
+}
+
+TEST(ReplyBuffer, DecodingAgreesWithTheCodePageEverywhere)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    QStringDecoder reference("windows-1252");
+    ASSERT_TRUE(reference.isValid());
+    const QString expected = reference.decode(all);
+    const QString decoded = decodeReply(all);
+    ASSERT_EQ(decoded.size(), 256);
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        // Where the code page assigns nothing, the byte keeps its own code.
+        if (expected[i] == QChar(QChar::ReplacementCharacter))
+            EXPECT_EQ(decoded[i].unicode(), i);
+        else
+            EXPECT_EQ(decoded[i], expected[i]);
     }
 }
