@@ -1,5 +1,7 @@
 #include "TextOps.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 using namespace velmora::quellin::detail;
@@ -102,4 +104,30 @@ TEST(TextOps, NumbersReadAsTheTableSays)
     EXPECT_EQ(failureNumber([] { roundToInteger(32768); }), 6);
     EXPECT_EQ(failureNumber([] { strictWholeNumber(u"3000000000"); }), 6);
     EXPECT_EQ(trimBlanks(QStringLiteral("  a\u00A0 ")), QStringLiteral("a\u00A0"));
+}
+
+TEST(TextOps, SearchAgreesWithAPlainScanEverywhere)
+{
+    // Short alphabets make many near-matches, at every offset from the
+    // window's ends, so that the eight-at-a-time test meets all its edges.
+    QRandomGenerator rng(1970);
+    const QString alphabet = QStringLiteral("ab<>\"=Aä");
+    for (int round = 0; round < 400; ++round) {
+        QString hay;
+        const int len = rng.bounded(0, 70);
+        for (int i = 0; i < len; ++i)
+            hay += alphabet[rng.bounded(int(alphabet.size()))];
+        QString needle;
+        const int nlen = rng.bounded(1, 5);
+        for (int i = 0; i < nlen; ++i)
+            needle += alphabet[rng.bounded(int(alphabet.size()))];
+        const PageSource source(hay);
+        const PageText t = source.text();
+        for (qsizetype from = 1; from <= len + 1; ++from) {
+            SCOPED_TRACE(QString(hay + QStringLiteral(" / ") + needle).toStdString());
+            EXPECT_EQ(t.searchExact(needle, from), hay.indexOf(needle, from - 1) + 1);
+            EXPECT_EQ(t.search(needle, from),
+                      hay.indexOf(needle, from - 1, Qt::CaseInsensitive) + 1);
+        }
+    }
 }
