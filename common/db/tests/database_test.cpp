@@ -70,6 +70,12 @@ TEST_F(DbWrapperTest, MissingFileOpensOnlyWithCreate)
     OpenOptions create;
     create.create = true;
     EXPECT_FALSE(db.open(QString(), QStringLiteral("geheim"), create));
+
+    // A file whose creation stopped before its tables is set up at the next open.
+    ASSERT_TRUE(db.open(path(), QStringLiteral("geheim"), create));
+    db.close();
+    openNew(db);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("t")));
 }
 
 TEST_F(DbWrapperTest, ValuesRoundTripByIndexAndName)
