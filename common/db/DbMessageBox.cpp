@@ -1,0 +1,17 @@
+#include "DbMessageBox.h"
+
+#include "modData.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace velmora::db {
+
+void installMessageBox()
+{
+    setMessageHandler([](const QString& text) {
+        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), text);
+    });
+}
+
+} // namespace velmora::db
