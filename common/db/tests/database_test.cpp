@@ -54,6 +54,8 @@ TEST_F(DbWrapperTest, NewFileIsEncryptedAndOnlyTheKeyOpensIt)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(wrong.isOpen());
     EXPECT_EQ(readAll(path()), bytes);
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-shm")));
 
     Database right;
     ASSERT_TRUE(right.open(path(), QStringLiteral("geheim")));
