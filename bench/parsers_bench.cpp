@@ -114,8 +114,7 @@ void scan(benchmark::State& state, const QString& page, const QString& needle)
     state.SetBytesProcessed(state.iterations() * page.size() * 2);
 }
 
-template <typename Parse>
-void parse(benchmark::State& state, const QString& page, Parse run)
+template <typename Parse> void parse(benchmark::State& state, const QString& page, Parse run)
 {
     NullSink sink;
     for (auto _ : state) {
@@ -132,16 +131,46 @@ const QString kLongAbsent = QStringLiteral("nicht-im-text-xq");
 
 } // namespace
 
-static void BM_Rating200_IndexOfShort(benchmark::State& s) { scan(s, ratingPage(), kShortAbsent); }
-static void BM_Rating200_IndexOfLong(benchmark::State& s) { scan(s, ratingPage(), kLongAbsent); }
-static void BM_Rating200_Parse(benchmark::State& s) { parse(s, ratingPage(), BewertungenauslesenNeue); }
-static void BM_Listing1000_IndexOfShort(benchmark::State& s) { scan(s, listingPage(), kShortAbsent); }
-static void BM_Listing1000_IndexOfLong(benchmark::State& s) { scan(s, listingPage(), kLongAbsent); }
-static void BM_Listing1000_Parse(benchmark::State& s) { parse(s, listingPage(), Morbekuproof); }
-static void BM_Item_IndexOfShort(benchmark::State& s) { scan(s, itemPage(), kShortAbsent); }
-static void BM_Item_IndexOfLong(benchmark::State& s) { scan(s, itemPage(), kLongAbsent); }
-static void BM_Item_Parse(benchmark::State& s) { parse(s, itemPage(), ReadAuktionsdaten); }
-static void BM_Item_ParseRefresh(benchmark::State& s) { parse(s, itemPage(), AktualisierAuktionsdaten); }
+static void BM_Rating200_IndexOfShort(benchmark::State& s)
+{
+    scan(s, ratingPage(), kShortAbsent);
+}
+static void BM_Rating200_IndexOfLong(benchmark::State& s)
+{
+    scan(s, ratingPage(), kLongAbsent);
+}
+static void BM_Rating200_Parse(benchmark::State& s)
+{
+    parse(s, ratingPage(), BewertungenauslesenNeue);
+}
+static void BM_Listing1000_IndexOfShort(benchmark::State& s)
+{
+    scan(s, listingPage(), kShortAbsent);
+}
+static void BM_Listing1000_IndexOfLong(benchmark::State& s)
+{
+    scan(s, listingPage(), kLongAbsent);
+}
+static void BM_Listing1000_Parse(benchmark::State& s)
+{
+    parse(s, listingPage(), Morbekuproof);
+}
+static void BM_Item_IndexOfShort(benchmark::State& s)
+{
+    scan(s, itemPage(), kShortAbsent);
+}
+static void BM_Item_IndexOfLong(benchmark::State& s)
+{
+    scan(s, itemPage(), kLongAbsent);
+}
+static void BM_Item_Parse(benchmark::State& s)
+{
+    parse(s, itemPage(), ReadAuktionsdaten);
+}
+static void BM_Item_ParseRefresh(benchmark::State& s)
+{
+    parse(s, itemPage(), AktualisierAuktionsdaten);
+}
 
 BENCHMARK(BM_Rating200_IndexOfShort);
 BENCHMARK(BM_Rating200_IndexOfLong);

@@ -335,8 +335,8 @@ void AktualisierAuktionsdaten(QString sReply, ParserContext& ctx, ParserSink& si
         raiseItemFailure(reply, sink);
         return;
     }
-    sink.AktuelleAuktionsdaten(v.preis, v.gebote, v.hoechstbieter, v.lBewertungKaeu,
-                               v.sofortkaufen, v.verfuegbar, v.beendet);
+    sink.AktuelleAuktionsdaten(v.preis, v.gebote, v.hoechstbieter, v.lBewertungKaeu, v.sofortkaufen,
+                               v.verfuegbar, v.beendet);
     sink.yieldEvents();
     ctx.bgeladen = true;
 }
@@ -375,8 +375,7 @@ void AnalyzeData(QString sReply, ParserContext& ctx, ParserSink& sink)
         title = reply.piece(u") -", 1).piece(u"</title>", 0).piece(u"\r\n", 0).toString();
 
         const QStringView delimiter = reply.contains(u"Gebote") ? u" Gebote" : u" Gebot";
-        bids = roundToInteger(
-            leadingNumber(reply.piece(delimiter, 0).lastPiece(u">").view()));
+        bids = roundToInteger(leadingNumber(reply.piece(delimiter, 0).lastPiece(u">").view()));
 
         price = QStringLiteral("EUR") + reply.piece(u"EUR", 1).piece(u"<", 0).toString();
 

@@ -14,8 +14,7 @@ constexpr int kMaxItems = 1000;
 
 // Walks the "item=" segments of the page front to back and hands each
 // segment to `onItem`; false when a segment could not be cut.
-template <typename OnItem>
-bool walkItems(const PageText& reply, ParserSink& sink, OnItem onItem)
+template <typename OnItem> bool walkItems(const PageText& reply, ParserSink& sink, OnItem onItem)
 {
     try {
         qsizetype p = 1;
@@ -53,9 +52,8 @@ void Morbekuproof(QString sReply, ParserContext& ctx, ParserSink& sink)
     }
     const bool ok = walkItems(reply, sink, [&](const PageText& segment, const QString& artikel) {
         const qsizetype u = segment.search(u"userid=", 1) + 7;
-        const QString bieter = u > 7
-                                   ? segment.cut(u, segment.search(u"\">", u) - u).toString()
-                                   : QStringLiteral("nix");
+        const QString bieter = u > 7 ? segment.cut(u, segment.search(u"\">", u) - u).toString()
+                                     : QStringLiteral("nix");
         sink.MorbekuWant(bieter, artikel);
     });
     if (!ok) {
@@ -73,9 +71,8 @@ void Sellerproof(QString sReply, ParserContext& ctx, ParserSink& sink)
         sink.SellerWant(QStringLiteral("Ungültig"));
         return;
     }
-    const bool ok = walkItems(reply, sink, [&](const PageText&, const QString& artikel) {
-        sink.SellerWant(artikel);
-    });
+    const bool ok = walkItems(
+        reply, sink, [&](const PageText&, const QString& artikel) { sink.SellerWant(artikel); });
     if (!ok) {
         sink.BewertungenText(QStringLiteral("Fehler: Seller"));
         return;

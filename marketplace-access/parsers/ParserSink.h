@@ -92,16 +92,16 @@ public:
 struct ParserContext
 {
     // read
-    QString sUsername;    // member of the last member request
-    qint32 lAnzahl = 0;   // rating rows to read (kinds 6 and 7)
+    QString sUsername;     // member of the last member request
+    qint32 lAnzahl = 0;    // rating rows to read (kinds 6 and 7)
     bool bNegativ = false; // kinds of rating kind 7 delivers
     bool bPositiv = false;
     bool bNeutral = false;
     QDateTime dFirstData; // arrival of the first data of a time request (velmora::Clock)
 
     // written
-    bool bgeladen = false;               // set True by a parser that got through
-    QStringList colBewertungen;          // overview values, appended, never emptied
+    bool bgeladen = false;      // set True by a parser that got through
+    QStringList colBewertungen; // overview values, appended, never emptied
     // Empty list at first; set to nullopt (Nothing) when a rating-row parse fails.
     std::optional<QVariantList> colBewertungenmitText = QVariantList();
     // Kind 1: title (QString), bid count (qint16), price (QString), end (QString)

@@ -72,7 +72,8 @@ public:
              t = m_reply.search(kIconTail, t + 1)) {
             const qsizetype start = t - kIconStem;
             for (int i = 0; i < 3; ++i) {
-                if (m_wanted[i] && m_reply.cut(start, kIconStem).search(kIconNames[i].first(kIconStem), 1) == 1) {
+                if (m_wanted[i] &&
+                    m_reply.cut(start, kIconStem).search(kIconNames[i].first(kIconStem), 1) == 1) {
                     static constexpr char16_t kinds[3] = {u'3', u'1', u'2'};
                     m_found = {start, QChar(kinds[i])};
                     return m_found;
@@ -137,7 +138,8 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
         sink.AnzahlseitenBewertungen(-9000, -9000);
         return;
     }
-    const qsizetype p = reply.search(QString(QStringLiteral("Bewertungen für ") + ctx.sUsername), 1);
+    const qsizetype p =
+        reply.search(QString(QStringLiteral("Bewertungen für ") + ctx.sUsername), 1);
     if (p == 0) {
         sink.AnzahlseitenBewertungen(0, 0);
         return;

@@ -17,10 +17,10 @@ struct ParseFailure
     QString description;
 };
 
-[[noreturn]] void failArgument(); // 5: bad search start, cut start or length
+[[noreturn]] void failArgument();  // 5: bad search start, cut start or length
 [[noreturn]] void failSubscript(); // 9: a split piece that is not there
-[[noreturn]] void failOverflow(); // 6: a number outside its range
-[[noreturn]] void failType(); // 13: a text that is no number
+[[noreturn]] void failOverflow();  // 6: a number outside its range
+[[noreturn]] void failType();      // 13: a text that is no number
 
 enum class Case { Ignore, Exact };
 
@@ -85,7 +85,10 @@ public:
     PageSource(const PageSource&) = delete;
     PageSource& operator=(const PageSource&) = delete;
 
-    PageText text() const { return PageText(m_text.constData(), m_folded.constData(), m_text.size()); }
+    PageText text() const
+    {
+        return PageText(m_text.constData(), m_folded.constData(), m_text.size());
+    }
 
 private:
     QString m_text;

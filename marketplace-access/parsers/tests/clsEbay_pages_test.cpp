@@ -62,9 +62,8 @@ TEST_F(PagesThroughSocket, ItemPageBecomesAuktionsdaten)
     QStringList log;
     QObject::connect(&e, &clsEbay::Auktionsdaten,
                      [&](const QString& title, const QString& preis, const QString&, qint32 gebote,
-                         const QString& verk, qint32, const QString& hb, qint32,
-                         const QString&, const QString& sofort, const QString&,
-                         const Kategorien& k, bool beendet) {
+                         const QString& verk, qint32, const QString& hb, qint32, const QString&,
+                         const QString& sofort, const QString&, const Kategorien& k, bool beendet) {
                          log << QStringLiteral("Auktionsdaten %1|%2|%3|%4|%5|%6|%7|%8")
                                     .arg(title, preis)
                                     .arg(gebote)
@@ -72,9 +71,8 @@ TEST_F(PagesThroughSocket, ItemPageBecomesAuktionsdaten)
                                     .arg(k[0])
                                     .arg(beendet);
                      });
-    QObject::connect(&e, &clsEbay::Fehler, [&](qint16 n, const QString&) {
-        log << QStringLiteral("Fehler %1").arg(n);
-    });
+    QObject::connect(&e, &clsEbay::Fehler,
+                     [&](qint16 n, const QString&) { log << QStringLiteral("Fehler %1").arg(n); });
     QObject::connect(&e, &clsEbay::Finished,
                      [&](bool a) { log << QStringLiteral("Finished %1").arg(a); });
     e.GetAuktionsdaten(QStringLiteral("4711000003"));

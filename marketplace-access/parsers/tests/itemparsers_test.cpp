@@ -16,7 +16,7 @@ struct ItemCase
     // Texts replaced in the fixture before parsing, to derive a variant.
     QList<std::pair<QString, QString>> changes;
     ItemEvent expected;
-    QString failure; // "199", "200" or empty for a delivered item
+    QString failure;      // "199", "200" or empty for a delivered item
     bool newOnly = false; // a value the refresh does not read
 };
 
@@ -24,40 +24,46 @@ ItemEvent item(QString title, QString preis, QString restzeit, qint32 gebote, QS
                qint32 bewVerk, QString hb, qint32 bewKaeu, QString bild, QString sofort,
                QString verf, Kategorien k, bool beendet)
 {
-    return {title, preis, restzeit, gebote, verk, bewVerk, hb, bewKaeu, bild, sofort, verf, k,
-            beendet};
+    return {title,   preis, restzeit, gebote, verk, bewVerk, hb,
+            bewKaeu, bild,  sofort,   verf,   k,    beendet};
 }
 
 QList<ItemCase> itemCases()
 {
     const QString nb(QChar(0xA0));
-    const ItemEvent bids = item(
-        QStringLiteral("Alte Taschenuhr aus Silber"), QStringLiteral("12,50"),
-        QStringLiteral(" 20.11.05 18:30:00 "), 3, QStringLiteral("vera_verkauf"), 1234,
-        QStringLiteral("hans_bieter"), 42,
-        QStringLiteral("http://i.ebayimg.de/03/i/000/aa/bb/4711_1.JPG"), QString(), QString(),
-        {3937, 11700, 1234, 0, 0}, false);
+    const ItemEvent bids = item(QStringLiteral("Alte Taschenuhr aus Silber"),
+                                QStringLiteral("12,50"), QStringLiteral(" 20.11.05 18:30:00 "), 3,
+                                QStringLiteral("vera_verkauf"), 1234, QStringLiteral("hans_bieter"),
+                                42, QStringLiteral("http://i.ebayimg.de/03/i/000/aa/bb/4711_1.JPG"),
+                                QString(), QString(), {3937, 11700, 1234, 0, 0}, false);
     QList<ItemCase> cases = {
         {"auction with bids", "item_bids.html", {}, bids, {}},
         {"start price wins, first Gebote is Geboten, photo album picture, winter time",
-         "item_startpreis.html", {},
+         "item_startpreis.html",
+         {},
          item(QStringLiteral("Briefmarkenalbum - komplett"), QStringLiteral("1,00"),
               QStringLiteral(" 05.01.06 20:00:00 "), -1, QStringLiteral("bruno_brief"), 17,
-              QString(), 0, QStringLiteral("http://pics.ebay.de/album.jpg"), QString(),
-              QString(), {0, 0, 0, 0, 0}, false),
+              QString(), 0, QStringLiteral("http://pics.ebay.de/album.jpg"), QString(), QString(),
+              {0, 0, 0, 0, 0}, false),
          {}},
-        {"one bid, private bidder, buy-it-now, seller link with &amp", "item_onebid.html", {},
+        {"one bid, private bidder, buy-it-now, seller link with &amp",
+         "item_onebid.html",
+         {},
          item(QStringLiteral("Modelleisenbahn Spur H0"), QStringLiteral("5,00"),
               QStringLiteral(" 27.11.05 21:05:09 "), 1, QStringLiteral("otto_bahn"), 512,
               QStringLiteral("paul_privat"), 0, QString(), QStringLiteral("25,00"), QString(),
               {180250, 0, 0, 0, 0}, false),
          {}},
-        {"ended, hidden bidder, comments link", "item_hidden.html", {},
+        {"ended, hidden bidder, comments link",
+         "item_hidden.html",
+         {},
          item(QStringLiteral("Gartenbank aus Teak"), QStringLiteral("150,00"),
               QStringLiteral(" 19.11.05 12:00:00 "), 12, QStringLiteral("gerd_garten"), 88,
               QStringLiteral("---"), 0, QString(), QString(), QString(), {0, 0, 0, 0, 0}, true),
          {}},
-        {"quantity: no bids read, Posten cut", "item_quantity.html", {},
+        {"quantity: no bids read, Posten cut",
+         "item_quantity.html",
+         {},
          item(QStringLiteral("Druckerpatronen 10er Pack"), QStringLiteral("19,90"),
               QStringLiteral(" 01.12.05 10:00:00 "), -1, QStringLiteral("paula_patrone"), 2048,
               QString(), 0, QString(), QString(), QStringLiteral("5Posten"), {0, 0, 0, 0, 0},
@@ -68,23 +74,23 @@ QList<ItemCase> itemCases()
     };
 
     // Variants of the auction with bids.
-    auto variant = [&](const char* name, QList<std::pair<QString, QString>> changes,
-                       auto change) {
+    auto variant = [&](const char* name, QList<std::pair<QString, QString>> changes, auto change) {
         ItemEvent e = bids;
         change(e);
         cases.append({name, "item_bids.html", changes, e, {}});
     };
-    const QString bidderLink = QStringLiteral(
-        "<a href=\"http://feedback.ebay.de/ws/eBayISAPI.dll?ViewFeedback&amp;userid=hans_bieter\">42</a>");
+    const QString bidderLink =
+        QStringLiteral("<a "
+                       "href=\"http://feedback.ebay.de/ws/"
+                       "eBayISAPI.dll?ViewFeedback&amp;userid=hans_bieter\">42</a>");
     const QString priceCell = QStringLiteral("<b>EUR") + nb + QStringLiteral("12,50</b>");
     variant("amount ending 30 characters on stops at <",
             {{priceCell, QStringLiteral("EUR1234567890123456789012345678,9<b>x</b></font>")}},
             [](ItemEvent& e) { e.Preis = QStringLiteral("1234567890123456789012345678,9"); });
-    variant("amount ending 31 characters on stops at </font",
-            {{priceCell, QStringLiteral("EUR12345678901234567890123456789,9<b>x</b></font>")}},
-            [](ItemEvent& e) {
-                e.Preis = QStringLiteral("12345678901234567890123456789,9<b>x</b>");
-            });
+    variant(
+        "amount ending 31 characters on stops at </font",
+        {{priceCell, QStringLiteral("EUR12345678901234567890123456789,9<b>x</b></font>")}},
+        [](ItemEvent& e) { e.Preis = QStringLiteral("12345678901234567890123456789,9<b>x</b>"); });
     variant("price label without EUR gives no price", {{priceCell, QStringLiteral("<b>12,50</b>")}},
             [](ItemEvent& e) { e.Preis.clear(); });
     variant("no price label", {{QStringLiteral("Aktuelles Gebot:"), QStringLiteral("Gebot:")}},
@@ -102,11 +108,16 @@ QList<ItemCase> itemCases()
     variant("section without description runs to the end",
             {{QStringLiteral("<!-- Begin Description -->"), QStringLiteral("<!-- -->")}},
             [](ItemEvent& e) { e.beendet = true; });
-    cases.append({"no Endet fails", "item_bids.html",
-                  {{QStringLiteral("Endet:"), QStringLiteral("Ende:")}}, {}, QStringLiteral("200"),
+    cases.append({"no Endet fails",
+                  "item_bids.html",
+                  {{QStringLiteral("Endet:"), QStringLiteral("Ende:")}},
+                  {},
+                  QStringLiteral("200"),
                   true});
-    cases.append({"bidder rating that is no number fails", "item_bids.html",
-                  {{QStringLiteral("hans_bieter\">42"), QStringLiteral("hans_bieter\">viele")}}, {},
+    cases.append({"bidder rating that is no number fails",
+                  "item_bids.html",
+                  {{QStringLiteral("hans_bieter\">42"), QStringLiteral("hans_bieter\">viele")}},
+                  {},
                   QStringLiteral("200")});
     return cases;
 }
@@ -211,10 +222,11 @@ TEST(ItemParsers, BidderPageGivesBidderAndRating)
 {
     const QString link =
         QStringLiteral("http://feedback.ebay.de/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=");
-    const QString page = QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<a href=\"bids?requested=hans_b&amp;x=1\">"
-                                        "Gebote</a> Bieter: <a href=\"") +
-                         link + QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
-                         QStringLiteral("hans_b&amp;all=1\">57</a> )");
+    const QString page =
+        QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<a href=\"bids?requested=hans_b&amp;x=1\">"
+                       "Gebote</a> Bieter: <a href=\"") +
+        link + QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
+        QStringLiteral("hans_b&amp;all=1\">57</a> )");
     // The rating is read behind the bidder's own link.
     QString own = page;
     own.replace(QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
@@ -234,8 +246,8 @@ TEST(ItemParsers, BidderPageGivesBidderAndRating)
     RecordingSink hidden;
     ParserContext ctx2;
     ctx2.sBieterPosBew = 9;
-    parseReply(RequestKind::Bieter,
-               QStringLiteral("x>Abgeschlossene Transaktionen aufrufen</a>"), ctx2, hidden);
+    parseReply(RequestKind::Bieter, QStringLiteral("x>Abgeschlossene Transaktionen aufrufen</a>"),
+               ctx2, hidden);
     EXPECT_EQ(hidden.events, QStringList{QStringLiteral("bieter(verdeckt)")});
     EXPECT_EQ(ctx2.sBieterPosBew, 9);
 
@@ -262,10 +274,9 @@ TEST(ItemParsers, MissingMarkersNeverReadFromThePageStart)
     // Bids but no bidder link: the page cannot be read, rather than a bidder
     // taken from the section's first characters.
     RecordingSink noLink;
-    parseReply(RequestKind::Aktualisierung,
-               QStringLiteral("Artikelnummer 1 x\">2 Gebote</a>"), ctx, noLink);
-    EXPECT_EQ(noLink.events,
-              QStringList{QStringLiteral("Fehler(200|Fehler bei der Überprüfung)")});
+    parseReply(RequestKind::Aktualisierung, QStringLiteral("Artikelnummer 1 x\">2 Gebote</a>"), ctx,
+               noLink);
+    EXPECT_EQ(noLink.events, QStringList{QStringLiteral("Fehler(200|Fehler bei der Überprüfung)")});
 
     // "#ebayphotohosting" without a picture behind it: no picture.
     QString page = fixture(QStringLiteral("item_startpreis.html"));

@@ -41,9 +41,13 @@ TEST(ListingParsers, RejectedNameFailureAndEmptyPage)
         QStringList expected;
         bool geladen;
     } cases[] = {
-        {"listing_invalid.html", RequestKind::Morbeku, {QStringLiteral("MorbekuWant(|Ungültig)")},
+        {"listing_invalid.html",
+         RequestKind::Morbeku,
+         {QStringLiteral("MorbekuWant(|Ungültig)")},
          false},
-        {"listing_invalid.html", RequestKind::Seller, {QStringLiteral("SellerWant(Ungültig)")},
+        {"listing_invalid.html",
+         RequestKind::Seller,
+         {QStringLiteral("SellerWant(Ungültig)")},
          false},
         {"listing_broken.html",
          RequestKind::Morbeku,
@@ -52,7 +56,8 @@ TEST(ListingParsers, RejectedNameFailureAndEmptyPage)
          false},
         {"listing_broken.html",
          RequestKind::Seller,
-         {QStringLiteral("SellerWant(4711000021)"), QStringLiteral("BewertungenText(Fehler: Seller)")},
+         {QStringLiteral("SellerWant(4711000021)"),
+          QStringLiteral("BewertungenText(Fehler: Seller)")},
          false},
         {"item_nofields.html", RequestKind::Morbeku, {}, true},
     };
@@ -122,7 +127,8 @@ TEST(TimeParser, SummerAndWinterTime)
     // No size marker behind "Deutschland": no time, rather than text from
     // the page's start.
     QString page = fixture(QStringLiteral("time_summer.html"));
-    page.replace(QStringLiteral("<font size=\"2\">Samstag, 20.08"), QStringLiteral("Samstag, 20.08"));
+    page.replace(QStringLiteral("<font size=\"2\">Samstag, 20.08"),
+                 QStringLiteral("Samstag, 20.08"));
     ParserContext ctx;
     RecordingSink sink;
     parseReply(RequestKind::EbayTime, page, ctx, sink);

@@ -13,9 +13,9 @@ const QString kR1 = QStringLiteral(
 const QString kR2 = QStringLiteral(
     "BewertungenText(3#//#Ware nie angekommen#//#K#//#22.11.05 09:00#//#max_mueller#//#"
     "4711000002#//#)");
-const QString kR3 = QStringLiteral(
-    "BewertungenText(2#//#Lieferung hat gedauert#//#V#//#23.11.05 18:40#//#"
-    "Mitgliedschaft beendet#//#???#//#)");
+const QString kR3 =
+    QStringLiteral("BewertungenText(2#//#Lieferung hat gedauert#//#V#//#23.11.05 18:40#//#"
+                   "Mitgliedschaft beendet#//#???#//#)");
 const QString kR4 = QStringLiteral(
     "BewertungenText(1#//#Schnelle Zahlung#//#V#//#24.11.05 08:05#//#Mitgliedschaft beendet#//#"
     "4711000004#//#)");

@@ -74,18 +74,10 @@ TEST(TextOps, NumbersReadAsTheTableSays)
         double leading;
         qint32 lenient; // strict fails where this is -999
     } cases[] = {
-        {u"42", 42, 42},
-        {u" 1 2 3 ", 123, -999},
-        {u"1.234", 1.234, 1234},
-        {u"2,5", 2, 2},
-        {u"3,5", 3, 4},
-        {u"-7", -7, -7},
-        {u"1e3x", 1000, -999},
-        {u"&H1F", 31, -999},
-        {u"privat", 0, -999},
-        {u"", 0, -999},
-        {u"  12  ", 12, 12},
-        {u"12abc", 12, -999},
+        {u"42", 42, 42},       {u" 1 2 3 ", 123, -999}, {u"1.234", 1.234, 1234},
+        {u"2,5", 2, 2},        {u"3,5", 3, 4},          {u"-7", -7, -7},
+        {u"1e3x", 1000, -999}, {u"&H1F", 31, -999},     {u"privat", 0, -999},
+        {u"", 0, -999},        {u"  12  ", 12, 12},     {u"12abc", 12, -999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
