@@ -6,13 +6,31 @@
 // servers. One place, so every program carries the same.
 namespace velmora::publisher {
 
-inline QString companyName() { return QStringLiteral("Quor GmbH"); }
-inline QString street() { return QStringLiteral("Lindenstraße 12"); }
-inline QString postcodeAndTown() { return QStringLiteral("10115 Berlin"); }
-inline QString mailAddress() { return QStringLiteral("support@velmora.example"); }
+inline QString companyName()
+{
+    return QStringLiteral("Quor GmbH");
+}
+inline QString street()
+{
+    return QStringLiteral("Lindenstraße 12");
+}
+inline QString postcodeAndTown()
+{
+    return QStringLiteral("10115 Berlin");
+}
+inline QString mailAddress()
+{
+    return QStringLiteral("support@velmora.example");
+}
 // A bare host name, without scheme.
-inline QString webHost() { return QStringLiteral("www.velmora.example"); }
+inline QString webHost()
+{
+    return QStringLiteral("www.velmora.example");
+}
 // The host that also serves the suite's updates.
-inline QString updateHost() { return QStringLiteral("update.velmora.example"); }
+inline QString updateHost()
+{
+    return QStringLiteral("update.velmora.example");
+}
 
 } // namespace velmora::publisher

@@ -20,13 +20,12 @@ const std::array<QChar, 256>& ansiTable()
         QStringDecoder decoder("windows-1252");
         for (int i = 0; i < 256; ++i) {
             const char byte = char(i);
-            const QString s = decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1))
-                                                : QString();
+            const QString s =
+                decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1)) : QString();
             // The five codes Windows-1252 leaves free map to the same code point,
             // as the single-byte conversion of the platform does it.
-            t[size_t(i)] = s.size() == 1 && s[0] != QChar::ReplacementCharacter
-                               ? s[0]
-                               : QChar(char16_t(i));
+            t[size_t(i)] =
+                s.size() == 1 && s[0] != QChar::ReplacementCharacter ? s[0] : QChar(char16_t(i));
         }
         return t;
     }();
@@ -52,7 +51,8 @@ qint32 clng(const QString& Text, bool twice)
     bool ok = false;
     const qint64 whole = t.toLongLong(&ok);
     if (ok) {
-        if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+        if (whole < std::numeric_limits<qint32>::min() ||
+            whole > std::numeric_limits<qint32>::max())
             return 0;
         return qint32(whole);
     }

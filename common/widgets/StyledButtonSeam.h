@@ -19,8 +19,8 @@ struct ButtonLook
     QColor BackColor = QColor(0xD4, 0xD0, 0xC8); // 13160660, &HC8D0D4
 };
 
-using ButtonFactory =
-    std::function<QAbstractButton*(const QString& caption, const ButtonLook& look, QWidget* parent)>;
+using ButtonFactory = std::function<QAbstractButton*(const QString& caption, const ButtonLook& look,
+                                                     QWidget* parent)>;
 
 QAbstractButton* makeStyledButton(const QString& caption, const ButtonLook& look, QWidget* parent);
 // An empty factory restores the plain one.

@@ -196,8 +196,8 @@ void frmAbout::subLink(QString& sLink)
     QDesktopServices::openUrl(QUrl(sLink));
 }
 
-bool frmAbout::GetKeyValue(registry::Hive KeyRoot, const QString& KeyName,
-                           const QString& SubKeyRef, QString& KeyVal)
+bool frmAbout::GetKeyValue(registry::Hive KeyRoot, const QString& KeyName, const QString& SubKeyRef,
+                           QString& KeyVal)
 {
     VELMORA_PROC("frmAbout", "Public Function GetKeyValue(KeyRoot As Long, KeyName As String, "
                              "SubKeyRef As String, ByRef KeyVal As String) As Boolean");

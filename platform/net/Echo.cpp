@@ -129,8 +129,8 @@ Outcome icmpEcho(bool raw, quint32 ipv4, const QByteArray& payload, Clock::time_
     while (waitFor(fd.get(), POLLIN, deadline)) {
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
-        const ssize_t n = ::recvfrom(fd.get(), buf, sizeof buf, 0,
-                                     reinterpret_cast<sockaddr*>(&from), &fromLen);
+        const ssize_t n =
+            ::recvfrom(fd.get(), buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;

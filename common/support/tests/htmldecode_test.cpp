@@ -75,9 +75,10 @@ TEST(BaseConvert, Table)
         int from, to;
         const char* out;
     } cases[] = {
-        {"255", 10, 16, "FF"}, {"ff", 16, 10, "255"}, {"32", 10, 16, "20"},  {"", 10, 16, "0"},
-        {"0", 16, 10, "0"},    {"1G", 16, 10, "Error"}, {"-1", 10, 16, "Error"},
-        {"9", 8, 10, "Error"}, {"Z", 36, 10, "35"},   {"35", 10, 36, "Z"}, {"1", 10, 1, "Error"},
+        {"255", 10, 16, "FF"},   {"ff", 16, 10, "255"}, {"32", 10, 16, "20"},
+        {"", 10, 16, "0"},       {"0", 16, 10, "0"},    {"1G", 16, 10, "Error"},
+        {"-1", 10, 16, "Error"}, {"9", 8, 10, "Error"}, {"Z", 36, 10, "35"},
+        {"35", 10, 36, "Z"},     {"1", 10, 1, "Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -92,9 +93,17 @@ TEST(funCLng, Table)
         const char* in;
         qint32 out;
     } cases[] = {
-        {"65", 65},   {" 7 ", 7},   {"-12", -12},         {"x4", 0},        {"", 0},
-        {"2,5", 2},   {"3,5", 4},   {"99999999999", 0},   {"2147483647", 2147483647},
-        {"abc", 0},   {"1e400", 0},
+        {"65", 65},
+        {" 7 ", 7},
+        {"-12", -12},
+        {"x4", 0},
+        {"", 0},
+        {"2,5", 2},
+        {"3,5", 4},
+        {"99999999999", 0},
+        {"2147483647", 2147483647},
+        {"abc", 0},
+        {"1e400", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -104,8 +113,10 @@ TEST(funCLng, Table)
 
 TEST(HTMLDecode, EveryProcedureRegistersTwiceTheBrowsersInnerOnesOnce)
 {
-    const QString html = QStringLiteral("[modHTML2Text] Function HTMLDecode(ByVal Text As String) As String");
-    const QString dec = QStringLiteral("[modHTML2Text] Function funDecode(sText As String) As String");
+    const QString html =
+        QStringLiteral("[modHTML2Text] Function HTMLDecode(ByVal Text As String) As String");
+    const QString dec =
+        QStringLiteral("[modHTML2Text] Function funDecode(sText As String) As String");
     const auto signatures = [] {
         QStringList out;
         for (const QString& e : velmora::errors::callStackEntries())

@@ -89,9 +89,9 @@ TEST(SaveSet, AppNameAddsOneKeyLevel)
     EXPECT_EQ(GetSet(QStringLiteral("X"), QStringLiteral("Tools"), QStringLiteral("Lotrava"),
                      QStringLiteral("no")),
               QStringLiteral("/opt/x"));
-    EXPECT_EQ(GetSet(QString(), QStringLiteral("Tools"), QStringLiteral("Lotrava"),
-                     QStringLiteral("no")),
-              QStringLiteral("no"));
+    EXPECT_EQ(
+        GetSet(QString(), QStringLiteral("Tools"), QStringLiteral("Lotrava"), QStringLiteral("no")),
+        QStringLiteral("no"));
 }
 
 TEST(SaveSet, ValuesAreStoredAsTheirText)
@@ -119,13 +119,13 @@ TEST(SaveSet, ReportsAStoreItCannotWrite)
     const QByteArray old = qgetenv("VELMORA_REGISTRY_DIR");
     qputenv("VELMORA_REGISTRY_DIR", (blocker + QStringLiteral("/registry")).toLocal8Bit());
     EXPECT_FALSE(SaveSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"), 0));
-    EXPECT_EQ(GetSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"),
-                     QStringLiteral("1")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        GetSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"), QStringLiteral("1")),
+        QStringLiteral("1"));
     qputenv("VELMORA_REGISTRY_DIR", old);
-    EXPECT_EQ(GetSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"),
-                     QStringLiteral("x")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        GetSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"), QStringLiteral("x")),
+        QStringLiteral("1"));
 }
 
 TEST(GetSet, KeyWithoutTextFormIsReportedUnderItsProcedure)
@@ -141,7 +141,8 @@ TEST(GetSet, KeyWithoutTextFormIsReportedUnderItsProcedure)
     });
     EXPECT_FALSE(finished);
     finished = errors::guard([] {
-        SaveSet(QString(), QStringLiteral("Tools"), QStringLiteral("Lotrava"), QVariant(QSize(1, 2)));
+        SaveSet(QString(), QStringLiteral("Tools"), QStringLiteral("Lotrava"),
+                QVariant(QSize(1, 2)));
     });
     EXPECT_FALSE(finished);
     errors::setPrompt(old);

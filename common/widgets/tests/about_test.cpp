@@ -161,7 +161,8 @@ TEST_F(AboutTest, GetKeyValueReadsTextOnly)
     EXPECT_EQ(value, QStringLiteral("a"));
     EXPECT_FALSE(about.GetKeyValue(lm, key, QStringLiteral("Number"), value));
     EXPECT_TRUE(value.isEmpty());
-    EXPECT_FALSE(about.GetKeyValue(lm, QStringLiteral("SOFTWARE\\None"), QStringLiteral("X"), value));
+    EXPECT_FALSE(
+        about.GetKeyValue(lm, QStringLiteral("SOFTWARE\\None"), QStringLiteral("X"), value));
 }
 
 TEST_F(AboutTest, LinksOpenWithTheirScheme)

@@ -20,9 +20,8 @@ struct Recorder
 {
     explicit Recorder(chbox& box)
     {
-        QObject::connect(&box, &chbox::Change, [this, &box] {
-            events << QStringLiteral("Change:%1").arg(box.Value());
-        });
+        QObject::connect(&box, &chbox::Change,
+                         [this, &box] { events << QStringLiteral("Change:%1").arg(box.Value()); });
         QObject::connect(&box, &chbox::KeyPress,
                          [this](int k) { events << QStringLiteral("KeyPress:%1").arg(k); });
     }
@@ -78,9 +77,9 @@ TEST(chbox, SpaceTogglesThenPassesTheKeyOn)
     QTest::keyClick(&box, Qt::Key_Space);
     QTest::keyClick(&box, Qt::Key_A);
     QTest::keyClick(&box, Qt::Key_Return);
-    EXPECT_EQ(rec.events, (QStringList{QStringLiteral("Change:1"), QStringLiteral("KeyPress:32"),
-                                       QStringLiteral("KeyPress:97"),
-                                       QStringLiteral("KeyPress:13")}));
+    EXPECT_EQ(rec.events,
+              (QStringList{QStringLiteral("Change:1"), QStringLiteral("KeyPress:32"),
+                           QStringLiteral("KeyPress:97"), QStringLiteral("KeyPress:13")}));
     EXPECT_TRUE(box.Value());
 }
 
