@@ -181,6 +181,14 @@ void chbox::mouseReleaseEvent(QMouseEvent* event)
         toggle();
 }
 
+void chbox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is no click of its own: a double click
+    // toggles once.
+    m_pressed = false;
+    event->accept();
+}
+
 void chbox::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();

@@ -68,6 +68,11 @@ TEST(chbox, ClicksToggleEvenWhenDisabled)
 
     QTest::mouseClick(&box, Qt::RightButton, {}, QPoint(6, 8));
     EXPECT_EQ(rec.events.size(), 2);
+    // A double click arrives as a click followed by press, double click, release.
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseDClick(&box, Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(rec.events.size(), 3);
+    EXPECT_TRUE(box.Value());
 }
 
 TEST(chbox, SpaceTogglesThenPassesTheKeyOn)
