@@ -48,7 +48,8 @@ QByteArray page(qint64 size)
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n";
     QByteArray body;
     body.reserve(size);
-    const QByteArray row = "<tr><td>Gr\xf6\xdf" "e \x80 12,50 item=123456789</td></tr>\n";
+    const QByteArray row = "<tr><td>Gr\xf6\xdf"
+                           "e \x80 12,50 item=123456789</td></tr>\n";
     while (head.size() + body.size() < size)
         body += row;
     return QByteArray(head + body).left(size);

@@ -18,7 +18,7 @@ struct ServerAddress
 
 struct ProxySettings
 {
-    int proxy = 0;      // 1: connect through the proxy
+    int proxy = 0; // 1: connect through the proxy
     QString server;
     QString port;
 };

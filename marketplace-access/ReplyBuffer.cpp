@@ -10,7 +10,7 @@ namespace {
 // Does the header block declare chunked as the final transfer coding?
 bool declaresChunked(QByteArrayView headers)
 {
-    qsizetype pos = headers.indexOf('\n');  // behind the status line
+    qsizetype pos = headers.indexOf('\n'); // behind the status line
     while (pos >= 0 && pos < headers.size()) {
         const qsizetype start = pos + 1;
         qsizetype end = headers.indexOf('\n', start);
@@ -79,7 +79,7 @@ QByteArray joinChunks(QByteArray reply)
         if (size < 0)
             break;
         if (size == 0) {
-            read = total;  // trailers are not part of the page
+            read = total; // trailers are not part of the page
             break;
         }
         const qsizetype from = eol + 1;
@@ -108,10 +108,9 @@ QString decodeReply(const QByteArray& bytes)
     // Windows-1252 is Latin-1 but for 0x80 to 0x9F; a table keeps this one
     // linear pass (the five unassigned bytes keep their own code, as Windows does).
     static constexpr char16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());

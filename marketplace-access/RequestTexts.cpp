@@ -44,7 +44,8 @@ QString escapeControls(const QString& text)
     for (QChar c : text) {
         const ushort u = c.unicode();
         if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))
-            out += QLatin1Char('%') + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            out += QLatin1Char('%') +
+                   QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else
             out += c;
     }
@@ -61,10 +62,9 @@ RequestTexts buildRequestTexts(const RequestFields& f)
     const QString tail = QStringLiteral("&item=-1&de=off");
 
     RequestTexts t;
-    t.item = requestText(f.urlPrefix,
-                         QStringLiteral("/ws/eBayISAPI.dll?ViewItem&item=") +
-                             escapeControls(f.itemNumber),
-                         headers);
+    t.item = requestText(
+        f.urlPrefix,
+        QStringLiteral("/ws/eBayISAPI.dll?ViewItem&item=") + escapeControls(f.itemNumber), headers);
     t.ratings25 = requestText(f.urlPrefix,
                               feedback + QStringLiteral("&items=25&page=") + seite +
                                   QStringLiteral("&frompage=") + fromPage + tail,

@@ -10,18 +10,18 @@ namespace velmora::quellin {
 // The six prepared request texts of one instance.
 struct RequestTexts
 {
-    QString item;       // item page
-    QString ratings25;  // rating page with 25 rows
-    QString ratings;    // rating page with a chosen row count
-    QString count;      // first rating page, for the count
-    QString listing;    // listed items of a member
-    QString time;       // official time page
+    QString item;      // item page
+    QString ratings25; // rating page with 25 rows
+    QString ratings;   // rating page with a chosen row count
+    QString count;     // first rating page, for the count
+    QString listing;   // listed items of a member
+    QString time;      // official time page
 };
 
 struct RequestFields
 {
-    QString urlPrefix;   // "" direct, "http://host" through a proxy
-    QString hostLine;    // complete "Host: ..." line without its line end
+    QString urlPrefix; // "" direct, "http://host" through a proxy
+    QString hostLine;  // complete "Host: ..." line without its line end
     QString itemNumber;
     QString member;
     int seite = 1;

@@ -47,7 +47,7 @@ qint32 ratingPageSize(qint32 anzahl, bool zweihundert)
 
 } // namespace
 
-clsEbay::clsEbay(QObject* parent) : QObject(parent), d(std::make_unique<ClsEbayState>(*this))
+clsEbay::clsEbay(QObject* parent) : QObject(parent), d(std::make_shared<ClsEbayState>(*this))
 {
     ProcessWide& pw = processWide();
     const ProxySettings proxy = readProxySettings();
@@ -65,14 +65,30 @@ clsEbay::clsEbay(QObject* parent) : QObject(parent), d(std::make_unique<ClsEbayS
     connect(m_idle, &QTimer::timeout, this, &clsEbay::onIdleTimeout);
 }
 
-clsEbay::~clsEbay() = default;
+clsEbay::~clsEbay()
+{
+    if (msockctrl)
+        dropSocket(msockctrl);
+}
 
 // ---- properties ----
 
-qint32 clsEbay::Testvar() const { return d->Testvar; }
-void clsEbay::setTestvar(qint32 value) { d->Testvar = value; }
-bool clsEbay::bgeladen() const { return d->ctx.bgeladen; }
-void clsEbay::setBgeladen(bool value) { d->ctx.bgeladen = value; }
+qint32 clsEbay::Testvar() const
+{
+    return d->Testvar;
+}
+void clsEbay::setTestvar(qint32 value)
+{
+    d->Testvar = value;
+}
+bool clsEbay::bgeladen() const
+{
+    return d->ctx.bgeladen;
+}
+void clsEbay::setBgeladen(bool value)
+{
+    d->ctx.bgeladen = value;
+}
 
 QVariantList clsEbay::ColAuktionsdaten()
 {
@@ -86,12 +102,30 @@ void clsEbay::setColAuktionsdaten(const std::optional<QVariantList>& value)
     d->ctx.ColAuktionsdaten = value;
 }
 
-QString clsEbay::sBieter() const { return d->ctx.sBieter; }
-void clsEbay::setSBieter(const QString& value) { d->ctx.sBieter = value; }
-qint32 clsEbay::sBieterPosBew() const { return d->ctx.sBieterPosBew; }
-void clsEbay::setSBieterPosBew(qint32 value) { d->ctx.sBieterPosBew = value; }
-QStringList clsEbay::colBewertungen() const { return d->ctx.colBewertungen; }
-void clsEbay::setColBewertungen(const QStringList& value) { d->ctx.colBewertungen = value; }
+QString clsEbay::sBieter() const
+{
+    return d->ctx.sBieter;
+}
+void clsEbay::setSBieter(const QString& value)
+{
+    d->ctx.sBieter = value;
+}
+qint32 clsEbay::sBieterPosBew() const
+{
+    return d->ctx.sBieterPosBew;
+}
+void clsEbay::setSBieterPosBew(qint32 value)
+{
+    d->ctx.sBieterPosBew = value;
+}
+QStringList clsEbay::colBewertungen() const
+{
+    return d->ctx.colBewertungen;
+}
+void clsEbay::setColBewertungen(const QStringList& value)
+{
+    d->ctx.colBewertungen = value;
+}
 
 std::optional<QVariantList> clsEbay::colBewertungenmitText() const
 {
@@ -104,9 +138,15 @@ void clsEbay::setColBewertungenmitText(const std::optional<QVariantList>& value)
 }
 
 void clsEbay::setColDatenAuktion(const QVariantList&) {}
-QVariantList clsEbay::colDatenAuktion() { return ColAuktionsdaten(); }
+QVariantList clsEbay::colDatenAuktion()
+{
+    return ColAuktionsdaten();
+}
 void clsEbay::setBGeladen1(bool) {}
-bool clsEbay::bGeladen1() const { return d->ctx.bgeladen; }
+bool clsEbay::bGeladen1() const
+{
+    return d->ctx.bgeladen;
+}
 
 // ---- requests ----
 
@@ -253,7 +293,7 @@ QVariant clsEbay::GetHTML(const QString& Username, qint32 Seiten, qint32 lConnec
         d->sRequest = d->req.count;
         break;
     default:
-        break;  // the previous request goes out again
+        break; // the previous request goes out again
     }
     GetAuctionDetails();
     return {};
@@ -313,8 +353,7 @@ void clsEbay::sethost()
 {
     ProcessWide& pw = processWide();
     if (pw.lProxy != 1) {
-        pw.sHostLine =
-            QStringLiteral("Host: ") + authority(pw.servers[size_t(ServerRole::Item)]);
+        pw.sHostLine = QStringLiteral("Host: ") + authority(pw.servers[size_t(ServerRole::Item)]);
         pw.sUrlPrefix.clear();
         return;
     }
@@ -347,18 +386,51 @@ void clsEbay::setconnection(qint32 Seite, qint32 Anzahl)
 #define QUELLIN_PARSE(name) ((void)0)
 #endif
 
-void clsEbay::AnalyzeData() { QUELLIN_PARSE(quellin::AnalyzeData); }
-void clsEbay::AnalyzeBieter() { QUELLIN_PARSE(quellin::AnalyzeBieter); }
-void clsEbay::AnalyzeBewertungen() { QUELLIN_PARSE(quellin::AnalyzeBewertungen); }
+void clsEbay::AnalyzeData()
+{
+    QUELLIN_PARSE(quellin::AnalyzeData);
+}
+void clsEbay::AnalyzeBieter()
+{
+    QUELLIN_PARSE(quellin::AnalyzeBieter);
+}
+void clsEbay::AnalyzeBewertungen()
+{
+    QUELLIN_PARSE(quellin::AnalyzeBewertungen);
+}
 void clsEbay::Bewertungenauslesen() {}
-void clsEbay::AnzahlBewertungensub() { QUELLIN_PARSE(quellin::AnzahlBewertungensub); }
-void clsEbay::BewertungenauslesenNeue() { QUELLIN_PARSE(quellin::BewertungenauslesenNeue); }
-void clsEbay::BewertungenauslesenUser() { QUELLIN_PARSE(quellin::BewertungenauslesenUser); }
-void clsEbay::Morbekuproof() { QUELLIN_PARSE(quellin::Morbekuproof); }
-void clsEbay::Sellerproof() { QUELLIN_PARSE(quellin::Sellerproof); }
-void clsEbay::ReadAuktionsdaten() { QUELLIN_PARSE(quellin::ReadAuktionsdaten); }
-void clsEbay::AktualisierAuktionsdaten() { QUELLIN_PARSE(quellin::AktualisierAuktionsdaten); }
-void clsEbay::ReadEbayTime() { QUELLIN_PARSE(quellin::ReadEbayTime); }
+void clsEbay::AnzahlBewertungensub()
+{
+    QUELLIN_PARSE(quellin::AnzahlBewertungensub);
+}
+void clsEbay::BewertungenauslesenNeue()
+{
+    QUELLIN_PARSE(quellin::BewertungenauslesenNeue);
+}
+void clsEbay::BewertungenauslesenUser()
+{
+    QUELLIN_PARSE(quellin::BewertungenauslesenUser);
+}
+void clsEbay::Morbekuproof()
+{
+    QUELLIN_PARSE(quellin::Morbekuproof);
+}
+void clsEbay::Sellerproof()
+{
+    QUELLIN_PARSE(quellin::Sellerproof);
+}
+void clsEbay::ReadAuktionsdaten()
+{
+    QUELLIN_PARSE(quellin::ReadAuktionsdaten);
+}
+void clsEbay::AktualisierAuktionsdaten()
+{
+    QUELLIN_PARSE(quellin::AktualisierAuktionsdaten);
+}
+void clsEbay::ReadEbayTime()
+{
+    QUELLIN_PARSE(quellin::ReadEbayTime);
+}
 
 QString clsEbay::GetBewertungDaten(const QString& bewertung)
 {
@@ -381,42 +453,50 @@ void clsEbay::runParser()
 
 void ParserSinkAdapter::BewertungenText(const QString& TextZeile)
 {
-    emit m_owner.BewertungenText(TextZeile);
+    if (m_owner)
+        emit m_owner->BewertungenText(TextZeile);
 }
 
 void ParserSinkAdapter::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten)
 {
-    emit m_owner.AnzahlseitenBewertungen(AnzahlBewertungen, Seiten);
+    if (m_owner)
+        emit m_owner->AnzahlseitenBewertungen(AnzahlBewertungen, Seiten);
 }
 
 void ParserSinkAdapter::UebersichtBewertung(const QStringList& colBewertung)
 {
-    emit m_owner.UebersichtBewertung(colBewertung);
+    if (m_owner)
+        emit m_owner->UebersichtBewertung(colBewertung);
 }
 
 void ParserSinkAdapter::Fehler(int Number, const QString& Description)
 {
-    emit m_owner.Fehler(qint16(Number), Description);
+    if (m_owner)
+        emit m_owner->Fehler(qint16(Number), Description);
 }
 
 void ParserSinkAdapter::bieter(const QString& bieter)
 {
-    emit m_owner.bieter(bieter);
+    if (m_owner)
+        emit m_owner->bieter(bieter);
 }
 
 void ParserSinkAdapter::EbayTime(const QString& sEbayTime, qint32 differenz)
 {
-    emit m_owner.EbayTime(sEbayTime, differenz);
+    if (m_owner)
+        emit m_owner->EbayTime(sEbayTime, differenz);
 }
 
 void ParserSinkAdapter::MorbekuWant(const QString& bieter, const QString& Artikelnummer)
 {
-    emit m_owner.MorbekuWant(bieter, Artikelnummer);
+    if (m_owner)
+        emit m_owner->MorbekuWant(bieter, Artikelnummer);
 }
 
 void ParserSinkAdapter::SellerWant(const QString& Artikelnummer)
 {
-    emit m_owner.SellerWant(Artikelnummer);
+    if (m_owner)
+        emit m_owner->SellerWant(Artikelnummer);
 }
 
 void ParserSinkAdapter::Auktionsdaten(const QString& ArtikelBezeichnung, const QString& Preis,
@@ -427,18 +507,20 @@ void ParserSinkAdapter::Auktionsdaten(const QString& ArtikelBezeichnung, const Q
                                       const QString& verfuegbar, const Kategorien& Kategorien,
                                       bool beendet)
 {
-    emit m_owner.Auktionsdaten(ArtikelBezeichnung, Preis, restzeit, Gebote, Verkaeufer,
-                               lBewertungVerk, Hoechstbieter, lBewertungKaeu, Produktbild,
-                               sofortkaufen, verfuegbar, Kategorien, beendet);
+    if (m_owner)
+        emit m_owner->Auktionsdaten(ArtikelBezeichnung, Preis, restzeit, Gebote, Verkaeufer,
+                                    lBewertungVerk, Hoechstbieter, lBewertungKaeu, Produktbild,
+                                    sofortkaufen, verfuegbar, Kategorien, beendet);
 }
 
 void ParserSinkAdapter::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
-                                              const QString& Hoechstbieter,
-                                              qint32 lBewertungKaeu, const QString& sofortkaufen,
+                                              const QString& Hoechstbieter, qint32 lBewertungKaeu,
+                                              const QString& sofortkaufen,
                                               const QString& verfuegbar, bool beendet)
 {
-    emit m_owner.AktuelleAuktionsdaten(Preis, Gebote, Hoechstbieter, lBewertungKaeu,
-                                       sofortkaufen, verfuegbar, beendet);
+    if (m_owner)
+        emit m_owner->AktuelleAuktionsdaten(Preis, Gebote, Hoechstbieter, lBewertungKaeu,
+                                            sofortkaufen, verfuegbar, beendet);
 }
 
 void ParserSinkAdapter::yieldEvents()
@@ -448,12 +530,13 @@ void ParserSinkAdapter::yieldEvents()
 
 bool ParserSinkAdapter::aborted() const
 {
-    return m_owner.d->bAbort;
+    return m_bAbort || !m_owner;
 }
 
 void ParserSinkAdapter::closeSocket()
 {
-    m_owner.closeSocketOfParser();
+    if (m_owner)
+        m_owner->closeSocketOfParser();
 }
 
 } // namespace velmora::quellin

@@ -146,7 +146,10 @@ private:
     void runParser();
     void closeSocketOfParser();
 
-    std::unique_ptr<ClsEbayState> d;
+    void dropSocket(QTcpSocket* socket);
+
+    // Shared so that a parser running when the instance is dropped can finish.
+    std::shared_ptr<ClsEbayState> d;
     QTcpSocket* msockctrl = nullptr;
     QTimer* m_idle = nullptr;
 };

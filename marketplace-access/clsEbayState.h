@@ -7,8 +7,13 @@
 #include "RequestTexts.h"
 #include "parsers/ParserSink.h"
 
+#include <QList>
+#include <QPointer>
+
 #include <array>
 #include <memory>
+
+class QTcpSocket;
 
 namespace velmora::quellin {
 
@@ -17,7 +22,7 @@ class clsEbay;
 class ParserSinkAdapter : public ParserSink
 {
 public:
-    explicit ParserSinkAdapter(clsEbay& owner) : m_owner(owner) {}
+    ParserSinkAdapter(clsEbay& owner, const bool& bAbort) : m_owner(&owner), m_bAbort(bAbort) {}
 
     void BewertungenText(const QString& TextZeile) override;
     void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten) override;
@@ -41,27 +46,50 @@ public:
     void closeSocket() override;
 
 private:
-    clsEbay& m_owner;
+    // The instance may be dropped while a parser lets events run; the parser
+    // then finishes on the state it holds, and its events go nowhere.
+    QPointer<clsEbay> m_owner;
+    const bool& m_bAbort;
 };
 
 struct ClsEbayState
 {
-    explicit ClsEbayState(clsEbay& owner) : sink(owner) {}
+    explicit ClsEbayState(clsEbay& owner) : sink(owner, bAbort) {}
 
     qint32 Testvar = 0;
-    ParserContext ctx;          // sUsername, lAnzahl, filters, results of the parsers
+    ParserContext ctx; // sUsername, lAnzahl, filters, results of the parsers
     qint32 lRequestKind = 0;
     QString sAuktionsnummer;
-    RequestTexts req;           // sReqItem ... sReqTime
+    RequestTexts req; // sReqItem ... sReqTime
     QString sRequest;
-    QString sReply;             // the whole reply, once the server has closed
-    ReplyBuffer received;       // the reply's bytes while they arrive
+    QString sReply;       // the whole reply, once the server has closed
+    ReplyBuffer received; // the reply's bytes while they arrive
     bool bAbort = false;
     bool bFirstDataSeen = false;
     // The socket reported an error (or went silent too long): like the socket
     // control in its error state, it raises nothing more until dropped or reused.
     bool socketFailed = false;
     ParserSinkAdapter sink;
+
+    // Sockets whose signal is being handled further up the stack, and dropped
+    // sockets waiting until that handling has returned.
+    QList<QTcpSocket*> busySockets;
+    QList<QTcpSocket*> retiredSockets;
+};
+
+// Marks a socket as busy for the life of one of its signal handlers; dropped
+// sockets are deleted once the outermost handler has returned.
+class SocketEventScope
+{
+public:
+    SocketEventScope(std::shared_ptr<ClsEbayState> state, QTcpSocket* socket);
+    ~SocketEventScope();
+    SocketEventScope(const SocketEventScope&) = delete;
+    SocketEventScope& operator=(const SocketEventScope&) = delete;
+
+private:
+    std::shared_ptr<ClsEbayState> m_state;
+    QTcpSocket* m_socket;
 };
 
 // Settings shared by every instance of the process: rewritten when an instance

@@ -66,7 +66,9 @@ int clsEbay::idleTimeoutMs()
 void clsEbay::GetAuctionDetails()
 {
     if (!msockctrl) {
-        msockctrl = new QTcpSocket(this);
+        // Not a child: a socket must outlive the instance while its own signal
+        // is still being handled (see dropSocket).
+        msockctrl = new QTcpSocket;
         // Only the suite's own proxy setting counts, never the environment's.
         msockctrl->setProxy(QNetworkProxy::NoProxy);
         connect(msockctrl, &QTcpSocket::connected, this, &clsEbay::onConnected);
@@ -107,14 +109,14 @@ void clsEbay::GetAuctionDetails()
 
 void clsEbay::onConnected()
 {
+    const SocketEventScope scope(d, msockctrl);
     // Pending events run before the request goes out; an AbortDownload among
     // them has dropped the socket and raised Finished already.
     QPointer<QTcpSocket> socket(msockctrl);
     QMetaObject::invokeMethod(
         this,
         [this, socket] {
-            if (socket && socket == msockctrl &&
-                socket->state() == QAbstractSocket::ConnectedState)
+            if (socket && socket == msockctrl && socket->state() == QAbstractSocket::ConnectedState)
                 sendRequest(socket);
         },
         Qt::QueuedConnection);
@@ -130,6 +132,7 @@ void clsEbay::sendRequest(QTcpSocket* socket)
 
 void clsEbay::onReadyRead()
 {
+    const SocketEventScope scope(d, msockctrl);
     if (d->socketFailed)
         return;
     readPiece();
@@ -149,7 +152,9 @@ void clsEbay::readPiece()
 
 void clsEbay::onDisconnected()
 {
-    if (d->socketFailed)
+    const std::shared_ptr<ClsEbayState> state = d;
+    const SocketEventScope scope(state, msockctrl);
+    if (state->socketFailed)
         return;
     QTcpSocket* socket = msockctrl;
     QPointer<clsEbay> self(this);
@@ -160,16 +165,18 @@ void clsEbay::onDisconnected()
             return;
     }
     m_idle->stop();
-    d->bFirstDataSeen = false;
-    d->sReply = d->received.takeText();
+    state->bFirstDataSeen = false;
+    state->sReply = state->received.takeText();
     runParser();
+    // The parser let events run; the instance may be gone by now.
     if (!self)
         return;
-    emit Finished(d->bAbort);
+    emit Finished(state->bAbort);
 }
 
 void clsEbay::onSocketError()
 {
+    const SocketEventScope scope(d, msockctrl);
     const QAbstractSocket::SocketError error = msockctrl->error();
     // The server closing the connection is the normal end of every reply.
     if (error == QAbstractSocket::RemoteHostClosedError || d->socketFailed)
@@ -203,9 +210,39 @@ void clsEbay::setwinsocknew()
         return;
     QTcpSocket* socket = msockctrl;
     msockctrl = nullptr;
+    dropSocket(socket);
+}
+
+void clsEbay::dropSocket(QTcpSocket* socket)
+{
     disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    socket->deleteLater();
+    {
+        const QSignalBlocker quiet(socket);
+        socket->abort();
+    }
+    // A socket whose signal is still being handled up the stack is deleted
+    // once that handler has returned; deleting it now would pull it from under
+    // its own signal (a parser lets events run, and they may drop it).
+    if (d->busySockets.contains(socket))
+        d->retiredSockets.append(socket);
+    else
+        socket->deleteLater();
+}
+
+SocketEventScope::SocketEventScope(std::shared_ptr<ClsEbayState> state, QTcpSocket* socket)
+    : m_state(std::move(state)), m_socket(socket)
+{
+    m_state->busySockets.append(m_socket);
+}
+
+SocketEventScope::~SocketEventScope()
+{
+    m_state->busySockets.removeOne(m_socket);
+    if (!m_state->busySockets.isEmpty())
+        return;
+    for (QTcpSocket* socket : std::as_const(m_state->retiredSockets))
+        socket->deleteLater();
+    m_state->retiredSockets.clear();
 }
 
 void clsEbay::AbortDownload()

@@ -77,11 +77,10 @@ public:
         QObject::connect(&e, &clsEbay::EbayTime, [this](const QString& t, qint32 diff) {
             add(QStringLiteral("EbayTime %1 %2").arg(t).arg(diff));
         });
-        QObject::connect(&e, &clsEbay::Auktionsdaten,
-                         [this](const QString& title, const QString& price) {
-                             add(QStringLiteral("Auktionsdaten ") + title + QLatin1Char(' ') +
-                                 price);
-                         });
+        QObject::connect(
+            &e, &clsEbay::Auktionsdaten, [this](const QString& title, const QString& price) {
+                add(QStringLiteral("Auktionsdaten ") + title + QLatin1Char(' ') + price);
+            });
         QObject::connect(&e, &clsEbay::AktuelleAuktionsdaten, [this](const QString& price) {
             add(QStringLiteral("AktuelleAuktionsdaten ") + price);
         });

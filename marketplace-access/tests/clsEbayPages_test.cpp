@@ -5,6 +5,7 @@
 #include "TempSuite.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -40,12 +41,13 @@ TEST_F(ClsEbayPagesTest, ParserEventsComeBetweenTheBytesAndFinished)
     e.Morbekucontrol(QStringLiteral("ich"), 1);
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
     const qsizetype piece = (reply.size() + 2) / 3;
-    EXPECT_EQ(log.events,
-              (QStringList{QStringLiteral("start"), QStringLiteral("bytesloaded %1").arg(piece),
-                           QStringLiteral("bytesloaded %1").arg(2 * piece),
-                           QStringLiteral("bytesloaded %1").arg(reply.size()),
-                           QString::fromUtf8("MorbekuWant k€äufer 111"),
-                           QStringLiteral("MorbekuWant nix 222"), QStringLiteral("Finished False")}));
+    EXPECT_EQ(
+        log.events,
+        (QStringList{QStringLiteral("start"), QStringLiteral("bytesloaded %1").arg(piece),
+                     QStringLiteral("bytesloaded %1").arg(2 * piece),
+                     QStringLiteral("bytesloaded %1").arg(reply.size()),
+                     QString::fromUtf8("MorbekuWant k€äufer 111"),
+                     QStringLiteral("MorbekuWant nix 222"), QStringLiteral("Finished False")}));
     EXPECT_TRUE(e.bgeladen());
 }
 
@@ -55,9 +57,10 @@ TEST_F(ClsEbayPagesTest, ChunkedPageIsJoinedBeforeParsing)
     const QByteArray body1 = "<a href=\"x?it";
     const QByteArray body2 = "em=333\">a</a><a href=\"x?item=444\">b</a>";
     auto hex = [](qsizetype n) { return QByteArray::number(n, 16); };
-    fake.setDefaultReply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
-                         hex(body1.size()) + "\r\n" + body1 + "\r\n" + hex(body2.size()) +
-                         "\r\n" + body2 + "\r\n0\r\n\r\n");
+    fake.setDefaultReply(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+        hex(body1.size()) + "\r\n" + body1 + "\r\n" + hex(body2.size()) + "\r\n" + body2 +
+        "\r\n0\r\n\r\n");
     clsEbay e;
     EventLog log(e);
     e.Sellercontrol(QStringLiteral("haendler"), 1);
@@ -76,8 +79,9 @@ TEST_F(ClsEbayPagesTest, UmlautsOfThePageMatchTheMarkers)
     EventLog log(e);
     e.Sellercontrol(QStringLiteral("niemand"), 1);
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
-    EXPECT_EQ(log.events.mid(log.events.indexOf(QStringLiteral("SellerWant Ungültig"))),
-              (QStringList{QString::fromUtf8("SellerWant Ungültig"), QStringLiteral("Finished False")}));
+    EXPECT_EQ(
+        log.events.mid(log.events.indexOf(QStringLiteral("SellerWant Ungültig"))),
+        (QStringList{QString::fromUtf8("SellerWant Ungültig"), QStringLiteral("Finished False")}));
 }
 
 TEST_F(ClsEbayPagesTest, AbortDuringTheWalkStopsItAndFinishesTwice)
@@ -145,6 +149,25 @@ TEST_F(ClsEbayPagesTest, InstanceMayBeDroppedInItsFinishedHandler)
     e->Sellercontrol(QStringLiteral("haendler"), 1);
     ASSERT_TRUE(waitUntil([&] { return e.isNull(); }));
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(ClsEbayPagesTest, InstanceDroppedWhileItsParserLetsEventsRun)
+{
+    QByteArray page;
+    for (int i = 1; i <= 5; ++i)
+        page += "<a href=\"?item=" + QByteArray::number(i) + "\">x</a>";
+    fake.setDefaultReply(FakeMarketplace::httpOk(page));
+    QPointer<clsEbay> e = new clsEbay;
+    QStringList items;
+    QObject::connect(e, &clsEbay::SellerWant, [&](const QString& item) {
+        items.append(item);
+        // A timer that runs while the parser yields drops the instance.
+        if (item == QLatin1String("1"))
+            QTimer::singleShot(0, [&] { e->deleteLater(); });
+    });
+    e->Sellercontrol(QStringLiteral("haendler"), 1);
+    ASSERT_TRUE(waitUntil([&] { return e.isNull(); }));
+    EXPECT_LT(items.size(), 5);
 }
 
 } // namespace

@@ -122,7 +122,8 @@ TEST_F(ClsEbayTest, RequestTextsThroughProxyCarryTheServer)
 
 TEST_F(ClsEbayTest, HostLineNamesItemServerWhileRatingServerIsAsked)
 {
-    writeSetting(QStringLiteral("Server"), QStringLiteral("ItemHost"), QStringLiteral("item.example"));
+    writeSetting(QStringLiteral("Server"), QStringLiteral("ItemHost"),
+                 QStringLiteral("item.example"));
     writeSetting(QStringLiteral("Server"), QStringLiteral("ItemPort"), QStringLiteral("80"));
     clsEbay e;
     EventLog log(e);
@@ -143,7 +144,7 @@ TEST_F(ClsEbayTest, OutsideTextCannotBreakTheRequestLine)
     EXPECT_TRUE(raw.startsWith("GET /ws/eBayISAPI.dll?ViewFeedback&userid=x y%0D%0AHost: "
                                "evil%01%7F&items=25&page=1&frompage=0&item=-1&de=off HTTP/1.1\r\n"))
         << raw.constData();
-    EXPECT_EQ(raw.count("\r\n"), 8);  // request line, six headers, empty line
+    EXPECT_EQ(raw.count("\r\n"), 8); // request line, six headers, empty line
 }
 
 TEST_F(ClsEbayTest, EventsOfAReplyInThreePieces)
@@ -153,12 +154,11 @@ TEST_F(ClsEbayTest, EventsOfAReplyInThreePieces)
     fake.setPieces(3, 150);
     clsEbay e;
     EventLog log(e);
-    e.GetAllBewertungen(QStringLiteral("abc"), 1);  // a kind without a parser
+    e.GetAllBewertungen(QStringLiteral("abc"), 1); // a kind without a parser
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
     const qsizetype piece = (reply.size() + 2) / 3;
     EXPECT_EQ(log.events,
-              (QStringList{QStringLiteral("start"),
-                           QStringLiteral("bytesloaded %1").arg(piece),
+              (QStringList{QStringLiteral("start"), QStringLiteral("bytesloaded %1").arg(piece),
                            QStringLiteral("bytesloaded %1").arg(2 * piece),
                            QStringLiteral("bytesloaded %1").arg(reply.size()),
                            QStringLiteral("Finished False")}));
@@ -184,7 +184,8 @@ TEST_F(ClsEbayTest, AbortOnIdleInstanceFinishesOncePerCall)
     e.AbortDownload();
     EXPECT_EQ(log.events, QStringList{QStringLiteral("Finished True")});
     e.AbortDownload();
-    EXPECT_EQ(log.events, (QStringList{QStringLiteral("Finished True"), QStringLiteral("Finished True")}));
+    EXPECT_EQ(log.events,
+              (QStringList{QStringLiteral("Finished True"), QStringLiteral("Finished True")}));
     EXPECT_EQ(fake.connectionCount(), 0);
 }
 
@@ -201,7 +202,8 @@ TEST_F(ClsEbayTest, RefusedPortGivesOneFehlerThenAbortFinishesOnce)
     e.GetBewertungenZahl(QStringLiteral("abc"));
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
     QCoreApplication::processEvents();
-    EXPECT_EQ(log.events, (QStringList{QStringLiteral("Fehler 10061"), QStringLiteral("Finished True")}));
+    EXPECT_EQ(log.events,
+              (QStringList{QStringLiteral("Fehler 10061"), QStringLiteral("Finished True")}));
     EXPECT_FALSE(log.lastError.isEmpty());
 }
 

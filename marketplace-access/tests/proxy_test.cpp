@@ -93,7 +93,8 @@ TEST(QuellinProxy, RequestThroughTinyproxyReachesTheMarketplace)
     clsEbay e;
     EventLog log(e);
     e.Sellercontrol(QStringLiteral("abc"), 2);
-    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 10000)) << log.events.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 10000))
+        << log.events.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(log.events.first(), QStringLiteral("start"));
     EXPECT_EQ(log.events.last(), QStringLiteral("Finished False"));
     EXPECT_EQ(log.count(QStringLiteral("Fehler")), 0);
@@ -102,10 +103,10 @@ TEST(QuellinProxy, RequestThroughTinyproxyReachesTheMarketplace)
               (QStringList{QStringLiteral("SellerWant 77"), QStringLiteral("Finished False")}));
 
     ASSERT_EQ(fake.requests().size(), 1);
-    const QByteArray path = "/ws/eBayISAPI.dll?ViewListedItems&userid=abc&sort=8&rows=0&since=-1&rdir=0";
+    const QByteArray path =
+        "/ws/eBayISAPI.dll?ViewListedItems&userid=abc&sort=8&rows=0&since=-1&rdir=0";
     const QByteArray line = "GET " + path + " HTTP/1.";
-    EXPECT_TRUE(fake.requests()[0].startsWith(line))
-        << fake.requests()[0].constData();
+    EXPECT_TRUE(fake.requests()[0].startsWith(line)) << fake.requests()[0].constData();
     // The proxy saw the absolute address.
     const QByteArray absolute = "GET http://127.0.0.1:" + QByteArray::number(fake.port()) + path;
     EXPECT_TRUE(waitUntil([&] { return proxy.log().contains(absolute); }))

@@ -9,7 +9,8 @@ using namespace velmora::quellin;
 TEST(ReplyBuffer, DecodesTheMarketplaceCodePage)
 {
     ReplyBuffer buffer;
-    const QByteArray bytes("Preis: 5 \x80, Gr\xf6\xdf" "e \xe4\x9f\x84");
+    const QByteArray bytes("Preis: 5 \x80, Gr\xf6\xdf"
+                           "e \xe4\x9f\x84");
     buffer.append(bytes.constData(), 8);
     buffer.append(bytes.constData() + 8, bytes.size() - 8);
     EXPECT_EQ(buffer.size(), bytes.size());

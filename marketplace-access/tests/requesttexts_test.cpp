@@ -12,10 +12,10 @@ TEST(RequestTexts, NumericItemNumbers)
         bool numeric;
     };
     const Case cases[] = {
-        {"123456789", true}, {" 12 ", true},  {"-3", true},   {"+3", true},   {"1,5", true},
-        {"1.5", true},       {".5", true},    {"1e5", true},  {"&H1F", true}, {"&o17", true},
-        {"", false},         {" ", false},    {"12a", false}, {"a12", false}, {"1e", false},
-        {"1 2", false},      {"12\r\n", false}, {"&H", false}, {"&HG", false}, {"-", false},
+        {"123456789", true}, {" 12 ", true},    {"-3", true},   {"+3", true},   {"1,5", true},
+        {"1.5", true},       {".5", true},      {"1e5", true},  {"&H1F", true}, {"&o17", true},
+        {"", false},         {" ", false},      {"12a", false}, {"a12", false}, {"1e", false},
+        {"1 2", false},      {"12\r\n", false}, {"&H", false},  {"&HG", false}, {"-", false},
         {"1,5,5", false},
     };
     for (const Case& c : cases) {
