@@ -1,5 +1,7 @@
 #include "ReplyBuffer.h"
 
+#include "Cp1252.h"
+
 #include <QIODevice>
 #include <QList>
 
@@ -105,20 +107,12 @@ QByteArray joinChunks(QByteArray reply)
 
 QString decodeReply(const QByteArray& bytes)
 {
-    // Windows-1252 is Latin-1 but for 0x80 to 0x9F; a table keeps this one
-    // linear pass (the five unassigned bytes keep their own code, as Windows does).
-    static constexpr char16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char c = in[i];
-        out[i] = (c & 0xE0) == 0x80 ? kHigh[c - 0x80] : char16_t(c);
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = cp1252::toUnicode(in[i]);
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "RequestTexts.h"
 
-#include <QStringEncoder>
+#include "Cp1252.h"
 
 namespace velmora::quellin {
 
@@ -87,10 +87,16 @@ RequestTexts buildRequestTexts(const RequestFields& f)
 
 QByteArray encodeRequest(const QString& text)
 {
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character outside the code page becomes '?', one per character.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes.append(cp1252::fromUnicode(c.unicode()));
+    }
+    return bytes;
 }
 
 bool isNumeric(const QString& input)

@@ -354,6 +354,17 @@ TEST_F(ClsEbayTest, MirrorPropertiesReadTheirOriginals)
     EXPECT_TRUE(e.bGeladen1());
     e.setTestvar(99);
     EXPECT_EQ(e.Testvar(), 99);
+
+    // A bidder request that starts empties the bidder and the loaded flag; one
+    // that is refused changes nothing.
+    e.setSBieter(QStringLiteral("alt"));
+    e.GetBieter(QStringLiteral("12a"));
+    EXPECT_EQ(e.sBieter(), QStringLiteral("alt"));
+    EXPECT_TRUE(e.bgeladen());
+    e.GetBieter(QStringLiteral("12"));
+    EXPECT_TRUE(e.sBieter().isEmpty());
+    EXPECT_FALSE(e.bgeladen());
+    e.setwinsocknew();
 }
 
 TEST_F(ClsEbayTest, ProxyValueDecidesHowToConnect)

@@ -33,5 +33,8 @@ TEST(RequestTexts, OnlyControlCharactersAreEscaped)
 
 TEST(RequestTexts, WireBytesUseTheMarketplaceCodePage)
 {
-    EXPECT_EQ(encodeRequest(QString::fromUtf8("M\u00fcller \u20ac")), QByteArray("M\xfcller \x80"));
+    EXPECT_EQ(encodeRequest(QString::fromUtf8("M\u00fcller \u20ac\u0160")),
+              QByteArray("M\xfcller \x80\x8a"));
+    // Nothing outside the code page turns into a control byte.
+    EXPECT_EQ(encodeRequest(QString::fromUtf8("a\u4e2d\u2028b\U0001F600c")), QByteArray("a??b?c"));
 }
