@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QList>
 
+#include <cstring>
+
 namespace velmora::quellin {
 
 namespace {
@@ -111,7 +113,24 @@ QString decodeReply(const QByteArray& bytes)
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    // Pages are mostly ASCII: blocks without a high byte are widened as they
+    // are, which the compiler turns into vector code.
+    constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    for (; i + 16 <= n; i += 16) {
+        quint64 a;
+        quint64 b;
+        memcpy(&a, in + i, 8);
+        memcpy(&b, in + i + 8, 8);
+        if (((a | b) & kHighBits) == 0) {
+            for (int j = 0; j < 16; ++j)
+                out[i + j] = in[i + j];
+        } else {
+            for (int j = 0; j < 16; ++j)
+                out[i + j] = cp1252::toUnicode(in[i + j]);
+        }
+    }
+    for (; i < n; ++i)
         out[i] = cp1252::toUnicode(in[i]);
     return text;
 }
