@@ -226,7 +226,7 @@ void clsEbay::dropSocket(QTcpSocket* socket)
     if (d->busySockets.contains(socket))
         d->retiredSockets.append(socket);
     else
-        socket->deleteLater();
+        delete socket;
 }
 
 SocketEventScope::SocketEventScope(std::shared_ptr<ClsEbayState> state, QTcpSocket* socket)
