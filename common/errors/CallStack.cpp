@@ -142,7 +142,8 @@ void ProcedureScope::registerAgain() noexcept
 
 int ProcedureScope::lineNumber() const noexcept
 {
-    return m_line == 0 ? 0 : 50000 + 10 * (m_line - m_base);
+    // Nothing runs in a body before its first line, so an unmarked one reads 50010.
+    return m_line == 0 ? 50010 : 50000 + 10 * (m_line - m_base);
 }
 
 ProcedureScope* ProcedureScope::current() noexcept

@@ -8,8 +8,9 @@
 // (its own line counts as entered). Lines count from the VELMORA_PROC line: the
 // next source line is 50010, the one after 50020, and so on; a throw of
 // velmora::errors::Error written in the registered function marks its own line.
-// Before any mark a report says line 0. Registration stores two words in a
-// 20-entry ring; nothing is formatted until a report is built.
+// Before any mark a report says 50010, the body's first line. Registration
+// stores two words in a 20-entry ring; nothing is formatted until a report is
+// built.
 //
 // Failures are exceptions. An event entry (slot, timer, socket event) runs its
 // handler through guard() or guarded(), which asks the reporter and carries out
@@ -60,7 +61,7 @@ public:
     void registerAgain() noexcept;
 
     const Procedure& procedure() const noexcept { return *m_proc; }
-    // 50000 + 10 per source line after the registration; 0 before any line was marked.
+    // 50000 + 10 per source line after the registration; 50010 before any line was marked.
     int lineNumber() const noexcept;
 
     // The innermost live registration of this thread, or nullptr.

@@ -25,6 +25,17 @@ class Pannix : public QDialog
 public:
     explicit Pannix(QWidget* parent = nullptr);
 
+    // The reporter's operations under the window's names; they need no window.
+    static short OnError(const QString& AktModul, const QString& AktProc)
+    {
+        return errors::OnError(AktModul, AktProc);
+    }
+    static void CallStack(QString& a) { errors::CallStack(a); }
+    static void SetProgInfo(const QString& Text) { errors::SetProgInfo(Text); }
+    static QString LPSTRToVBString(const QString& s) { return errors::LPSTRToVBString(s); }
+    static void BuildReport(QString& text) { errors::BuildReport(text); }
+    static bool AppendReport() { return errors::AppendReport(); }
+
     // Shows the window modally for the error just reported; returns the answer.
     short ask();
     // Lays the window out by the program's options.

@@ -102,6 +102,13 @@ void throwsOnFirstBodyLine()
     throw Error(91, QStringLiteral("Objektvariable nicht festgelegt"));
 }
 
+// The failing call on the body's first line, unmarked.
+void callsHelperOnFirstBodyLine()
+{
+    VELMORA_PROC("modGlobal", "Sub Main()");
+    unregisteredHelper();
+}
+
 void swallowsAFailure()
 {
     VELMORA_PROC("modData", "Public Function checkinhalt() As Boolean");
@@ -121,7 +128,8 @@ TEST_F(CallStackTest, ReportsTheFailingProcedureAndLine)
     EXPECT_FALSE(guard([] { callerOfHelper(); }));
     EXPECT_FALSE(guard([] { throwsOnFirstBodyLine(); }));
     EXPECT_FALSE(guard([] { throw std::logic_error("kaputt"); }));
-    ASSERT_EQ(prompt.reports.size(), 3u);
+    EXPECT_FALSE(guard([] { callsHelperOnFirstBodyLine(); }));
+    ASSERT_EQ(prompt.reports.size(), 4u);
 
     // A procedure that did not register: its caller, at the line that called it.
     EXPECT_EQ(prompt.reports[0].module, QStringLiteral("modData"));
@@ -134,9 +142,14 @@ TEST_F(CallStackTest, ReportsTheFailingProcedureAndLine)
     EXPECT_EQ(prompt.reports[1].line, 50010);
     EXPECT_EQ(prompt.reports[1].number, 91);
 
-    // Raised in the entry's own handler: the entry itself, no line marked yet.
+    // Raised in the entry's own handler: the entry itself, no line marked yet,
+    // so its body's first line.
     EXPECT_EQ(prompt.reports[2].procedure, QStringLiteral("tmrUhr2_Timer"));
-    EXPECT_EQ(prompt.reports[2].line, 0);
+    EXPECT_EQ(prompt.reports[2].line, 50010);
+
+    EXPECT_EQ(prompt.reports[3].module, QStringLiteral("modGlobal"));
+    EXPECT_EQ(prompt.reports[3].procedure, QStringLiteral("Main"));
+    EXPECT_EQ(prompt.reports[3].line, 50010);
 }
 
 TEST_F(CallStackTest, DroppedFailureIsNotReportedLater)

@@ -118,15 +118,20 @@ TEST_F(PannixTest, MailAndWebHandTheReportOver)
     EXPECT_EQ(messages, QStringList{mailMessage()});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), buildReport());
     window.cmdProtocol(3)->click();
+    // A program line set later goes into every later subject.
+    Pannix::SetProgInfo(QStringLiteral("Holvento  V9.9.9"));
+    window.cmdProtocol(2)->click();
 
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    ASSERT_EQ(catcher.urls.size(), 2);
+    ASSERT_EQ(catcher.urls.size(), 3);
     EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(catcher.urls[0].path(), QStringLiteral("support@velmora.example"));
     EXPECT_EQ(catcher.urls[0].query(QUrl::FullyDecoded),
               QStringLiteral("Subject= Quor Velmora Fehlermeldung (Holvento  V1.2.3)"));
     EXPECT_EQ(catcher.urls[1].host(), webAddress());
+    EXPECT_EQ(catcher.urls[2].query(QUrl::FullyDecoded),
+              QStringLiteral("Subject= Quor Velmora Fehlermeldung (Holvento  V9.9.9)"));
 }
 
 #include "pannix_test.moc"
