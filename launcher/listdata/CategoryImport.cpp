@@ -123,7 +123,7 @@ namespace {
 
 QString errorMessage(const ImportError& error)
 {
-    return QStringLiteral("Beim Aktualisieren der Kategorien ist ein Fehler aufgetreten:\n") +
+    return QStringLiteral("Beim Aktualisieren der Kategorien ist ein Fehler aufgetreten:\r") +
            QString::number(error.number) + QStringLiteral(": ") + error.description;
 }
 

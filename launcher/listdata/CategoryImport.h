@@ -19,6 +19,13 @@ namespace velmora::launcher {
 
 inline const QString kKategorienCaption = QStringLiteral("Kategorien werden aktualisiert...");
 
+// Whether a key press closes the splash window: not while its label shows the
+// import's progress.
+inline bool splashClosesOnKey(const QString& caption)
+{
+    return !caption.contains(kKategorienCaption);
+}
+
 // Writes category lines into TabKategorien, all in one transaction that opens
 // with the first line. Rows are found by category number; the first row of a
 // number is the one that changes.

@@ -13,7 +13,7 @@ public:
     virtual ~CategoryImportUi() = default;
     // Yes/No question box with the question icon; true for Yes.
     virtual bool askYesNo(const QString& question) = 0;
-    // Message box with the exclamation icon.
+    // Message box with the exclamation icon; a carriage return in the text breaks the line.
     virtual void showWarning(const QString& text) = 0;
     // Message box with the information icon.
     virtual void showInformation(const QString& text) = 0;

@@ -64,7 +64,7 @@ bool deleteSellerArtikel(db::Database& db, const QString& Seller)
         auto del = db.prepare(
             QStringLiteral("DELETE FROM TabSellerArtikel WHERE Seller = ? AND StandardUser = ?"));
         del.bind(1, Seller).bind(2, globals().sStandardUser).exec();
-        return true;
+        return false;
     });
 }
 
@@ -77,7 +77,7 @@ bool deleteSellerArtikeleinzeln(db::Database& db, const QString& Artikelnummer,
         auto del = db.prepare(QStringLiteral("DELETE FROM TabSellerArtikel WHERE Seller = ? AND "
                                              "StandardUser = ? AND Artikelnummer = ?"));
         del.bind(1, Seller).bind(2, globals().sStandardUser).bind(3, Artikelnummer).exec();
-        return true;
+        return false;
     });
 }
 

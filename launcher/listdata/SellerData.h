@@ -22,12 +22,12 @@ QStringList read_AllArtikel_Seller(db::Database& db, const QString& Seller);
 // Adds one stored item number; false on any error, which is not reported.
 bool save_SellerArtikel(db::Database& db, const QString& Artikelnummer, const QString& Seller);
 
-// Removes every stored item number of `Seller`; true when the statement ran
-// (errors are reported).
+// Removes every stored item number of `Seller`; errors are reported. Always
+// false: no caller reads it.
 bool deleteSellerArtikel(db::Database& db, const QString& Seller);
 
-// Removes one stored item number of `Seller`; true when the statement ran
-// (errors are reported).
+// Removes one stored item number of `Seller`; errors are reported. Always
+// false: no caller reads it.
 bool deleteSellerArtikeleinzeln(db::Database& db, const QString& Artikelnummer,
                                 const QString& Seller);
 

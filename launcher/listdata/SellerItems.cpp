@@ -25,6 +25,27 @@ void SellerItems::clear()
     m_failed = false;
 }
 
+void SellerAnswers::start(const QString& Seller)
+{
+    colsellerresult.clear();
+    colSellerUngueltig.clear();
+    seller = Seller;
+}
+
+void SellerAnswers::SellerWant(const QString& Artikelnummer)
+{
+    if (Artikelnummer == QStringLiteral("Ungültig"))
+        colSellerUngueltig.append(seller);
+    else
+        colsellerresult.add(Artikelnummer);
+}
+
+void SellerAnswers::BewertungenText(const QString& text)
+{
+    if (text == QStringLiteral("Fehler: Seller"))
+        colsellerresult.markFailed();
+}
+
 SellerComparison compareSellerItems(const SellerItems& fetched, const QStringList& stored)
 {
     SellerComparison result;

@@ -33,6 +33,23 @@ private:
     bool m_failed = false;
 };
 
+// The check form's answers to the current seller request.
+struct SellerAnswers
+{
+    QString seller;                 // the current seller
+    SellerItems colsellerresult;    // the fetched item numbers
+    QStringList colSellerUngueltig; // the seller's name once per "Ungültig"
+
+    // The next seller: both lists emptied, `Seller` noted as the current seller.
+    void start(const QString& Seller);
+    // An item number goes into the fetched list once; "Ungültig" notes the
+    // current seller as unknown to the marketplace.
+    void SellerWant(const QString& Artikelnummer);
+    // The listing's failure marker "Fehler: Seller" marks the fetched list as
+    // broken off; other texts of the event mean nothing here.
+    void BewertungenText(const QString& text);
+};
+
 // What a comparison of the fetched list with the stored list found.
 struct SellerComparison
 {

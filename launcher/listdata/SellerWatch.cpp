@@ -79,6 +79,14 @@ void SellerWatch::saveCollinData(const QString& Seller)
         m_collSeller.remove(sellerKey(Seller));
 }
 
+void SellerWatch::noticeClicked(const QString& Seller, long Button, LinkOpener& opener)
+{
+    constexpr long kRightButton = 2;
+    if (Button != kRightButton)
+        showallartikel(Seller, opener);
+    saveCollinData(Seller);
+}
+
 std::optional<SellerItems> SellerWatch::keptList(const QString& Seller) const
 {
     const auto kept = m_collSeller.constFind(sellerKey(Seller));

@@ -36,6 +36,11 @@ public:
     // broke off is neither compared nor kept.
     void checkVerkaufCol(const SellerItems& colsellerresult, const QStringList& colungueltigresult,
                          const QString& Seller);
+    // The same with the check form's answers to its most recent seller request.
+    void checkVerkaufCol(const SellerAnswers& answers)
+    {
+        checkVerkaufCol(answers.colsellerresult, answers.colSellerUngueltig, answers.seller);
+    }
     // True when `text` is not among the running comparison's fetched items.
     bool checkinhalt(const QString& text) const;
     // Keeps `tempcol` as the list of `Seller`, replacing an earlier one. Always false,
@@ -46,6 +51,10 @@ public:
     // Makes the kept list of `Seller` its stored list and drops the kept list.
     // Without a kept list nothing changes; a failed store keeps both lists.
     void saveCollinData(const QString& Seller);
+
+    // A click on the seller-watch notice of `Seller` (the key of its tag): a left
+    // click opens the seller's item page first; any click stores the kept list.
+    void noticeClicked(const QString& Seller, long Button, LinkOpener& opener);
 
     // The kept list of `Seller`, if any.
     std::optional<SellerItems> keptList(const QString& Seller) const;

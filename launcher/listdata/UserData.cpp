@@ -35,7 +35,7 @@ bool deleteStandardUser(db::Database& db, const QString& sUser)
     return reportedStep("modData", "deleteStandardUser", false, [&] {
         auto del = db.prepare(QStringLiteral("DELETE FROM tabUser WHERE Usernamen = ?"));
         del.bind(1, sUser).exec();
-        return true;
+        return false;
     });
 }
 

@@ -19,7 +19,7 @@ QStringList read_AllUserStandard(db::Database& db);
 // which is not reported.
 bool save_UserStandard(db::Database& db, const QString& sUser);
 
-// Removes every row of `sUser`; true when the statement ran (errors are reported).
+// Removes every row of `sUser`; errors are reported. Always false: no caller reads it.
 bool deleteStandardUser(db::Database& db, const QString& sUser);
 
 // Rows of Bewertungeneigen that belong to `sUser`, placeholders included; 0 when

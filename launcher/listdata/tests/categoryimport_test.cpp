@@ -86,6 +86,9 @@ TEST_F(CategoryImportTest, FiveThousandLines)
     EXPECT_EQ(ui.outcome.lines, 5000);
     EXPECT_EQ(ui.captions, 5001);
     EXPECT_EQ(ui.lastCaption, QStringLiteral("Kategorien werden aktualisiert...5000"));
+    EXPECT_FALSE(splashClosesOnKey(ui.lastCaption));
+    EXPECT_FALSE(splashClosesOnKey(kKategorienCaption));
+    EXPECT_TRUE(splashClosesOnKey(QStringLiteral("Velmora wird gestartet...")));
     EXPECT_TRUE(ui.pausedWhileShown);
     EXPECT_FALSE(globals().bPause);
     EXPECT_EQ(ui.closed, 1);
@@ -143,7 +146,7 @@ TEST_F(CategoryImportTest, ErrorStopsKeepsTheFileAndAMendedFileFinishes)
     EXPECT_EQ(ui.lastCaption, QStringLiteral("Kategorien werden aktualisiert...3"));
     ASSERT_EQ(ui.warnings.size(), 1);
     EXPECT_TRUE(ui.warnings[0].startsWith(
-        QStringLiteral("Beim Aktualisieren der Kategorien ist ein Fehler aufgetreten:\n9: ")));
+        QStringLiteral("Beim Aktualisieren der Kategorien ist ein Fehler aufgetreten:\r9: ")));
     EXPECT_FALSE(globals().bPause);
     EXPECT_EQ(ui.closed, 1);
     EXPECT_TRUE(QFile::exists(file));

@@ -108,13 +108,13 @@ TEST_F(SellerWatchTest, CompareTableWithAcknowledgement)
             EXPECT_TRUE(poster.notices[0].text3.isEmpty());
             // Until the click the stored list stays as it was.
             EXPECT_EQ(stored(QStringLiteral("Anna")), c.stored);
-            RecordingOpener opener;
-            watch.showallartikel(QStringLiteral("Anna"), opener);
-            EXPECT_EQ(opener.links, QStringList{QStringLiteral(
-                                        "http://listing.test/ws/eBayISAPI.dll?MfcISAPICommand="
-                                        "ViewListedItems%26userid=Anna%26include=0")});
         }
-        watch.saveCollinData(QStringLiteral("Anna"));
+        // A left click opens the seller's items page, then stores the kept list.
+        RecordingOpener opener;
+        watch.noticeClicked(QStringLiteral("Anna"), 1, opener);
+        EXPECT_EQ(opener.links, QStringList{QStringLiteral(
+                                    "http://listing.test/ws/eBayISAPI.dll?MfcISAPICommand="
+                                    "ViewListedItems%26userid=Anna%26include=0")});
         EXPECT_EQ(stored(QStringLiteral("Anna")), c.storedAfterClick);
         EXPECT_FALSE(watch.keptList(QStringLiteral("Anna")).has_value());
         EXPECT_EQ(stored(QStringLiteral("Anna"), QStringLiteral("andere")), QStringList{"X"});
@@ -130,7 +130,9 @@ TEST_F(SellerWatchTest, UnacknowledgedNoticeIsReplacedByTheNewerList)
     ASSERT_EQ(poster.notices.size(), 2);
     EXPECT_EQ(poster.notices[1].text, QStringLiteral(" O'Brien hat 2 neue Auktion(en)"));
     // A right click stores without opening the page; the kept name ignores letter case.
-    watch.saveCollinData(QStringLiteral("o'brien"));
+    RecordingOpener opener;
+    watch.noticeClicked(QStringLiteral("o'brien"), 2, opener);
+    EXPECT_TRUE(opener.links.isEmpty());
     EXPECT_EQ(stored(QStringLiteral("O'Brien")), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(read_AllArtikel_Seller(data.db(), QStringLiteral("O'Brien")),
               (QStringList{"A", "B", "C"}));
@@ -139,9 +141,13 @@ TEST_F(SellerWatchTest, UnacknowledgedNoticeIsReplacedByTheNewerList)
 TEST_F(SellerWatchTest, BrokenListingIsNeitherCountedNorKept)
 {
     store(QStringLiteral("Anna"), {QStringLiteral("A"), QStringLiteral("B")});
-    SellerItems partial = items({"C"});
-    partial.markFailed();
-    watch.checkVerkaufCol(partial, {}, QStringLiteral("Anna"));
+    SellerAnswers answers;
+    answers.start(QStringLiteral("Anna"));
+    answers.SellerWant(QStringLiteral("C"));
+    answers.BewertungenText(QStringLiteral("nix"));
+    EXPECT_FALSE(answers.colsellerresult.failed());
+    answers.BewertungenText(QStringLiteral("Fehler: Seller"));
+    watch.checkVerkaufCol(answers);
     EXPECT_TRUE(poster.notices.isEmpty());
     EXPECT_FALSE(watch.keptList(QStringLiteral("Anna")).has_value());
     watch.saveCollinData(QStringLiteral("Anna"));
@@ -151,7 +157,14 @@ TEST_F(SellerWatchTest, BrokenListingIsNeitherCountedNorKept)
 TEST_F(SellerWatchTest, InvalidSellerIsReportedAndKeepsItsList)
 {
     store(QStringLiteral("Niemand"), {QStringLiteral("A")});
-    watch.checkVerkaufCol({}, {QStringLiteral("Niemand")}, QStringLiteral("Niemand"));
+    SellerAnswers answers;
+    answers.start(QStringLiteral("Vorher"));
+    answers.SellerWant(QStringLiteral("1"));
+    answers.start(QStringLiteral("Niemand"));
+    answers.SellerWant(QStringLiteral("Ungültig"));
+    EXPECT_TRUE(answers.colsellerresult.isEmpty());
+    EXPECT_EQ(answers.colSellerUngueltig, QStringList{QStringLiteral("Niemand")});
+    watch.checkVerkaufCol(answers);
     ASSERT_EQ(poster.notices.size(), 1);
     EXPECT_EQ(poster.notices[0].text,
               QStringLiteral(" Niemand ist kein registriertes Mitglied bei Ebay"));
@@ -215,10 +228,11 @@ TEST_F(SellerWatchTest, SellerReadsAndDeletesKeepToTheStandardUser)
     EXPECT_EQ(read_AllSeller(data.db()), (QStringList{"Anna", "O'Brien"}));
     store(QStringLiteral("Anna"), {QStringLiteral("A"), QStringLiteral("B")});
     store(QStringLiteral("Anna"), {QStringLiteral("A")}, QStringLiteral("andere"));
-    EXPECT_TRUE(deleteSellerArtikeleinzeln(data.db(), QStringLiteral("A"), QStringLiteral("Anna")));
+    // The deletes never set their result.
+    EXPECT_FALSE(deleteSellerArtikeleinzeln(data.db(), QStringLiteral("A"), QStringLiteral("Anna")));
     EXPECT_EQ(stored(QStringLiteral("Anna")), QStringList{"B"});
     EXPECT_TRUE(save_SellerArtikel(data.db(), QStringLiteral("C"), QStringLiteral("Anna")));
-    EXPECT_TRUE(deleteSellerArtikel(data.db(), QStringLiteral("Anna")));
+    EXPECT_FALSE(deleteSellerArtikel(data.db(), QStringLiteral("Anna")));
     EXPECT_TRUE(stored(QStringLiteral("Anna")).isEmpty());
     EXPECT_EQ(stored(QStringLiteral("Anna"), QStringLiteral("andere")), QStringList{"A"});
 
