@@ -1,6 +1,7 @@
 #include "clsEbay.h"
 
 #include "Clock.h"
+#include "SocketFailure.h"
 #include "clsEbayState.h"
 
 #include <QNetworkProxy>
@@ -16,40 +17,6 @@ namespace velmora::quellin {
 namespace {
 
 std::atomic<int> g_idleTimeoutMs{60000};
-
-constexpr qint16 kTimedOut = 10060;
-
-struct SocketFailure
-{
-    qint16 number;
-    const char* text;
-};
-
-// Socket errors as the callers know them: Winsock numbers and German texts.
-SocketFailure failureOf(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return {10061, "Es konnte keine Verbindung hergestellt werden, da der Zielcomputer "
-                       "die Verbindung verweigerte."};
-    case QAbstractSocket::HostNotFoundError:
-        return {11001, "Der angegebene Host ist unbekannt."};
-    case QAbstractSocket::SocketTimeoutError:
-        return {kTimedOut, "Ein Verbindungsversuch ist fehlgeschlagen, da die Gegenstelle "
-                           "nach einer bestimmten Zeitspanne nicht richtig reagiert hat."};
-    case QAbstractSocket::NetworkError:
-        return {10065, "Der Host ist nicht erreichbar."};
-    case QAbstractSocket::SocketAccessError:
-        return {10013, "Der Zugriff auf einen Socket war aufgrund der Zugriffsrechte des "
-                       "Sockets unzulässig."};
-    case QAbstractSocket::SocketResourceError:
-        return {10055, "Es stand nicht genügend Pufferspeicher zur Verfügung."};
-    case QAbstractSocket::AddressInUseError:
-        return {10048, "Die Adresse wird bereits verwendet."};
-    default:
-        return {10053, "Eine bestehende Verbindung wurde durch den Hostcomputer abgebrochen."};
-    }
-}
 
 } // namespace
 
@@ -183,15 +150,15 @@ void clsEbay::onSocketError()
         return;
     d->socketFailed = true;
     m_idle->stop();
-    const SocketFailure failure = failureOf(error);
-    emit Fehler(failure.number, QString::fromUtf8(failure.text));
+    const SocketFailure failure = socketFailure(error, msockctrl->errorString());
+    emit Fehler(failure.number, failure.text);
 }
 
 void clsEbay::onIdleTimeout()
 {
     d->socketFailed = true;
-    const SocketFailure failure = failureOf(QAbstractSocket::SocketTimeoutError);
-    emit Fehler(failure.number, QString::fromUtf8(failure.text));
+    const SocketFailure failure = timedOut();
+    emit Fehler(failure.number, failure.text);
 }
 
 void clsEbay::closeSocketOfParser()

@@ -1,6 +1,7 @@
 #include "QuellinTest.h"
 
 #include "FakeMarketplace.h"
+#include "SocketFailure.h"
 #include "TempSuite.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,8 @@ TEST_F(ClsEbayTest, RefusedPortGivesOneFehlerThenAbortFinishesOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(log.events,
               (QStringList{QStringLiteral("Fehler 10061"), QStringLiteral("Finished True")}));
-    EXPECT_FALSE(log.lastError.isEmpty());
+    EXPECT_EQ(log.lastError, QString::fromUtf8("Es konnte keine Verbindung hergestellt werden, "
+                                               "da der Zielcomputer die Verbindung verweigerte."));
 }
 
 TEST_F(ClsEbayTest, SilentServerTimesOutWithOneFehlerAndNoFinished)
@@ -218,7 +220,7 @@ TEST_F(ClsEbayTest, SilentServerTimesOutWithOneFehlerAndNoFinished)
         e.GetBewertungenZahl(QStringLiteral("abc"));
         ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler")));
         EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10060"));
-        EXPECT_FALSE(log.lastError.isEmpty());
+        EXPECT_EQ(log.lastError, timedOut().text);
         // A second period of silence raises nothing more.
         const QStringList before = log.events;
         QDeadlineTimer twice(400);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "QuellinExport.h"
+
+#include <QAbstractSocket>
+#include <QString>
+
+namespace velmora::quellin {
+
+// A socket failure as the callers know it: the Winsock number and the system's
+// German text for it.
+struct SocketFailure
+{
+    qint16 number = 0;
+    QString text;
+};
+
+// `detail` is the socket's own error text; Qt reports unreachable networks,
+// unreachable hosts and connect time-outs under one error kind and only the
+// text tells them apart.
+QUELLIN_EXPORT SocketFailure socketFailure(QAbstractSocket::SocketError error,
+                                           const QString& detail = QString());
+
+// A request that went silent for too long.
+QUELLIN_EXPORT SocketFailure timedOut();
+
+} // namespace velmora::quellin
