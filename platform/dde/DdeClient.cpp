@@ -110,12 +110,13 @@ void DdeClient::onSocketConnected()
 
 void DdeClient::link(const QString& item)
 {
-    const quint32 id = addPending(Kind::Advise, item);
     Message advise;
     advise.kind = Kind::Advise;
-    advise.number = id;
     advise.first = item;
-    sendOrQueue(advise);
+    const bool sendable = fitsFrame(advise);
+    advise.number = addPending(Kind::Advise, item, sendable);
+    if (sendable)
+        sendOrQueue(advise);
 }
 
 void DdeClient::unlink(const QString& item)
@@ -130,25 +131,29 @@ void DdeClient::unlink(const QString& item)
 
 quint32 DdeClient::execute(const QString& command)
 {
-    const quint32 id = addPending(Kind::Execute, QString());
     Message m;
     m.kind = Kind::Execute;
-    m.number = id;
     m.first = command;
-    sendOrQueue(m);
-    return id;
+    const bool sendable = fitsFrame(m);
+    m.number = addPending(Kind::Execute, QString(), sendable);
+    if (sendable)
+        sendOrQueue(m);
+    return m.number;
 }
 
-quint32 DdeClient::addPending(Kind kind, const QString& text)
+quint32 DdeClient::addPending(Kind kind, const QString& text, bool sendable)
 {
     const quint32 id = m_nextId++;
-    if (m_state == State::Unconnected) {
-        // No conversation: the answer is "no", told from the event loop.
+    if (m_state == State::Unconnected || !sendable) {
+        // The answer is "no", told from the event loop; a text too long to send
+        // leaves the conversation as it was.
+        const QString why = sendable ? QStringLiteral("not connected")
+                                     : QStringLiteral("too long to send");
         QMetaObject::invokeMethod(
             this,
-            [this, id, kind, text] {
+            [this, id, kind, text, why] {
                 if (kind == Kind::Advise)
-                    emit linkFailed(text, QStringLiteral("not connected"));
+                    emit linkFailed(text, why);
                 else
                     emit executeFinished(id, false);
             },

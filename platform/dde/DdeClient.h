@@ -33,7 +33,8 @@ public:
     void link(const QString& item);
     void unlink(const QString& item);
     // Sends a command; executeFinished() tells with the returned id whether the
-    // server accepted it (false when there is no conversation or no answer in time).
+    // server accepted it (false when there is no conversation, no answer in time,
+    // or the command is too long to send).
     quint32 execute(const QString& command);
 
 signals:
@@ -64,7 +65,7 @@ private:
     void fail(const QString& error);
     void failPending(const QString& error);
     void armTimer();
-    quint32 addPending(Kind kind, const QString& text);
+    quint32 addPending(Kind kind, const QString& text, bool sendable);
 
     State m_state = State::Unconnected;
     QString m_topic;

@@ -67,6 +67,16 @@ QByteArray encode(const Message& m)
     return frame;
 }
 
+bool fitsFrame(const Message& m)
+{
+    // UTF-8 takes at most three bytes per UTF-16 unit: most texts need no count.
+    const qint64 bound = kHeader + 8 + 3 * (qint64(m.first.size()) + m.second.size());
+    if (bound <= qint64(kMaxBody))
+        return true;
+    const qint64 exact = kHeader + 8 + m.first.toUtf8().size() + m.second.toUtf8().size();
+    return exact <= qint64(kMaxBody);
+}
+
 void FrameReader::append(const QByteArray& bytes)
 {
     // Drop what was consumed before it piles up.

@@ -33,6 +33,9 @@ struct Message
 };
 
 QByteArray encode(const Message& message);
+// Whether the message is small enough for a reader to take it; a larger one
+// would cost the receiver its conversation.
+bool fitsFrame(const Message& message);
 
 // Collects bytes from a stream and cuts complete messages out of them.
 class FrameReader

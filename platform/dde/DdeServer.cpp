@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 
 #include <cerrno>
@@ -28,6 +29,10 @@ struct DdeServer::Connection
 };
 
 namespace {
+
+// What a peer may leave unread before it is given up: a stuck client must not
+// make the server hoard memory.
+constexpr qint64 kMaxBacklog = 2 * qint64(kMaxBody);
 
 QString fold(const QString& name)
 {
@@ -93,6 +98,17 @@ bool DdeServer::listen()
     const QString path = socketPathFor(m_service, &m_error);
     if (path.isEmpty())
         return false;
+    // The lock makes the service one server's even when two start at once; a lock
+    // left by a server that was killed is taken over.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        m_error = lock->error() == QLockFile::LockFailedError
+                      ? QStringLiteral("service %1 is already served").arg(m_service)
+                      : QStringLiteral("cannot create the lock file ") + path +
+                            QStringLiteral(".lock");
+        return false;
+    }
     const QByteArray native = QFile::encodeName(path);
     switch (probeSocket(native)) {
     case Probe::Live:
@@ -112,6 +128,7 @@ bool DdeServer::listen()
         return false;
     }
     ::chmod(native.constData(), 0600);
+    m_lock = std::move(lock);
     m_server = server;
     m_path = path;
     m_error.clear();
@@ -132,6 +149,7 @@ void DdeServer::close()
         delete m_server;
         m_server = nullptr;
     }
+    m_lock.reset();
     m_path.clear();
 }
 
@@ -165,19 +183,24 @@ bool DdeServer::setItem(const QString& name, const QString& text)
         return false;
     if (it->text == text)
         return true;
-    it->text = text;
-    if (it->links.isEmpty())
-        return true;
     Message data;
     data.kind = Kind::Data;
     data.first = it->name;
     data.second = text;
-    const QByteArray frame = encode(data);
-    for (quint64 id : std::as_const(it->links)) {
-        const auto c = m_connections.find(id);
-        if (c != m_connections.end())
-            c->second->socket->write(frame);
+    if (!fitsFrame(data)) {
+        qCWarning(lcDde).noquote() << "item" << it->name << "of" << m_service
+                                   << "not set: a text of" << text.size()
+                                   << "characters is too long to send";
+        return false;
     }
+    it->text = text;
+    if (it->links.isEmpty())
+        return true;
+    const QByteArray frame = encode(data);
+    // Writing may drop a stuck client, which changes the set.
+    const QSet<quint64> links = it->links;
+    for (quint64 id : links)
+        write(id, frame);
     return true;
 }
 
@@ -223,7 +246,7 @@ void DdeServer::onReadyRead(quint64 id)
         case FrameReader::Result::NeedMore:
             return;
         case FrameReader::Result::Malformed:
-            drop(id, why);
+            drop(id, QStringLiteral("malformed frame: ") + why);
             return;
         case FrameReader::Result::Message:
             if (!handle(id, message) || !self)
@@ -236,9 +259,12 @@ void DdeServer::onReadyRead(quint64 id)
 bool DdeServer::handle(quint64 id, const Message& m)
 {
     Connection& conn = *m_connections.at(id);
+    // A handler may close or even delete the server.
+    QPointer<DdeServer> self(this);
+    const auto stillThere = [&] { return self && m_connections.count(id) == 1; };
     if (m.kind == Kind::Hello) {
         if (conn.joined) {
-            drop(id, QStringLiteral("second greeting"));
+            drop(id, QStringLiteral("malformed frame: second greeting"));
             return false;
         }
         Message reply;
@@ -248,17 +274,18 @@ bool DdeServer::handle(quint64 id, const Message& m)
         else if (fold(m.first) != fold(m_topic))
             reply.first = QStringLiteral("unknown topic ") + m.first;
         reply.flag = reply.first.isEmpty();
-        send(id, reply);
+        if (!send(id, reply))
+            return false;
         if (!reply.flag) {
             conn.socket->disconnectFromServer();
             return false;
         }
         conn.joined = true;
         emit connectionOpened(id);
-        return m_connections.count(id) == 1;
+        return stillThere();
     }
     if (!conn.joined) {
-        drop(id, QStringLiteral("request before greeting"));
+        drop(id, QStringLiteral("malformed frame: request before greeting"));
         return false;
     }
     switch (m.kind) {
@@ -275,8 +302,7 @@ bool DdeServer::handle(quint64 id, const Message& m)
             reply.first = it->name;
             reply.second = it->text;
         }
-        send(id, reply);
-        return true;
+        return send(id, reply);
     }
     case Kind::Unadvise: {
         const QString key = fold(m.first);
@@ -291,21 +317,34 @@ bool DdeServer::handle(quint64 id, const Message& m)
         reply.kind = Kind::ExecuteReply;
         reply.number = m.number;
         reply.flag = true;
-        send(id, reply);
+        if (!send(id, reply))
+            return false;
         emit executeRequested(id, m.first);
-        return m_connections.count(id) == 1;
+        return stillThere();
     }
     default:
-        drop(id, QStringLiteral("message kind %1 is not sent by clients").arg(int(m.kind)));
+        drop(id, QStringLiteral("malformed frame: message kind %1 is not sent by clients")
+                     .arg(int(m.kind)));
         return false;
     }
 }
 
-void DdeServer::send(quint64 id, const Message& message)
+bool DdeServer::send(quint64 id, const Message& message)
+{
+    return write(id, encode(message));
+}
+
+bool DdeServer::write(quint64 id, const QByteArray& frame)
 {
     const auto it = m_connections.find(id);
-    if (it != m_connections.end())
-        it->second->socket->write(encode(message));
+    if (it == m_connections.end())
+        return false;
+    QLocalSocket* socket = it->second->socket;
+    socket->write(frame);
+    if (socket->bytesToWrite() <= kMaxBacklog)
+        return true;
+    drop(id, QStringLiteral("the client left %1 bytes unread").arg(socket->bytesToWrite()));
+    return false;
 }
 
 void DdeServer::drop(quint64 id, const QString& why)
@@ -313,8 +352,8 @@ void DdeServer::drop(quint64 id, const QString& why)
     const auto it = m_connections.find(id);
     if (it == m_connections.end())
         return;
-    qCWarning(lcDde).noquote() << "dropped connection" << id << "to" << m_service
-                               << "after a malformed frame:" << why;
+    qCWarning(lcDde).noquote() << "dropped connection" << id << "to" << m_service << "-"
+                               << why;
     QLocalSocket* socket = it->second->socket;
     removeConnection(id);
     socket->abort();

@@ -12,6 +12,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 namespace velmora::dde {
 
@@ -29,7 +30,8 @@ public:
 
     // Starts serving; false with errorString() when the service is already served
     // by a live process or its socket cannot be made. A socket left behind by a
-    // crashed server is replaced.
+    // crashed server is replaced. A client that leaves more than a few frames'
+    // worth of pushed data unread is dropped.
     bool listen();
     void close();
     bool isListening() const;
@@ -42,7 +44,8 @@ public:
 
     void addItem(const QString& name, const QString& text = QString());
     bool hasItem(const QString& name) const;
-    // False for an item that was never added.
+    // False for an item that was never added, and for a text too long to send
+    // (the item then keeps its value).
     bool setItem(const QString& name, const QString& text);
     QString item(const QString& name) const;
 
@@ -71,7 +74,9 @@ private:
     void onReadyRead(quint64 id);
     // False when the connection was dropped.
     bool handle(quint64 id, const Message& message);
-    void send(quint64 id, const Message& message);
+    bool send(quint64 id, const Message& message);
+    // False when the peer has left so much unread that it was dropped.
+    bool write(quint64 id, const QByteArray& frame);
     void drop(quint64 id, const QString& why);
     void removeConnection(quint64 id);
 
@@ -80,6 +85,7 @@ private:
     QString m_path;
     QString m_error;
     QLocalServer* m_server = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
     quint64 m_nextId = 1;
     std::map<quint64, std::unique_ptr<Connection>> m_connections;
     QHash<QString, Item> m_items;

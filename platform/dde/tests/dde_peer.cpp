@@ -2,7 +2,10 @@
 // on standard input, one a line: "link ITEM", "unlink ITEM", "exec TEXT"; TEXT
 // and the values it prints are percent-encoded UTF-8. It prints what happens, one
 // event a line, and ends when its input closes.
+// With "--serve SERVICE" it is a server instead: topic "Talk", item txtQR, every
+// command becomes the item's text; it prints "serving" once it listens.
 #include "DdeClient.h"
+#include "DdeServer.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 using velmora::dde::DdeClient;
+using velmora::dde::DdeServer;
 
 namespace {
 
@@ -40,6 +44,28 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    QSocketNotifier stdinReady(STDIN_FILENO, QSocketNotifier::Read);
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--serve")) {
+        DdeServer server(args.at(2), QStringLiteral("Talk"));
+        server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+        QObject::connect(&server, &DdeServer::executeRequested,
+                         [&server](quint64, const QString& command) {
+                             server.setItem(QStringLiteral("txtQR"), command);
+                         });
+        if (!server.listen()) {
+            say("listenFailed " + pct(server.errorString()));
+            return 1;
+        }
+        QObject::connect(&stdinReady, &QSocketNotifier::activated, [&] {
+            char buf[256];
+            if (::read(STDIN_FILENO, buf, sizeof(buf)) <= 0) {
+                stdinReady.setEnabled(false);
+                QCoreApplication::quit();
+            }
+        });
+        say("serving");
+        return app.exec();
+    }
     if (args.size() < 4)
         return 2;
     DdeClient client;
@@ -63,7 +89,6 @@ int main(int argc, char** argv)
     client.connectToServer(args.at(1), args.at(2), args.at(3).toInt());
 
     QByteArray input;
-    QSocketNotifier stdinReady(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&stdinReady, &QSocketNotifier::activated, [&] {
         char buf[65536];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof(buf));

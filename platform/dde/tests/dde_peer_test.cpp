@@ -1,4 +1,5 @@
 // The conversation between two processes: the server here, a client in dde_peer.
+#include "DdeClient.h"
 #include "DdeServer.h"
 #include "DdeTestUtil.h"
 
@@ -16,10 +17,14 @@ class Peer
 {
 public:
     Peer(const QString& service, const QString& topic, int timeoutMs = 10000)
+        : Peer(QStringList{service, topic, QString::number(timeoutMs)})
+    {
+    }
+    explicit Peer(const QStringList& arguments)
     {
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proc.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dde_peer"),
-                     {service, topic, QString::number(timeoutMs)});
+                     arguments);
     }
     ~Peer()
     {
@@ -30,6 +35,12 @@ public:
         }
     }
     void send(const QByteArray& line) { m_proc.write(line + '\n'); }
+    // SIGKILL: the peer leaves its socket and lock files behind.
+    void killHard()
+    {
+        m_proc.kill();
+        m_proc.waitForFinished();
+    }
     // Waits for a line after the last one found that starts with `prefix`.
     QByteArray waitFor(const QByteArray& prefix, int ms = 5000)
     {
@@ -162,4 +173,44 @@ TEST(DdeTwoProcesses, ClientWithoutServerFails)
     peer.send("exec QR");
     EXPECT_TRUE(peer.waitSeen("connectFailed"));
     EXPECT_TRUE(peer.waitSeen("executed 1 0"));
+}
+
+TEST(DdeTwoProcesses, KilledServerIsReplacedByTheNextOne)
+{
+    const QString service = uniqueService("restart");
+    Peer first(QStringList{QStringLiteral("--serve"), service});
+    ASSERT_EQ(first.waitFor("serving"), QByteArray("serving"));
+
+    DdeClient client;
+    QStringList events;
+    QObject::connect(&client, &DdeClient::linked, [&](const QString&, const QString& v) {
+        events.append(QStringLiteral("linked ") + v);
+    });
+    QObject::connect(&client, &DdeClient::itemChanged,
+                     [&](const QString&, const QString& v) { events.append(v); });
+    QObject::connect(&client, &DdeClient::disconnected,
+                     [&] { events.append(QStringLiteral("disconnected")); });
+    client.connectToServer(service, QStringLiteral("Talk"));
+    client.link(QStringLiteral("txtQR"));
+    client.execute(QStringLiteral("QR"));
+    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("QR")); }));
+
+    // While it lives, nobody else can serve the service.
+    DdeServer second(service, QStringLiteral("Talk"));
+    EXPECT_FALSE(second.listen());
+
+    first.killHard();
+    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("disconnected")); }));
+    EXPECT_EQ(events, QStringList({QStringLiteral("linked txtQR"), QStringLiteral("QR"),
+                                   QStringLiteral("disconnected")}));
+
+    // Its socket and lock are left behind; the next server takes both over and a
+    // new client links to it as to any other.
+    second.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    ASSERT_TRUE(second.listen()) << second.errorString().toStdString();
+    events.clear();
+    client.connectToServer(service, QStringLiteral("Talk"));
+    client.link(QStringLiteral("txtQR"));
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events, QStringList{QStringLiteral("linked txtQR")});
 }

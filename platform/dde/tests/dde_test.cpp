@@ -377,3 +377,139 @@ TEST(Dde, RuntimeFolderIsPrivate)
     EXPECT_TRUE(privateRuntimeDir(&error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(Dde, ManyClientsEachSeeEveryChangeInOrder)
+{
+    DdeServer server(uniqueService("many"), kTalk);
+    server.addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
+    ASSERT_TRUE(server.listen());
+    constexpr int kClients = 40;
+    std::vector<std::unique_ptr<DdeClient>> clients;
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<DdeClient>());
+        recorders.push_back(std::make_unique<Recorder>(*clients.back()));
+        clients.back()->connectToServer(server.service(), kTalk);
+        clients.back()->link(QStringLiteral("TextServer"));
+    }
+    for (auto& r : recorders)
+        ASSERT_TRUE(r->waitFor(QStringLiteral("linked TextServer=Text1")));
+    EXPECT_EQ(server.connectionCount(), kClients);
+
+    server.setItem(QStringLiteral("TextServer"), QStringLiteral("nix"));
+    server.setItem(QStringLiteral("TextServer"), QStringLiteral("QS:"));
+    for (int i = 0; i < kClients; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(recorders[size_t(i)]->waitFor(QStringLiteral("TextServer=QS:")));
+        EXPECT_EQ(recorders[size_t(i)]->events,
+                  QStringList({QStringLiteral("linked TextServer=Text1"),
+                               QStringLiteral("TextServer=nix"),
+                               QStringLiteral("TextServer=QS:")}));
+    }
+    for (int i = 0; i < kClients; i += 2)
+        clients[size_t(i)]->disconnectFromServer();
+    EXPECT_TRUE(waitUntil([&] { return server.connectionCount() == kClients / 2; }));
+}
+
+TEST(Dde, TextsTooLongToSendAreRefusedAndTheConversationStays)
+{
+    const qsizetype room = qsizetype(kMaxBody) - 14; // body less kind, flag, number, lengths
+    struct Case
+    {
+        const char* name;
+        QString text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"ASCII at the limit", QString(room, QLatin1Char('x')), true},
+        {"ASCII one past", QString(room + 1, QLatin1Char('x')), false},
+        {"two-byte letters at the limit", QString(room / 2, QChar(0x00FC)), true},
+        {"two-byte letters one past", QString(room / 2 + 1, QChar(0x00FC)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message m;
+        m.first = c.text;
+        EXPECT_EQ(fitsFrame(m), c.fits);
+    }
+
+    DdeServer server(uniqueService("long"), kTalk);
+    server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    ASSERT_TRUE(server.listen());
+    QStringList commands;
+    QObject::connect(&server, &DdeServer::executeRequested,
+                     [&](quint64, const QString& cmd) { commands.append(cmd.left(10)); });
+    DdeClient client;
+    Recorder rec(client);
+    client.connectToServer(server.service(), kTalk);
+    client.link(QStringLiteral("txtQR"));
+    ASSERT_TRUE(rec.waitFor(QStringLiteral("linked txtQR=txtQR")));
+
+    const QString tooLong(room + 1, QLatin1Char('y'));
+    EXPECT_FALSE(server.setItem(QStringLiteral("txtQR"), tooLong));
+    EXPECT_EQ(server.item(QStringLiteral("txtQR")), QStringLiteral("txtQR"));
+    const quint32 refused = client.execute(tooLong);
+    const quint32 accepted = client.execute(QStringLiteral("QR"));
+    ASSERT_TRUE(rec.waitFor(QStringLiteral("exec %1 1").arg(accepted)));
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("exec %1 0").arg(refused)));
+    EXPECT_EQ(commands, QStringList{QStringLiteral("QR")});
+    server.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
+    EXPECT_TRUE(rec.waitFor(QStringLiteral("txtQR=Open")));
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_FALSE(rec.events.contains(QStringLiteral("disconnected")));
+}
+
+TEST(Dde, ClientThatStopsReadingIsDroppedOthersAreServed)
+{
+    DdeServer server(uniqueService("slow"), kTalk);
+    server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    ASSERT_TRUE(server.listen());
+    DdeClient good;
+    Recorder rg(good);
+    good.connectToServer(server.service(), kTalk);
+    good.link(QStringLiteral("txtQR"));
+    ASSERT_TRUE(rg.waitFor(QStringLiteral("linked txtQR=txtQR")));
+
+    // A peer that greets, links and then never reads a byte.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, QFile::encodeName(server.socketPath()).constData(),
+             sizeof(addr.sun_path));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    Message hello;
+    hello.kind = Kind::Hello;
+    hello.number = kProtocolVersion;
+    hello.first = kTalk;
+    Message advise;
+    advise.kind = Kind::Advise;
+    advise.first = QStringLiteral("txtQR");
+    Message execute;
+    execute.kind = Kind::Execute;
+    execute.first = QStringLiteral("stuck");
+    const QByteArray greeting = encode(hello) + encode(advise) + encode(execute);
+    ASSERT_EQ(::write(fd, greeting.constData(), size_t(greeting.size())), greeting.size());
+    bool linked = false;
+    QObject::connect(&server, &DdeServer::executeRequested, [&] { linked = true; });
+    ASSERT_TRUE(waitUntil([&] { return linked; }));
+    ASSERT_EQ(server.connectionCount(), 2);
+
+    g_log.clear();
+    const QtMessageHandler old = qInstallMessageHandler(captureLog);
+    QString last;
+    for (int i = 0; i < 40 && server.connectionCount() == 2; ++i) {
+        last = QString(1024 * 1024, QChar(u'a' + i % 26)) + QString::number(i);
+        server.setItem(QStringLiteral("txtQR"), last);
+        QCoreApplication::processEvents();
+    }
+    qInstallMessageHandler(old);
+    ::close(fd);
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(std::any_of(g_log.cbegin(), g_log.cend(), [](const QString& line) {
+        return line.contains(QStringLiteral("unread"));
+    })) << g_log.join(QLatin1Char('\n')).toStdString();
+    // The reading client got every change, the last one included.
+    EXPECT_TRUE(waitUntil([&] { return rg.events.last() == QStringLiteral("txtQR=") + last; }));
+    EXPECT_TRUE(good.isConnected());
+}
