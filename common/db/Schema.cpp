@@ -364,6 +364,87 @@ bool openSharedDatabase(Database& db, const QString& path, const QString& passwo
     return db.open(path, password, options, error);
 }
 
+namespace {
+
+// The SQLite form of an engine type word; empty when the word is unknown.
+QString sqliteType(const QString& word)
+{
+    QString w = word.simplified().toUpper();
+    w.remove(QLatin1Char(' '));
+    if (w == QLatin1String("TEXT") || w == QLatin1String("TEXT(255)"))
+        return kText;
+    if (w == QLatin1String("TEXT(50)"))
+        return kText50;
+    if (w == QLatin1String("LONGTEXT") || w == QLatin1String("MEMO"))
+        return kMemo;
+    if (w == QLatin1String("LONG") || w == QLatin1String("INTEGER"))
+        return kLong;
+    if (w == QLatin1String("DOUBLE"))
+        return QStringLiteral("REAL");
+    if (w == QLatin1String("DATETIME"))
+        return kDate;
+    if (w == QLatin1String("BIT"))
+        return kBit;
+    if (w == QLatin1String("COUNTER"))
+        return kCounter;
+    return QString();
+}
+
+bool openFile(Database& db, const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile() && db.open(path, databasePassword());
+}
+
+} // namespace
+
+bool TableExists(const QString& path, const QString& table)
+{
+    Database db;
+    if (!openFile(db, path))
+        return false;
+    try {
+        db.prepare(QStringLiteral("SELECT * FROM ") + quoted(table));
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void AddColumn(const QString& path, const QString& table, const QString& column,
+               const QString& type)
+{
+    // SQLite adds no AutoNumber column to a table that exists.
+    const QString sqlType = sqliteType(type);
+    Database db;
+    if (sqlType.isEmpty() || sqlType == kCounter || !openFile(db, path))
+        return;
+    try {
+        addColumn(db, table, {column, sqlType});
+    } catch (const Error&) {
+    }
+}
+
+void CreateTable(const QString& path, const QString& table, const QStringList& columns,
+                 const QStringList& types)
+{
+    if (columns.isEmpty() || columns.size() != types.size())
+        return;
+    Columns defs;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString sqlType = sqliteType(types.at(i));
+        if (sqlType.isEmpty())
+            return;
+        defs.push_back({columns.at(i), sqlType});
+    }
+    Database db;
+    if (!openFile(db, path))
+        return;
+    try {
+        createTable(db, table, defs);
+    } catch (const Error&) {
+    }
+}
+
 UpgradeResult DBUpgrade(const QString& path, const QString& password)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())

@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // The shared database's tables and the upgrade keyed on the version stored in
 // the table Version.
@@ -42,6 +43,20 @@ UpgradeResult upgradeSchema(Database& db, qint64 target = launcherVersion());
 // new file is complete at once; an existing file is opened as it is.
 bool openSharedDatabase(Database& db, const QString& path, const QString& password,
                         QString* error = nullptr);
+
+// Single statements on a file given by its path, opened with the configured
+// password for the one statement. Types are the engine words TEXT, TEXT (50),
+// LONGTEXT, LONG, DATETIME, BIT and COUNTER (and INTEGER, DOUBLE, MEMO).
+// True when "SELECT * FROM <table>" can be opened on the file.
+bool TableExists(const QString& path, const QString& table);
+// Adds the column; a column already there, an unknown type or any other
+// failure leaves the file as it was, without a report.
+void AddColumn(const QString& path, const QString& table, const QString& column,
+               const QString& type);
+// Creates the table with the pairs of names and types; nothing happens when the
+// lists are empty or of different lengths, or the statement fails.
+void CreateTable(const QString& path, const QString& table, const QStringList& columns,
+                 const QStringList& types);
 
 // The launcher's start-up upgrade on the configured file through a connection
 // of its own. A path that names no file changes nothing; a failure to open the

@@ -48,35 +48,48 @@ const QLocale& german()
     return l;
 }
 
-// The date forms a German program writes, longest first.
+// A conversion that does not fit, as the programs report it.
+[[noreturn]] void typeMismatch()
+{
+    throw errors::Error(13, QStringLiteral("Typen unverträglich"));
+}
+
+// The date forms a German program writes, longest first, and the stored form.
 QDateTime germanDateTime(const QString& text)
 {
     const QString t = text.trimmed();
-    static const char* const formats[] = {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy",
-                                          "d.M.yy H:mm:ss",   "d.M.yy H:mm",   "d.M.yy"};
-    for (const char* f : formats) {
-        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+    struct Form
+    {
+        const char* format;
+        bool twoDigitYear;
+    };
+    static const Form forms[] = {{"d.M.yyyy H:mm:ss", false}, {"d.M.yyyy H:mm", false},
+                                 {"d.M.yyyy", false},         {"d.M.yy H:mm:ss", true},
+                                 {"d.M.yy H:mm", true},       {"d.M.yy", true}};
+    for (const Form& f : forms) {
+        const QString format = QString::fromLatin1(f.format);
+        QDateTime d = QDateTime::fromString(t, format);
         if (!d.isValid()) {
-            const QDate day = QDate::fromString(t, QString::fromLatin1(f));
+            const QDate day = QDate::fromString(t, format);
             if (day.isValid())
                 d = QDateTime(day, QTime(0, 0));
         }
         if (d.isValid()) {
-            // Two-digit years: 00-29 are this century, as the programs read them.
-            if (QByteArray(f).contains("yy ") || QByteArray(f).endsWith(".yy"))
-                if (d.date().year() < 1930)
-                    d = d.addYears(100);
+            // Two-digit years 00-29 are this century, 30-99 the last one.
+            if (f.twoDigitYear && d.date().year() < 1930)
+                d = d.addYears(100);
             return d;
         }
     }
-    return QDateTime();
+    // A date read back from the database ("2005-12-24 18:05:09").
+    return parseDate(t);
 }
 
 QString sqlDate(const QString& Datum, const char* format)
 {
     const QDateTime d = germanDateTime(Datum);
     if (!d.isValid())
-        throw Error(13, QStringLiteral("Typen unverträglich"));
+        typeMismatch();
     return d.toString(QString::fromLatin1(format));
 }
 
@@ -214,6 +227,14 @@ QString funcCheckNull(const QVariant& vWert)
         return vWert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (vWert.typeId() == QMetaType::Double)
         return german().toString(vWert.toDouble(), 'g', 15);
+    if (vWert.typeId() == QMetaType::QDateTime) {
+        // German form, the time left out at midnight, as the programs show dates.
+        const QDateTime d = vWert.toDateTime();
+        return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy")
+                                                  : QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    if (vWert.typeId() == QMetaType::QDate)
+        return vWert.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     return vWert.toString();
 }
 
@@ -258,6 +279,10 @@ bool DBCompact(const QString& MDBPath, const QString& Password, float IdleTime)
     }
     if (!FileExists(MDBPath))
         return false;
+    // The old backup goes first, whatever follows; a folder of that name stays
+    // and makes the backup step fail below.
+    if (!QFileInfo(backup).isDir())
+        removeFile(fsPath(backup));
 
     // Every open connection holds the lock shared; while we hold it alone no
     // program uses the file, and none can open it until we are done.
@@ -284,7 +309,6 @@ bool DBCompact(const QString& MDBPath, const QString& Password, float IdleTime)
     // The old file stays as the backup (same inode, so it keeps its time); the
     // copy then replaces the file in one rename, so the file is never missing.
     std::error_code ec;
-    removeFile(fsPath(backup));
     std::filesystem::create_hard_link(fsPath(MDBPath), fsPath(backup), ec);
     if (ec) {
         ec.clear();
@@ -312,31 +336,38 @@ QDateTime TextToDate(const QString& text)
     if (!d.isValid())
         d = germanDateTime(text.left(8));
     if (!d.isValid())
-        throw Error(13, QStringLiteral("Typen unverträglich"));
+        typeMismatch();
     return d;
+}
+
+QString makeboolean(bool flag)
+{
+    VELMORA_PROC("modGlobal", "Public Function makeboolean(flag As Boolean) As String");
+    return flag ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 qint64 NullToLong(const QVariant& value)
 {
     if (value.isNull())
         return 0;
+    double d = 0;
     bool ok = false;
     if (value.typeId() == QMetaType::QString) {
         const QString t = value.toString().trimmed();
         const qint64 n = t.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = german().toDouble(t, &ok);
-        if (ok)
-            return qint64(std::nearbyint(d));
-        throw Error(13, QStringLiteral("Typen unverträglich"));
-    }
-    if (value.typeId() == QMetaType::Bool)
+        d = ok ? double(n) : german().toDouble(t, &ok);
+    } else if (value.typeId() == QMetaType::Bool) {
         return value.toBool() ? -1 : 0;
-    const double d = value.toDouble(&ok);
+    } else {
+        d = value.toDouble(&ok);
+    }
     if (!ok)
-        throw Error(13, QStringLiteral("Typen unverträglich"));
-    return qint64(std::nearbyint(d));
+        typeMismatch();
+    // A long integer holds 32 bits; halves round to even.
+    d = std::nearbyint(d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0))
+        throw errors::Error(6, QStringLiteral("Überlauf"));
+    return qint64(d);
 }
 
 } // namespace velmora::db

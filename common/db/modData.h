@@ -34,18 +34,20 @@ void CloseDB();
 // The shared connection, or nullptr before InitDB / after CloseDB.
 Database* sharedConnection();
 
-// "" for Null, else the value as text.
+// "" for Null, else the value as text (numbers and dates in German form, a
+// date without its time at midnight, True / False).
 QString funcCheckNull(const QVariant& vWert);
 // A German date text ("24.12.2005 18:05:09", "24.12.2005") as "12/24/2005 18:05:09";
-// toDate2 without the seconds. Throws Error for a text that is no date.
+// toDate2 without the seconds. Throws errors::Error 13 for a text that is no date.
 QString toDate(const QString& Datum);
 QString toDate2(const QString& Datum);
 
 // Compacts the file when the backup "<path>.bak" is at least IdleTime days old
 // (or missing): the data are copied into "<path>.tmp", checked, and the copy
 // takes the file's place in one rename while the old file stays as the backup.
-// False, with the file untouched, when another program has the file open or any
-// step fails. True when nothing was due or the compaction succeeded.
+// Once due, the old backup is deleted first. False, with the file untouched
+// and no backup, when another program has the file open or any step fails.
+// True when nothing was due or the compaction succeeded.
 bool DBCompact(const QString& MDBPath, const QString& Password = QString(), float IdleTime = 1.0f);
 // True when the path names an existing file (not a folder).
 bool FileExists(const QString& path);
@@ -53,10 +55,13 @@ bool FileExists(const QString& path);
 double funCDbl(const QString& Text);
 
 // The text as a date; else its first 8 characters as one ("24.12.05 ..."). Throws
-// Error when neither is a date.
+// errors::Error 13 when neither is a date.
 QDateTime TextToDate(const QString& text);
-// 0 for Null, else the value as a whole number ("007" gives 7). Throws Error
-// for a value that is no number.
+// 0 for Null, else the value as a long integer ("007" gives 7, halves round to
+// even). Throws errors::Error 13 for a value that is no number, 6 for one
+// outside the 32-bit range.
 qint64 NullToLong(const QVariant& value);
+// "True" for True, "False" otherwise.
+QString makeboolean(bool flag);
 
 } // namespace velmora::db

@@ -81,16 +81,19 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
     {
         const char* name;
         Setup setup;
+        bool oldBackup; // a backup a day old stands beside the file
         bool result;
         bool compacted;
     };
     const Case cases[] = {
-        {"no backup", NoBackup, true, true},
-        {"backup half a day old", YoungBackup, true, false},
-        {"backup a day old", OldBackup, true, true},
-        {"leftover target", LeftoverTarget, true, true},
-        {"held open by another process", HeldOpen, false, false},
-        {"compaction fails", WrongPassword, false, false},
+        {"no backup", NoBackup, false, true, true},
+        {"backup half a day old", YoungBackup, true, true, false},
+        {"backup a day old", OldBackup, true, true, true},
+        {"leftover target", LeftoverTarget, false, true, true},
+        {"held open by another process", HeldOpen, false, false, false},
+        {"held open, old backup", HeldOpen, true, false, false},
+        {"compaction fails", WrongPassword, false, false, false},
+        {"compaction fails, old backup", WrongPassword, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +105,7 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
         velmora::test::FakeClock clock(QDateTime::currentDateTime());
 
         QByteArray oldBackup;
-        if (c.setup == YoungBackup || c.setup == OldBackup) {
+        if (c.oldBackup) {
             QFile f(backup);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("old backup");
@@ -144,8 +147,11 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
             if (c.setup != HeldOpen) {
                 EXPECT_EQ(bytesOf(path), before);
             }
-            if (!oldBackup.isEmpty()) {
+            // Past the day rule the old backup is gone, whatever happens next.
+            if (c.setup == YoungBackup) {
                 EXPECT_EQ(bytesOf(backup), oldBackup);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(backup));
             }
         }
         EXPECT_FALSE(QFileInfo::exists(target));

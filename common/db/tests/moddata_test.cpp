@@ -1,4 +1,5 @@
 #include "DbSettings.h"
+#include "ErrorReporter.h"
 #include "Schema.h"
 #include "modData.h"
 
@@ -111,27 +112,84 @@ TEST_F(DbInitTest, FailureShowsTheMessageAndTouchesNothing)
 
 TEST(DbConversionTest, DatesNumbersAndNulls)
 {
-    EXPECT_EQ(toDate(QStringLiteral("24.12.2005 18:05:09")), QStringLiteral("12/24/2005 18:05:09"));
-    EXPECT_EQ(toDate2(QStringLiteral("24.12.2005 18:05:09")), QStringLiteral("12/24/2005 18:05"));
-    EXPECT_EQ(toDate(QStringLiteral("24.12.2005")), QStringLiteral("12/24/2005 00:00:00"));
-    EXPECT_THROW(toDate(QStringLiteral("kein Datum")), Error);
+    struct DateCase
+    {
+        const char* in;
+        const char* withSeconds; // nullptr: no date
+        const char* withoutSeconds;
+    };
+    const DateCase dates[] = {
+        {"24.12.2005 18:05:09", "12/24/2005 18:05:09", "12/24/2005 18:05"},
+        {"24.12.2005", "12/24/2005 00:00:00", "12/24/2005 00:00"},
+        {"1.2.2005 8:05", "02/01/2005 08:05:00", "02/01/2005 08:05"},
+        {"24.12.1920 18:05:09", "12/24/1920 18:05:09", "12/24/1920 18:05"},
+        {"24.12.29 18:05", "12/24/2029 18:05:00", "12/24/2029 18:05"},
+        {"24.12.30", "12/24/1930 00:00:00", "12/24/1930 00:00"},
+        {"19.11.1970 21:15:00", "11/19/1970 21:15:00", "11/19/1970 21:15"},
+        {"2005-12-24 18:05:09", "12/24/2005 18:05:09", "12/24/2005 18:05"}, // as stored
+        {"kein Datum", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {"31.02.2005", nullptr, nullptr},
+    };
+    for (const DateCase& c : dates) {
+        SCOPED_TRACE(c.in);
+        const QString in = QString::fromUtf8(c.in);
+        if (c.withSeconds) {
+            EXPECT_EQ(toDate(in), QString::fromLatin1(c.withSeconds));
+            EXPECT_EQ(toDate2(in), QString::fromLatin1(c.withoutSeconds));
+        } else {
+            EXPECT_THROW(toDate(in), velmora::errors::Error);
+            EXPECT_THROW(toDate2(in), velmora::errors::Error);
+        }
+    }
+    try {
+        toDate(QStringLiteral("kein Datum"));
+    } catch (const velmora::errors::Error& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
 
     EXPECT_EQ(funcCheckNull(QVariant()), QString());
     EXPECT_EQ(funcCheckNull(QVariant(5)), QStringLiteral("5"));
+    EXPECT_EQ(funcCheckNull(QVariant(12.5)), QStringLiteral("12,5"));
+    EXPECT_EQ(funcCheckNull(QVariant(true)), QStringLiteral("True"));
     EXPECT_EQ(funcCheckNull(QVariant(QStringLiteral("O'Brien"))), QStringLiteral("O'Brien"));
+    EXPECT_EQ(funcCheckNull(QVariant(QDateTime(QDate(2005, 12, 24), QTime(18, 5, 9)))),
+              QStringLiteral("24.12.2005 18:05:09"));
+    EXPECT_EQ(funcCheckNull(QVariant(QDateTime(QDate(2005, 12, 24), QTime(0, 0)))),
+              QStringLiteral("24.12.2005"));
+    // What a reader gets back is a date text that the literal functions take.
+    EXPECT_EQ(toDate(funcCheckNull(QVariant(QDateTime(QDate(2005, 12, 24), QTime(0, 0))))),
+              QStringLiteral("12/24/2005 00:00:00"));
 
     EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral("-3600")), -3600.0);
+    EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral(" 7 ")), 7.0);
     EXPECT_DOUBLE_EQ(funCDbl(QStringLiteral("abc")), 0.0);
+    EXPECT_DOUBLE_EQ(funCDbl(QString()), 0.0);
 
     EXPECT_EQ(TextToDate(QStringLiteral("24.12.2005")), QDateTime(QDate(2005, 12, 24), QTime(0, 0)));
+    EXPECT_EQ(TextToDate(QStringLiteral("24.12.2005 18:05:09")),
+              QDateTime(QDate(2005, 12, 24), QTime(18, 5, 9)));
     EXPECT_EQ(TextToDate(QStringLiteral("24.12.05 MEZ 18:05")),
               QDateTime(QDate(2005, 12, 24), QTime(0, 0)));
-    EXPECT_THROW(TextToDate(QStringLiteral("Weihnachten")), Error);
+    EXPECT_EQ(TextToDate(QStringLiteral("24.12.1920 10:00")),
+              QDateTime(QDate(1920, 12, 24), QTime(10, 0)));
+    EXPECT_THROW(TextToDate(QStringLiteral("Weihnachten")), velmora::errors::Error);
 
     EXPECT_EQ(NullToLong(QVariant()), 0);
     EXPECT_EQ(NullToLong(QVariant(QStringLiteral("001002003"))), 1002003);
     EXPECT_EQ(NullToLong(QVariant(qint64(7))), 7);
+    EXPECT_EQ(NullToLong(QVariant(2.5)), 2);
+    EXPECT_EQ(NullToLong(QVariant(3.5)), 4);
+    EXPECT_EQ(NullToLong(QVariant(qint64(-2147483648LL))), -2147483648LL);
+    for (const QVariant& bad : {QVariant(QStringLiteral("abc")), QVariant(3e9),
+                                QVariant(qint64(2147483648LL))}) {
+        SCOPED_TRACE(bad.toString().toStdString());
+        EXPECT_THROW(NullToLong(bad), velmora::errors::Error);
+    }
+
+    EXPECT_EQ(makeboolean(true), QStringLiteral("True"));
+    EXPECT_EQ(makeboolean(false), QStringLiteral("False"));
 
     QTemporaryDir dir;
     EXPECT_FALSE(FileExists(dir.path()));

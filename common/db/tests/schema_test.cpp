@@ -1,12 +1,15 @@
 #include "DbSettings.h"
 #include "Schema.h"
 
+#include "TempSuite.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 
 using namespace velmora::db;
@@ -191,4 +194,143 @@ TEST(DbSchemaTest, UpgradeOfAMissingFileChangesNothing)
     EXPECT_EQ(r.groups, QString());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_NO_THROW(DBUpgrade(QString(), kPw));
+}
+
+namespace {
+
+// Column names in order and the declared type's first word, as PRAGMA table_info gives them.
+QString columnsOf(Database& db, const QString& table)
+{
+    Statement s = db.prepare(QStringLiteral("PRAGMA table_info(\"") + table + QStringLiteral("\")"));
+    QStringList out;
+    while (s.step())
+        out << s.text(1) + QLatin1Char(' ') + s.text(2).section(QLatin1Char(' '), 0, 0);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+TEST(DbSchemaTest, EveryTableHasItsColumnsInOrder)
+{
+    // T text, L whole number, D date/time, B Boolean (-1 / 0), C AutoNumber.
+    const QString T = QStringLiteral("TEXT"), L = QStringLiteral("INTEGER"),
+                  D = QStringLiteral("DATETIME"), T50 = QStringLiteral("TEXT(50)");
+    struct Table
+    {
+        const char* name;
+        const char* columns; // "name type,..." with the letters above
+    };
+    const Table tables[] = {
+        {"TabAuktionenWatcher",
+         "tabid C,Artikelnummer T,Bezeichnung T,Preis T,Endet D,Höchstbieter T,Sofortkaufen T,"
+         "Menge T,Bild T,FlagEigene B,FlagGeboten B,Gebote L,Verkauf T,StandardUser T,cat0 L,"
+         "Cat1 L,cat2 L,Cat3 L,Cat4 L,lBewertungV L,lBewertungK L,bneu B,bBeendet B,bRedlist B,"
+         "lIcon L,bchecked B,letzteAktu D,bebaycancel B,bKalender B,bTikora B"},
+        {"TabTikora",
+         "Artikelnummer T,Bezeichnung T,Endet D,Erinnerung1 D,Erinnerung2 D,Erinnerung3 D,"
+         "Popup B,Message B,FlagE1 B,FlagE2 B,FlagE3 B,StandardUser T"},
+        {"TabSeller", "Seller T,StandardUser T"},
+        {"TabSellerArtikel", "Artikelnummer T,Seller T,StandardUser T"},
+        {"TabMorbeku", "Morbeku T,StandardUser T"},
+        {"TabMorbekuEigene", "Artikelnummer T,StandardUser T,Eigene T"},
+        {"tabUser", "Usernamen T"},
+        {"Bewertungeneigen",
+         "Bewertungszahl L,Bewertungstext T,KV T,Datum D,Ebayuser T,Artikel T,Usereigen T"},
+        {"BewertungenTemp",
+         "Bewertungszahl L,Bewertungstext T,KV T,Datum D,Ebayuser T,Artikel T,Usereigen T"},
+        {"UebersichtBewertung",
+         "Pos1 L,Pos2 L,Pos3 L,Neu1 L,Neu2 L,Neu3 L,Neg1 L,Neg2 L,Neg3 L,Gesamt L,Profil L,"
+         "Prozent T,Datum D,Ebayuser T"},
+        {"TabKategorien", "Kategorie L,Haupt L,bezeichnung T,ebayat T50"},
+        {"Kunden",
+         "KundenNr T,Name T,Strasse T,Ort T,Land T,Email T,ebayName T,Kunde B,Lieferant B,"
+         "Standarduser T"},
+        {"Auktionen",
+         "AuktionsNr T,KundenNr T,GruppenID T,Titel T,EndeDatum D,Status T,Preis T,Menge T,"
+         "Betrag T,Versandkosten T,Versandversicherung T,Versandinfos T,Hinweise T,"
+         "Zahlungshinweise T,Bemerkungen T,Mitteilungen T,Bezahlung T,EmailText T,Antwort B,"
+         "Bestätigung B,Bezahlt B,Versendet B,Bewertet B,Bewerungabgegeben B,Abgeschlossen B,"
+         "AntwortDatum D,BestätigungDatum D,BezahltDatum D,VersendetDatum D,BewertetDatum D,"
+         "BewerungabgegebenDatum D,AbgeschlossenDatum D,Standarduser T,ebayName T,AuktionsID T"},
+        {"Version", "MF_Info L"},
+        {"Tabkateigene",
+         "Kategorie C,bezeichnung T,Cat0 T,Cat1 T,Cat2 T,Cat3 T,Cat4 T,Standarduser T,Cat99 T"},
+        {"TabAuktioneneigene",
+         "Artikelnummer T,Bezeichnung T,Preis T,Endet D,Höchstbieter T,Sofortkaufen T,Menge T,"
+         "Bild T,Gebote L,FlagEigene B,FlagGeboten B,Standarduser T,Verkauf T,Cat0 T,Cat1 T,"
+         "Cat2 T,Cat3 T,Cat4 T,tabid C,lIcon L,letzteAktu D,bebaycancel B"},
+    };
+    QTemporaryDir dir;
+    Database db;
+    ASSERT_TRUE(openSharedDatabase(db, dir.filePath(QStringLiteral("s.db")), kPw));
+    Statement count = db.prepare(QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.number(0), qint64(std::size(tables)));
+    count.reset();
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        QStringList expected;
+        for (const QString& col : QString::fromUtf8(t.columns).split(QLatin1Char(','))) {
+            const QString name = col.section(QLatin1Char(' '), 0, 0);
+            const QString kind = col.section(QLatin1Char(' '), 1);
+            const QString type = kind == QLatin1String("T")     ? T
+                                 : kind == QLatin1String("T50") ? T50
+                                 : kind == QLatin1String("D")   ? D
+                                                                : L; // B, C and L are whole numbers
+            expected << name + QLatin1Char(' ') + type;
+        }
+        EXPECT_EQ(columnsOf(db, QString::fromUtf8(t.name)), expected.join(QLatin1Char(',')));
+    }
+    // A new row's Booleans read False; AutoNumber columns count.
+    db.exec(QStringLiteral("INSERT INTO TabAuktionenWatcher (Artikelnummer) VALUES ('1')"));
+    Statement row = db.prepare(
+        QStringLiteral("SELECT tabid, bneu, bTikora, FlagEigene, Gebote FROM TabAuktionenWatcher"));
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.number(0), 1);
+    EXPECT_FALSE(row.isNull(1));
+    EXPECT_EQ(row.number(1), 0);
+    EXPECT_EQ(row.number(2), 0);
+    EXPECT_EQ(row.number(3), 0);
+    EXPECT_TRUE(row.isNull(4));
+}
+
+TEST(DbSchemaTest, TableAndColumnStatementsOnAFile)
+{
+    velmora::test::TempSuite suite;
+    const QString path = suite.programDir() + QStringLiteral("/t.db");
+    makeSuppliedFile(path, std::nullopt, false);
+    const QString missing = suite.programDir() + QStringLiteral("/none.db");
+
+    EXPECT_TRUE(TableExists(path, QStringLiteral("TabMorbekuEigene")));
+    EXPECT_TRUE(TableExists(path, QStringLiteral("tabmorbekueigene")));
+    EXPECT_FALSE(TableExists(path, QStringLiteral("Version")));
+    EXPECT_FALSE(TableExists(path, QStringLiteral("Version; DROP TABLE TabSeller")));
+    EXPECT_FALSE(TableExists(missing, QStringLiteral("TabSeller")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    CreateTable(path, QStringLiteral("Version"), {QStringLiteral("MF_Info")}, {QStringLiteral("LONG")});
+    EXPECT_TRUE(TableExists(path, QStringLiteral("Version")));
+    // Lists empty or of different lengths, unknown types: nothing happens.
+    CreateTable(path, QStringLiteral("Leer"), {}, {});
+    CreateTable(path, QStringLiteral("Ungleich"), {QStringLiteral("a"), QStringLiteral("b")},
+                {QStringLiteral("TEXT")});
+    CreateTable(path, QStringLiteral("Fremd"), {QStringLiteral("a")}, {QStringLiteral("BLOB)")});
+    CreateTable(path, QStringLiteral("Zwei"), {QStringLiteral("Nr"), QStringLiteral("Name")},
+                {QStringLiteral("COUNTER"), QStringLiteral("TEXT (50)")});
+    for (const char* t : {"Leer", "Ungleich", "Fremd"})
+        EXPECT_FALSE(TableExists(path, QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(TableExists(path, QStringLiteral("Zwei")));
+
+    AddColumn(path, QStringLiteral("TabMorbekuEigene"), QStringLiteral("Eigene"), QStringLiteral("LONGTEXT"));
+    AddColumn(path, QStringLiteral("TabMorbekuEigene"), QStringLiteral("Eigene"), QStringLiteral("LONGTEXT"));
+    AddColumn(path, QStringLiteral("Fehlt"), QStringLiteral("x"), QStringLiteral("TEXT"));
+    AddColumn(path, QStringLiteral("TabSeller"), QStringLiteral("x"), QStringLiteral("TEXT; DROP"));
+    Database db;
+    ASSERT_TRUE(db.open(path, kPw));
+    EXPECT_EQ(columnsOf(db, QStringLiteral("TabMorbekuEigene")),
+              QStringLiteral("Artikelnummer TEXT,StandardUser TEXT,Eigene TEXT"));
+    EXPECT_EQ(columnsOf(db, QStringLiteral("TabSeller")), QStringLiteral("Seller TEXT,StandardUser TEXT"));
+    EXPECT_EQ(columnsOf(db, QStringLiteral("Zwei")), QStringLiteral("Nr INTEGER,Name TEXT(50)"));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("Fehlt")));
 }
