@@ -74,18 +74,22 @@ QString baseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut, bool tw
     REGISTER("Function BaseConvert(NumIn As String, BaseIn As Byte, BaseOut As Byte) As String",
              twice);
     const QString error = QStringLiteral("Error");
-    // Bases outside 2..36 have no digits to write with (and 0 or 1 would never end).
-    if (BaseIn < 2 || BaseIn > 36 || BaseOut < 2 || BaseOut > 36)
+    // An output base outside 2..36 has no digits to write with (and 0 or 1 would
+    // never end); an odd input base only narrows the digits it takes.
+    if (BaseOut < 2 || BaseOut > 36)
         return error;
-    const QString in = NumIn.toUpper();
+    // Only a to z count as the letters A to Z: a full Unicode upper-casing would
+    // turn "ß" or a ligature into digits.
     double number = 0;
-    qsizetype place = in.size() - 1;
-    for (QChar c : in) {
+    qsizetype place = NumIn.size() - 1;
+    for (QChar c : NumIn) {
         int digit;
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digit = c.unicode() - '0';
         else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             digit = c.unicode() - 'A' + 10;
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            digit = c.unicode() - 'a' + 10;
         else
             return error;
         if (digit > BaseIn - 1)
@@ -181,8 +185,7 @@ QString HTMLDecode(const QString& Text, HtmlDecodeVariant variant)
             const QString pattern =
                 QLatin1Char('%') + baseConvert(QString::number(n), 10, 16, twice);
             if (text.contains(pattern))
-                text.replace(pattern,
-                             ansiChar(clng(baseConvert(pattern.mid(1), 16, 10, twice), twice)));
+                text.replace(pattern, ansiChar(baseConvert(pattern.mid(1), 16, 10, twice).toInt()));
         }
     }
     text = decode(text, twice);

@@ -30,9 +30,24 @@ net::EchoOptions& echoOptions()
     return options;
 }
 
+// The socket layer here needs no start-up or clean-up: both succeed at once and
+// only register, so the call-stack list reads as the online test ran.
+bool SocketsInitialize()
+{
+    VELMORA_PROC("modIConnect", "Private Function SocketsInitialize() As Boolean");
+    return true;
+}
+
+bool SocketsCleanup()
+{
+    VELMORA_PROC("modIConnect", "Private Function SocketsCleanup() As Boolean");
+    return true;
+}
+
 std::optional<quint32> lookUp(const QString& Host)
 {
     VELMORA_PROC("modIConnect", "Public Function GetHost(ByVal Host$) As Long");
+    SocketsInitialize();
     return net::resolveIPv4(Host, kWait);
 }
 
@@ -77,15 +92,17 @@ bool Ping()
     if (!checkInet())
         return true;
     const QByteArray data("check");
+    bool answer = false;
     for (const QString& host : hosts()) {
         const std::optional<quint32> address = lookUp(host);
         // No echo for a name that did not resolve, nor to a broadcast address.
-        if (!address || !net::isEchoTarget(*address))
-            continue;
-        if (net::echo(*address, data, kWait, echoOptions()))
-            return true;
+        answer = address && net::isEchoTarget(*address) &&
+                 net::echo(*address, data, kWait, echoOptions());
+        SocketsCleanup();
+        if (answer)
+            break;
     }
-    return false;
+    return answer;
 }
 
 } // namespace velmora::support

@@ -32,12 +32,19 @@ TEST(HTMLDecode, TableForBothVariants)
         {"&#;", "&#;", nullptr},
         // No character for these codes: the reference stays as written.
         {"&#x4;", "&#x4;", nullptr},
+        {"&#300;", "&#300;", nullptr},
         {"&#300;x", "&#300;x", nullptr},
+        {"&#-5; &#+65;", "&#-5; A", nullptr},
         {"&#0;", "&#0;", nullptr},
         {"&amp;gt;", "&gt;", nullptr},
         {"it's", "it`s", nullptr},
         {"it&#39;s", "it`s", nullptr},
         {"it%27s", "it`s", nullptr},
+        {"it&#39;s and it%27s", "it`s and it`s", nullptr},
+        {"&quot;it's&quot; &amp;quot;", "&quot;it`s&quot; &quot;", "`it`s` &quot;"},
+        {"%26gt; %26amp;lt;", "> &lt;", nullptr},
+        {"%3C%3E %3c", "<> %3c", nullptr},
+        {"%FF%ff%7F", "\xc3\xbf%ff\x7f", nullptr},
         {"&quot;Top&quot;", "&quot;Top&quot;", "`Top`"},
         {"Sony<wbr>Ericsson", "Sony<wbr>Ericsson", "SonyEricsson"},
         {"a  \r\n  b", "a b", nullptr},
@@ -48,12 +55,20 @@ TEST(HTMLDecode, TableForBothVariants)
         {"x <a  &#65;", "x <a  &#65;", nullptr},
         {"%80&#128;&#x;&", "€€&#x;&", nullptr},
     };
+    // A code without a character is no run-time error either.
+    int reports = 0;
+    const velmora::errors::Prompt old = velmora::errors::setPrompt([&](const auto&) {
+        ++reports;
+        return short(velmora::errors::Next);
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(HTMLDecode(u(c.input)), u(c.standard));
         EXPECT_EQ(HTMLDecode(u(c.input), HtmlDecodeVariant::Browser),
                   u(c.browser ? c.browser : c.standard));
     }
+    velmora::errors::setPrompt(old);
+    EXPECT_EQ(reports, 0);
 }
 
 TEST(HTMLDecode, ResultNeverHoldsAnApostropheOrNul)
@@ -78,7 +93,10 @@ TEST(BaseConvert, Table)
         {"255", 10, 16, "FF"},   {"ff", 16, 10, "255"}, {"32", 10, 16, "20"},
         {"", 10, 16, "0"},       {"0", 16, 10, "0"},    {"1G", 16, 10, "Error"},
         {"-1", 10, 16, "Error"}, {"9", 8, 10, "Error"}, {"Z", 36, 10, "35"},
-        {"35", 10, 36, "Z"},     {"1", 10, 1, "Error"},
+        {"35", 10, 36, "Z"},     {"1", 10, 1, "Error"}, {"12", 10, 0, "Error"},
+        {"0", 1, 10, "0"},       {"1", 1, 10, "Error"}, {"ß", 36, 10, "Error"},
+        {"ﬀ", 16, 10, "Error"},  {"ffffffff", 16, 10, "4294967295"},
+        {" 1", 10, 16, "Error"}, {"1.5", 10, 16, "Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -130,4 +148,11 @@ TEST(HTMLDecode, EveryProcedureRegistersTwiceTheBrowsersInnerOnesOnce)
     velmora::errors::clearCallStack();
     HTMLDecode(QStringLiteral("it's"), HtmlDecodeVariant::Browser);
     EXPECT_EQ(signatures(), (QStringList{dec, html, html}));
+
+    // A percent code found is converted back by BaseConvert alone.
+    const QString base = QStringLiteral("[modHTML2Text] Function BaseConvert(NumIn As String, "
+                                        "BaseIn As Byte, BaseOut As Byte) As String");
+    velmora::errors::clearCallStack();
+    EXPECT_EQ(HTMLDecode(QStringLiteral("%FF")), QString(QChar(0xff)));
+    EXPECT_EQ(signatures().mid(0, 6), (QStringList{dec, dec, base, base, base, base}));
 }

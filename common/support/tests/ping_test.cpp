@@ -1,5 +1,7 @@
 #include "modIConnect.h"
 
+#include "ErrorReporter.h"
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -59,7 +61,18 @@ TEST_F(PingTest, LoopbackIsOnline)
 {
     setPingHosts({QStringLiteral("127.0.0.1"), QStringLiteral("nowhere.invalid")});
     setCheckInet(true);
+    errors::clearCallStack();
     EXPECT_TRUE(Ping());
+    // Each host asked starts the socket layer in GetHost and cleans it up after.
+    QStringList entries;
+    for (const QString& e : errors::callStackEntries())
+        entries << e.mid(9); // after "hh:mm:ss "
+    EXPECT_EQ(entries,
+              (QStringList{
+                  QStringLiteral("[modIConnect] Private Function SocketsCleanup() As Boolean"),
+                  QStringLiteral("[modIConnect] Private Function SocketsInitialize() As Boolean"),
+                  QStringLiteral("[modIConnect] Public Function GetHost(ByVal Host$) As Long"),
+                  QStringLiteral("[modIConnect] Public Function Ping() As Boolean")}));
 }
 
 TEST_F(PingTest, UnresolvableNamesAreOfflineWithinTheWait)
