@@ -47,34 +47,64 @@ void ReminderTable::checkTikoraData()
 {
     VELMORA_PROC("modData", "Public Sub checkTikoraData()");
     const AuctionList auctions = read_Auktionen_Tikora();
-    for (const auto& a : auctions)
-        save_Tikora(*a);
+    for (const auto& a : auctions) {
+        // A failed copy is reported; going on takes the next auction.
+        bool retry = true;
+        while (retry) {
+            retry = false;
+            try {
+                save_Tikora(*a);
+            } catch (const errors::EndRequested&) {
+                throw;
+            } catch (...) {
+                switch (errors::OnError(QStringLiteral("modData"), QStringLiteral("checkTikoraData"))) {
+                case errors::Retry:
+                    retry = true;
+                    break;
+                case errors::Next:
+                    break;
+                case errors::End:
+                    errors::endProgram();
+                    return;
+                default:
+                    return;
+                }
+            }
+        }
+    }
 }
 
 AuctionList ReminderTable::read_Auktionen_Tikora()
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen_Tikora() As Collection");
-    db::Statement st = connectionOf(m_db, false).prepare(QStringLiteral(
-        "select * from TabAuktionenWatcher w where not exists "
-        "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = w.Artikelnummer) "
-        "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
-    st.bind(1, globals().sStandardUser);
-
     AuctionList result;
-    long id = 2;
-    while (st.step()) {
-        auto a = std::make_shared<cAuktion>();
-        a->setID(id++);
-        if (!rv::readValue("read_Auktionen_Tikora",
-                           [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); }))
-            return {};
-        if (!rv::readValue("read_Auktionen_Tikora",
-                           [&] { a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet"))); }))
-            return {};
-        a->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
-        a->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
-        result.append(std::move(a));
-    }
+    bool left = false;
+    rv::readReporting("read_Auktionen_Tikora", result, [&] {
+        db::Statement st = connectionOf(m_db, false).prepare(QStringLiteral(
+            "select * from TabAuktionenWatcher w where not exists "
+            "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = w.Artikelnummer) "
+            "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
+        st.bind(1, globals().sStandardUser);
+
+        long id = 2;
+        while (st.step()) {
+            auto a = std::make_shared<cAuktion>();
+            a->setID(id++);
+            if (!rv::readValue("read_Auktionen_Tikora",
+                               [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); })
+                || !rv::readValue("read_Auktionen_Tikora", [&] {
+                       a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet")));
+                   })) {
+                left = true;
+                return;
+            }
+            a->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
+            a->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+            result.append(std::move(a));
+        }
+    });
+    if (left)
+        return {};
     return result;
 }
 
@@ -116,6 +146,16 @@ bool ReminderTable::save_Tikora(cAuktion& tempauktion)
 ReminderList ReminderTable::read_AuktionenTikora(long FlagE)
 {
     VELMORA_PROC("modData", "Public Function read_AuktionenTikora(FlagE As Long) As Collection");
+    ReminderList result;
+    bool left = false;
+    rv::readReporting("read_AuktionenTikora", result, [&] { left = !readDue(FlagE, result); });
+    if (left)
+        return {};
+    return result;
+}
+
+bool ReminderTable::readDue(long FlagE, ReminderList& result)
+{
     db::Database& conn = connectionOf(m_db, true);
     colAuktionenUhr.clear();
     if (FlagE < 1 || FlagE > 3)
@@ -127,7 +167,6 @@ ReminderList ReminderTable::read_AuktionenTikora(long FlagE)
     const QDateTime now = Clock::instance().now();
     st.bind(1, rv::secondsText(now)).bind(2, globals().sStandardUser);
 
-    ReminderList result;
     long id = 2;
     while (st.step()) {
         auto r = std::make_shared<cAuktionUhr>();
@@ -143,7 +182,7 @@ ReminderList ReminderTable::read_AuktionenTikora(long FlagE)
             });
         };
         if (!date("Endet", &cAuktionUhr::setdEndet))
-            return {};
+            return false;
         r->setbBeendet(r->dEndet() < now);
         if (!flag("FlagE1", &cAuktionUhr::setbFlagE1) || !flag("FlagE2", &cAuktionUhr::setbFlagE2)
             || !flag("FlagE3", &cAuktionUhr::setbFlagE3) || !flag("Popup", &cAuktionUhr::setbpopup)
@@ -151,13 +190,13 @@ ReminderList ReminderTable::read_AuktionenTikora(long FlagE)
             || !date("Erinnerung1", &cAuktionUhr::setdErinnerung1)
             || !date("Erinnerung2", &cAuktionUhr::setdErinnerung2)
             || !date("Erinnerung3", &cAuktionUhr::setdErinnerung3))
-            return {};
+            return false;
         r->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
         r->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
         result.append({QStringLiteral("s") + QString::number(id), std::move(r)});
         ++id;
     }
-    return result;
+    return true;
 }
 
 bool ReminderTable::save_bFlag(const QString& Artikelnummer, long nummer)

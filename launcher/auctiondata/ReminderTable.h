@@ -28,7 +28,8 @@ public:
     // On a given connection.
     explicit ReminderTable(db::Database& db);
 
-    // Copies every flagged auction not yet in the table, with the default reminders.
+    // Copies every flagged auction not yet in the table, with the default
+    // reminders. A failed copy is reported; going on takes the next auction.
     void checkTikoraData();
     // The user's flagged auctions outside the ended list that have no reminder row yet.
     AuctionList read_Auktionen_Tikora();
@@ -37,8 +38,8 @@ public:
     bool save_Tikora(records::cAuktion& tempauktion);
 
     // The reminders of list 1, 2 or 3 that are on and due, by end time. Any
-    // other list number throws. Empty when leaving after a value that cannot
-    // be read.
+    // other list number, like a value that cannot be read, goes to the
+    // reporter; leaving gives an empty list.
     ReminderList read_AuktionenTikora(long FlagE);
     // Switches reminder `nummer` (1 to 3) of the item off; any other number throws.
     bool save_bFlag(const QString& Artikelnummer, long nummer);
@@ -47,6 +48,9 @@ public:
     ReminderList colAuktionenUhr;
 
 private:
+    // False when the reader is to be left.
+    bool readDue(long FlagE, ReminderList& result);
+
     db::Database* m_db = nullptr;
 };
 

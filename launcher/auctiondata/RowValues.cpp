@@ -1,5 +1,7 @@
 #include "RowValues.h"
 
+#include "WatcherTable.h"
+
 namespace velmora::launcher::rowvalues {
 
 namespace {
@@ -58,6 +60,11 @@ QDateTime requireDate(const db::Statement& st, int column)
     if (!d.isValid())
         typeMismatch(st, column);
     return d;
+}
+
+long longValue(const db::Statement& st, int column)
+{
+    return funcCheckNullLng(st.value(column));
 }
 
 bool requireFlag(const db::Statement& st, int column)

@@ -14,6 +14,8 @@ namespace velmora::launcher::rowvalues {
 int column(const db::Statement& st, const char* name);
 
 QDateTime requireDate(const db::Statement& st, int column);
+// A number column: Null is 0, anything else goes through funcCheckNullLng.
+long longValue(const db::Statement& st, int column);
 bool requireFlag(const db::Statement& st, int column);
 
 // Runs one value's read; a failure is reported under the data module and the
@@ -37,6 +39,35 @@ bool readValue(const char* procedure, Read&& read)
                 return false;
             default:
                 return false;
+            }
+        }
+    }
+}
+
+// Runs a reader's body under the data module's own handler: a failure is
+// reported under the procedure named; retry runs the body again, go on keeps
+// what `result` holds so far, leave (and end) gives no list.
+template <class List, class Body>
+List readReporting(const char* procedure, List& result, Body&& body)
+{
+    for (;;) {
+        try {
+            body();
+            return result;
+        } catch (const errors::EndRequested&) {
+            throw;
+        } catch (...) {
+            switch (errors::OnError(QStringLiteral("modData"), QLatin1String(procedure))) {
+            case errors::Retry:
+                result = List();
+                continue;
+            case errors::Next:
+                return result;
+            case errors::End:
+                errors::endProgram();
+                return List();
+            default:
+                return List();
             }
         }
     }

@@ -25,15 +25,30 @@ long funcCheckNullLng(const QVariant& vWert)
     VELMORA_PROC("modData", "Function funcCheckNullLng(vWert As Variant) As Long");
     if (vWert.isNull())
         return 0;
-    bool ok = false;
-    const double v = vWert.toDouble(&ok);
-    if (!ok)
-        throw errors::Error(13, QStringLiteral("Typen unverträglich"));
-    // Halves go to the even neighbour, as the conversion to Long always did.
-    const double r = std::nearbyint(v);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        throw errors::Error(6, QStringLiteral("Überlauf"));
-    return static_cast<long>(r);
+    for (;;) {
+        try {
+            bool ok = false;
+            const double v = vWert.toDouble(&ok);
+            if (!ok)
+                throw errors::Error(13, QStringLiteral("Typen unverträglich"));
+            // Halves go to the even neighbour, as the conversion to Long always did.
+            const double r = std::nearbyint(v);
+            if (r < -2147483648.0 || r > 2147483647.0)
+                throw errors::Error(6, QStringLiteral("Überlauf"));
+            return static_cast<long>(r);
+        } catch (const errors::Error&) {
+            // Going on or leaving both give 0.
+            switch (errors::OnError(QStringLiteral("modData"), QStringLiteral("funcCheckNullLng"))) {
+            case errors::Retry:
+                continue;
+            case errors::End:
+                errors::endProgram();
+                return 0;
+            default:
+                return 0;
+            }
+        }
+    }
 }
 
 db::Database& connectionOf(db::Database* given, bool openIfMissing)
@@ -66,12 +81,23 @@ db::Database& WatcherTable::connection()
 AuctionList WatcherTable::read_Auktionen()
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen() As Collection");
+    AuctionList result;
+    bool left = false;
+    rv::readReporting("read_Auktionen", result, [&] { left = !readRows(result); });
+    if (left)
+        return {};
+    if (!result.isEmpty())
+        m_colAuktionen = result;
+    return result;
+}
+
+bool WatcherTable::readRows(AuctionList& result)
+{
     const QString& me = globals().sStandardUser;
     db::Statement st = connection().prepare(QStringLiteral(
         "select * from TabAuktionenWatcher where StandardUser = ? and bRedlist = 0"));
     st.bind(1, me);
 
-    AuctionList result;
     bool first = true;
     int cEndet = 0, cBeendet = 0, cVerkauf = 0, cBewK = 0, cBewV = 0, cNr = 0, cPreis = 0,
         cHoechst = 0, cSofort = 0, cMenge = 0, cGebote = 0, cGeboten = 0, cChecked = 0;
@@ -98,30 +124,30 @@ AuctionList WatcherTable::read_Auktionen()
         // A date or flag that cannot be read goes to the reporter; going on
         // leaves the member at its empty value, leaving ends the read.
         if (!rv::readValue("read_Auktionen", [&] { a->setdEndet(rv::requireDate(st, cEndet)); }))
-            return {};
+            return false;
         if (!rv::readValue("read_Auktionen", [&] { a->setbBeendet(rv::requireFlag(st, cBeendet)); }))
-            return {};
+            return false;
         a->setsverkauf(st.text(cVerkauf));
         a->setbEigene(a->sverkauf() == me);
-        a->setlBewertungK(static_cast<long>(st.number(cBewK)));
-        a->setlBewertungV(static_cast<long>(st.number(cBewV)));
+        a->setlBewertungK(rv::longValue(st, cBewK));
+        a->setlBewertungV(rv::longValue(st, cBewV));
         a->setsArtikelnummer(st.text(cNr));
         a->setsPreis(st.text(cPreis));
         a->setsHöchstbieter(st.text(cHoechst));
         a->setsSofortkaufen(st.text(cSofort));
         a->setsMenge(st.text(cMenge));
-        a->setlGebote(static_cast<long>(st.number(cGebote)));
+        a->setlGebote(rv::longValue(st, cGebote));
         if (!rv::readValue("read_Auktionen", [&] { a->setbGeboten(rv::requireFlag(st, cGeboten)); }))
-            return {};
+            return false;
         if (!rv::readValue("read_Auktionen", [&] { a->setbchecked(rv::requireFlag(st, cChecked)); }))
-            return {};
-        if (!me.isEmpty() && a->sHöchstbieter() == me)
+            return false;
+        // Read through the getter, so an empty high bidder is "---" from here on;
+        // an empty own name never matches it.
+        if (a->sHöchstbieter() == me)
             a->setbGeboten(true);
         result.append(std::move(a));
     }
-    if (!result.isEmpty())
-        m_colAuktionen = result;
-    return result;
+    return true;
 }
 
 bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)

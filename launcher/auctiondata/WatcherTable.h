@@ -31,8 +31,8 @@ public:
     explicit WatcherTable(db::Database& db);
 
     // The user's auctions outside the ended list, in the order the database
-    // delivers them. Throws db::Error when the read fails or a row holds a
-    // value that is no date or flag where one is needed.
+    // delivers them. A failure (no connection, a value that is no date or flag
+    // where one is needed) goes to the reporter; leaving gives an empty list.
     AuctionList read_Auktionen();
     // The last list in which read_Auktionen found rows.
     const AuctionList& colAuktionen() const { return m_colAuktionen; }
@@ -47,6 +47,8 @@ public:
     bool save_setEndet(const QString& Artikelnummer);
 
 private:
+    // False when the reader is to be left.
+    bool readRows(AuctionList& result);
     bool updateAuction(records::cAuktion& a);
     bool insertAuction(records::cAuktion& a);
 
@@ -60,7 +62,8 @@ private:
 // shared connection is opened first. Throws when there is none.
 db::Database& connectionOf(db::Database* given, bool openIfMissing);
 
-// 0 for Null, else the value as a whole number; a value that is no number throws.
+// 0 for Null, else the value as a whole number; a value that is no number or
+// too large is reported, and going on gives 0.
 long funcCheckNullLng(const QVariant& vWert);
 
 } // namespace velmora::launcher

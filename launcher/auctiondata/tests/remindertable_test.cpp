@@ -198,17 +198,43 @@ TEST_F(ReminderTableTest, ListNumbersOutsideOneToThreeAreReported)
     ReminderTable table(m_db);
     addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"), QStringLiteral("2005-11-20 20:15:37"),
                  QStringLiteral("2005-11-20 19:15:00"), kOff, kOff, true, false, false, false);
-    for (long list : {0L, 4L}) {
-        SCOPED_TRACE(list);
-        m_reported.clear();
-        table.colAuktionenUhr = table.read_AuktionenTikora(1);
-        ASSERT_EQ(table.colAuktionenUhr.size(), 1);
-        bool finished = errors::guard([&] { table.colAuktionenUhr = table.read_AuktionenTikora(list); });
-        EXPECT_FALSE(finished); // the prompt answers "leave"
-        EXPECT_TRUE(table.colAuktionenUhr.isEmpty());
-        ASSERT_EQ(m_reported.size(), 1);
-        EXPECT_EQ(m_reported[0].procedure, QStringLiteral("read_AuktionenTikora"));
+    for (short answer : {errors::Leave, errors::Next}) {
+        for (long list : {0L, 4L}) {
+            SCOPED_TRACE(list);
+            SCOPED_TRACE(answer);
+            m_answer = answer;
+            m_reported.clear();
+            table.colAuktionenUhr = table.read_AuktionenTikora(1);
+            ASSERT_EQ(table.colAuktionenUhr.size(), 1);
+            table.colAuktionenUhr = table.read_AuktionenTikora(list);
+            EXPECT_TRUE(table.colAuktionenUhr.isEmpty());
+            ASSERT_EQ(m_reported.size(), 1);
+            EXPECT_EQ(m_reported[0].module, QStringLiteral("modData"));
+            EXPECT_EQ(m_reported[0].procedure, QStringLiteral("read_AuktionenTikora"));
+        }
     }
+}
+
+TEST_F(ReminderTableTest, FailedCopyIsReportedAndTheNextOneGoesOn)
+{
+    const QString end = QStringLiteral("2005-11-20 20:15:37");
+    for (const char* item : {"1", "2", "3"})
+        addWatcherRow(QStringLiteral("hansi"), QString::fromLatin1(item), end, true);
+    m_db.exec(QStringLiteral("create trigger refuse2 before insert on TabTikora "
+                             "when new.Artikelnummer = '2' begin select raise(abort, 'nein'); end"));
+    const auto copied = [&] {
+        return scalar(QStringLiteral("select group_concat(Artikelnummer) from TabTikora")).toString();
+    };
+    m_answer = errors::Leave;
+    ReminderTable(m_db).checkTikoraData();
+    EXPECT_EQ(copied(), QStringLiteral("1"));
+    ASSERT_EQ(m_reported.size(), 1);
+    EXPECT_EQ(m_reported[0].procedure, QStringLiteral("checkTikoraData"));
+
+    m_answer = errors::Next;
+    ReminderTable(m_db).checkTikoraData();
+    EXPECT_EQ(copied(), QStringLiteral("1,3"));
+    EXPECT_EQ(m_reported.size(), 2);
 }
 
 TEST_F(ReminderTableTest, NullEndInADueRowIsReported)
@@ -252,8 +278,8 @@ TEST_F(ReminderTableTest, TickFiresEachDueReminderOnce)
     for (const Notice& n : m_poster.notices)
         notices << QString::number(n.kind) + QLatin1Char('|') + n.text + QLatin1Char('|') + n.text2
                        + QLatin1Char('|') + n.text3;
-    EXPECT_EQ(notices, QStringList({QStringLiteral("8|b|| - Uhr"), QStringLiteral("7|a|25| - Vase"),
-                                    QStringLiteral("7|a|25| - Vase")}));
+    EXPECT_EQ(notices, QStringList({QStringLiteral("8|b||Uhr"), QStringLiteral("7|a|25|Vase"),
+                                    QStringLiteral("7|a|25|Vase")}));
     EXPECT_EQ(windows.shown,
               QStringList({QStringLiteral("c|Bild|2005-11-20 21:00:00")}));
     const auto flags = [&](const char* user, const char* item) {

@@ -29,7 +29,8 @@ TEST(SharedConnection, DueReadOpensItOtherAccessNeedsIt)
     db::CloseDB();
 
     WatcherTable watcher;
-    EXPECT_THROW(watcher.read_Auktionen(), errors::Error);
+    // Reported (no prompt: the answer is leave), no list.
+    EXPECT_TRUE(watcher.read_Auktionen().isEmpty());
     EXPECT_EQ(db::sharedConnection(), nullptr);
 
     ReminderTable reminders;

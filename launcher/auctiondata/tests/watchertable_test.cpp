@@ -57,6 +57,18 @@ TEST_F(WatcherTableTest, NullFieldsReadAsEmptyValues)
     EXPECT_EQ(a.sverkauf(), QString());
     EXPECT_FALSE(a.bEigene());
     EXPECT_EQ(a.lIcon(), 4);
+
+    // Without an own name an unread high bidder is nobody: no bid mark.
+    globals().sStandardUser.clear();
+    run(QStringLiteral("insert into TabAuktionenWatcher (StandardUser, Artikelnummer, Endet, "
+                       "bBeendet, FlagGeboten, bchecked, bRedlist, Verkauf) "
+                       "values ('', '2', ?, 0, 0, 0, 0, 'otto')"),
+        {kEnd});
+    const AuctionList anonymous = table.read_Auktionen();
+    ASSERT_EQ(anonymous.size(), 1);
+    EXPECT_FALSE(anonymous[0]->bGeboten());
+    EXPECT_EQ(anonymous[0]->lIcon(), 4);
+    EXPECT_EQ(anonymous[0]->sHöchstbieter(), QStringLiteral("---"));
 }
 
 TEST_F(WatcherTableTest, OwnAuctionsAndBidMarksFromTheRow)
@@ -273,15 +285,35 @@ TEST_F(WatcherTableTest, UnreadableEndGoesToTheReporter)
     EXPECT_EQ(table.colAuktionen().size(), 2);
 }
 
-TEST(FuncCheckNullLng, ConvertsLikeTheReader)
+TEST_F(WatcherTableTest, FuncCheckNullLngConvertsAndReports)
 {
     EXPECT_EQ(funcCheckNullLng(QVariant()), 0);
     EXPECT_EQ(funcCheckNullLng(QVariant(QStringLiteral("007"))), 7);
     EXPECT_EQ(funcCheckNullLng(QVariant(2.5)), 2);
     EXPECT_EQ(funcCheckNullLng(QVariant(3.5)), 4);
     EXPECT_EQ(funcCheckNullLng(QVariant(-1)), -1);
-    EXPECT_THROW(funcCheckNullLng(QVariant(QStringLiteral("abc"))), errors::Error);
-    EXPECT_THROW(funcCheckNullLng(QVariant(3e9)), errors::Error);
+    EXPECT_TRUE(m_reported.isEmpty());
+    // No number, or too large: reported, and going on gives 0.
+    m_answer = errors::Next;
+    EXPECT_EQ(funcCheckNullLng(QVariant(QStringLiteral("abc"))), 0);
+    EXPECT_EQ(funcCheckNullLng(QVariant(3e9)), 0);
+    ASSERT_EQ(m_reported.size(), 2);
+    EXPECT_EQ(m_reported[0].procedure, QStringLiteral("funcCheckNullLng"));
+    EXPECT_EQ(m_reported[0].number, 13);
+    EXPECT_EQ(m_reported[1].number, 6);
+
+    // The reader takes its numbers the same way.
+    m_reported.clear();
+    run(QStringLiteral("insert into TabAuktionenWatcher (StandardUser, Artikelnummer, Endet, "
+                       "bBeendet, FlagGeboten, bchecked, bRedlist, Gebote, lBewertungK) "
+                       "values ('hansi', '1', ?, 0, 0, 0, 0, ' 7', 'viele')"),
+        {kEnd});
+    const AuctionList list = WatcherTable(m_db).read_Auktionen();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0]->lGebote(), 7);
+    EXPECT_EQ(list[0]->lBewertungK(), 0);
+    ASSERT_EQ(m_reported.size(), 1);
+    EXPECT_EQ(m_reported[0].procedure, QStringLiteral("funcCheckNullLng"));
 }
 
 } // namespace
