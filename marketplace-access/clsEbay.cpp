@@ -300,6 +300,12 @@ QVariant clsEbay::GetHTML(const QString& Username, qint32 Seiten, qint32 lConnec
 }
 
 QVariant clsEbay::GetHTML(const QString& Username, qint32 Seiten, qint32 lConnection,
+                          qint32 interncgi, qint32&& Anzahl)
+{
+    return GetHTML(Username, Seiten, lConnection, interncgi, Anzahl);
+}
+
+QVariant clsEbay::GetHTML(const QString& Username, qint32 Seiten, qint32 lConnection,
                           qint32 interncgi)
 {
     qint32 anzahl = 0;
@@ -323,6 +329,14 @@ QVariant clsEbay::GetBewertungenUser(const QString& Username, qint32 Seiten, boo
 }
 
 QVariant clsEbay::GetBewertungenUser(const QString& Username, qint32 Seiten, bool bNegativ1,
+                                     bool bPositiv1, bool bNeutral1, qint32&& Anzahl,
+                                     bool zweihundert)
+{
+    return GetBewertungenUser(Username, Seiten, bNegativ1, bPositiv1, bNeutral1, Anzahl,
+                              zweihundert);
+}
+
+QVariant clsEbay::GetBewertungenUser(const QString& Username, qint32 Seiten, bool bNegativ1,
                                      bool bPositiv1, bool bNeutral1)
 {
     qint32 anzahl = 0;
@@ -339,6 +353,12 @@ QVariant clsEbay::GetBewertungenNeu(const QString& Username, qint32 Seiten, qint
     Anzahl = ratingPageSize(Anzahl, zweihundert);
     startRequest(RequestKind::BewertungenNeu, Seiten, Anzahl);
     return {};
+}
+
+QVariant clsEbay::GetBewertungenNeu(const QString& Username, qint32 Seiten, qint32&& Anzahl,
+                                    bool zweihundert)
+{
+    return GetBewertungenNeu(Username, Seiten, Anzahl, zweihundert);
 }
 
 QVariant clsEbay::GetBewertungenNeu(const QString& Username, qint32 Seiten)

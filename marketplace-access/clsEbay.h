@@ -69,16 +69,24 @@ public:
     std::optional<QVariantList> GetAllBewertungen(const QString& Username, qint32 Seiten);
     std::optional<QVariantList> Morbekucontrol(const QString& Username, qint32 Seiten);
     std::optional<QVariantList> Sellercontrol(const QString& Username, qint32 Seiten);
-    // The page size chosen is written back into Anzahl.
+    // The page size chosen is written back into Anzahl. A value that is no
+    // variable (a literal) is taken as well; its page size then goes nowhere.
     QVariant GetHTML(const QString& Username, qint32 Seiten, qint32 lConnection, qint32 interncgi,
                      qint32& Anzahl);
+    QVariant GetHTML(const QString& Username, qint32 Seiten, qint32 lConnection, qint32 interncgi,
+                     qint32&& Anzahl);
     QVariant GetHTML(const QString& Username, qint32 Seiten, qint32 lConnection, qint32 interncgi);
     QVariant GetBewertungenUser(const QString& Username, qint32 Seiten, bool bNegativ1,
                                 bool bPositiv1, bool bNeutral1, qint32& Anzahl,
                                 bool zweihundert = false);
     QVariant GetBewertungenUser(const QString& Username, qint32 Seiten, bool bNegativ1,
+                                bool bPositiv1, bool bNeutral1, qint32&& Anzahl,
+                                bool zweihundert = false);
+    QVariant GetBewertungenUser(const QString& Username, qint32 Seiten, bool bNegativ1,
                                 bool bPositiv1, bool bNeutral1);
     QVariant GetBewertungenNeu(const QString& Username, qint32 Seiten, qint32& Anzahl,
+                               bool zweihundert = false);
+    QVariant GetBewertungenNeu(const QString& Username, qint32 Seiten, qint32&& Anzahl,
                                bool zweihundert = false);
     QVariant GetBewertungenNeu(const QString& Username, qint32 Seiten);
 

@@ -279,14 +279,39 @@ TEST_F(ClsEbayTest, PageSizeGoesIntoRequestAndBackToCaller)
         };
     };
     const auto html = [](clsEbay& e, qint32& n) { e.GetHTML(QStringLiteral("abc"), 2, 3, 4, n); };
+    // A literal Anzahl is taken as a variable would be; nothing comes back.
+    const auto literal = [](clsEbay& e, qint32&) {
+        e.GetBewertungenUser(QStringLiteral("abc"), 2, true, true, true, 30);
+    };
+    const auto literalNeu = [](clsEbay& e, qint32&) {
+        e.GetBewertungenNeu(QStringLiteral("abc"), 2, 150, false);
+    };
+    const auto literalHtml = [](clsEbay& e, qint32&) {
+        e.GetHTML(QStringLiteral("abc"), 2, 3, 4, 300);
+    };
     const std::vector<Case> cases = {
-        {"user 0", user(false), 0, 25},      {"user 25", user(false), 25, 25},
-        {"user 26", user(false), 26, 50},    {"user 30", user(false), 30, 50},
-        {"user 100", user(false), 100, 100}, {"user 101", user(false), 101, 200},
-        {"user 500", user(false), 500, 200}, {"user 30 all", user(true), 30, 200},
-        {"neu 500", neu(false), 500, 200},   {"neu 60", neu(false), 60, 100},
-        {"neu 1 all", neu(true), 1, 200},    {"html 30", html, 30, 50},
-        {"html 150", html, 150, 200},        {"html 300", html, 300, 300},
+        {"user 0", user(false), 0, 25},
+        {"user 25", user(false), 25, 25},
+        {"user 26", user(false), 26, 50},
+        {"user 30", user(false), 30, 50},
+        {"user 100", user(false), 100, 100},
+        {"user 101", user(false), 101, 200},
+        {"user 500", user(false), 500, 200},
+        {"user 30 all", user(true), 30, 200},
+        {"neu 500", neu(false), 500, 200},
+        {"neu 60", neu(false), 60, 100},
+        {"neu 1 all", neu(true), 1, 200},
+        {"html 30", html, 30, 50},
+        {"html 150", html, 150, 200},
+        {"html 300", html, 300, 300},
+        {"html 0", html, 0, 25},
+        {"html 200", html, 200, 200},
+        {"html 201", html, 201, 201},
+        {"html -5", html, -5, 25},
+        // The caller's variable keeps its value, so it names the page size sent.
+        {"user literal 30", literal, 50, 50},
+        {"neu literal 150", literalNeu, 200, 200},
+        {"html literal 300", literalHtml, 300, 300},
     };
     int sent = 0;
     for (const Case& c : cases) {
