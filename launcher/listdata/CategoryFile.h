@@ -19,7 +19,7 @@ QString categoryFilePath(const QString& plattform);
 QString categoryNameColumn(const QString& plattform);
 
 // The lines of a category file: UTF-8 when the bytes are valid UTF-8, else
-// Windows-1252; line breaks LF or CRLF; a final line break ends the last line
+// Windows-1252; line breaks CRLF, CR or LF; a final line break ends the last line
 // and does not start an empty one.
 QStringList splitCategoryLines(const QByteArray& bytes);
 

@@ -1,6 +1,8 @@
 #include "MorbekuData.h"
 
+#include "CenterMessages.h"
 #include "Database.h"
+#include "ErrorReporter.h"
 #include "Globals.h"
 #include "Reported.h"
 
@@ -67,6 +69,18 @@ bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
         return true;
     } catch (...) {
         return false;
+    }
+}
+
+void checkMorbeku(const QStringList& bidderList, const QString& Bieter, const QString& Artikel)
+{
+    VELMORA_PROC("modGlobal", "Public Sub checkMorbeku(Bieter As String, Artikel As String)");
+    CenterMessages* poster = centerMessages();
+    if (!poster)
+        return;
+    for (const QString& name : bidderList) {
+        if (name.compare(Bieter, Qt::CaseSensitive) == 0)
+            poster->AddCenterMessage(Artikel, 1, Bieter, QString());
     }
 }
 

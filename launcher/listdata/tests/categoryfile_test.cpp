@@ -28,6 +28,8 @@ TEST(CategoryFile, SplitsLinesOfEitherEncoding)
     EXPECT_EQ(
         splitCategoryLines("1-#-B\xfc\x63her \x80-#-1\n\n3-#-C-#-0"),
         (QStringList{QStringLiteral("1-#-Bücher €-#-1"), QString(), QStringLiteral("3-#-C-#-0")}));
+    EXPECT_EQ(splitCategoryLines("1-#-A-#-1\r2-#-B-#-0\r\r"),
+              (QStringList{QStringLiteral("1-#-A-#-1"), QStringLiteral("2-#-B-#-0"), QString()}));
     EXPECT_TRUE(splitCategoryLines("").isEmpty());
 }
 

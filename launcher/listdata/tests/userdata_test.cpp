@@ -48,6 +48,21 @@ TEST_F(ListDataTest, BidderListEndsWithTheStandardUser)
                             "('O''Brien', 'andere'), ('Bieter1', 'andere')"));
     EXPECT_EQ(read_AllMorbeku(data.db()), (QStringList{"Bieter1", "O'Brien", "Bieter1", "ich"}));
 
+    // A high bidder is compared with every entry, letter case counting; the
+    // user's own name at the end is matched too.
+    test::RecordingPoster poster;
+    const QStringList list = read_AllMorbeku(data.db());
+    checkMorbeku(list, QStringLiteral("Bieter1"), QStringLiteral("1234"));
+    checkMorbeku(list, QStringLiteral("bieter1"), QStringLiteral("1235"));
+    checkMorbeku(list, QStringLiteral("ich"), QStringLiteral("1236"));
+    ASSERT_EQ(poster.notices.size(), 3);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(poster.notices[i].text, QStringLiteral("1234"));
+        EXPECT_EQ(poster.notices[i].kind, 1);
+        EXPECT_EQ(poster.notices[i].text2, QStringLiteral("Bieter1"));
+    }
+    EXPECT_EQ(poster.notices[2].text, QStringLiteral("1236"));
+
     data.run(QStringLiteral("DROP TABLE TabMorbeku"));
     EXPECT_TRUE(read_AllMorbeku(data.db()).isEmpty());
     EXPECT_EQ(reported, QStringList{QStringLiteral("read_AllMorbeku")});
