@@ -47,6 +47,8 @@ TEST(HTMLDecode, TableForBothVariants)
         {"%FF%ff%7F", "\xc3\xbf%ff\x7f", nullptr},
         {"&quot;Top&quot;", "&quot;Top&quot;", "`Top`"},
         {"Sony<wbr>Ericsson", "Sony<wbr>Ericsson", "SonyEricsson"},
+        {"a&lt;wbr&gt;b<WBR>", "a<wbr>b<WBR>", "ab<WBR>"},
+        {"&amp;#39; %26#65;", "&#39; A", nullptr},
         {"a  \r\n  b", "a b", nullptr},
         {" lead", " lead", nullptr},
         {"Nichts zu tun: 1,50 EUR", "Nichts zu tun: 1,50 EUR", nullptr},
