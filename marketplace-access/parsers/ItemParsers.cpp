@@ -14,9 +14,9 @@ using namespace detail;
 namespace {
 
 const QString kQuoteBracket = QStringLiteral("\">");
-// The rating link as item pages write it, directly followed by the member.
-const QString kRatingLink =
-    QStringLiteral("http://feedback.ebay.de/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=");
+// The path of the rating link as bidder pages write it, behind the rating
+// server's address and directly followed by the member.
+const QString kRatingPath = QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=");
 
 struct ItemValues
 {
@@ -217,11 +217,11 @@ struct Seller
     qint32 rating = 0;
 };
 
+// The second "userid=" link from `from`; with none at all from there, the
+// second search starts at 7 and takes the section's first link instead.
 PageText sellerLinkText(const PageText& section, qsizetype from, qsizetype* end)
 {
     const qsizetype v1 = section.search(u"userid=", from);
-    if (v1 == 0)
-        failArgument();
     const qsizetype v0 = section.search(u"userid=", v1 + 7);
     if (v0 == 0)
         failArgument();
@@ -350,7 +350,8 @@ void AnalyzeBieter(QString sReply, ParserContext& ctx, ParserSink& sink)
             ctx.sBieter = QStringLiteral("verdeckt");
         } else {
             ctx.sBieter = reply.piece(u"requested=", 1).piece(u"&amp;", 0).toString();
-            const QString link = kRatingLink + ctx.sBieter;
+            const QString link =
+                QStringLiteral("http://") + ctx.sRatingHost + kRatingPath + ctx.sBieter;
             QString rest = reply.piece(link, 1).piece(u"</a> )", 0).toString();
             rest.remove(kQuoteBracket, Qt::CaseInsensitive);
             ctx.sBieterPosBew = roundToLong(leadingNumber(rest));

@@ -98,6 +98,9 @@ struct ParserContext
     bool bPositiv = false;
     bool bNeutral = false;
     QDateTime dFirstData; // arrival of the first data of a time request (velmora::Clock)
+    // Host name of the rating server (":port" added when not 80), as the
+    // bidder page's rating links name it; the instance sets its configured one.
+    QString sRatingHost = QStringLiteral("feedback.ebay.de");
 
     // written
     bool bgeladen = false;      // set True by a parser that got through

@@ -266,11 +266,11 @@ QString rowFields(const PageText& r, ParserSink& sink)
             }
             t = v;
         } else {
-            const qsizetype u0 = r.search(u"userid=", 1);
-            if (u0 == 0)
-                failArgument();
-            const qsizetype u = u0 + 7;
-            member = r.cut(u, r.search(u"\"", u) - u).toString();
+            const qsizetype u = r.search(u"userid=", 1) + 7;
+            // A row without a member link has no member; the date is then
+            // searched from where the link would have begun.
+            if (u > 7)
+                member = r.cut(u, r.search(u"\"", u) - u).toString();
             t = u;
         }
 
@@ -298,7 +298,10 @@ QString rowFields(const PageText& r, ParserSink& sink)
         date = r.cut(ds, de - ds).toString();
         if (date.isEmpty() || date.contains(u"Mitgliedschaft beendet")) {
             const qsizetype d = r.search(u"size=\"-2\"", de);
-            ds = r.search(u">", d) + 1;
+            const qsizetype gt = r.search(u">", d);
+            if (gt == 0)
+                failArgument();
+            ds = gt + 1;
             de = r.search(u"</font>", ds);
             date = r.cut(ds, de - ds).toString();
         }

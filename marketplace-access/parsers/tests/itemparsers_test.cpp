@@ -108,6 +108,23 @@ QList<ItemCase> itemCases()
     variant("section without description runs to the end",
             {{QStringLiteral("<!-- Begin Description -->"), QStringLiteral("<!-- -->")}},
             [](ItemEvent& e) { e.beendet = true; });
+    // No link behind the anchor: the second search starts at 7 and takes the
+    // section's first link, here the seller's rating link above the bids.
+    cases.append({"seller link only before the anchor",
+                  "item_startpreis.html",
+                  {{QStringLiteral("Es wurde noch nicht Geboten. Gebote ab EUR 1,00"),
+                    QStringLiteral("siehe unten")},
+                   {QStringLiteral("<a href=\"http://myworld.ebay.de/ws/"
+                                   "eBayISAPI.dll?ViewUserPage&amp;userid=bruno_brief\">"
+                                   "bruno_brief</a>\n"),
+                    {}},
+                   {QStringLiteral("17</A>)</td></tr>"),
+                    QStringLiteral("17</A>)</td></tr><tr><td class=\"z\">0 Gebote</td></tr>")}},
+                  item(QStringLiteral("Briefmarkenalbum - komplett"), QStringLiteral("1,00"),
+                       QStringLiteral(" 05.01.06 20:00:00 "), 0, QStringLiteral("bruno_brief"), 17,
+                       QString(), 0, QStringLiteral("http://pics.ebay.de/album.jpg"), QString(),
+                       QString(), {0, 0, 0, 0, 0}, false),
+                  {}});
     cases.append({"no Endet fails",
                   "item_bids.html",
                   {{QStringLiteral("Endet:"), QStringLiteral("Ende:")}},
@@ -220,28 +237,45 @@ TEST(ItemParsers, GenericSummaryAppendsFourValuesPerPage)
 
 TEST(ItemParsers, BidderPageGivesBidderAndRating)
 {
-    const QString link =
-        QStringLiteral("http://feedback.ebay.de/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=");
-    const QString page =
-        QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<a href=\"bids?requested=hans_b&amp;x=1\">"
-                       "Gebote</a> Bieter: <a href=\"") +
-        link + QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
-        QStringLiteral("hans_b&amp;all=1\">57</a> )");
-    // The rating is read behind the bidder's own link.
-    QString own = page;
-    own.replace(QStringLiteral("hans_b\">hans_b</a> ( <a href=\"") + link +
-                    QStringLiteral("hans_b&amp;all=1\">57</a> )"),
-                QStringLiteral("hans_b\">57</a> )"));
-
-    ParserContext ctx;
-    ctx.sBieterPosBew = 5;
-    RecordingSink sink;
-    parseReply(RequestKind::Bieter, own, ctx, sink);
-    EXPECT_EQ(sink.events, QStringList{QStringLiteral("bieter(hans_b)")});
-    EXPECT_EQ(ctx.sBieter, QStringLiteral("hans_b"));
-    EXPECT_EQ(ctx.sBieterPosBew, 57);
-    EXPECT_EQ(sink.closes, 1);
-    EXPECT_TRUE(ctx.bgeladen);
+    auto page = [](const QString& host) -> QString {
+        return QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<a href=\"bids?requested=hans_b&amp;x=1\">"
+                              "Gebote</a> Bieter: <a href=\"http://") +
+               host + QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=") +
+               QStringLiteral("hans_b\">57</a> )");
+    };
+    // The rating link names the rating server the instance is configured with.
+    const struct
+    {
+        const char* name;
+        QString configured; // empty: the default
+        QString onPage;
+        bool found;
+    } hosts[] = {
+        {"default host", {}, QStringLiteral("feedback.ebay.de"), true},
+        {"configured host and port", QStringLiteral("127.0.0.1:8080"),
+         QStringLiteral("127.0.0.1:8080"), true},
+        {"link to another host", QStringLiteral("127.0.0.1:8080"),
+         QStringLiteral("feedback.ebay.de"), false},
+    };
+    for (const auto& h : hosts) {
+        SCOPED_TRACE(h.name);
+        ParserContext ctx;
+        if (!h.configured.isEmpty())
+            ctx.sRatingHost = h.configured;
+        ctx.sBieterPosBew = 5;
+        RecordingSink sink;
+        parseReply(RequestKind::Bieter, page(h.onPage), ctx, sink);
+        EXPECT_EQ(sink.closes, 1);
+        EXPECT_EQ(ctx.bgeladen, h.found);
+        if (!h.found) {
+            EXPECT_TRUE(sink.events.isEmpty());
+            EXPECT_EQ(ctx.sBieterPosBew, 5);
+            continue;
+        }
+        EXPECT_EQ(sink.events, QStringList{QStringLiteral("bieter(hans_b)")});
+        EXPECT_EQ(ctx.sBieter, QStringLiteral("hans_b"));
+        EXPECT_EQ(ctx.sBieterPosBew, 57);
+    }
 
     RecordingSink hidden;
     ParserContext ctx2;

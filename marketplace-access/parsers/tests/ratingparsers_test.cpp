@@ -163,18 +163,39 @@ TEST(RatingParsers, RowFailures)
     EXPECT_FALSE(ctx.colBewertungenmitText.has_value());
     EXPECT_FALSE(ctx.bgeladen);
 
-    // A row whose member cannot be cut: Fehler, then the row with what was found.
+    // Variants of the second row: a row without a member link has an empty
+    // member and nothing else changes; a row whose date cannot be cut raises
+    // Fehler and is then delivered with what was found.
+    const struct
+    {
+        const char* name;
+        QString from, to;
+        QStringList second;
+    } variants[] = {
+        {"no member link",
+         QStringLiteral("userid=max_mueller\">"),
+         QStringLiteral("user=max_mueller\">"),
+         {QStringLiteral("BewertungenText(3#//#Ware nie angekommen#//#K#//#22.11.05 09:00#//##//#"
+                         "4711000002#//#)")}},
+        {"no date marker",
+         QStringLiteral("<td nowrap>"),
+         QStringLiteral("<td>"),
+         {QStringLiteral("Fehler(5|Unzulässiger Prozeduraufruf oder ungültiges Argument)"),
+          QStringLiteral(
+              "BewertungenText(3#//#Ware nie angekommen#//#K#//##//#max_mueller#//##//#)")}},
+    };
     QString page = fixture(QStringLiteral("ratings_member.html"));
-    page.replace(QStringLiteral("userid=max_mueller\">"), QStringLiteral("user=max_mueller\">"));
-    ParserContext ctx2 = member(2);
-    RecordingSink sink2;
-    parseReply(RequestKind::BewertungenNeu, page, ctx2, sink2);
-    ASSERT_EQ(sink2.events.size(), 3);
-    EXPECT_EQ(sink2.events[0], kR1);
-    EXPECT_TRUE(sink2.events[1].startsWith(QStringLiteral("Fehler(5|")));
-    EXPECT_EQ(sink2.events[2],
-              QStringLiteral("BewertungenText(3#//#Ware nie angekommen#//#K#//##//##//##//#)"));
-    EXPECT_TRUE(ctx2.bgeladen);
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        QString variant = page;
+        ASSERT_TRUE(variant.contains(v.from));
+        variant.replace(v.from, v.to);
+        ParserContext ctx2 = member(2);
+        RecordingSink sink2;
+        parseReply(RequestKind::BewertungenNeu, variant, ctx2, sink2);
+        EXPECT_EQ(sink2.events, QStringList{kR1} + v.second);
+        EXPECT_TRUE(ctx2.bgeladen);
+    }
 
     // An icon without "</tr>" behind it ends the walk.
     ParserContext ctx3 = member(25);
