@@ -63,7 +63,6 @@ private:
     void handle(const Message& message);
     void sendOrQueue(const Message& message);
     void fail(const QString& error);
-    void failPending(const QString& error);
     void armTimer();
     quint32 addPending(Kind kind, const QString& text, bool sendable);
 

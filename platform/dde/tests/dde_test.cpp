@@ -497,19 +497,21 @@ TEST(Dde, ClientThatStopsReadingIsDroppedOthersAreServed)
 
     g_log.clear();
     const QtMessageHandler old = qInstallMessageHandler(captureLog);
-    QString last;
-    for (int i = 0; i < 40 && server.connectionCount() == 2; ++i) {
-        last = QString(1024 * 1024, QChar(u'a' + i % 26)) + QString::number(i);
-        server.setItem(QStringLiteral("txtQR"), last);
-        QCoreApplication::processEvents();
+    // The reading client takes each change before the next; the other one's
+    // backlog only grows.
+    bool served = true;
+    for (int i = 0; i < 40 && served && server.connectionCount() == 2; ++i) {
+        const QString value = QString(1024 * 1024, QChar(u'a' + i % 26)) + QString::number(i);
+        server.setItem(QStringLiteral("txtQR"), value);
+        served = waitUntil(
+            [&] { return rg.events.last() == QStringLiteral("txtQR=") + value; }, 10000);
     }
     qInstallMessageHandler(old);
     ::close(fd);
+    EXPECT_TRUE(served);
     EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_TRUE(std::any_of(g_log.cbegin(), g_log.cend(), [](const QString& line) {
         return line.contains(QStringLiteral("unread"));
     })) << g_log.join(QLatin1Char('\n')).toStdString();
-    // The reading client got every change, the last one included.
-    EXPECT_TRUE(waitUntil([&] { return rg.events.last() == QStringLiteral("txtQR=") + last; }));
     EXPECT_TRUE(good.isConnected());
 }
