@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "ErrorReporter.h"
 #include "Globals.h"
+#include "appdir/AppDir.h"
+#include "profile/Profile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +201,12 @@ CategoryImportOutcome Read_Kategorien(db::Database& db, CategoryImportUi& ui)
 bool startCategoryImport(const QString& plattform, CategoryImportUi& ui)
 {
     VELMORA_PROC("frmOptions", "Private Sub cmdKategorien_Click()");
+    // The chosen site is stored and taken over at once, as the settings reader
+    // would after it, so that the import reads that site's file and column.
+    profile::setString(appdir::configIni(), QStringLiteral("Main"), QStringLiteral("Plattform"),
+                       plattform);
+    globals().sPlattform = plattform;
+    globals().sKategorieSpalte = categoryNameColumn(plattform);
     const QString path = categoryFilePath(plattform);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         ui.showInformation(QStringLiteral("Es stehen für die Plattform: ") + plattform +

@@ -83,9 +83,10 @@ struct CategoryImportOutcome
 // errors::Error to the caller.
 CategoryImportOutcome Read_Kategorien(db::Database& db, CategoryImportUi& ui);
 
-// The options dialog's "Kategorien einlesen" after it has stored the platform:
-// with a category file the splash window runs the import, else the user is told.
-// True when the splash was shown.
+// The options dialog's "Kategorien einlesen" with the chosen platform: stores it
+// as [Main] Plattform and takes it over (platform and name column); then with a
+// category file the splash window runs the import, else the user is told. True
+// when the splash was shown.
 bool startCategoryImport(const QString& plattform, CategoryImportUi& ui);
 
 } // namespace velmora::launcher

@@ -71,7 +71,8 @@ private:
 };
 
 // The seller-items page of `Seller`: the template with every "[#Verkaeufer#]"
-// replaced by the name, percent-encoded so that it stays one value of the address.
+// replaced by the name, percent-encoded where a character would change the
+// address (member names' own letters, digits and marks stay as they are).
 QString sellerItemsLink(const QString& linkTemplate, const QString& Seller);
 
 } // namespace velmora::launcher

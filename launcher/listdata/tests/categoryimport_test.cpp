@@ -2,6 +2,7 @@
 
 #include "CategoryImport.h"
 #include "Globals.h"
+#include "profile/Profile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -173,19 +174,23 @@ TEST_F(CategoryImportTest, UpdatesTheFirstRowAndFillsTheOtherSitesColumn)
     EXPECT_EQ(rows(), (QStringList{"10|Neu|NULL|1", "10|Zweite|NULL|0", "20|Bleibt|NULL|1",
                                    "30|Leer war|NULL|1"}));
 
-    useSite(kPlattformAt);
+    // The options button takes the chosen site over: its file, its column.
     writeCategories(kPlattformAt, "20-#-Bleibt (AT)-#-1\n40-#-Nur AT-#-0\n");
     ASSERT_TRUE(startCategoryImport(kPlattformAt, ui));
     EXPECT_EQ(ui.outcome.result, CategoryImportResult::Imported);
     EXPECT_EQ(rows(), (QStringList{"10|Neu|NULL|1", "10|Zweite|NULL|0", "20|Bleibt|Bleibt (AT)|1",
                                    "30|Leer war|NULL|1", "40|NULL|Nur AT|0"}));
+    EXPECT_EQ(globals().sPlattform, kPlattformAt);
+    EXPECT_EQ(profile::getString(data.suite().configIni(), QStringLiteral("Main"),
+                                 QStringLiteral("Plattform")),
+              kPlattformAt);
 }
 
 TEST_F(CategoryImportTest, NameColumnMustBeOneTheTableHas)
 {
     const QString file = writeCategories(kPlattformDe, "1-#-A-#-1\n");
     globals().sKategorieSpalte = QStringLiteral("bezeichnung = 'x', Haupt");
-    EXPECT_TRUE(startCategoryImport(kPlattformDe, ui));
+    ui.outcome = Read_Kategorien(data.db(), ui);
     EXPECT_EQ(ui.outcome.result, CategoryImportResult::Stopped);
     EXPECT_EQ(ui.outcome.lines, 1);
     EXPECT_EQ(ui.warnings.size(), 1);

@@ -217,6 +217,8 @@ TEST(SellerItemsLink, NameStaysOneValueOfTheAddress)
     const QString tpl = QStringLiteral("http://h/?u=[#Verkaeufer#]%26x=[#Verkaeufer#]");
     EXPECT_EQ(sellerItemsLink(tpl, QStringLiteral("ab_c.d-e")),
               QStringLiteral("http://h/?u=ab_c.d-e%26x=ab_c.d-e"));
+    EXPECT_EQ(sellerItemsLink(tpl, QStringLiteral("O'Brien*")),
+              QStringLiteral("http://h/?u=O'Brien*%26x=O'Brien*"));
     EXPECT_EQ(sellerItemsLink(tpl, QStringLiteral("a&b c")),
               QStringLiteral("http://h/?u=a%26b%20c%26x=a%26b%20c"));
 }
