@@ -76,7 +76,9 @@ void checkMorbeku(const QStringList& bidderList, const QString& Bieter, const QS
 {
     VELMORA_PROC("modGlobal", "Public Sub checkMorbeku(Bieter As String, Artikel As String)");
     CenterMessages* poster = centerMessages();
-    if (!poster)
+    // No bidder (the answer for a rejected member name) is nobody on the list,
+    // even where an empty name stands there.
+    if (!poster || Bieter.isEmpty())
         return;
     for (const QString& name : bidderList) {
         if (name.compare(Bieter, Qt::CaseSensitive) == 0)

@@ -26,7 +26,8 @@ bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer);
 
 // The bidder-list check's comparison of one own item's high bidder: a kind-1
 // notice with `Artikel` and `Bieter` for every entry of `bidderList` equal to
-// `Bieter` (exact, letter case counts), so a name listed twice posts twice.
+// `Bieter` (exact, letter case counts), so a name listed twice posts twice. An
+// empty bidder matches nothing.
 void checkMorbeku(const QStringList& bidderList, const QString& Bieter, const QString& Artikel);
 
 } // namespace velmora::launcher

@@ -55,6 +55,7 @@ TEST_F(ListDataTest, BidderListEndsWithTheStandardUser)
     checkMorbeku(list, QStringLiteral("Bieter1"), QStringLiteral("1234"));
     checkMorbeku(list, QStringLiteral("bieter1"), QStringLiteral("1235"));
     checkMorbeku(list, QStringLiteral("ich"), QStringLiteral("1236"));
+    checkMorbeku(QStringList{QString()}, QString(), QStringLiteral("0"));
     ASSERT_EQ(poster.notices.size(), 3);
     for (int i : {0, 1}) {
         EXPECT_EQ(poster.notices[i].text, QStringLiteral("1234"));
