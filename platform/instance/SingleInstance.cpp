@@ -90,6 +90,8 @@ void SingleInstance::onNewConnection()
             const auto result = reader->next(m, &why);
             if (result == FrameReader::Result::NeedMore)
                 return;
+            if (result == FrameReader::Result::Message && m.kind != Kind::Execute)
+                why = QStringLiteral("message kind %1").arg(int(m.kind));
             if (result == FrameReader::Result::Malformed || m.kind != Kind::Execute) {
                 qCWarning(lcInstance).noquote() << "dropped a malformed start message:" << why;
                 socket->abort();

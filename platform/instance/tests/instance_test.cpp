@@ -1,6 +1,8 @@
+#include "RuntimeDir.h"
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,4 +125,31 @@ TEST(SingleInstance, EndedInstanceFreesTheNameAndBadNamesAreRefused)
     // Nobody to tell.
     SingleInstance alone(uniqueName("alone"));
     EXPECT_FALSE(alone.tellRunning(QString(), 500));
+}
+
+TEST(SingleInstance, GarbageOnTheStartSocketIsDroppedLaterStartsAreStillTold)
+{
+    const QString name = uniqueName("junk");
+    SingleInstance first(name);
+    ASSERT_EQ(first.check(), Check::First);
+    QSignalSpy told(&first, &SingleInstance::anotherStart);
+    const QByteArray junk[] = {
+        QByteArray::fromHex("7fffffff00"),                       // length beyond any message
+        QByteArray::fromHex("0000000e020000000000000000000000000000"), // a reply, not a request
+    };
+    for (const QByteArray& bytes : junk) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QLocalSocket raw;
+        raw.connectToServer(velmora::privateRuntimeDir() + QLatin1Char('/') + name +
+                            QStringLiteral(".instance"));
+        ASSERT_TRUE(raw.waitForConnected(2000));
+        raw.write(bytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; },
+                                    5000));
+    }
+    EXPECT_EQ(told.count(), 0);
+    Start later(name, QStringLiteral("Grüße"));
+    EXPECT_TRUE(later.waitLine("running told=1"));
+    ASSERT_TRUE(told.count() == 1 || told.wait(3000));
+    EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Grüße"));
 }
