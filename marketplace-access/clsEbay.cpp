@@ -59,6 +59,7 @@ clsEbay::clsEbay(QObject* parent) : QObject(parent), d(std::make_shared<ClsEbayS
     for (ServerRole role :
          {ServerRole::Item, ServerRole::Rating, ServerRole::Listing, ServerRole::Refresh})
         pw.servers[size_t(role)] = readServer(role);
+    d->ctx.sRatingHost = authority(pw.servers[size_t(ServerRole::Rating)]);
 
     m_idle = new QTimer(this);
     m_idle->setSingleShot(true);
@@ -396,6 +397,8 @@ void clsEbay::setconnection(qint32 Seite, qint32 Anzahl)
     f.seite = Seite;
     f.anzahl = Anzahl;
     d->req = buildRequestTexts(f);
+    // Bidder pages link the ratings on the rating server the request goes to.
+    d->ctx.sRatingHost = authority(pw.servers[size_t(ServerRole::Rating)]);
 }
 
 // ---- parsers ----

@@ -137,6 +137,38 @@ TEST_F(ClsEbayPagesTest, TimeRequestCountsFromItsOwnFirstPiece)
     }
 }
 
+TEST_F(ClsEbayPagesTest, BidderRatingLinkNamesTheConfiguredRatingServer)
+{
+    const auto page = [](const QByteArray& ratingHost) {
+        return FakeMarketplace::httpOk("<a href=\"bids?requested=hans_b&amp;x=1\">Gebote</a> "
+                                       "<a href=\"http://" +
+                                       ratingHost +
+                                       "/aw-cgi/eBayISAPI.dll?ViewFeedback&amp;userid=hans_b\">57"
+                                       "</a> )");
+    };
+    const QByteArray fakeHost = "127.0.0.1:" + QByteArray::number(fake.port());
+    for (bool ratingAtFake : {true, false}) {
+        SCOPED_TRACE(ratingAtFake);
+        velmora::test::TempSuite fresh;
+        if (ratingAtFake) {
+            pointServersAt(fake.host(), fake.port());
+        } else {
+            // Only the item server moved: the rating server is the marketplace's own.
+            writeSetting(QStringLiteral("Server"), QStringLiteral("ItemHost"), fake.host());
+            writeSetting(QStringLiteral("Server"), QStringLiteral("ItemPort"),
+                         QString::number(fake.port()));
+        }
+        fake.setDefaultReply(page(ratingAtFake ? fakeHost : QByteArray("feedback.ebay.de")));
+        clsEbay e;
+        EventLog log(e);
+        e.GetBieter(QStringLiteral("123"));
+        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+        EXPECT_EQ(log.events.mid(log.events.size() - 2),
+                  (QStringList{QStringLiteral("bieter hans_b"), QStringLiteral("Finished False")}));
+        EXPECT_EQ(e.sBieterPosBew(), 57);
+    }
+}
+
 TEST_F(ClsEbayPagesTest, InstanceMayBeDroppedInItsFinishedHandler)
 {
     fake.setDefaultReply(FakeMarketplace::httpOk("<a href=\"?item=9\">x</a>"));
