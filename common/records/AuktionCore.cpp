@@ -34,17 +34,20 @@ QString withoutNbsp(const QString& text)
 
 long AuktionCore::lIcon()
 {
+    VELMORA_RECORD_PROC("Public Property Get lIcon() As Long");
     seticon();
     return m_lIcon;
 }
 
 QString AuktionCore::sMenge()
 {
+    VELMORA_RECORD_PROC("Public Property Get sMenge() As String");
     return dashesIfEmpty(m_sMenge);
 }
 
 QString AuktionCore::sHöchstbieter()
 {
+    VELMORA_RECORD_PROC("Public Property Get sHöchstbieter() As String");
     return dashesIfEmpty(m_sHöchstbieter);
 }
 
@@ -57,6 +60,7 @@ const QString& AuktionCore::dashesIfEmpty(QString& field)
 
 void AuktionCore::seticon()
 {
+    VELMORA_RECORD_PROC("Private Sub seticon()");
     if (m_bEigene) {
         m_lIcon = m_lGebote != 0 ? 1 : 2;
         return;

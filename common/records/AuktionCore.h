@@ -1,7 +1,34 @@
 #pragma once
 
+#include "ErrorReporter.h"
+
 #include <QDateTime>
 #include <QString>
+
+// Registers a member of a record class with the error reporter, under the
+// record's module name ("cAuktion" or "cAuktionUhr").
+#define VELMORA_RECORD_PROC(declaration)                                                           \
+    static constexpr ::velmora::errors::Procedure velmoraRecordProcs_[2] = {                       \
+        {"cAuktion", declaration}, {"cAuktionUhr", declaration}};                                  \
+    ::velmora::errors::ProcedureScope velmoraProc_(procedureOf(velmoraRecordProcs_), __LINE__);    \
+    registerAgainIfTwice(velmoraProc_)
+
+// A member that stores and returns its value unchanged; the setter takes
+// `Param` (the value for scalars, a reference for texts and dates).
+#define VELMORA_RECORD_MEMBER(Type, vbType, name)                                                  \
+    VELMORA_RECORD_MEMBER_P(Type, const Type&, vbType, name)
+#define VELMORA_RECORD_SCALAR(Type, vbType, name) VELMORA_RECORD_MEMBER_P(Type, Type, vbType, name)
+#define VELMORA_RECORD_MEMBER_P(Type, Param, vbType, name)                                         \
+    Type name() const                                                                              \
+    {                                                                                              \
+        VELMORA_RECORD_PROC("Public Property Get " #name "() As " vbType);                        \
+        return m_##name;                                                                           \
+    }                                                                                              \
+    void set##name(Param v)                                                                        \
+    {                                                                                              \
+        VELMORA_RECORD_PROC("Public Property Let " #name "(ByVal vData As " vbType ")");          \
+        m_##name = v;                                                                              \
+    }
 
 namespace velmora::records {
 
@@ -18,66 +45,75 @@ QString withoutNbsp(const QString& text);
 
 // The 27 members every auction record carries, with the getters that are the
 // same in every variant. Getters that may replace an empty stored text are not
-// const: a read can change the record, and callers rely on that.
+// const: a read can change the record, and callers rely on that. Every member
+// registers with the error reporter under its class's module name.
 class AuktionCore
 {
 public:
-    bool bEbaycancel() const { return m_bEbaycancel; }
-    void setbEbaycancel(bool v) { m_bEbaycancel = v; }
-    QDateTime dLetzteAktu() const { return m_dLetzteAktu; }
-    void setdLetzteAktu(const QDateTime& v) { m_dLetzteAktu = v; }
-    long lTabID() const { return m_lTabID; }
-    void setlTabID(long v) { m_lTabID = v; }
-    bool bNeu() const { return m_bNeu; }
-    void setbNeu(bool v) { m_bNeu = v; }
-    bool bchecked() const { return m_bchecked; }
-    void setbchecked(bool v) { m_bchecked = v; }
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bEbaycancel)
+    VELMORA_RECORD_MEMBER(QDateTime, "Date", dLetzteAktu)
+    VELMORA_RECORD_SCALAR(long, "Long", lTabID)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bNeu)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bchecked)
 
     // Runs the icon rule first; a value set here is replaced at the next read.
     long lIcon();
-    void setlIcon(long v) { m_lIcon = v; }
+    void setlIcon(long v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let lIcon(ByVal vData As Long)");
+        m_lIcon = v;
+    }
 
-    long lBewertungK() const { return m_lBewertungK; }
-    void setlBewertungK(long v) { m_lBewertungK = v; }
-    long lBewertungV() const { return m_lBewertungV; }
-    void setlBewertungV(long v) { m_lBewertungV = v; }
-    long lCat4() const { return m_lCat4; }
-    void setlCat4(long v) { m_lCat4 = v; }
-    long lCat3() const { return m_lCat3; }
-    void setlCat3(long v) { m_lCat3 = v; }
-    long lCat2() const { return m_lCat2; }
-    void setlCat2(long v) { m_lCat2 = v; }
-    long lCat1() const { return m_lCat1; }
-    void setlCat1(long v) { m_lCat1 = v; }
-    long lCat0() const { return m_lCat0; }
-    void setlCat0(long v) { m_lCat0 = v; }
-    QString sverkauf() const { return m_sverkauf; }
-    void setsverkauf(const QString& v) { m_sverkauf = v; }
-    bool bGeboten() const { return m_bGeboten; }
-    void setbGeboten(bool v) { m_bGeboten = v; }
-    bool bEigene() const { return m_bEigene; }
-    void setbEigene(bool v) { m_bEigene = v; }
-    long lGebote() const { return m_lGebote; }
-    void setlGebote(long v) { m_lGebote = v; }
-    QString sBild() const { return m_sBild; }
-    void setsBild(const QString& v) { m_sBild = v; }
+    VELMORA_RECORD_SCALAR(long, "Long", lBewertungK)
+    VELMORA_RECORD_SCALAR(long, "Long", lBewertungV)
+    VELMORA_RECORD_SCALAR(long, "Long", lCat4)
+    VELMORA_RECORD_SCALAR(long, "Long", lCat3)
+    VELMORA_RECORD_SCALAR(long, "Long", lCat2)
+    VELMORA_RECORD_SCALAR(long, "Long", lCat1)
+    VELMORA_RECORD_SCALAR(long, "Long", lCat0)
+    VELMORA_RECORD_MEMBER(QString, "String", sverkauf)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bGeboten)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bEigene)
+    VELMORA_RECORD_SCALAR(long, "Long", lGebote)
+    VELMORA_RECORD_MEMBER(QString, "String", sBild)
 
     // Empty reads (and from then on holds) "---".
     QString sMenge();
-    void setsMenge(const QString& v) { m_sMenge = v; }
+    void setsMenge(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sMenge(ByVal vData As String)");
+        m_sMenge = v;
+    }
     QString sHöchstbieter();
-    void setsHöchstbieter(const QString& v) { m_sHöchstbieter = v; }
+    void setsHöchstbieter(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sHöchstbieter(ByVal vData As String)");
+        m_sHöchstbieter = v;
+    }
 
-    QDateTime dEndet() const { return m_dEndet; }
-    void setdEndet(const QDateTime& v) { m_dEndet = v; }
-    QString sBezeichnung() const { return m_sBezeichnung; }
-    void setsBezeichnung(const QString& v) { m_sBezeichnung = v; }
-    QString sArtikelnummer() const { return m_sArtikelnummer; }
-    void setsArtikelnummer(const QString& v) { m_sArtikelnummer = v; }
-    long ID() const { return m_ID; }
-    void setID(long v) { m_ID = v; }
+    VELMORA_RECORD_MEMBER(QDateTime, "Date", dEndet)
+    VELMORA_RECORD_MEMBER(QString, "String", sBezeichnung)
+    VELMORA_RECORD_MEMBER(QString, "String", sArtikelnummer)
+    VELMORA_RECORD_SCALAR(long, "Long", ID)
 
 protected:
+    // Which module the members register under, and whether each registers twice.
+    enum class Module : unsigned char { cAuktion = 0, cAuktionUhr = 1 };
+    AuktionCore() = default;
+    AuktionCore(Module module, bool registerTwice)
+        : m_module(module), m_registerTwice(registerTwice)
+    {
+    }
+    const errors::Procedure& procedureOf(const errors::Procedure (&both)[2]) const
+    {
+        return both[static_cast<int>(m_module)];
+    }
+    void registerAgainIfTwice(errors::ProcedureScope& scope) const
+    {
+        if (m_registerTwice)
+            scope.registerAgain();
+    }
+
     // Own auction: 1 with bids (a missing count, -1, counts as bids), 2 without.
     // Else 6 while the user is the high bidder, 7 once outbid, 4 never bid.
     void seticon();
@@ -107,6 +143,10 @@ protected:
     QString m_sBezeichnung;
     QString m_sArtikelnummer;
     long m_ID = 0;
+
+private:
+    Module m_module = Module::cAuktion;
+    bool m_registerTwice = false;
 };
 
 } // namespace velmora::records

@@ -20,6 +20,7 @@ QString formatPrice(const QString& stored)
 
 QString cAuktion::sSofortkaufen()
 {
+    VELMORA_RECORD_PROC("Public Property Get sSofortkaufen() As String");
     dashesIfEmpty(m_sSofortkaufen);
     m_sSofortkaufen = withoutNbsp(m_sSofortkaufen);
     return m_sSofortkaufen;
@@ -27,6 +28,7 @@ QString cAuktion::sSofortkaufen()
 
 QString cAuktion::sPreis()
 {
+    VELMORA_RECORD_PROC("Public Property Get sPreis() As String");
     if (m_sPreis.isEmpty())
         m_sPreis = QStringLiteral("0");
     m_sPreis = withoutNbsp(m_sPreis);
@@ -35,6 +37,7 @@ QString cAuktion::sPreis()
 
 QString calendar::cAuktion::sPreis()
 {
+    VELMORA_RECORD_PROC("Public Property Get sPreis() As String");
     if (m_sPreis.isEmpty())
         m_sPreis = QStringLiteral("0");
     return formatPrice(m_sPreis);
@@ -42,6 +45,7 @@ QString calendar::cAuktion::sPreis()
 
 QString browser::cAuktion::sPreis()
 {
+    VELMORA_RECORD_PROC("Public Property Get sPreis() As String");
     if (m_sPreis.isEmpty() || m_sPreis == QLatin1String("0"))
         m_sPreis = QStringLiteral("0,00");
     m_sPreis = withoutNbsp(m_sPreis);

@@ -12,16 +12,32 @@ QString formatPrice(const QString& stored);
 class cAuktion : public AuktionCore
 {
 public:
-    bool bBeendet() const { return m_bBeendet; }
-    void setbBeendet(bool v) { m_bBeendet = v; }
+    bool bBeendet() const
+    {
+        VELMORA_RECORD_PROC("Public Property Get bBeendet() As Boolean");
+        return m_bBeendet;
+    }
+    void setbBeendet(bool v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let bBeendet(ByVal vData As Boolean)");
+        m_bBeendet = v;
+    }
 
     // Non-breaking spaces go on the way in and out; empty reads "---".
     QString sSofortkaufen();
-    void setsSofortkaufen(const QString& v) { m_sSofortkaufen = withoutNbsp(v); }
+    void setsSofortkaufen(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sSofortkaufen(ByVal vData As String)");
+        m_sSofortkaufen = withoutNbsp(v);
+    }
 
     // Non-breaking spaces go on the way in and out; empty reads "0".
     QString sPreis();
-    void setsPreis(const QString& v) { m_sPreis = withoutNbsp(v); }
+    void setsPreis(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sPreis(ByVal vData As String)");
+        m_sPreis = withoutNbsp(v);
+    }
 };
 
 // The calendar's record: its buy-it-now text keeps every character, and its
@@ -30,15 +46,41 @@ namespace calendar {
 class cAuktion : public AuktionCore
 {
 public:
-    bool bBeendet() const { return m_bBeendet; }
-    void setbBeendet(bool v) { m_bBeendet = v; }
+    // Every member of the calendar's class registers twice.
+    cAuktion()
+        : AuktionCore(Module::cAuktion, true)
+    {
+    }
 
-    QString sSofortkaufen() { return dashesIfEmpty(m_sSofortkaufen); }
-    void setsSofortkaufen(const QString& v) { m_sSofortkaufen = v; }
+    bool bBeendet() const
+    {
+        VELMORA_RECORD_PROC("Public Property Get bBeendet() As Boolean");
+        return m_bBeendet;
+    }
+    void setbBeendet(bool v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let bBeendet(ByVal vData As Boolean)");
+        m_bBeendet = v;
+    }
+
+    QString sSofortkaufen()
+    {
+        VELMORA_RECORD_PROC("Public Property Get sSofortkaufen() As String");
+        return dashesIfEmpty(m_sSofortkaufen);
+    }
+    void setsSofortkaufen(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sSofortkaufen(ByVal vData As String)");
+        m_sSofortkaufen = v;
+    }
 
     // Empty is stored as "0"; the result is formatted, the stored text is not.
     QString sPreis();
-    void setsPreis(const QString& v) { m_sPreis = withoutNbsp(v); }
+    void setsPreis(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sPreis(ByVal vData As String)");
+        m_sPreis = withoutNbsp(v);
+    }
 };
 } // namespace calendar
 
@@ -47,15 +89,35 @@ namespace browser {
 class cAuktion : public AuktionCore
 {
 public:
-    bool bBeendet() const { return m_bBeendet; }
-    void setbBeendet(bool v) { m_bBeendet = v; }
+    bool bBeendet() const
+    {
+        VELMORA_RECORD_PROC("Public Property Get bBeendet() As Boolean");
+        return m_bBeendet;
+    }
+    void setbBeendet(bool v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let bBeendet(ByVal vData As Boolean)");
+        m_bBeendet = v;
+    }
 
-    QString sSofortkaufen() { return dashesIfEmpty(m_sSofortkaufen); }
-    void setsSofortkaufen(const QString& v) { m_sSofortkaufen = withoutNbsp(v); }
+    QString sSofortkaufen()
+    {
+        VELMORA_RECORD_PROC("Public Property Get sSofortkaufen() As String");
+        return dashesIfEmpty(m_sSofortkaufen);
+    }
+    void setsSofortkaufen(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sSofortkaufen(ByVal vData As String)");
+        m_sSofortkaufen = withoutNbsp(v);
+    }
 
     // Empty or "0" is stored as "0,00".
     QString sPreis();
-    void setsPreis(const QString& v) { m_sPreis = withoutNbsp(v); }
+    void setsPreis(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sPreis(ByVal vData As String)");
+        m_sPreis = withoutNbsp(v);
+    }
 };
 } // namespace browser
 

@@ -7,6 +7,7 @@ namespace velmora::records {
 
 bool ReminderCore::bBeendet() const
 {
+    VELMORA_RECORD_PROC("Public Property Get bBeendet() As Boolean");
     QDateTime now = Clock::instance().now();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return m_dEndet < now;
@@ -14,6 +15,7 @@ bool ReminderCore::bBeendet() const
 
 QString ReminderCore::sPreis()
 {
+    VELMORA_RECORD_PROC("Public Property Get sPreis() As String");
     if (m_sPreis.isEmpty())
         m_sPreis = QStringLiteral("0");
     return formatPrice(m_sPreis);

@@ -9,34 +9,36 @@ namespace velmora::records {
 class ReminderCore : public AuktionCore
 {
 public:
-    bool bMessage() const { return m_bMessage; }
-    void setbMessage(bool v) { m_bMessage = v; }
-    bool bpopup() const { return m_bpopup; }
-    void setbpopup(bool v) { m_bpopup = v; }
-    bool bFlagE2() const { return m_bFlagE2; }
-    void setbFlagE2(bool v) { m_bFlagE2 = v; }
-    bool bFlagE3() const { return m_bFlagE3; }
-    void setbFlagE3(bool v) { m_bFlagE3 = v; }
-    bool bFlagE1() const { return m_bFlagE1; }
-    void setbFlagE1(bool v) { m_bFlagE1 = v; }
-    QDateTime dErinnerung3() const { return m_dErinnerung3; }
-    void setdErinnerung3(const QDateTime& v) { m_dErinnerung3 = v; }
-    QDateTime dErinnerung2() const { return m_dErinnerung2; }
-    void setdErinnerung2(const QDateTime& v) { m_dErinnerung2 = v; }
-    QDateTime dErinnerung1() const { return m_dErinnerung1; }
-    void setdErinnerung1(const QDateTime& v) { m_dErinnerung1 = v; }
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bMessage)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bpopup)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bFlagE2)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bFlagE3)
+    VELMORA_RECORD_SCALAR(bool, "Boolean", bFlagE1)
+    VELMORA_RECORD_MEMBER(QDateTime, "Date", dErinnerung3)
+    VELMORA_RECORD_MEMBER(QDateTime, "Date", dErinnerung2)
+    VELMORA_RECORD_MEMBER(QDateTime, "Date", dErinnerung1)
 
     // True once the end lies strictly before now (to the second); what was
     // set is never returned.
     bool bBeendet() const;
-    void setbBeendet(bool v) { m_bBeendet = v; }
+    void setbBeendet(bool v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let bBeendet(ByVal vData As Boolean)");
+        m_bBeendet = v;
+    }
 
-    QString sSofortkaufen() { return dashesIfEmpty(m_sSofortkaufen); }
+    QString sSofortkaufen()
+    {
+        VELMORA_RECORD_PROC("Public Property Get sSofortkaufen() As String");
+        return dashesIfEmpty(m_sSofortkaufen);
+    }
 
     // Empty is stored as "0"; the result is formatted ("0,00"), the stored text is not.
     QString sPreis();
 
 protected:
+    using AuktionCore::AuktionCore;
+
     bool m_bMessage = false;
     bool m_bpopup = false;
     bool m_bFlagE2 = false;
@@ -51,8 +53,20 @@ protected:
 class cAuktionUhr : public ReminderCore
 {
 public:
-    void setsSofortkaufen(const QString& v) { m_sSofortkaufen = v; }
-    void setsPreis(const QString& v) { m_sPreis = v; }
+    cAuktionUhr()
+        : ReminderCore(Module::cAuktionUhr, false)
+    {
+    }
+    void setsSofortkaufen(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sSofortkaufen(ByVal vData As String)");
+        m_sSofortkaufen = v;
+    }
+    void setsPreis(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sPreis(ByVal vData As String)");
+        m_sPreis = v;
+    }
 };
 
 // The countdown clock's record: the same layout, but price and buy-it-now
@@ -61,8 +75,16 @@ namespace countdown {
 class cAuktion : public ReminderCore
 {
 public:
-    void setsSofortkaufen(const QString& v) { m_sSofortkaufen = withoutNbsp(v); }
-    void setsPreis(const QString& v) { m_sPreis = withoutNbsp(v); }
+    void setsSofortkaufen(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sSofortkaufen(ByVal vData As String)");
+        m_sSofortkaufen = withoutNbsp(v);
+    }
+    void setsPreis(const QString& v)
+    {
+        VELMORA_RECORD_PROC("Public Property Let sPreis(ByVal vData As String)");
+        m_sPreis = withoutNbsp(v);
+    }
 };
 } // namespace countdown
 

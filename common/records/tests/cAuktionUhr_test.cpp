@@ -94,3 +94,25 @@ TEST(ReminderRecord, DefaultsAndIconRule)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReminderRecord, MembersRegisterUnderTheirModule)
+{
+    const auto newest = [] {
+        const QString e = velmora::errors::callStackEntries().value(0);
+        return e.mid(e.indexOf(QLatin1Char(' ')) + 1);
+    };
+    cAuktionUhr r;
+    r.setbMessage(true);
+    EXPECT_EQ(newest(), QStringLiteral("[cAuktionUhr] Public Property Let bMessage(ByVal vData As Boolean)"));
+    r.dErinnerung1();
+    EXPECT_EQ(newest(), QStringLiteral("[cAuktionUhr] Public Property Get dErinnerung1() As Date"));
+    r.sPreis();
+    EXPECT_EQ(newest(), QStringLiteral("[cAuktionUhr] Public Property Get sPreis() As String"));
+    countdown::cAuktion c;
+    c.bBeendet();
+    EXPECT_EQ(newest(), QStringLiteral("[cAuktion] Public Property Get bBeendet() As Boolean"));
+}
+
+} // namespace

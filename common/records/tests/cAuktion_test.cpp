@@ -179,3 +179,38 @@ TEST_F(AuctionRecordTest, VariantsShareTheIconRule)
 }
 
 } // namespace
+
+namespace {
+
+// The call-stack entries since the last clear, oldest first, without their time.
+QStringList registered()
+{
+    QStringList out;
+    const QStringList entries = velmora::errors::callStackEntries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+        out << it->mid(it->indexOf(QLatin1Char(' ')) + 1);
+    return out;
+}
+
+TEST_F(AuctionRecordTest, MembersRegisterUnderTheirModule)
+{
+    velmora::errors::clearCallStack();
+    cAuktion a;
+    a.setsPreis(QStringLiteral("1"));
+    a.lIcon();
+    a.dEndet();
+    EXPECT_EQ(registered(),
+              QStringList({QStringLiteral("[cAuktion] Public Property Let sPreis(ByVal vData As String)"),
+                           QStringLiteral("[cAuktion] Public Property Get lIcon() As Long"),
+                           QStringLiteral("[cAuktion] Private Sub seticon()"),
+                           QStringLiteral("[cAuktion] Public Property Get dEndet() As Date")}));
+
+    // The calendar's class lists each call twice.
+    velmora::errors::clearCallStack();
+    calendar::cAuktion k;
+    k.sHöchstbieter();
+    EXPECT_EQ(registered(),
+              QStringList(2, QStringLiteral("[cAuktion] Public Property Get sHöchstbieter() As String")));
+}
+
+} // namespace
