@@ -99,7 +99,8 @@ QString sellerItemsLink(const QString& linkTemplate, const QString& Seller)
 {
     QString link = linkTemplate;
     return link.replace(QStringLiteral("[#Verkaeufer#]"),
-                        QString::fromLatin1(QUrl::toPercentEncoding(Seller, "'*!()")), Qt::CaseSensitive);
+                        QString::fromLatin1(QUrl::toPercentEncoding(Seller, "'*!()")),
+                        Qt::CaseSensitive);
 }
 
 } // namespace velmora::launcher

@@ -112,9 +112,9 @@ TEST_F(SellerWatchTest, CompareTableWithAcknowledgement)
         // A left click opens the seller's items page, then stores the kept list.
         RecordingOpener opener;
         watch.noticeClicked(QStringLiteral("Anna"), 1, opener);
-        EXPECT_EQ(opener.links, QStringList{QStringLiteral(
-                                    "http://listing.test/ws/eBayISAPI.dll?MfcISAPICommand="
-                                    "ViewListedItems%26userid=Anna%26include=0")});
+        EXPECT_EQ(opener.links,
+                  QStringList{QStringLiteral("http://listing.test/ws/eBayISAPI.dll?MfcISAPICommand="
+                                             "ViewListedItems%26userid=Anna%26include=0")});
         EXPECT_EQ(stored(QStringLiteral("Anna")), c.storedAfterClick);
         EXPECT_FALSE(watch.keptList(QStringLiteral("Anna")).has_value());
         EXPECT_EQ(stored(QStringLiteral("Anna"), QStringLiteral("andere")), QStringList{"X"});
@@ -231,7 +231,8 @@ TEST_F(SellerWatchTest, SellerReadsAndDeletesKeepToTheStandardUser)
     store(QStringLiteral("Anna"), {QStringLiteral("A"), QStringLiteral("B")});
     store(QStringLiteral("Anna"), {QStringLiteral("A")}, QStringLiteral("andere"));
     // The deletes never set their result.
-    EXPECT_FALSE(deleteSellerArtikeleinzeln(data.db(), QStringLiteral("A"), QStringLiteral("Anna")));
+    EXPECT_FALSE(
+        deleteSellerArtikeleinzeln(data.db(), QStringLiteral("A"), QStringLiteral("Anna")));
     EXPECT_EQ(stored(QStringLiteral("Anna")), QStringList{"B"});
     EXPECT_TRUE(save_SellerArtikel(data.db(), QStringLiteral("C"), QStringLiteral("Anna")));
     EXPECT_FALSE(deleteSellerArtikel(data.db(), QStringLiteral("Anna")));
