@@ -10,16 +10,30 @@ namespace velmora {
 
 namespace {
 
-QString decodeText(const QByteArray& bytes)
+QString decodeText(const QByteArray& bytes, bool* legacy)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
+    *legacy = false;
     if (!utf8.hasError())
         return text;
+    *legacy = true;
     QStringDecoder cp1252("windows-1252");
     if (cp1252.isValid())
         return cp1252(bytes);
     return QString::fromLatin1(bytes);
+}
+
+// Windows-1252 bytes of `text`, or nothing when a character has no such byte.
+std::optional<QByteArray> encodeLegacy(const QString& text)
+{
+    QStringEncoder cp1252("windows-1252");
+    if (!cp1252.isValid())
+        return std::nullopt;
+    QByteArray bytes = cp1252(text);
+    if (cp1252.hasError() || QStringDecoder("windows-1252")(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -63,6 +77,11 @@ IniFile IniFile::fromText(const QString& text)
     if (text.isEmpty())
         return ini;
     QString body = text;
+    if (body.startsWith(QChar(0xFEFF))) {
+        ini.m_bom = true;
+        body.remove(0, 1);
+    }
+    ini.m_crlf = body.contains(QLatin1String("\r\n"));
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     ini.m_endsWithNewline = body.endsWith(QLatin1Char('\n'));
     if (ini.m_endsWithNewline)
@@ -79,16 +98,22 @@ IniFile IniFile::load(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return IniFile();
-    return fromText(decodeText(f.readAll()));
+    bool legacy = false;
+    IniFile ini = fromText(decodeText(f.readAll(), &legacy));
+    ini.m_legacyEncoding = legacy;
+    return ini;
 }
 
 QString IniFile::text() const
 {
     QString out;
+    if (m_bom)
+        out += QChar(0xFEFF);
+    const QLatin1String eol(m_crlf ? "\r\n" : "\n");
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         out += m_lines[i].raw;
         if (i + 1 < m_lines.size() || m_endsWithNewline)
-            out += QLatin1Char('\n');
+            out += eol;
     }
     return out;
 }
@@ -99,7 +124,13 @@ bool IniFile::save(const QString& path) const
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(text().toUtf8());
+    // A file keeps its line ends and, while every character fits, its legacy
+    // encoding, so a change leaves the other lines byte for byte.
+    const QString content = text();
+    std::optional<QByteArray> bytes;
+    if (m_legacyEncoding)
+        bytes = encodeLegacy(content);
+    f.write(bytes ? *bytes : content.toUtf8());
     return f.commit();
 }
 

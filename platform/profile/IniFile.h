@@ -48,6 +48,9 @@ private:
 
     QList<Line> m_lines;
     bool m_endsWithNewline = true;
+    bool m_bom = false;            // the file starts with a byte-order mark
+    bool m_crlf = false;           // the file's lines end in CR LF
+    bool m_legacyEncoding = false; // the file was read as Windows-1252
 };
 
 } // namespace velmora

@@ -83,14 +83,23 @@ TEST(Profile, DeleteKeepsTheRestByteForByte)
     ASSERT_TRUE(profile::deleteKey(ini, QStringLiteral("main"), QStringLiteral("a")));
     QByteArray expected = before;
     expected.replace("A=1\r\n", "");
-    expected.replace("\r\n", "\n"); // lines are written with LF
-    // ... and kept on write.
+    // ... and kept on write, line ends included.
     EXPECT_EQ(readAll(ini), expected);
 
     ASSERT_TRUE(profile::deleteSection(ini, QStringLiteral("OTHER")));
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Other"), QStringLiteral("C"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("B")), QStringLiteral("2"));
+}
+
+TEST(Profile, ByteOrderMarkIsNoPartOfTheFirstSection)
+{
+    test::TempSuite suite;
+    const QString ini = suite.configIni();
+    writeAll(ini, "\xEF\xBB\xBF[Main]\r\nA=1\r\n");
+    EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("A")), QStringLiteral("1"));
+    ASSERT_TRUE(profile::setString(ini, QStringLiteral("Main"), QStringLiteral("B"), QStringLiteral("2")));
+    EXPECT_EQ(readAll(ini), QByteArray("\xEF\xBB\xBF[Main]\r\nA=1\r\nB=2\r\n"));
 }
 
 TEST(Profile, BadFilesGiveDefaults)
@@ -117,10 +126,16 @@ TEST(Profile, ReadsWindows1252)
     writeAll(ini, "[Main]\nName=Gr\xF6\xDF" "e \x80\n");
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Name")),
               QString::fromUtf8("Größe €"));
-    // Written back as UTF-8, read back the same.
+    // A change keeps the file's encoding while the text fits it ...
     ASSERT_TRUE(profile::setString(ini, QStringLiteral("Main"), QStringLiteral("Other"), QStringLiteral("x")));
+    EXPECT_EQ(readAll(ini), QByteArray("[Main]\nName=Gr\xF6\xDF" "e \x80\nOther=x\n"));
+    // ... and moves to UTF-8 when it no longer does.
+    ASSERT_TRUE(profile::setString(ini, QStringLiteral("Main"), QStringLiteral("Other"),
+                                   QString::fromUtf8("Łódź")));
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Name")),
               QString::fromUtf8("Größe €"));
+    EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Other")),
+              QString::fromUtf8("Łódź"));
 }
 
 TEST(Profile, TwoWritingProcessesLoseNothing)
