@@ -128,6 +128,7 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
         const QByteArray before = bytesOf(path);
         const ino_t inode = inodeOf(path);
         const qint64 sizeBefore = QFileInfo(path).size();
+        const QDateTime writtenBefore = QFileInfo(path).lastModified();
 
         const bool ok = DBCompact(path, c.setup == WrongPassword ? QStringLiteral("falsch") : kPw, 1);
 
@@ -140,6 +141,8 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
         if (c.compacted) {
             EXPECT_NE(inodeOf(path), inode);
             EXPECT_EQ(inodeOf(backup), inode); // the old file is the backup
+            // with the time of the last write before, which gates the next compaction
+            EXPECT_EQ(QFileInfo(backup).lastModified(), writtenBefore);
             EXPECT_LT(QFileInfo(path).size(), sizeBefore);
             EXPECT_FALSE(bytesOf(path).startsWith("SQLite format 3"));
         } else {
