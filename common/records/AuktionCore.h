@@ -21,12 +21,12 @@
 #define VELMORA_RECORD_MEMBER_P(Type, Param, vbType, name)                                         \
     Type name() const                                                                              \
     {                                                                                              \
-        VELMORA_RECORD_PROC("Public Property Get " #name "() As " vbType);                        \
+        VELMORA_RECORD_PROC("Public Property Get " #name "() As " vbType);                         \
         return m_##name;                                                                           \
     }                                                                                              \
     void set##name(Param v)                                                                        \
     {                                                                                              \
-        VELMORA_RECORD_PROC("Public Property Let " #name "(ByVal vData As " vbType ")");          \
+        VELMORA_RECORD_PROC("Public Property Let " #name "(ByVal vData As " vbType ")");           \
         m_##name = v;                                                                              \
     }
 

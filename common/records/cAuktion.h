@@ -47,10 +47,7 @@ class cAuktion : public AuktionCore
 {
 public:
     // Every member of the calendar's class registers twice.
-    cAuktion()
-        : AuktionCore(Module::cAuktion, true)
-    {
-    }
+    cAuktion() : AuktionCore(Module::cAuktion, true) {}
 
     bool bBeendet() const
     {

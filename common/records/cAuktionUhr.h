@@ -53,10 +53,7 @@ protected:
 class cAuktionUhr : public ReminderCore
 {
 public:
-    cAuktionUhr()
-        : ReminderCore(Module::cAuktionUhr, false)
-    {
-    }
+    cAuktionUhr() : ReminderCore(Module::cAuktionUhr, false) {}
     void setsSofortkaufen(const QString& v)
     {
         VELMORA_RECORD_PROC("Public Property Let sSofortkaufen(ByVal vData As String)");

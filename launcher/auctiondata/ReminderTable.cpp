@@ -37,8 +37,7 @@ ReminderTable::ReminderTable()
     useLauncherStandardUser();
 }
 
-ReminderTable::ReminderTable(db::Database& db)
-    : m_db(&db)
+ReminderTable::ReminderTable(db::Database& db) : m_db(&db)
 {
     useLauncherStandardUser();
 }
@@ -57,7 +56,8 @@ void ReminderTable::checkTikoraData()
             } catch (const errors::EndRequested&) {
                 throw;
             } catch (...) {
-                switch (errors::OnError(QStringLiteral("modData"), QStringLiteral("checkTikoraData"))) {
+                switch (
+                    errors::OnError(QStringLiteral("modData"), QStringLiteral("checkTikoraData"))) {
                 case errors::Retry:
                     retry = true;
                     break;
@@ -80,21 +80,25 @@ AuctionList ReminderTable::read_Auktionen_Tikora()
     AuctionList result;
     bool left = false;
     rv::readReporting("read_Auktionen_Tikora", result, [&] {
-        db::Statement st = connectionOf(m_db, false).prepare(QStringLiteral(
-            "select * from TabAuktionenWatcher w where not exists "
-            "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = w.Artikelnummer) "
-            "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
+        db::Statement st =
+            connectionOf(m_db, false)
+                .prepare(QStringLiteral(
+                    "select * from TabAuktionenWatcher w where not exists "
+                    "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
+                    "w.Artikelnummer) "
+                    "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
         st.bind(1, globals().sStandardUser);
 
         long id = 2;
         while (st.step()) {
             auto a = std::make_shared<cAuktion>();
             a->setID(id++);
-            if (!rv::readValue("read_Auktionen_Tikora",
-                               [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); })
-                || !rv::readValue("read_Auktionen_Tikora", [&] {
-                       a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet")));
-                   })) {
+            if (!rv::readValue(
+                    "read_Auktionen_Tikora",
+                    [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); }) ||
+                !rv::readValue("read_Auktionen_Tikora", [&] {
+                    a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet")));
+                })) {
                 left = true;
                 return;
             }
@@ -159,11 +163,12 @@ bool ReminderTable::readDue(long FlagE, ReminderList& result)
     db::Database& conn = connectionOf(m_db, true);
     colAuktionenUhr.clear();
     if (FlagE < 1 || FlagE > 3)
-        throw errors::Error(3001, QStringLiteral("Ungültige Erinnerungsliste ") + QString::number(FlagE));
+        throw errors::Error(3001,
+                            QStringLiteral("Ungültige Erinnerungsliste ") + QString::number(FlagE));
     const QString n = QString::number(FlagE);
-    db::Statement st = conn.prepare(QStringLiteral("select * from TabTikora where FlagE") + n
-                                    + QStringLiteral(" <> 0 and Erinnerung") + n
-                                    + QStringLiteral(" < ?1 and StandardUser = ?2 order by Endet"));
+    db::Statement st = conn.prepare(QStringLiteral("select * from TabTikora where FlagE") + n +
+                                    QStringLiteral(" <> 0 and Erinnerung") + n +
+                                    QStringLiteral(" < ?1 and StandardUser = ?2 order by Endet"));
     const QDateTime now = Clock::instance().now();
     st.bind(1, rv::secondsText(now)).bind(2, globals().sStandardUser);
 
@@ -184,12 +189,13 @@ bool ReminderTable::readDue(long FlagE, ReminderList& result)
         if (!date("Endet", &cAuktionUhr::setdEndet))
             return false;
         r->setbBeendet(r->dEndet() < now);
-        if (!flag("FlagE1", &cAuktionUhr::setbFlagE1) || !flag("FlagE2", &cAuktionUhr::setbFlagE2)
-            || !flag("FlagE3", &cAuktionUhr::setbFlagE3) || !flag("Popup", &cAuktionUhr::setbpopup)
-            || !flag("Message", &cAuktionUhr::setbMessage)
-            || !date("Erinnerung1", &cAuktionUhr::setdErinnerung1)
-            || !date("Erinnerung2", &cAuktionUhr::setdErinnerung2)
-            || !date("Erinnerung3", &cAuktionUhr::setdErinnerung3))
+        if (!flag("FlagE1", &cAuktionUhr::setbFlagE1) ||
+            !flag("FlagE2", &cAuktionUhr::setbFlagE2) ||
+            !flag("FlagE3", &cAuktionUhr::setbFlagE3) || !flag("Popup", &cAuktionUhr::setbpopup) ||
+            !flag("Message", &cAuktionUhr::setbMessage) ||
+            !date("Erinnerung1", &cAuktionUhr::setdErinnerung1) ||
+            !date("Erinnerung2", &cAuktionUhr::setdErinnerung2) ||
+            !date("Erinnerung3", &cAuktionUhr::setdErinnerung3))
             return false;
         r->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
         r->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
@@ -204,10 +210,13 @@ bool ReminderTable::save_bFlag(const QString& Artikelnummer, long nummer)
     VELMORA_PROC("modData",
                  "Public Function save_bFlag(Artikelnummer As String, nummer As Long) As Boolean");
     if (nummer < 1 || nummer > 3)
-        throw errors::Error(3001, QStringLiteral("Ungültige Erinnerung ") + QString::number(nummer));
+        throw errors::Error(3001,
+                            QStringLiteral("Ungültige Erinnerung ") + QString::number(nummer));
     const QString n = QString::number(nummer);
-    db::Statement st = connectionOf(m_db, false).prepare(QStringLiteral("update TabTikora set FlagE") + n
-                                    + QStringLiteral(" = 0 where StandardUser = ? and Artikelnummer = ?"));
+    db::Statement st =
+        connectionOf(m_db, false)
+            .prepare(QStringLiteral("update TabTikora set FlagE") + n +
+                     QStringLiteral(" = 0 where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
     return true;

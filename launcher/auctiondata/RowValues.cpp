@@ -9,8 +9,8 @@ namespace {
 [[noreturn]] void typeMismatch(const db::Statement& st, int column)
 {
     // The engine's own wording for a value that does not fit its target.
-    throw errors::Error(13, QStringLiteral("Typen unverträglich (") + st.columnName(column)
-                                + QLatin1Char(')'));
+    throw errors::Error(13, QStringLiteral("Typen unverträglich (") + st.columnName(column) +
+                                QLatin1Char(')'));
 }
 
 int digits(const QChar* p, int n)
@@ -28,8 +28,8 @@ int digits(const QChar* p, int n)
 // The stored form "yyyy-MM-dd HH:mm:ss", read without the cost of a format parser.
 QDateTime fastIso(const QString& t)
 {
-    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
-        || t[16] != u':')
+    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' ||
+        t[16] != u':')
         return {};
     const QChar* p = t.constData();
     const QDate day(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));

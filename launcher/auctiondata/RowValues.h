@@ -21,8 +21,7 @@ bool requireFlag(const db::Statement& st, int column);
 // Runs one value's read; a failure is reported under the data module and the
 // procedure named. True to go on (the member keeps what it had), false when
 // the reader is to be left.
-template <class Read>
-bool readValue(const char* procedure, Read&& read)
+template <class Read> bool readValue(const char* procedure, Read&& read)
 {
     for (;;) {
         try {

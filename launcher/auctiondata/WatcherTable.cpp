@@ -7,8 +7,8 @@
 #include "RowValues.h"
 #include "modData.h"
 
-#include <cmath>
 #include "modHTML2Text.h"
+#include <cmath>
 
 namespace velmora::launcher {
 
@@ -38,7 +38,8 @@ long funcCheckNullLng(const QVariant& vWert)
             return static_cast<long>(r);
         } catch (const errors::Error&) {
             // Going on or leaving both give 0.
-            switch (errors::OnError(QStringLiteral("modData"), QStringLiteral("funcCheckNullLng"))) {
+            switch (
+                errors::OnError(QStringLiteral("modData"), QStringLiteral("funcCheckNullLng"))) {
             case errors::Retry:
                 continue;
             case errors::End:
@@ -59,7 +60,8 @@ db::Database& connectionOf(db::Database* given, bool openIfMissing)
         db::InitDB();
     if (db::Database* shared = db::sharedConnection())
         return *shared;
-    throw errors::Error(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    throw errors::Error(91,
+                        QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
 }
 
 WatcherTable::WatcherTable()
@@ -67,8 +69,7 @@ WatcherTable::WatcherTable()
     useLauncherStandardUser();
 }
 
-WatcherTable::WatcherTable(db::Database& db)
-    : m_db(&db)
+WatcherTable::WatcherTable(db::Database& db) : m_db(&db)
 {
     useLauncherStandardUser();
 }
@@ -125,7 +126,8 @@ bool WatcherTable::readRows(AuctionList& result)
         // leaves the member at its empty value, leaving ends the read.
         if (!rv::readValue("read_Auktionen", [&] { a->setdEndet(rv::requireDate(st, cEndet)); }))
             return false;
-        if (!rv::readValue("read_Auktionen", [&] { a->setbBeendet(rv::requireFlag(st, cBeendet)); }))
+        if (!rv::readValue("read_Auktionen",
+                           [&] { a->setbBeendet(rv::requireFlag(st, cBeendet)); }))
             return false;
         a->setsverkauf(st.text(cVerkauf));
         a->setbEigene(a->sverkauf() == me);
@@ -137,9 +139,11 @@ bool WatcherTable::readRows(AuctionList& result)
         a->setsSofortkaufen(st.text(cSofort));
         a->setsMenge(st.text(cMenge));
         a->setlGebote(rv::longValue(st, cGebote));
-        if (!rv::readValue("read_Auktionen", [&] { a->setbGeboten(rv::requireFlag(st, cGeboten)); }))
+        if (!rv::readValue("read_Auktionen",
+                           [&] { a->setbGeboten(rv::requireFlag(st, cGeboten)); }))
             return false;
-        if (!rv::readValue("read_Auktionen", [&] { a->setbchecked(rv::requireFlag(st, cChecked)); }))
+        if (!rv::readValue("read_Auktionen",
+                           [&] { a->setbchecked(rv::requireFlag(st, cChecked)); }))
             return false;
         // Read through the getter, so an empty high bidder is "---" from here on;
         // an empty own name never matches it.
@@ -152,8 +156,9 @@ bool WatcherTable::readRows(AuctionList& result)
 
 bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
 {
-    VELMORA_PROC("modData",
-                 "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
+    VELMORA_PROC(
+        "modData",
+        "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
     return Update ? updateAuction(tempauktion) : insertAuction(tempauktion);
 }
 
@@ -222,8 +227,9 @@ bool WatcherTable::insertAuction(cAuktion& a)
 bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
 {
     VELMORA_PROC("modData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
-    db::Statement st = connection().prepare(QStringLiteral(
-        "update TabAuktionenWatcher set bBeendet = -1 where StandardUser = ? and Artikelnummer = ?"));
+    db::Statement st =
+        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
+                                            "StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
     return true;
@@ -233,8 +239,9 @@ bool WatcherTable::save_bebaycancel(const QString& Artikelnummer, bool checked)
 {
     VELMORA_PROC("modData", "Public Function save_bebaycancel(Artikelnummer As String, checked As "
                             "Boolean) As Boolean");
-    db::Statement st = connection().prepare(QStringLiteral(
-        "update TabAuktionenWatcher set bebaycancel = ? where StandardUser = ? and Artikelnummer = ?"));
+    db::Statement st =
+        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bebaycancel = ? where "
+                                            "StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, checked).bind(2, globals().sStandardUser).bind(3, Artikelnummer);
     st.exec();
     return true;

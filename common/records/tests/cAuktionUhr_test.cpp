@@ -105,7 +105,8 @@ TEST(ReminderRecord, MembersRegisterUnderTheirModule)
     };
     cAuktionUhr r;
     r.setbMessage(true);
-    EXPECT_EQ(newest(), QStringLiteral("[cAuktionUhr] Public Property Let bMessage(ByVal vData As Boolean)"));
+    EXPECT_EQ(newest(),
+              QStringLiteral("[cAuktionUhr] Public Property Let bMessage(ByVal vData As Boolean)"));
     r.dErinnerung1();
     EXPECT_EQ(newest(), QStringLiteral("[cAuktionUhr] Public Property Get dErinnerung1() As Date"));
     r.sPreis();

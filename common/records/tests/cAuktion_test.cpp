@@ -61,9 +61,10 @@ TEST_F(AuctionRecordTest, IconRule)
         {"watched, never bid", me, false, 5, QStringLiteral("otto"), false, false, 4, false},
         {"user is high bidder", me, false, 5, me, false, false, 6, true},
         {"user was outbid", me, false, 5, QStringLiteral("otto"), true, false, 7, true},
-        {"name differs in case only", me, false, 5, QStringLiteral("Hansi"), false, false, 4, false},
-        {"case-different leader after own bid", me, false, 5, QStringLiteral("HANSI"), true, false, 7,
-         true},
+        {"name differs in case only", me, false, 5, QStringLiteral("Hansi"), false, false, 4,
+         false},
+        {"case-different leader after own bid", me, false, 5, QStringLiteral("HANSI"), true, false,
+         7, true},
         {"no name, bidder unread", QString(), false, 0, QString(), false, false, 4, false},
         {"no name, bidder read", QString(), false, 0, QString(), false, true, 4, false},
         {"no name, earlier bid", QString(), false, 0, QString(), true, false, 7, true},
@@ -199,18 +200,20 @@ TEST_F(AuctionRecordTest, MembersRegisterUnderTheirModule)
     a.setsPreis(QStringLiteral("1"));
     a.lIcon();
     a.dEndet();
-    EXPECT_EQ(registered(),
-              QStringList({QStringLiteral("[cAuktion] Public Property Let sPreis(ByVal vData As String)"),
-                           QStringLiteral("[cAuktion] Public Property Get lIcon() As Long"),
-                           QStringLiteral("[cAuktion] Private Sub seticon()"),
-                           QStringLiteral("[cAuktion] Public Property Get dEndet() As Date")}));
+    EXPECT_EQ(
+        registered(),
+        QStringList({QStringLiteral("[cAuktion] Public Property Let sPreis(ByVal vData As String)"),
+                     QStringLiteral("[cAuktion] Public Property Get lIcon() As Long"),
+                     QStringLiteral("[cAuktion] Private Sub seticon()"),
+                     QStringLiteral("[cAuktion] Public Property Get dEndet() As Date")}));
 
     // The calendar's class lists each call twice.
     velmora::errors::clearCallStack();
     calendar::cAuktion k;
     k.sHöchstbieter();
-    EXPECT_EQ(registered(),
-              QStringList(2, QStringLiteral("[cAuktion] Public Property Get sHöchstbieter() As String")));
+    EXPECT_EQ(
+        registered(),
+        QStringList(2, QStringLiteral("[cAuktion] Public Property Get sHöchstbieter() As String")));
 }
 
 } // namespace

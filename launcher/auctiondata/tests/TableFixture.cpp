@@ -57,7 +57,8 @@ void TableFixture::addWatcherRow(const QString& user, const QString& item, const
     run(QStringLiteral("insert into TabAuktionenWatcher (StandardUser, Artikelnummer, Bezeichnung, "
                        "Endet, bTikora, bRedlist, bBeendet, FlagGeboten, bchecked) "
                        "values (?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-        {user, item, QString(QStringLiteral("Artikel ") + item), end, tikora ? -1 : 0, redlist ? -1 : 0});
+        {user, item, QString(QStringLiteral("Artikel ") + item), end, tikora ? -1 : 0,
+         redlist ? -1 : 0});
 }
 
 void TableFixture::addTikoraRow(const QString& user, const QString& item, const QString& end,

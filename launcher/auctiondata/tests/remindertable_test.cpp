@@ -84,14 +84,15 @@ TEST_F(ReminderTableTest, CopyGetsTheDefaultReminders)
 TEST_F(ReminderTableTest, CopyTakesOnlyNewFlaggedLiveRowsOfTheUser)
 {
     const QString end = QStringLiteral("2005-11-20 20:15:37");
-    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("1"), end, true);        // copied
-    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("2"), end, false);       // not flagged
-    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("3"), end, true, true);  // ended list
-    addWatcherRow(QStringLiteral("otto"), QStringLiteral("4"), end, true);         // other user
-    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("5"), end, true);        // already there
-    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("6"), end, true);        // only otto's
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("5"), QStringLiteral("2005-11-25 10:00:00"),
-                 kOff, kOff, kOff, false, false, false, false);
+    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("1"), end, true);       // copied
+    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("2"), end, false);      // not flagged
+    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("3"), end, true, true); // ended list
+    addWatcherRow(QStringLiteral("otto"), QStringLiteral("4"), end, true);        // other user
+    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("5"), end, true);       // already there
+    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("6"), end, true);       // only otto's
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("5"),
+                 QStringLiteral("2005-11-25 10:00:00"), kOff, kOff, kOff, false, false, false,
+                 false);
     addTikoraRow(QStringLiteral("otto"), QStringLiteral("6"), end, kOff, kOff, kOff, false, false,
                  false, false);
 
@@ -108,8 +109,9 @@ TEST_F(ReminderTableTest, CopyTakesOnlyNewFlaggedLiveRowsOfTheUser)
                   .toLongLong(),
               3);
     // The row that was there keeps its end although the watcher's differs.
-    EXPECT_EQ(scalar(QStringLiteral("select Endet from TabTikora where Artikelnummer = '5'")).toString(),
-              QStringLiteral("2005-11-25 10:00:00"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select Endet from TabTikora where Artikelnummer = '5'")).toString(),
+        QStringLiteral("2005-11-25 10:00:00"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from TabTikora where StandardUser = 'otto'"))
                   .toLongLong(),
               1);
@@ -146,23 +148,29 @@ TEST_F(ReminderTableTest, TwoProgramsCopyingAtOnceNeverDuplicate)
 
     EXPECT_EQ(inserted, kItems);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from TabTikora")).toLongLong(), kItems);
-    EXPECT_EQ(scalar(QStringLiteral("select count(distinct Artikelnummer) from TabTikora")).toLongLong(),
-              kItems);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(distinct Artikelnummer) from TabTikora")).toLongLong(),
+        kItems);
 }
 
 TEST_F(ReminderTableTest, DueListInEndOrderWithKeys)
 {
     // Now is 19:50:10. Reminder 1 is due for a, b and d; c's is later; e's is off.
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("b"), QStringLiteral("2005-11-20 22:00:00"),
-                 QStringLiteral("2005-11-20 19:50:00"), kOff, kOff, true, true, false, true);
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"), QStringLiteral("2005-11-20 20:15:37"),
-                 QStringLiteral("2005-11-20 19:15:00"), kOff, kOff, true, false, false, false);
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("c"), QStringLiteral("2005-11-20 21:00:00"),
-                 QStringLiteral("2005-11-20 19:51:00"), kOff, kOff, true, false, false, false);
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("d"), QStringLiteral("2005-11-20 19:00:00"),
-                 QStringLiteral("2005-11-20 18:00:00"), kOff, kOff, true, false, false, false);
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("e"), QStringLiteral("2005-11-20 19:00:00"),
-                 QStringLiteral("2005-11-20 18:00:00"), kOff, kOff, false, false, false, false);
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("b"),
+                 QStringLiteral("2005-11-20 22:00:00"), QStringLiteral("2005-11-20 19:50:00"), kOff,
+                 kOff, true, true, false, true);
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"),
+                 QStringLiteral("2005-11-20 20:15:37"), QStringLiteral("2005-11-20 19:15:00"), kOff,
+                 kOff, true, false, false, false);
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("c"),
+                 QStringLiteral("2005-11-20 21:00:00"), QStringLiteral("2005-11-20 19:51:00"), kOff,
+                 kOff, true, false, false, false);
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("d"),
+                 QStringLiteral("2005-11-20 19:00:00"), QStringLiteral("2005-11-20 18:00:00"), kOff,
+                 kOff, true, false, false, false);
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("e"),
+                 QStringLiteral("2005-11-20 19:00:00"), QStringLiteral("2005-11-20 18:00:00"), kOff,
+                 kOff, false, false, false, false);
     addTikoraRow(QStringLiteral("otto"), QStringLiteral("f"), QStringLiteral("2005-11-20 19:00:00"),
                  QStringLiteral("2005-11-20 18:00:00"), kOff, kOff, true, false, false, false);
 
@@ -171,7 +179,8 @@ TEST_F(ReminderTableTest, DueListInEndOrderWithKeys)
     QStringList got;
     for (const KeyedReminder& k : due)
         got << k.key + QLatin1Char('=') + k.record->sArtikelnummer();
-    EXPECT_EQ(got, QStringList({QStringLiteral("s2=d"), QStringLiteral("s3=a"), QStringLiteral("s4=b")}));
+    EXPECT_EQ(
+        got, QStringList({QStringLiteral("s2=d"), QStringLiteral("s3=a"), QStringLiteral("s4=b")}));
 
     const records::cAuktionUhr& b = *due[2].record;
     EXPECT_EQ(b.ID(), 4);
@@ -196,8 +205,9 @@ TEST_F(ReminderTableTest, DueListInEndOrderWithKeys)
 TEST_F(ReminderTableTest, ListNumbersOutsideOneToThreeAreReported)
 {
     ReminderTable table(m_db);
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"), QStringLiteral("2005-11-20 20:15:37"),
-                 QStringLiteral("2005-11-20 19:15:00"), kOff, kOff, true, false, false, false);
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"),
+                 QStringLiteral("2005-11-20 20:15:37"), QStringLiteral("2005-11-20 19:15:00"), kOff,
+                 kOff, true, false, false, false);
     for (short answer : {errors::Leave, errors::Next}) {
         for (long list : {0L, 4L}) {
             SCOPED_TRACE(list);
@@ -220,10 +230,12 @@ TEST_F(ReminderTableTest, FailedCopyIsReportedAndTheNextOneGoesOn)
     const QString end = QStringLiteral("2005-11-20 20:15:37");
     for (const char* item : {"1", "2", "3"})
         addWatcherRow(QStringLiteral("hansi"), QString::fromLatin1(item), end, true);
-    m_db.exec(QStringLiteral("create trigger refuse2 before insert on TabTikora "
-                             "when new.Artikelnummer = '2' begin select raise(abort, 'nein'); end"));
+    m_db.exec(
+        QStringLiteral("create trigger refuse2 before insert on TabTikora "
+                       "when new.Artikelnummer = '2' begin select raise(abort, 'nein'); end"));
     const auto copied = [&] {
-        return scalar(QStringLiteral("select group_concat(Artikelnummer) from TabTikora")).toString();
+        return scalar(QStringLiteral("select group_concat(Artikelnummer) from TabTikora"))
+            .toString();
     };
     m_answer = errors::Leave;
     ReminderTable(m_db).checkTikoraData();
@@ -253,19 +265,19 @@ TEST_F(ReminderTableTest, TickFiresEachDueReminderOnce)
 {
     // Now is 19:50:10.
     // a: reminders 1 and 2 due in the same tick, notices; 3 still ahead.
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"), QStringLiteral("2005-11-20 20:15:37"),
-                 QStringLiteral("2005-11-20 19:15:00"), QStringLiteral("2005-11-20 19:45:00"),
-                 QStringLiteral("2005-11-20 20:00:00"), true, true, true, false,
-                 QStringLiteral("Vase"));
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"),
+                 QStringLiteral("2005-11-20 20:15:37"), QStringLiteral("2005-11-20 19:15:00"),
+                 QStringLiteral("2005-11-20 19:45:00"), QStringLiteral("2005-11-20 20:00:00"), true,
+                 true, true, false, QStringLiteral("Vase"));
     // b: ended before its reminders came due: one "ended" notice, all three off.
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("b"), QStringLiteral("2005-11-20 19:00:00"),
-                 QStringLiteral("2005-11-20 18:00:00"), QStringLiteral("2005-11-20 18:30:00"),
-                 QStringLiteral("2005-11-20 18:45:00"), true, true, true, false,
-                 QStringLiteral("Uhr"));
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("b"),
+                 QStringLiteral("2005-11-20 19:00:00"), QStringLiteral("2005-11-20 18:00:00"),
+                 QStringLiteral("2005-11-20 18:30:00"), QStringLiteral("2005-11-20 18:45:00"), true,
+                 true, true, false, QStringLiteral("Uhr"));
     // c: the window switch is on.
-    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("c"), QStringLiteral("2005-11-20 21:00:00"),
-                 QStringLiteral("2005-11-20 19:50:00"), kOff, kOff, true, false, false, true,
-                 QStringLiteral("Bild"));
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("c"),
+                 QStringLiteral("2005-11-20 21:00:00"), QStringLiteral("2005-11-20 19:50:00"), kOff,
+                 kOff, true, false, false, true, QStringLiteral("Bild"));
     // d: another user's due reminder is not touched.
     addTikoraRow(QStringLiteral("otto"), QStringLiteral("d"), QStringLiteral("2005-11-20 21:00:00"),
                  QStringLiteral("2005-11-20 19:00:00"), kOff, kOff, true, false, false, false);
@@ -276,12 +288,11 @@ TEST_F(ReminderTableTest, TickFiresEachDueReminderOnce)
 
     QStringList notices;
     for (const Notice& n : m_poster.notices)
-        notices << QString::number(n.kind) + QLatin1Char('|') + n.text + QLatin1Char('|') + n.text2
-                       + QLatin1Char('|') + n.text3;
+        notices << QString::number(n.kind) + QLatin1Char('|') + n.text + QLatin1Char('|') +
+                       n.text2 + QLatin1Char('|') + n.text3;
     EXPECT_EQ(notices, QStringList({QStringLiteral("8|b||Uhr"), QStringLiteral("7|a|25|Vase"),
                                     QStringLiteral("7|a|25|Vase")}));
-    EXPECT_EQ(windows.shown,
-              QStringList({QStringLiteral("c|Bild|2005-11-20 21:00:00")}));
+    EXPECT_EQ(windows.shown, QStringList({QStringLiteral("c|Bild|2005-11-20 21:00:00")}));
     const auto flags = [&](const char* user, const char* item) {
         return scalar(QStringLiteral("select FlagE1 || FlagE2 || FlagE3 from TabTikora where "
                                      "StandardUser = ? and Artikelnummer = ?"),
@@ -306,8 +317,8 @@ TEST_F(ReminderTableTest, TickFiresEachDueReminderOnce)
 TEST_F(ReminderTableTest, AuctionCopiedInsideItsLeadTimeFiresAtTheNextTick)
 {
     // Ends in ten minutes: the 60- and 30-minute reminders lie in the past at insert.
-    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("7"), QStringLiteral("2005-11-20 20:00:10"),
-                  true);
+    addWatcherRow(QStringLiteral("hansi"), QStringLiteral("7"),
+                  QStringLiteral("2005-11-20 20:00:10"), true);
     globals().FlagE2 = true;
     ReminderTable table(m_db);
     table.checkTikoraData();

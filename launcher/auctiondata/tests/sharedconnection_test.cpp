@@ -40,7 +40,8 @@ TEST(SharedConnection, DueReadOpensItOtherAccessNeedsIt)
 
     db::sharedConnection()->exec(QStringLiteral(
         "insert into TabAuktionenWatcher (StandardUser, Artikelnummer, Endet, bBeendet, "
-        "FlagGeboten, bchecked, bRedlist) values ('hansi', '1', '2005-11-21 10:00:00', 0, 0, 0, 0)"));
+        "FlagGeboten, bchecked, bRedlist) values ('hansi', '1', '2005-11-21 10:00:00', 0, 0, 0, "
+        "0)"));
     EXPECT_EQ(watcher.read_Auktionen().size(), 1);
     db::CloseDB();
     globals() = Globals();

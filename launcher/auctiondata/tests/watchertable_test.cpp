@@ -89,8 +89,8 @@ TEST_F(WatcherTableTest, OwnAuctionsAndBidMarksFromTheRow)
         {"seller differs in case", QStringLiteral("Hansi"), QString(), 0, false, false, 4},
         {"user leads, flag unset in the row", QStringLiteral("otto"), QStringLiteral("hansi"), 2,
          false, true, 6},
-        {"leader differs in case", QStringLiteral("otto"), QStringLiteral("HANSI"), 2, false,
-         false, 4},
+        {"leader differs in case", QStringLiteral("otto"), QStringLiteral("HANSI"), 2, false, false,
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +152,8 @@ TEST_F(WatcherTableTest, InsertThenReadGivesTheSameRecord)
     EXPECT_EQ(scalar(QStringLiteral("select Bild from TabAuktionenWatcher")).toString(),
               in.sBild());
     EXPECT_EQ(scalar(QStringLiteral("select cat0 + Cat1 + cat2 + Cat3 + Cat4 from "
-                                    "TabAuktionenWatcher")).toLongLong(),
+                                    "TabAuktionenWatcher"))
+                  .toLongLong(),
               65);
     EXPECT_EQ(scalar(QStringLiteral("select bneu from TabAuktionenWatcher")).toLongLong(), -1);
     EXPECT_EQ(scalar(QStringLiteral("select bRedlist from TabAuktionenWatcher")).toLongLong(), 0);
@@ -163,11 +164,13 @@ TEST_F(WatcherTableTest, InsertThenReadGivesTheSameRecord)
 
 TEST_F(WatcherTableTest, UpdateWritesEveryDuplicateOfTheUser)
 {
-    for (const QString& user : {QStringLiteral("hansi"), QStringLiteral("hansi"), QStringLiteral("otto")})
-        run(QStringLiteral("insert into TabAuktionenWatcher (StandardUser, Artikelnummer, "
-                           "Bezeichnung, Verkauf, Endet, Preis, lBewertungV, bebaycancel, bBeendet, "
-                           "FlagGeboten, bchecked, bRedlist) values (?, '55', 'Titel', 'grete', ?, "
-                           "'9,99', 80, -1, 0, 0, 0, 0)"),
+    for (const QString& user :
+         {QStringLiteral("hansi"), QStringLiteral("hansi"), QStringLiteral("otto")})
+        run(QStringLiteral(
+                "insert into TabAuktionenWatcher (StandardUser, Artikelnummer, "
+                "Bezeichnung, Verkauf, Endet, Preis, lBewertungV, bebaycancel, bBeendet, "
+                "FlagGeboten, bchecked, bRedlist) values (?, '55', 'Titel', 'grete', ?, "
+                "'9,99', 80, -1, 0, 0, 0, 0)"),
             {user, kEnd});
 
     records::cAuktion a;
@@ -209,7 +212,8 @@ TEST_F(WatcherTableTest, UpdateWritesEveryDuplicateOfTheUser)
     }
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(scalar(QStringLiteral("select Preis from TabAuktionenWatcher where StandardUser = "
-                                    "'otto'")).toString(),
+                                    "'otto'"))
+                  .toString(),
               QStringLiteral("9,99"));
 }
 
@@ -221,8 +225,9 @@ TEST_F(WatcherTableTest, BidMarkReachesTheRowWithTheNextSave)
     a.setsHöchstbieter(QStringLiteral("hansi"));
     WatcherTable table(m_db);
     const auto flags = [&] {
-        return std::pair(scalar(QStringLiteral("select FlagGeboten from TabAuktionenWatcher")).toLongLong(),
-                         scalar(QStringLiteral("select lIcon from TabAuktionenWatcher")).toLongLong());
+        return std::pair(
+            scalar(QStringLiteral("select FlagGeboten from TabAuktionenWatcher")).toLongLong(),
+            scalar(QStringLiteral("select lIcon from TabAuktionenWatcher")).toLongLong());
     };
     table.save_Auktion(a, true);
     EXPECT_EQ(flags(), std::pair(0LL, 6LL));
