@@ -142,11 +142,17 @@ void DdeServer::close()
         const quint64 id = m_connections.begin()->first;
         QLocalSocket* socket = m_connections.begin()->second->socket;
         removeConnection(id);
+        // What was answered or pushed before the close still goes out, as far as
+        // the peer takes it without waiting.
+        socket->flush();
         socket->abort();
+        socket->deleteLater();
     }
     if (m_server) {
+        // Possibly called from a handler inside one of its sockets' events.
         m_server->close();
-        delete m_server;
+        m_server->disconnect(this);
+        m_server->deleteLater();
         m_server = nullptr;
     }
     m_lock.reset();

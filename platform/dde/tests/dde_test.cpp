@@ -300,6 +300,37 @@ TEST(Dde, ServerGoneAfterLink)
     EXPECT_TRUE(rec.waitFor(QStringLiteral("exec %1 0").arg(id)));
 }
 
+TEST(Dde, ServerRestartedFromItsOwnHandler)
+{
+    DdeServer server(uniqueService("restart"), kTalk);
+    server.addItem(QStringLiteral("txtQR"), QStringLiteral("txtQR"));
+    ASSERT_TRUE(server.listen());
+    bool relisten = false;
+    QObject::connect(&server, &DdeServer::executeRequested, [&](quint64, const QString& cmd) {
+        server.setItem(QStringLiteral("txtQR"), cmd);
+        server.close();
+        relisten = server.listen();
+    });
+    DdeClient client;
+    Recorder rec(client);
+    client.connectToServer(server.service(), kTalk);
+    client.link(QStringLiteral("txtQR"));
+    client.execute(QStringLiteral("Neustart"));
+    ASSERT_TRUE(rec.waitFor(QStringLiteral("disconnected")));
+    EXPECT_TRUE(relisten) << server.errorString().toStdString();
+    // What was answered and pushed before the close reached the client.
+    EXPECT_EQ(rec.events,
+              QStringList({QStringLiteral("linked txtQR=txtQR"), QStringLiteral("exec 2 1"),
+                           QStringLiteral("txtQR=Neustart"), QStringLiteral("disconnected")}));
+
+    // The conversation ended with the old socket; a new one finds the last value.
+    rec.events.clear();
+    client.connectToServer(server.service(), kTalk);
+    client.link(QStringLiteral("txtQR"));
+    EXPECT_TRUE(rec.waitFor(QStringLiteral("linked txtQR=Neustart")));
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
 TEST(Dde, SocketIsPrivateAndOneServerPerService)
 {
     const QString service = uniqueService("priv");
