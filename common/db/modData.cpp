@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace velmora::db {
 
@@ -54,43 +55,57 @@ const QLocale& german()
     throw errors::Error(13, QStringLiteral("Typen unverträglich"));
 }
 
-// The date forms a German program writes, longest first, and the stored form.
-QDateTime germanDateTime(const QString& text)
+// A date and a wall-clock time as written, with no time zone, so that a time
+// in the hour skipped at the change to summer time still reads.
+struct WallClock
+{
+    QDate date;
+    QTime time;
+};
+
+// The date forms a German program writes ("24.12.2005 18:05:09", "24.12.05 18:05",
+// "24.12.2005") and the stored form ("2005-12-24 18:05:09").
+std::optional<WallClock> germanWallClock(const QString& text)
 {
     const QString t = text.trimmed();
-    struct Form
-    {
-        const char* format;
-        bool twoDigitYear;
-    };
-    static const Form forms[] = {{"d.M.yyyy H:mm:ss", false}, {"d.M.yyyy H:mm", false},
-                                 {"d.M.yyyy", false},         {"d.M.yy H:mm:ss", true},
-                                 {"d.M.yy H:mm", true},       {"d.M.yy", true}};
-    for (const Form& f : forms) {
-        const QString format = QString::fromLatin1(f.format);
-        QDateTime d = QDateTime::fromString(t, format);
-        if (!d.isValid()) {
-            const QDate day = QDate::fromString(t, format);
-            if (day.isValid())
-                d = QDateTime(day, QTime(0, 0));
-        }
-        if (d.isValid()) {
-            // Two-digit years 00-29 are this century, 30-99 the last one.
-            if (f.twoDigitYear && d.date().year() < 1930)
-                d = d.addYears(100);
-            return d;
-        }
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    const QString dayPart = blank < 0 ? t : t.left(blank);
+    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+
+    QDate day = QDate::fromString(dayPart, QStringLiteral("d.M.yyyy"));
+    if (!day.isValid()) {
+        day = QDate::fromString(dayPart, QStringLiteral("d.M.yy"));
+        // Two-digit years 00-29 are this century, 30-99 the last one.
+        if (day.isValid() && day.year() < 1930)
+            day = day.addYears(100);
     }
-    // A date read back from the database ("2005-12-24 18:05:09").
-    return parseDate(t);
+    if (!day.isValid() && dayPart.size() == 10)
+        day = QDate::fromString(dayPart, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return std::nullopt;
+    if (timePart.isEmpty())
+        return WallClock{day, QTime(0, 0)};
+    QTime time = QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(timePart, QStringLiteral("H:mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    return WallClock{day, time};
 }
 
-QString sqlDate(const QString& Datum, const char* format)
+QDateTime germanDateTime(const QString& text)
 {
-    const QDateTime d = germanDateTime(Datum);
-    if (!d.isValid())
+    const auto w = germanWallClock(text);
+    return w ? QDateTime(w->date, w->time) : QDateTime();
+}
+
+QString sqlDate(const QString& Datum, bool withSeconds)
+{
+    const auto w = germanWallClock(Datum);
+    if (!w)
         typeMismatch();
-    return d.toString(QString::fromLatin1(format));
+    return w->date.toString(QStringLiteral("MM/dd/yyyy ")) +
+           w->time.toString(withSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
 }
 
 bool fileThere(const std::filesystem::path& p)
@@ -241,13 +256,13 @@ QString funcCheckNull(const QVariant& vWert)
 QString toDate(const QString& Datum)
 {
     VELMORA_PROC("modData", "Public Function toDate(Datum As String) As String");
-    return sqlDate(Datum, "MM/dd/yyyy HH:mm:ss");
+    return sqlDate(Datum, true);
 }
 
 QString toDate2(const QString& Datum)
 {
     VELMORA_PROC("modData", "Public Function toDate2(Datum As String) As String");
-    return sqlDate(Datum, "MM/dd/yyyy HH:mm");
+    return sqlDate(Datum, false);
 }
 
 bool FileExists(const QString& path)

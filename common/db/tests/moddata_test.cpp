@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 using namespace velmora::db;
@@ -141,6 +143,18 @@ TEST(DbConversionTest, DatesNumbersAndNulls)
             EXPECT_THROW(toDate(in), velmora::errors::Error);
             EXPECT_THROW(toDate2(in), velmora::errors::Error);
         }
+    }
+    {
+        // The hour skipped at the change to summer time is still a date text.
+        const QByteArray tz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        EXPECT_EQ(toDate(QStringLiteral("27.03.2005 02:30:00")), QStringLiteral("03/27/2005 02:30:00"));
+        if (tz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", tz);
+        tzset();
     }
     try {
         toDate(QStringLiteral("kein Datum"));
