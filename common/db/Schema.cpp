@@ -194,23 +194,27 @@ struct Step
 {
     qint64 upTo;          // runs while the stored version is at most this
     const char* groups;
-    void (*run)(Database&);
-    qint64 reached;       // stored once the step has succeeded (0: the target)
+    qint64 reached;       // stored once this and every earlier step succeeded (0: the target)
 };
 
 // Version 0 (no row) runs every group; up to 1.2.0 E and F; up to 1.2.3 F.
 const Step kSteps[] = {
-    {0, "ABCD",
-     [](Database& db) {
-         groupA(db);
-         groupB(db);
-         groupC(db);
-         groupD(db);
-     },
-     versionNumber(1, 2, 0)},
-    {versionNumber(1, 2, 0), "E", groupE, versionNumber(1, 2, 3)},
-    {versionNumber(1, 2, 3), "F", groupF, 0},
+    {0, "ABCD", versionNumber(1, 2, 0)},
+    {versionNumber(1, 2, 0), "E", versionNumber(1, 2, 3)},
+    {versionNumber(1, 2, 3), "F", 0},
 };
+
+void runGroup(Database& db, char group)
+{
+    switch (group) {
+    case 'A': return groupA(db);
+    case 'B': return groupB(db);
+    case 'C': return groupC(db);
+    case 'D': return groupD(db);
+    case 'E': return groupE(db);
+    case 'F': return groupF(db);
+    }
+}
 
 qint64 readVersion(Database& db, bool* hasRow)
 {
@@ -321,32 +325,44 @@ UpgradeResult upgradeSchema(Database& db, qint64 target)
     result.storedBefore = stored;
     result.storedAfter = stored;
 
+    // Every due group runs, each in a transaction of its own, even after one
+    // failed; the stored version advances only over steps that all succeeded,
+    // so a failed step is tried again at the next start.
+    bool failed = false;
     qint64 v = stored;
-    for (const Step& step : kSteps) {
-        const bool due = step.upTo == 0 ? v == 0 : v <= step.upTo;
-        if (!due)
-            continue;
-        const qint64 reached = step.reached ? step.reached : target;
+    auto store = [&](qint64 version) {
         try {
             Transaction tx(db);
-            step.run(db);
-            storeVersion(db, reached);
+            storeVersion(db, version);
             tx.commit();
+            v = version;
+            result.storedAfter = version;
         } catch (const Error& e) {
-            qWarning("schema upgrade step %s failed: %s", step.groups, e.what());
-            result.complete = false;
-            return result;
+            qWarning("schema version not stored: %s", e.what());
+            failed = true;
         }
-        result.groups += QString::fromLatin1(step.groups);
-        v = reached;
-        result.storedAfter = reached;
+    };
+    for (const Step& step : kSteps) {
+        const bool due = step.upTo == 0 ? stored == 0 : stored <= step.upTo;
+        if (!due)
+            continue;
+        for (const char* g = step.groups; *g; ++g) {
+            try {
+                Transaction tx(db);
+                runGroup(db, *g);
+                tx.commit();
+                result.groups += QLatin1Char(*g);
+            } catch (const Error& e) {
+                qWarning("schema upgrade group %c failed: %s", *g, e.what());
+                failed = true;
+            }
+        }
+        if (!failed)
+            store(step.reached ? step.reached : target);
     }
-    if (v != target) {
-        Transaction tx(db);
-        storeVersion(db, target);
-        tx.commit();
-        result.storedAfter = target;
-    }
+    if (!failed && v != target)
+        store(target);
+    result.complete = !failed;
     return result;
 }
 

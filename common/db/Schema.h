@@ -27,13 +27,14 @@ void createBaseSchema(Database& db);
 struct UpgradeResult
 {
     qint64 storedBefore = 0; // the version found (0 without a row)
-    QString groups;          // the statement groups run, in order, e.g. "ABCDEF"
+    QString groups;          // the statement groups that succeeded, in order, e.g. "ABCDEF"
     bool complete = true;    // false when a step failed and stays for the next start
     qint64 storedAfter = 0;
 };
 
-// Brings the schema to `target`. Each step runs in one transaction and stores
-// its version only when all its statements succeeded, so a failed step is tried
+// Brings the schema to `target`. Each group runs in one transaction, and every
+// due group runs even after another failed; the version of a step is stored
+// only when it and every earlier step succeeded, so a failed step is tried
 // again at the next start. Columns and tables already there are skipped.
 // Throws Error when the table Version cannot be created or read.
 UpgradeResult upgradeSchema(Database& db, qint64 target = launcherVersion());

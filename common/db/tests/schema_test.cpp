@@ -161,29 +161,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DbSchemaTest, FailedStepKeepsItsVersionAndRunsAgain)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("f.db"));
-    makeSuppliedFile(path, std::nullopt);
+    // A supplied file without one base table: the groups on it fail, every other
+    // due group runs, and the version stops before the failed step.
+    struct Case
     {
+        const char* missingTable;
+        const char* groups;
+        qint64 storedAfter;
+        const char* groupsNextStart;
+    };
+    const Case cases[] = {
+        {"TabMorbekuEigene", "ABCDF", versionNumber(1, 2, 0), "EF"},
+        {"Kunden", "BCDEF", 0, "ABCDEF"},
+        {"TabKategorien", "ABCDE", versionNumber(1, 2, 3), "F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missingTable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.db"));
+        makeSuppliedFile(path, std::nullopt);
+        QString columns;
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path, kPw));
+            Statement s = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"));
+            s.bind(1, QString::fromLatin1(c.missingTable));
+            ASSERT_TRUE(s.step());
+            columns = s.text(0);
+            s.reset();
+            db.exec(QStringLiteral("DROP TABLE ") + QString::fromLatin1(c.missingTable));
+        }
+        UpgradeResult r = DBUpgrade(path, kPw);
+        EXPECT_FALSE(r.complete);
+        EXPECT_EQ(r.groups, QString::fromLatin1(c.groups));
+        EXPECT_EQ(r.storedAfter, c.storedAfter);
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path, kPw));
+            EXPECT_EQ(storedVersion(db), c.storedAfter ? c.storedAfter : -1); // -1: no row
+            EXPECT_TRUE(db.tableExists(QStringLiteral("TabAuktioneneigene")));
+            db.exec(columns); // the table comes back
+        }
+        r = DBUpgrade(path, kPw);
+        EXPECT_TRUE(r.complete);
+        EXPECT_EQ(r.groups, QString::fromLatin1(c.groupsNextStart));
+        EXPECT_EQ(r.storedAfter, launcherVersion());
         Database db;
         ASSERT_TRUE(db.open(path, kPw));
-        db.exec(QStringLiteral("DROP TABLE TabMorbekuEigene"));
+        EXPECT_TRUE(db.columnExists(QStringLiteral("Kunden"), QStringLiteral("Standarduser")));
+        EXPECT_TRUE(db.columnExists(QStringLiteral("TabMorbekuEigene"), QStringLiteral("Eigene")));
+        EXPECT_TRUE(db.columnExists(QStringLiteral("TabKategorien"), QStringLiteral("ebayat")));
     }
-    UpgradeResult r = DBUpgrade(path, kPw);
-    EXPECT_FALSE(r.complete);
-    EXPECT_EQ(r.groups, QStringLiteral("ABCD"));
-    EXPECT_EQ(r.storedAfter, versionNumber(1, 2, 0));
-    {
-        Database db;
-        ASSERT_TRUE(db.open(path, kPw));
-        EXPECT_EQ(storedVersion(db), versionNumber(1, 2, 0));
-        EXPECT_FALSE(db.columnExists(QStringLiteral("TabKategorien"), QStringLiteral("ebayat")));
-        db.exec(QStringLiteral("CREATE TABLE TabMorbekuEigene (Artikelnummer TEXT, StandardUser TEXT)"));
-    }
-    r = DBUpgrade(path, kPw);
-    EXPECT_TRUE(r.complete);
-    EXPECT_EQ(r.groups, QStringLiteral("EF"));
-    EXPECT_EQ(r.storedAfter, launcherVersion());
 }
 
 TEST(DbSchemaTest, UpgradeOfAMissingFileChangesNothing)
