@@ -242,6 +242,8 @@ QString funcCheckNull(const QVariant& vWert)
         return vWert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (vWert.typeId() == QMetaType::Double)
         return german().toString(vWert.toDouble(), 'g', 15);
+    if (vWert.typeId() == QMetaType::Float)
+        return german().toString(vWert.toDouble(), 'g', 7);
     if (vWert.typeId() == QMetaType::QDateTime) {
         // German form, the time left out at midnight, as the programs show dates.
         const QDateTime d = vWert.toDateTime();

@@ -165,6 +165,7 @@ TEST(DbConversionTest, DatesNumbersAndNulls)
     EXPECT_EQ(funcCheckNull(QVariant()), QString());
     EXPECT_EQ(funcCheckNull(QVariant(5)), QStringLiteral("5"));
     EXPECT_EQ(funcCheckNull(QVariant(12.5)), QStringLiteral("12,5"));
+    EXPECT_EQ(funcCheckNull(QVariant(0.1f)), QStringLiteral("0,1"));
     EXPECT_EQ(funcCheckNull(QVariant(true)), QStringLiteral("True"));
     EXPECT_EQ(funcCheckNull(QVariant(QStringLiteral("O'Brien"))), QStringLiteral("O'Brien"));
     EXPECT_EQ(funcCheckNull(QVariant(QDateTime(QDate(2005, 12, 24), QTime(18, 5, 9)))),
