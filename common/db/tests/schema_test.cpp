@@ -105,6 +105,11 @@ struct UpgradeCase
     const char* groups;
 };
 
+void PrintTo(const UpgradeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DbUpgradeMatrix : public ::testing::TestWithParam<UpgradeCase>
 {
 };
