@@ -60,6 +60,31 @@ TEST(ListingParsers, RejectedNameFailureAndEmptyPage)
           QStringLiteral("BewertungenText(Fehler: Seller)")},
          false},
         {"item_nofields.html", RequestKind::Morbeku, {}, true},
+        // Upper-case "ITEM=", two links in one row, a last "item=" outside any
+        // row whose segment runs to the end of the reply.
+        {"listing_rows.html",
+         RequestKind::Morbeku,
+         {QStringLiteral("MorbekuWant(bieter_eins|150011112222)"),
+          QStringLiteral("MorbekuWant(nix|150011113333)"),
+          QStringLiteral("MorbekuWant(nix|150011114444)"),
+          QStringLiteral("MorbekuWant(zwei_2|150011114444)"),
+          QStringLiteral("MorbekuWant(nix|150011115555)")},
+         true},
+        {"listing_rows.html",
+         RequestKind::Seller,
+         {QStringLiteral("SellerWant(150011112222)"), QStringLiteral("SellerWant(150011113333)"),
+          QStringLiteral("SellerWant(150011114444)"), QStringLiteral("SellerWant(150011114444)"),
+          QStringLiteral("SellerWant(150011115555)")},
+         true},
+        // The rejection text wins over the item links on the same page.
+        {"listing_rejected.html",
+         RequestKind::Morbeku,
+         {QStringLiteral("MorbekuWant(|Ungültig)")},
+         false},
+        {"listing_rejected.html",
+         RequestKind::Seller,
+         {QStringLiteral("SellerWant(Ungültig)")},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -70,6 +95,24 @@ TEST(ListingParsers, RejectedNameFailureAndEmptyPage)
         EXPECT_EQ(sink.events, c.expected);
         EXPECT_EQ(ctx.bgeladen, c.geladen);
     }
+
+    // A bidder link without its closing quote-bracket fails the bidder
+    // walk only; the seller walk never reads bidders.
+    QString page = fixture(QStringLiteral("listing_rows.html"));
+    page.replace(QStringLiteral("userid=zwei_2\">"), QStringLiteral("userid=zwei_2'>"));
+    ParserContext bidders;
+    RecordingSink bidderSink;
+    parseReply(RequestKind::Morbeku, page, bidders, bidderSink);
+    EXPECT_EQ(bidderSink.events, (QStringList{QStringLiteral("MorbekuWant(bieter_eins|150011112222)"),
+                                              QStringLiteral("MorbekuWant(nix|150011113333)"),
+                                              QStringLiteral("MorbekuWant(nix|150011114444)"),
+                                              QStringLiteral("BewertungenText(Fehler)")}));
+    EXPECT_FALSE(bidders.bgeladen);
+    ParserContext sellers;
+    RecordingSink sellerSink;
+    parseReply(RequestKind::Seller, page, sellers, sellerSink);
+    EXPECT_EQ(sellerSink.events.size(), 5);
+    EXPECT_TRUE(sellers.bgeladen);
 }
 
 TEST(ListingParsers, AtMostAThousandItemsAndAbort)
@@ -110,6 +153,10 @@ TEST(TimeParser, SummerAndWinterTime)
         {"time_summer.html", QStringLiteral("EbayTime(Samstag, 20.08.2005 12:15:07 |3)")},
         // Winter time ends at "MEZ", not at a "MESZ" further down the page.
         {"time_winter.html", QStringLiteral("EbayTime(Samstag, 10.12.2005 12:15:07 |3)")},
+        // Other dates, and a footnote naming both zone words behind the time.
+        {"time_summer_july.html", QStringLiteral("EbayTime(Dienstag, 14.07.2026 11:22:33 |3)")},
+        {"time_winter_january.html",
+         QStringLiteral("EbayTime(Donnerstag, 08.01.2026 07:05:09 |3)")},
         {"listing_items.html", QStringLiteral("Fehler(5|)")},
         {"ratings_notfound.html", QStringLiteral("Fehler(5|)")},
     };

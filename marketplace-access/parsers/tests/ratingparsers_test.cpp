@@ -250,3 +250,60 @@ TEST(RatingParsers, FilteredRowsWithFillers)
     EXPECT_FALSE(none.bgeladen);
     EXPECT_FALSE(aborted.bgeladen);
 }
+
+// A second member page: legend icons before the rows, mixed kinds and roles,
+// rows without an item number, an empty first date and a help-span item.
+TEST(RatingParsers, MixedRowsPage)
+{
+    const QString page = fixture(QStringLiteral("ratings_mixed_rows.html"));
+    const QString a = QStringLiteral("BewertungenText(1#//#Schnelle Zahlung, gerne wieder#//#K#//#"
+                                     "12.12.06 20:15#//#anna_k#//#110022334455#//#)");
+    const QString b = QStringLiteral("BewertungenText(3#//#Ware nie angekommen#//#V#//#"
+                                     "01.11.06 08:00#//#bernd_v#//# 220033445566#//#)");
+    const QString c = QStringLiteral(
+        "BewertungenText(2#//#Geht so#//#K#//#05.10.06 17:30#//#carla.c#//#???#//#)");
+    const QString d = QStringLiteral("BewertungenText(1#//#Alles bestens#//#V#//#30.09.0612:00#//#"
+                                     "Mitgliedschaft beendet#//#330044556677#//#)");
+    const QString e = QStringLiteral(
+        "BewertungenText(3#//#Nie wieder#//#K#//#01.09.06 10:00#//#dora_d#//#440055667788#//#)");
+    QStringList negatives{b, kNix, e};
+    for (int i = 0; i < 23; ++i)
+        negatives << kNix;
+    const struct
+    {
+        const char* name;
+        qint32 kind;
+        bool neg, pos, neu;
+        qint32 anzahl;
+        QStringList expected;
+        bool geladen;
+    } cases[] = {
+        {"overview and count",
+         RequestKind::Bewertungen, false, false, false, 0,
+         {QStringLiteral("UebersichtBewertung(15|61|230|1|2|4|0|3|5|207|97,6%)"),
+          QStringLiteral("AnzahlseitenBewertungen(1234|7)")},
+         true},
+        {"count only", RequestKind::BewertungenZahl, false, false, false, 0,
+         {QStringLiteral("AnzahlseitenBewertungen(1234|7)")}, false},
+        {"newest 25", RequestKind::BewertungenNeu, false, false, false, 25, {a, b, c, d, e}, true},
+        {"newest 2", RequestKind::BewertungenNeu, false, false, false, 2, {a, b}, true},
+        {"newest 1", RequestKind::BewertungenNeu, false, false, false, 1, {a}, false},
+        {"only negative 25", RequestKind::BewertungenUser, true, false, false, 25, negatives, true},
+        {"positive and neutral 3", RequestKind::BewertungenUser, false, true, true, 3,
+         {a, kNix, c, kNix, d}, true},
+        {"only neutral 2", RequestKind::BewertungenUser, false, false, true, 2, {c, kNix}, true},
+        {"all kinds 0", RequestKind::BewertungenUser, true, true, true, 0, {a}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ParserContext ctx = member(k.anzahl);
+        ctx.sUsername = QStringLiteral("hans_muster");
+        ctx.bNegativ = k.neg;
+        ctx.bPositiv = k.pos;
+        ctx.bNeutral = k.neu;
+        RecordingSink sink;
+        parseReply(k.kind, page, ctx, sink);
+        EXPECT_EQ(sink.events, k.expected);
+        EXPECT_EQ(ctx.bgeladen, k.geladen);
+    }
+}
