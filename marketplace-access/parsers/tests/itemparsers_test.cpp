@@ -73,6 +73,48 @@ QList<ItemCase> itemCases()
         {"page without the item fields", "item_nofields.html", {}, {}, QStringLiteral("200")},
     };
 
+    // Pages of other layouts, their values worked out from the rules by hand.
+    cases.append({"private bidder, winter time, empty and odd category values",
+                  "review_private_bidder.html",
+                  {},
+                  item(QStringLiteral("Messing - Paar"), QStringLiteral(" 47,00"),
+                       QStringLiteral(" 24.12.05 17:45:30 "), 4, QStringLiteral("max_messing"),
+                       2345, QStringLiteral("lisa_leuchte"), 0,
+                       QStringLiteral("http://i.example.de/leuchter.jpg"), QString(), QString(),
+                       {12345, 0, 0, 1234, 0}, false),
+                  {}});
+    cases.append({"buy-it-now only, quantity without count, seller link with &amp",
+                  "review_buy_it_now.html",
+                  {},
+                  item(QStringLiteral("Handbetrieb"), QStringLiteral("19,90 "),
+                       QStringLiteral(" 03.08.06 09:15:00 "), -1, QStringLiteral("kurt_kaffee"), 87,
+                       QString(), 0, QStringLiteral("http://fotos.example.de/muehle.jpg"),
+                       QStringLiteral("19,90"), QString(), {0, 3456, 0, 0, 0}, false),
+                  {}});
+    cases.append({"several pieces: bids not read, quantity cut after Posten",
+                  "review_several_pieces.html",
+                  {},
+                  item(QStringLiteral("100 St\u00fcck"), QStringLiteral(" 0,99"),
+                       QStringLiteral(" 15.01.06 12:00:00 "), -1, QStringLiteral("schraub_fix"), 512,
+                       QString(), 0, QString(), QStringLiteral("0,99"),
+                       QStringLiteral("12Posten"), {0, 0, 0, 0, 0}, false),
+                  {}});
+    cases.append({"ended, sold price, withheld bidder, comments link seller",
+                  "review_ended_hidden.html",
+                  {},
+                  item(QStringLiteral("Beatles LP"), QStringLiteral(" 23,00"),
+                       QStringLiteral(" 02.10.05 20:00:00 "), 7, QStringLiteral("rolf_records"),
+                       301, QStringLiteral("---"), 0, QString(), QString(), QString(),
+                       {0, 0, 176985, 0, 0}, true),
+                  {}});
+    cases.append({"no bids, both price labels, private seller, no optional markers",
+                  "review_no_extras.html",
+                  {},
+                  item(QString(), QStringLiteral(" 1,00"), QStringLiteral(" 06.06.06 06:06:06 "), 0,
+                       QStringLiteral("susi_spiel"), 0, QString(), 0, QString(), QString(),
+                       QString(), {0, 0, 0, 0, 0}, false),
+                  {}});
+
     // Variants of the auction with bids.
     auto variant = [&](const char* name, QList<std::pair<QString, QString>> changes, auto change) {
         ItemEvent e = bids;
