@@ -362,3 +362,80 @@ TEST(ItemParsers, MissingMarkersNeverReadFromThePageStart)
     ASSERT_EQ(noPicture.items.size(), 1);
     EXPECT_EQ(noPicture.items[0].Produktbild, QString());
 }
+
+TEST(ItemParsers, GenericSummaryOfOtherLayouts)
+{
+    const QString head = QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<html>");
+    const QString figur =
+        head + QStringLiteral("<title>eBay.de: Zinnfigur (Artikel 777) - Ritter zu Pferd</title>\r\n"
+                              "<b>2 Gebote</b><b>EUR 8,50</b> Endet: 01.12.05 10:00:00 MEZ</html>");
+    const QString buch =
+        head + QStringLiteral("<title>Buch (Artikel 9) - Roman\r\nzweite Zeile</title>"
+                              "<td>1 Gebot</td> Preis: eur 3,00< endet: 1.2.06 9:00 mesz");
+    const struct
+    {
+        const char* name;
+        QString page;
+        QDateTime now;
+        QVariantList expected; // empty: the page cannot be read
+    } cases[] = {
+        {"running",
+         figur,
+         QDateTime(QDate(2005, 11, 30), QTime(12, 0)),
+         {QStringLiteral(" Ritter zu Pferd"), 2, QStringLiteral("EUR 8,50"),
+          QStringLiteral("01.12.05 10:00:00 ")}},
+        {"end passed",
+         figur,
+         QDateTime(QDate(2005, 12, 2), QTime(0, 0)),
+         {QStringLiteral(" Ritter zu Pferd"), 2, QStringLiteral("EUR 8,50"),
+          QStringLiteral("01.12.05 10:00:00  beendet")}},
+        {"one bid, short end text, title up to the line end",
+         buch,
+         QDateTime(QDate(2005, 11, 30), QTime(12, 0)),
+         {QStringLiteral(" Roman"), 1, QStringLiteral("EUR 3,00"), QStringLiteral(" 1.2.06 9:00 ")}},
+        {"no title separator", QString(figur).replace(QStringLiteral(") -"), QStringLiteral(")")),
+         QDateTime(QDate(2005, 11, 30), QTime(12, 0)), {}},
+        {"end that is no date",
+         QString(figur).replace(QStringLiteral("01.12.05 10:00:00"), QStringLiteral("morgen")),
+         QDateTime(QDate(2005, 11, 30), QTime(12, 0)), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        velmora::test::FakeClock clock(c.now);
+        ParserContext ctx;
+        RecordingSink sink;
+        parseReply(RequestKind::Html, c.page, ctx, sink);
+        EXPECT_TRUE(sink.events.isEmpty());
+        EXPECT_EQ(sink.closes, 1);
+        EXPECT_EQ(ctx.bgeladen, !c.expected.isEmpty());
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(ctx.ColAuktionsdaten.has_value());
+            continue;
+        }
+        ASSERT_TRUE(ctx.ColAuktionsdaten.has_value());
+        const QVariantList& col = *ctx.ColAuktionsdaten;
+        ASSERT_EQ(col.size(), 4);
+        EXPECT_EQ(col[0].toString(), c.expected[0].toString());
+        EXPECT_EQ(col[1].toInt(), c.expected[1].toInt());
+        EXPECT_EQ(col[2].toString(), c.expected[2].toString());
+        EXPECT_EQ(col[3].toString(), c.expected[3].toString());
+    }
+}
+
+TEST(ItemParsers, BidderRatingIsTheLeadingNumberOfTheLinkText)
+{
+    // The rating is read as a plain number, so a grouped "1.234" reads as 1.
+    ParserContext ctx;
+    RecordingSink sink;
+    parseReply(RequestKind::Bieter,
+               QStringLiteral("HTTP/1.1 200 OK\r\n\r\n<a href=\"http://offer.example.de/"
+                              "ViewBids?item=5&Requested=Anna_X&amp;sort=1\">Gebote</a> "
+                              "<a href=\"http://feedback.ebay.de/aw-cgi/eBayISAPI.dll?"
+                              "ViewFeedback&amp;userid=anna_x\">1.234</a> )"),
+               ctx, sink);
+    EXPECT_EQ(sink.events, QStringList{QStringLiteral("bieter(Anna_X)")});
+    EXPECT_EQ(ctx.sBieterPosBew, 1);
+    EXPECT_EQ(sink.yields, 1);
+    EXPECT_EQ(sink.closes, 1);
+    EXPECT_TRUE(ctx.bgeladen);
+}
