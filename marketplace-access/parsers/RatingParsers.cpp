@@ -11,6 +11,7 @@ using namespace detail;
 namespace {
 
 const QString kSep = QStringLiteral("#//#");
+const QString kEnded = QStringLiteral("Mitgliedschaft beendet");
 
 QString colourMarker(QStringView colour)
 {
@@ -255,22 +256,28 @@ QString rowFields(const PageText& r, ParserSink& sink)
         qsizetype t;
         if (v > 0) {
             const qsizetype l = r.search(u"<a", v);
-            if (l > 0) {
+            // The ended-membership text stands where the member link would;
+            // a link behind it is the item's, not the member's.
+            const qsizetype ended = r.searchExact(kEnded, v);
+            if (l > 0 && (ended == 0 || l < ended)) {
                 const qsizetype m0 = r.search(u">", l);
                 if (m0 == 0)
                     failArgument();
                 const qsizetype m = m0 + 1;
                 member = r.cut(m, r.search(u"</a>", m) - m).toString();
-            } else if (r.searchExact(u"Mitgliedschaft beendet", v) > 0) {
-                member = QStringLiteral("Mitgliedschaft beendet");
+            } else if (ended > 0) {
+                member = kEnded;
             }
             t = v;
         } else {
             const qsizetype u = r.search(u"userid=", 1) + 7;
-            // A row without a member link has no member; the date is then
-            // searched from where the link would have begun.
+            // A row without a member link has no member, or the ended-membership
+            // text behind the comment; the date is then searched from where the
+            // link would have begun.
             if (u > 7)
                 member = r.cut(u, r.search(u"\"", u) - u).toString();
+            else if (r.searchExact(kEnded, e) > 0)
+                member = kEnded;
             t = u;
         }
 

@@ -307,3 +307,38 @@ TEST(RatingParsers, MixedRowsPage)
         EXPECT_EQ(ctx.bgeladen, k.geladen);
     }
 }
+
+TEST(RatingParsers, RowRecords)
+{
+    const struct
+    {
+        const char* name;
+        QString row;
+        QString expected;
+    } cases[] = {
+        {"seller ended, item link behind",
+         QStringLiteral("iconPos_16x16.gif\"></td><td align=\"left\"><font size=\"-1\">Alles gut"
+                        "</font></td><td>Verkäufer Mitgliedschaft beendet</td><td nowrap><font "
+                        "size=\"-2\">02.02.07 09:09</font></td><td><a href=\"/vi?item=550066778899\">"
+                        "550066778899</a></td>"),
+         QStringLiteral("#//#Alles gut#//#V#//#02.02.07 09:09#//#Mitgliedschaft beendet#//#"
+                        "550066778899#//#")},
+        {"buyer ended, no link",
+         QStringLiteral("iconNeg_16x16.gif\"></td><td align=\"left\"><font size=\"-1\">Nie bezahlt"
+                        "</font></td><td><font size=\"-2\">Mitgliedschaft beendet</font></td><td>"
+                        "<font size=\"-2\">03.03.07 10:10</font></td><td><font size=\"-2\">"
+                        "660077889900</font></td>"),
+         QStringLiteral("#//#Nie bezahlt#//#K#//#03.03.07 10:10#//#Mitgliedschaft beendet#//#"
+                        "660077889900#//#")},
+        {"left cell comment, nowrap date, no item",
+         QStringLiteral("iconPos_16x16.gif\"></td><td align=\"left\">Danke!<br></td><td><a "
+                        "href=\"/fb?userid=emil_e\">emil_e</a></td><td nowrap>04.04.07 11:11</td>"),
+         QStringLiteral("#//#Danke!#//#K#//#04.04.07 11:11#//#emil_e#//#???#//#")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_EQ(GetBewertungDaten(c.row, sink), c.expected);
+        EXPECT_TRUE(sink.events.isEmpty());
+    }
+}
