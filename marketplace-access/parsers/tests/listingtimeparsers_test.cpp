@@ -103,10 +103,11 @@ TEST(ListingParsers, RejectedNameFailureAndEmptyPage)
     ParserContext bidders;
     RecordingSink bidderSink;
     parseReply(RequestKind::Morbeku, page, bidders, bidderSink);
-    EXPECT_EQ(bidderSink.events, (QStringList{QStringLiteral("MorbekuWant(bieter_eins|150011112222)"),
-                                              QStringLiteral("MorbekuWant(nix|150011113333)"),
-                                              QStringLiteral("MorbekuWant(nix|150011114444)"),
-                                              QStringLiteral("BewertungenText(Fehler)")}));
+    EXPECT_EQ(bidderSink.events,
+              (QStringList{QStringLiteral("MorbekuWant(bieter_eins|150011112222)"),
+                           QStringLiteral("MorbekuWant(nix|150011113333)"),
+                           QStringLiteral("MorbekuWant(nix|150011114444)"),
+                           QStringLiteral("BewertungenText(Fehler)")}));
     EXPECT_FALSE(bidders.bgeladen);
     ParserContext sellers;
     RecordingSink sellerSink;

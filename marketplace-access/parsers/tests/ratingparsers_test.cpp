@@ -279,18 +279,34 @@ TEST(RatingParsers, MixedRowsPage)
         bool geladen;
     } cases[] = {
         {"overview and count",
-         RequestKind::Bewertungen, false, false, false, 0,
+         RequestKind::Bewertungen,
+         false,
+         false,
+         false,
+         0,
          {QStringLiteral("UebersichtBewertung(15|61|230|1|2|4|0|3|5|207|97,6%)"),
           QStringLiteral("AnzahlseitenBewertungen(1234|7)")},
          true},
-        {"count only", RequestKind::BewertungenZahl, false, false, false, 0,
-         {QStringLiteral("AnzahlseitenBewertungen(1234|7)")}, false},
+        {"count only",
+         RequestKind::BewertungenZahl,
+         false,
+         false,
+         false,
+         0,
+         {QStringLiteral("AnzahlseitenBewertungen(1234|7)")},
+         false},
         {"newest 25", RequestKind::BewertungenNeu, false, false, false, 25, {a, b, c, d, e}, true},
         {"newest 2", RequestKind::BewertungenNeu, false, false, false, 2, {a, b}, true},
         {"newest 1", RequestKind::BewertungenNeu, false, false, false, 1, {a}, false},
         {"only negative 25", RequestKind::BewertungenUser, true, false, false, 25, negatives, true},
-        {"positive and neutral 3", RequestKind::BewertungenUser, false, true, true, 3,
-         {a, kNix, c, kNix, d}, true},
+        {"positive and neutral 3",
+         RequestKind::BewertungenUser,
+         false,
+         true,
+         true,
+         3,
+         {a, kNix, c, kNix, d},
+         true},
         {"only neutral 2", RequestKind::BewertungenUser, false, false, true, 2, {c, kNix}, true},
         {"all kinds 0", RequestKind::BewertungenUser, true, true, true, 0, {a}, true},
     };
@@ -317,10 +333,11 @@ TEST(RatingParsers, RowRecords)
         QString expected;
     } cases[] = {
         {"seller ended, item link behind",
-         QStringLiteral("iconPos_16x16.gif\"></td><td align=\"left\"><font size=\"-1\">Alles gut"
-                        "</font></td><td>Verkäufer Mitgliedschaft beendet</td><td nowrap><font "
-                        "size=\"-2\">02.02.07 09:09</font></td><td><a href=\"/vi?item=550066778899\">"
-                        "550066778899</a></td>"),
+         QStringLiteral(
+             "iconPos_16x16.gif\"></td><td align=\"left\"><font size=\"-1\">Alles gut"
+             "</font></td><td>Verkäufer Mitgliedschaft beendet</td><td nowrap><font "
+             "size=\"-2\">02.02.07 09:09</font></td><td><a href=\"/vi?item=550066778899\">"
+             "550066778899</a></td>"),
          QStringLiteral("#//#Alles gut#//#V#//#02.02.07 09:09#//#Mitgliedschaft beendet#//#"
                         "550066778899#//#")},
         {"buyer ended, no link",
