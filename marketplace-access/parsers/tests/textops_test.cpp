@@ -91,6 +91,13 @@ TEST(TextOps, NumbersReadAsTheTableSays)
             EXPECT_EQ(strictWholeNumber(text), c.lenient);
         }
     }
+    // Leading number only: blanks inside, a bare decimal point, octal, a
+    // second point, a carriage return that ends the number.
+    EXPECT_DOUBLE_EQ(leadingNumber(u"- 5"), -5);
+    EXPECT_DOUBLE_EQ(leadingNumber(u".5"), 0.5);
+    EXPECT_DOUBLE_EQ(leadingNumber(u"&O17"), 15);
+    EXPECT_DOUBLE_EQ(leadingNumber(u"1.2.3"), 1.2);
+    EXPECT_DOUBLE_EQ(leadingNumber(u"\t4\n2\r9"), 42);
     EXPECT_EQ(roundToInteger(2.5), 2);
     EXPECT_EQ(roundToInteger(-3.5), -4);
     EXPECT_EQ(failureNumber([] { roundToInteger(32768); }), 6);
