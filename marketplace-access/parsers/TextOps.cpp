@@ -145,7 +145,9 @@ QString foldCase(QStringView text)
     return out;
 }
 
-QString trimBlanks(QStringView text)
+namespace {
+// Only blanks, not tabs or line breaks, as the page texts are trimmed.
+QStringView blanksTrimmed(QStringView text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -153,7 +155,13 @@ QString trimBlanks(QStringView text)
         ++b;
     while (e > b && text[e - 1] == u' ')
         --e;
-    return text.sliced(b, e - b).toString();
+    return text.sliced(b, e - b);
+}
+} // namespace
+
+QString trimBlanks(QStringView text)
+{
+    return blanksTrimmed(text).toString();
 }
 
 PageSource::PageSource(const QString& text) : m_text(text), m_folded(foldCase(text)) {}
@@ -350,13 +358,7 @@ qint32 roundToLong(double value)
 
 qint32 strictWholeNumber(QStringView text)
 {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    const QStringView t = text.sliced(b, e - b);
+    const QStringView t = blanksTrimmed(text);
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {

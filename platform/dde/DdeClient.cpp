@@ -244,16 +244,7 @@ void DdeClient::onSocketGone(const QString& error)
         return fail(error);
     if (m_state != State::Connected)
         return;
-    const auto pending = m_pending;
-    disconnectFromServer();
-    QPointer<DdeClient> self(this);
-    for (auto it = pending.cbegin(); it != pending.cend() && self; ++it) {
-        if (it->kind == Kind::Advise)
-            emit linkFailed(it->text, error);
-        else
-            emit executeFinished(it.key(), false);
-    }
-    if (self)
+    if (dropPending(error))
         emit disconnected();
 }
 
@@ -261,6 +252,12 @@ void DdeClient::fail(const QString& error)
 {
     if (m_state != State::Connecting)
         return;
+    if (dropPending(error))
+        emit connectFailed(error);
+}
+
+bool DdeClient::dropPending(const QString& error)
+{
     const auto pending = m_pending;
     disconnectFromServer();
     QPointer<DdeClient> self(this);
@@ -270,8 +267,7 @@ void DdeClient::fail(const QString& error)
         else
             emit executeFinished(it.key(), false);
     }
-    if (self)
-        emit connectFailed(error);
+    return !self.isNull();
 }
 
 void DdeClient::onTimer()

@@ -63,6 +63,9 @@ private:
     void handle(const Message& message);
     void sendOrQueue(const Message& message);
     void fail(const QString& error);
+    // Disconnects and fails every waiting link and request; false when a
+    // handler deleted this client meanwhile.
+    bool dropPending(const QString& error);
     void armTimer();
     quint32 addPending(Kind kind, const QString& text, bool sendable);
 
