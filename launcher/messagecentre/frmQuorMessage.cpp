@@ -187,11 +187,7 @@ frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
     bold.setBold(true);
     m_labHead->setFont(bold);
     m_labHead->setWordWrap(true);
-    m_line = new QWidget(this);
-    m_line->setAutoFillBackground(true);
-    QPalette black = m_line->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_line->setPalette(black);
+    m_labHead->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     widgets::ButtonLook closeLook;
     closeLook.BackColor = QColor(0xC0, 0x00, 0x00); // &H000000C0
@@ -247,7 +243,7 @@ void frmQuorMessage::sync()
     m_labHead->setGeometry(pxRect(m.headLabel()));
     m_labHead->setText(m.heading());
     m_cmdEnde->setGeometry(pxRect(m.closeButton()));
-    m_line->setGeometry(0, px(m.lineY()), px(form.width), 1);
+    update();
     m_list->setGeometry(pxRect(m.container()));
     m_cmdUp->setGeometry(pxRect(m.upButton()));
     m_cmdDown->setGeometry(pxRect(m.downButton()));
@@ -372,6 +368,17 @@ bool frmQuorMessage::eventFilter(QObject* watched, QEvent* event)
         }
     });
     return watched == m_cmdSlider;
+}
+
+void frmQuorMessage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    const int y = px(m_model->lineY());
+    painter.drawLine(0, y, width(), y);
+    // The thin border a tool window has.
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void frmQuorMessage::closeEvent(QCloseEvent* event)

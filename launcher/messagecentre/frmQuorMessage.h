@@ -76,6 +76,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class NoticeList;
@@ -89,7 +90,6 @@ private:
     std::unique_ptr<MessageCentreModel> m_model;
     QLabel* m_imgHead = nullptr;
     QLabel* m_labHead = nullptr;
-    QWidget* m_line = nullptr;
     QAbstractButton* m_cmdEnde = nullptr;
     QAbstractButton* m_cmdUp = nullptr;
     QAbstractButton* m_cmdDown = nullptr;

@@ -371,3 +371,23 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     w->downButton()->click();
     EXPECT_EQ(w->model().scrollTop(), end);
 }
+
+// Pictures of what a user sees, written only when asked for.
+TEST_F(Window, ScreenshotsOnRequest)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder";
+    for (int count : {3, 7}) {
+        MessageCentre centre(hooks());
+        QPixmap icon(16, 16);
+        icon.fill(Qt::darkGreen);
+        const QStringList texts = {
+            QStringLiteral("20.11.2005 20:15:37: Sie haben 4 neue Bewertungen bekommen."),
+            QStringLiteral("20.11.2005 20:15:40: Die Auktion: 123456789  - Alte Lampe aus Messing läuft in 15 Minuten aus"),
+            QStringLiteral("20.11.2005 20:16:02: Der Höchstbietende auf die Auktion:555 ist ein User aus der Morbeku-Liste (bieter)")};
+        for (int i = 0; i < count; ++i)
+            centre.funAddMessage(texts.at(i % 3), icon, QString::number(i), true);
+        centre.window()->grab().save(dir + QStringLiteral("/messagecentre-%1.png").arg(count));
+    }
+}
