@@ -189,6 +189,11 @@ frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
     m_labHead->setWordWrap(true);
     m_labHead->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    m_track = new QLabel(this);
+    m_track->setAutoFillBackground(true);
+    QPalette trackPal = m_track->palette();
+    trackPal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    m_track->setPalette(trackPal);
     widgets::ButtonLook closeLook;
     closeLook.BackColor = QColor(0xC0, 0x00, 0x00); // &H000000C0
     m_cmdEnde = widgets::makeStyledButton(QStringLiteral("X"), closeLook, this);
@@ -197,11 +202,6 @@ frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
     m_cmdUp = widgets::makeStyledButton(QString(), scrollLook, this);
     m_cmdDown = widgets::makeStyledButton(QString(), scrollLook, this);
     m_cmdSlider = widgets::makeStyledButton(QString(), scrollLook, this);
-    m_track = new QLabel(this);
-    m_track->setAutoFillBackground(true);
-    QPalette trackPal = m_track->palette();
-    trackPal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    m_track->setPalette(trackPal);
     m_list = new NoticeList(this);
     for (QAbstractButton* b : {m_cmdEnde, m_cmdUp, m_cmdDown, m_cmdSlider})
         b->setCursor(Qt::ArrowCursor);
@@ -254,7 +254,6 @@ void frmQuorMessage::sync()
     m_cmdDown->setVisible(scroll);
     m_track->setVisible(scroll);
     m_cmdSlider->setVisible(scroll);
-    m_cmdSlider->raise();
     m_list->update();
 }
 
