@@ -59,6 +59,7 @@ struct Globals
     bool bPause = false;    // background checks paused
     bool bAktion = false;   // a scheduler tick has started a check
     bool bBeenden = false;  // a close waits for the running check to end
+    bool bZeitMeldung = false; // confirm the next clock synchronisation to the user
 };
 
 Globals& globals();
