@@ -6,7 +6,7 @@
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/Globals.h"
 #include "launcher/settings/modini.h"
-#include "modIConnect.h"
+#include "common/support/modIConnect.h"
 #include "platform/Clock.h"
 
 #include <QTimer>

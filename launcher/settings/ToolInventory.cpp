@@ -1,6 +1,6 @@
 #include "launcher/settings/ToolInventory.h"
 
-#include "modSettingManager.h"
+#include "common/support/modSettingManager.h"
 
 namespace velmora::launcher {
 

@@ -1,14 +1,14 @@
 #include "launcher/settings/modini.h"
 
-#include "CategoryFile.h"
+#include "launcher/listdata/CategoryFile.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
 #include "launcher/globals/Globals.h"
-#include "modData.h"
-#include "modIConnect.h"
-#include "modSettingManager.h"
+#include "common/db/modData.h"
+#include "common/support/modIConnect.h"
+#include "common/support/modSettingManager.h"
 #include "platform/Clock.h"
 
 namespace velmora::launcher {

@@ -1,5 +1,5 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 #include "common/suite/SuiteConfig.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/Globals.h"

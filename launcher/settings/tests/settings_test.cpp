@@ -1,12 +1,12 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/SuiteConfig.h"
 #include "launcher/globals/Globals.h"
 #include "launcher/settings/ToolInventory.h"
 #include "launcher/settings/modini.h"
-#include "modIConnect.h"
-#include "modSettingManager.h"
+#include "common/support/modIConnect.h"
+#include "common/support/modSettingManager.h"
 
 #include <gtest/gtest.h>
 
