@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QUrl>
@@ -30,6 +31,13 @@ void StartupUi::critical(const QString& text)
 bool StartupUi::startProgram(const QString& program, const QString& argument,
                              const QString& workingDir, QString* error)
 {
+    // A program that is not there needs no process to find out.
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) {
+        if (error)
+            *error = QStringLiteral("no program file ") + program;
+        return false;
+    }
     return process::tasks().start(program, {argument}, workingDir, error) != 0;
 }
 

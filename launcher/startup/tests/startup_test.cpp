@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -265,6 +266,6 @@ TEST_F(Startup, WindowsOfTheRunningProgram)
     EXPECT_FALSE(ui.startProgram(suite.programDir() + QStringLiteral("/Renuvik"),
                                  QStringLiteral("-x"), QString(), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(
-        ui.startProgram(QStringLiteral("true"), QStringLiteral("-silent"), QString(), &error));
+    EXPECT_TRUE(ui.startProgram(QStandardPaths::findExecutable(QStringLiteral("true")),
+                                QStringLiteral("-silent"), QString(), &error));
 }
