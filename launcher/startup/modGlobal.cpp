@@ -6,6 +6,7 @@
 #include "common/support/Publisher.h"
 #include "common/support/modSettingManager.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/ToolInventory.h"
 #include "launcher/settings/modini.h"
 #include "launcher/startup/StartupPorts.h"
@@ -52,7 +53,7 @@ StartResult Main(const QStringList& arguments, StartupPorts& ports,
         }
 
         VELMORA_LINE;
-        Globals& g = globals();
+        LauncherGlobals& g = launcherGlobals();
         g.sUpdate = support::GetSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"),
                                     QStringLiteral("1"))
                         .toString();

@@ -2,6 +2,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modSettingManager.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/scheduler/CheckScheduler.h"
 #include "launcher/startup/BarSeam.h"
 #include "launcher/startup/StartupPorts.h"
@@ -55,13 +56,15 @@ protected:
     void SetUp() override
     {
         globals() = Globals();
-        globals().sUpdate = kUnread;
-        globals().sToolLotrava = kUnread;
+        launcherGlobals() = LauncherGlobals();
+        launcherGlobals().sUpdate = kUnread;
+        launcherGlobals().sToolLotrava = kUnread;
     }
     void TearDown() override
     {
         db::CloseDB();
         globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
     }
     StartResult start(const QStringList& arguments)
     {
@@ -103,8 +106,8 @@ TEST_F(Startup, ASecondStartShowsTheMessageAndReadsNothing)
     EXPECT_EQ(start({}), StartResult::Refused);
     EXPECT_EQ(ports.calls,
               QStringList{QStringLiteral("critical: Anwendung ist bereits gestartet!")});
-    EXPECT_EQ(globals().sUpdate, kUnread);
-    EXPECT_EQ(globals().sToolLotrava, kUnread);
+    EXPECT_EQ(launcherGlobals().sUpdate, kUnread);
+    EXPECT_EQ(launcherGlobals().sToolLotrava, kUnread);
     EXPECT_EQ(hinweis(), QStringLiteral("neu.htm"));
 }
 
@@ -134,17 +137,17 @@ TEST_F(Startup, UpdateHandOverByArgumentsAndSwitch)
                          .toStdString());
         if (c.update)
             setUpdate(QString::fromLatin1(c.update));
-        globals().sToolLotrava = kUnread;
+        launcherGlobals().sToolLotrava = kUnread;
         ports.calls.clear();
         const StartResult r = start(c.arguments);
         if (c.handedOver) {
             EXPECT_EQ(r, StartResult::HandedToUpdater);
             EXPECT_EQ(ports.calls, QStringList{updaterCall(suite.programDir())});
-            EXPECT_EQ(globals().sToolLotrava, kUnread) << "nothing else of the start runs";
+            EXPECT_EQ(launcherGlobals().sToolLotrava, kUnread) << "nothing else of the start runs";
         } else {
             EXPECT_EQ(r, StartResult::Started);
             EXPECT_EQ(ports.calls, QStringList{QStringLiteral("bar")});
-            EXPECT_EQ(globals().sToolLotrava, QStringLiteral("no"));
+            EXPECT_EQ(launcherGlobals().sToolLotrava, QStringLiteral("no"));
         }
     }
 }
@@ -156,8 +159,8 @@ TEST_F(Startup, WithoutTheUpdaterTheStartGoesOn)
                                  QStringLiteral("/opt/suite/Tikora")));
     EXPECT_EQ(start({}), StartResult::Started);
     EXPECT_EQ(ports.calls, QStringList({updaterCall(suite.programDir()), QStringLiteral("bar")}));
-    EXPECT_EQ(globals().sToolTikora, QStringLiteral("/opt/suite/Tikora"));
-    EXPECT_EQ(globals().sToolMorbeku, QStringLiteral("no"));
+    EXPECT_EQ(launcherGlobals().sToolTikora, QStringLiteral("/opt/suite/Tikora"));
+    EXPECT_EQ(launcherGlobals().sToolMorbeku, QStringLiteral("no"));
 }
 
 TEST_F(Startup, TheNoticePageIsShownOnce)
