@@ -1,6 +1,6 @@
 #include "launcher/checklog/frmHistorie.h"
 
-#include "StyledButtonSeam.h"
+#include "common/widgets/StyledButtonSeam.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
 

@@ -7,6 +7,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "modSettingManager.h"
 #include "platform/Clock.h"
 
@@ -204,12 +205,13 @@ void frmOptions::load()
 {
     VELMORA_PROC(kModule, "Private Sub Form_Load()");
     const Globals& g = globals();
+    const LauncherGlobals& l = launcherGlobals();
     readcmbnew();
     m_cmbUser->setEditText(g.sStandardUser);
 
     VELMORA_LINE;
-    const qint32 timers[4] = {g.lTimerQR, g.lTimerQM, g.lTimerQL, g.lTimerQK};
-    const bool enabled[4] = {g.bEnabledQR, g.bEnabledQM, g.bEnabledQL, g.bEnabledQK};
+    const qint32 timers[4] = {l.lTimerQR, l.lTimerQM, l.lTimerQL, l.lTimerQK};
+    const bool enabled[4] = {l.bEnabledQR, l.bEnabledQM, l.bEnabledQL, l.bEnabledQK};
     for (int row = 0; row < 4; ++row) {
         // A stored position the list does not have cannot be selected.
         if (timers[row] < 0 || timers[row] >= m_interval[row]->count())
@@ -218,18 +220,18 @@ void frmOptions::load()
         m_switch[row]->setValue(enabled[row]);
         switchChanged(m_switch[row]);
     }
-    for (auto [box, on] : {std::pair{m_chbSound, g.bSound}, std::pair{m_chbTime, g.bTime},
-                           std::pair{m_chkmini, g.bMini}}) {
+    for (auto [box, on] : {std::pair{m_chbSound, l.bSound}, std::pair{m_chbTime, l.bTime},
+                           std::pair{m_chkmini, l.bMini}}) {
         box->setValue(on);
         switchChanged(box);
     }
 
     VELMORA_LINE;
     // Tools that are not installed: the row's switch goes off and out of sight.
-    const std::pair<Row, QString> tools[] = {{RowQK, g.sToolKivento},
-                                             {RowQR, g.sToolRezumo},
-                                             {RowQM, g.sToolMorbeku},
-                                             {RowQL, g.sToolLotrava}};
+    const std::pair<Row, QString> tools[] = {{RowQK, l.sToolKivento},
+                                             {RowQR, l.sToolRezumo},
+                                             {RowQM, l.sToolMorbeku},
+                                             {RowQL, l.sToolLotrava}};
     for (const auto& [row, tool] : tools) {
         if (tool != QLatin1String("no"))
             continue;
@@ -241,18 +243,18 @@ void frmOptions::load()
 
     m_chbInet->setValue(g.bCheckInet);
     switchChanged(m_chbInet);
-    m_chbBrowser->setValue(g.bSurfano);
+    m_chbBrowser->setValue(l.bSurfano);
     switchChanged(m_chbBrowser);
 
-    m_chkUseProxy->setChecked(g.lProxy == 1);
+    m_chkUseProxy->setChecked(l.lProxy == 1);
     proxyClicked();
-    m_txtProxyServer->setText(g.sProxyServer);
-    m_txtProxyPort->setText(g.sProxyPort);
+    m_txtProxyServer->setText(l.sProxyServer);
+    m_txtProxyPort->setText(l.sProxyPort);
 
     for (bool& flag : m_reset)
         flag = false;
 
-    m_chbUpdates->setValue(g.sUpdate == QLatin1String("1"));
+    m_chbUpdates->setValue(l.sUpdate == QLatin1String("1"));
     switchChanged(m_chbUpdates);
 
     VELMORA_LINE;
@@ -347,6 +349,7 @@ bool frmOptions::uebernehmen()
     errors::guard([&] {
         VELMORA_PROC(kModule, "Public Sub uebernehmen()");
         Globals& g = globals();
+        LauncherGlobals& l = launcherGlobals();
         const QString user = m_cmbUser->currentText();
         // A name of blanks only is no member name either.
         if (user.trimmed().isEmpty()) {
@@ -435,14 +438,14 @@ bool frmOptions::uebernehmen()
         }
         const QString update = m_chbUpdates->Value() ? QStringLiteral("1") : QStringLiteral("0");
         support::SaveSet(QString(), QStringLiteral("Update"), QStringLiteral("Update"), update);
-        g.sUpdate = update;
+        l.sUpdate = update;
 
         VELMORA_LINE;
         if (m_hooks.rereadSettings)
             m_hooks.rereadSettings();
         // The unwanted-bidder check runs for a new member at the next turn.
         if (userChanged)
-            globals().dTimeQM = Clock::instance().now().addSecs(-15 * 60);
+            launcherGlobals().dTimeQM = Clock::instance().now().addSecs(-15 * 60);
         applied = true;
     });
     return applied;
@@ -487,7 +490,7 @@ void frmOptions::cmdebaytime_Click()
         VELMORA_PROC(kModule, "Private Sub cmdebaytime_Click()");
         if (m_hooks.checkEbayTime)
             m_hooks.checkEbayTime();
-        globals().bZeitMeldung = true;
+        launcherGlobals().bZeitMeldung = true;
     });
 }
 

@@ -3,10 +3,11 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/modini.h"
-#include "modIConnect.h"
 #include "platform/Clock.h"
 
 #include <QTimer>
@@ -15,8 +16,8 @@ namespace velmora::launcher {
 
 struct CheckScheduler::Row
 {
-    qint32 Globals::*interval;
-    QDateTime Globals::*due;
+    qint32 LauncherGlobals::*interval;
+    QDateTime LauncherGlobals::*due;
     const char* key; // in section Timer of config.ini
     void (CheckRuns::*entry)();
     const char* offline;
@@ -66,8 +67,8 @@ CheckScheduler* CheckScheduler::instance()
 void CheckScheduler::timermain_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub timermain_Timer()");
-    Globals& g = globals();
-    if (g.bPause)
+    LauncherGlobals& g = launcherGlobals();
+    if (globals().bPause)
         return;
     g.bAktion = false;
     if (g.bBeenden) {
@@ -80,8 +81,9 @@ void CheckScheduler::timermain_Timer()
     using Start = bool (CheckScheduler::*)();
     static constexpr Start kRotation[] = {&CheckScheduler::timerQR, &CheckScheduler::timerQL,
                                           &CheckScheduler::TimerQM, &CheckScheduler::timerQK};
-    static constexpr bool Globals::*kEnabled[] = {&Globals::bEnabledQR, &Globals::bEnabledQL,
-                                                  &Globals::bEnabledQM, &Globals::bEnabledQK};
+    static constexpr bool LauncherGlobals::*kEnabled[] = {
+        &LauncherGlobals::bEnabledQR, &LauncherGlobals::bEnabledQL, &LauncherGlobals::bEnabledQM,
+        &LauncherGlobals::bEnabledQK};
     VELMORA_LINE;
     for (int position = m_lastProof; position <= 3; ++position) {
         if (g.*kEnabled[position] && (this->*kRotation[position])()) {
@@ -104,7 +106,7 @@ void CheckScheduler::timermain_Timer()
 
 bool CheckScheduler::startCheck(const Row& row)
 {
-    Globals& g = globals();
+    LauncherGlobals& g = launcherGlobals();
     if (minuteBoundaries(Clock::instance().now(), g.*row.due) > 0)
         return false;
     if (m_online()) {
@@ -123,7 +125,7 @@ bool CheckScheduler::timerQR()
 {
     VELMORA_PROC("frmmain", "Private Function timerQR() As Boolean");
     static constexpr Row row{
-        &Globals::lTimerQR, &Globals::dTimeQR, "Bewertungtime", &CheckRuns::CheckQR,
+        &LauncherGlobals::lTimerQR, &LauncherGlobals::dTimeQR, "Bewertungtime", &CheckRuns::CheckQR,
         "Die Bewertungen konnten nicht überprüft werden. (Keine Internetverbindung)"};
     return startCheck(row);
 }
@@ -132,7 +134,7 @@ bool CheckScheduler::timerQL()
 {
     VELMORA_PROC("frmmain", "Private Function timerQL() As Boolean");
     static constexpr Row row{
-        &Globals::lTimerQL, &Globals::dTimeQL, "Watchertime", &CheckRuns::CheckQL,
+        &LauncherGlobals::lTimerQL, &LauncherGlobals::dTimeQL, "Watchertime", &CheckRuns::CheckQL,
         "Die Auktionen konnten nicht überprüft werden. (Keine Internetverbindung)"};
     return startCheck(row);
 }
@@ -141,7 +143,7 @@ bool CheckScheduler::TimerQM()
 {
     VELMORA_PROC("frmmain", "Private Function TimerQM() As Boolean");
     static constexpr Row row{
-        &Globals::lTimerQM, &Globals::dTimeQM, "Morbekutime", &CheckRuns::CheckQM,
+        &LauncherGlobals::lTimerQM, &LauncherGlobals::dTimeQM, "Morbekutime", &CheckRuns::CheckQM,
         "Die Bieter konnten nicht überprüft werden. (Keine Internetverbindung)"};
     return startCheck(row);
 }
@@ -150,7 +152,7 @@ bool CheckScheduler::timerQK()
 {
     VELMORA_PROC("frmmain", "Private Function timerQK() As Boolean");
     static constexpr Row row{
-        &Globals::lTimerQK, &Globals::dTimeQK, "Sellertime", &CheckRuns::CheckQK,
+        &LauncherGlobals::lTimerQK, &LauncherGlobals::dTimeQK, "Sellertime", &CheckRuns::CheckQK,
         "Die Verkäufer konnten nicht überprüft werden. (Keine Internetverbindung)"};
     return startCheck(row);
 }
@@ -158,9 +160,8 @@ bool CheckScheduler::timerQK()
 void killAktion()
 {
     VELMORA_PROC("modGlobal", "Public Sub killAktion()");
-    Globals& g = globals();
-    g.bPause = true;
-    if (g.bAktion && CheckScheduler::instance())
+    globals().bPause = true;
+    if (launcherGlobals().bAktion && CheckScheduler::instance())
         CheckScheduler::instance()->runs().abortAktion();
 }
 

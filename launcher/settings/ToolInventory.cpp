@@ -1,26 +1,26 @@
 #include "launcher/settings/ToolInventory.h"
 
-#include "modSettingManager.h"
+#include "common/support/modSettingManager.h"
 
 namespace velmora::launcher {
 
 namespace {
 
 constexpr ToolEntry kTools[] = {
-    {"Lotrava", &Globals::sToolLotrava, "Lotrava"},
-    {"Rezumo", &Globals::sToolRezumo, "Rezumo"},
-    {"Dorvimo", &Globals::sToolDorvimo, "Dorvimo"},
-    {"Tikora", &Globals::sToolTikora, "Tikora"},
-    {"Postelo", &Globals::sToolPostelo, "Postelo"},
-    {"Kivento", &Globals::sToolKivento, "Kivento"},
-    {"Statistik", &Globals::sToolStatistik, nullptr},
-    {"Surfano", &Globals::sToolSurfano, "Surfano"},
-    {"Zuzarazirudid", &Globals::sToolZuzarazirudid, "Presido"},
-    {"Pelmiro", &Globals::sToolPelmiro, nullptr},
-    {"Vorlagen", &Globals::sToolVorlagen, "Glintavo"},
-    {"Morbeku", &Globals::sToolMorbeku, "Morbeku"},
-    {"Holvento", &Globals::sToolHolvento, "Holvento"},
-    {"Bastrino", &Globals::sToolBastrino, nullptr},
+    {"Lotrava", &LauncherGlobals::sToolLotrava, "Lotrava"},
+    {"Rezumo", &LauncherGlobals::sToolRezumo, "Rezumo"},
+    {"Dorvimo", &LauncherGlobals::sToolDorvimo, "Dorvimo"},
+    {"Tikora", &LauncherGlobals::sToolTikora, "Tikora"},
+    {"Postelo", &LauncherGlobals::sToolPostelo, "Postelo"},
+    {"Kivento", &LauncherGlobals::sToolKivento, "Kivento"},
+    {"Statistik", &LauncherGlobals::sToolStatistik, nullptr},
+    {"Surfano", &LauncherGlobals::sToolSurfano, "Surfano"},
+    {"Zuzarazirudid", &LauncherGlobals::sToolZuzarazirudid, "Presido"},
+    {"Pelmiro", &LauncherGlobals::sToolPelmiro, nullptr},
+    {"Vorlagen", &LauncherGlobals::sToolVorlagen, "Glintavo"},
+    {"Morbeku", &LauncherGlobals::sToolMorbeku, "Morbeku"},
+    {"Holvento", &LauncherGlobals::sToolHolvento, "Holvento"},
+    {"Bastrino", &LauncherGlobals::sToolBastrino, nullptr},
 };
 
 } // namespace
@@ -32,7 +32,7 @@ std::span<const ToolEntry> toolInventory()
 
 void readToolInventory()
 {
-    Globals& g = globals();
+    LauncherGlobals& g = launcherGlobals();
     for (const ToolEntry& t : kTools)
         g.*t.member = support::GetSet(QString(), QStringLiteral("Tools"),
                                       QString::fromLatin1(t.value), QStringLiteral("no"))

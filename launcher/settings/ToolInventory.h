@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 
 #include <QString>
 
@@ -12,14 +12,14 @@ namespace velmora::launcher {
 
 struct ToolEntry
 {
-    const char* value;        // the registry value name, e.g. "Lotrava"
-    QString Globals::*member; // where the launcher keeps it
-    const char* program;      // the suite's program file; nullptr for programs outside the suite
+    const char* value;                // the registry value name, e.g. "Lotrava"
+    QString LauncherGlobals::*member; // where the launcher keeps it
+    const char* program; // the suite's program file; nullptr for programs outside the suite
 };
 
 std::span<const ToolEntry> toolInventory();
 
-// Reads every tool value (missing or empty reads as "no") into globals().
+// Reads every tool value (missing or empty reads as "no") into launcherGlobals().
 void readToolInventory();
 
 } // namespace velmora::launcher

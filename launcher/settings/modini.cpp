@@ -1,14 +1,15 @@
 #include "launcher/settings/modini.h"
 
-#include "CategoryFile.h"
+#include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
+#include "common/support/modSettingManager.h"
 #include "launcher/globals/Globals.h"
-#include "modData.h"
-#include "modIConnect.h"
-#include "modSettingManager.h"
+#include "launcher/globals/LauncherGlobals.h"
+#include "launcher/listdata/CategoryFile.h"
 #include "platform/Clock.h"
 
 namespace velmora::launcher {
@@ -18,6 +19,7 @@ void fnGetPfadeFaktorFromINI()
     VELMORA_PROC("modini", "Public Function fnGetPfadeFaktorFromINI()");
     using namespace suite;
     Globals& g = globals();
+    LauncherGlobals& l = launcherGlobals();
     const QString ini = configFile();
     const QDateTime now = Clock::instance().now();
     const auto text = [&](const char* section, const char* key, const QString& def) {
@@ -42,23 +44,23 @@ void fnGetPfadeFaktorFromINI()
     VELMORA_LINE;
     g.sDatabase = text("Main", "Database", QString());
     g.sStandardUser = text("User", "Username", QString());
-    g.lTimerQM = whole("Timer", "Morbeku", "0");
-    g.lTimerQK = whole("Timer", "Seller", "0");
-    g.lTimerQR = whole("Timer", "Bewertung", "0");
-    g.lTimerQL = whole("Timer", "Watcher", "0");
-    g.dTimeQM = date("Morbekutime");
-    g.dTimeQK = date("Sellertime");
-    g.dTimeQR = date("Bewertungtime");
-    g.dTimeQL = date("Watchertime");
-    g.bEnabledQM = flag("Timer", "Morbekuenabled", "False");
-    g.bEnabledQK = flag("Timer", "Sellerenabled", "False");
-    g.bEnabledQR = flag("Timer", "Bewertungenabled", "False");
-    g.bEnabledQL = flag("Timer", "Watcherenabled", "False");
-    g.bSound = flag("Main", "Sound", "True");
-    g.bTime = flag("Main", "Time", "True");
+    l.lTimerQM = whole("Timer", "Morbeku", "0");
+    l.lTimerQK = whole("Timer", "Seller", "0");
+    l.lTimerQR = whole("Timer", "Bewertung", "0");
+    l.lTimerQL = whole("Timer", "Watcher", "0");
+    l.dTimeQM = date("Morbekutime");
+    l.dTimeQK = date("Sellertime");
+    l.dTimeQR = date("Bewertungtime");
+    l.dTimeQL = date("Watchertime");
+    l.bEnabledQM = flag("Timer", "Morbekuenabled", "False");
+    l.bEnabledQK = flag("Timer", "Sellerenabled", "False");
+    l.bEnabledQR = flag("Timer", "Bewertungenabled", "False");
+    l.bEnabledQL = flag("Timer", "Watcherenabled", "False");
+    l.bSound = flag("Main", "Sound", "True");
+    l.bTime = flag("Main", "Time", "True");
     g.bCheckInet = flag("Main", "checkInet", "True");
     support::setCheckInet(g.bCheckInet);
-    g.bSurfano = flag("Main", "Surfano", "True");
+    l.bSurfano = flag("Main", "Surfano", "True");
     g.StandardE1 = whole("Tikora", "StandardE1", "0");
     g.StandardE2 = whole("Tikora", "StandardE2", "1");
     g.StandardE3 = whole("Tikora", "StandardE3", "2");
@@ -77,9 +79,9 @@ void fnGetPfadeFaktorFromINI()
         return support::GetSet(QString(), QStringLiteral("PROXY"), QString::fromLatin1(value), def)
             .toString();
     };
-    g.lProxy = iniLong(proxy("Proxy", QStringLiteral("0")));
-    g.sProxyServer = proxy("Server", QString());
-    g.sProxyPort = proxy("Port", QString());
+    l.lProxy = iniLong(proxy("Proxy", QStringLiteral("0")));
+    l.sProxyServer = proxy("Server", QString());
+    l.sProxyPort = proxy("Port", QString());
 
     VELMORA_LINE;
     applySiteDomain(templates, g.sPlattform);
@@ -87,18 +89,18 @@ void fnGetPfadeFaktorFromINI()
     g.sLinkVerkaeufer = templates.sURLVerkaeufer;
 
     VELMORA_LINE;
-    g.bMini = flag("Main", "Mini", "True");
+    l.bMini = flag("Main", "Mini", "True");
 
     // A check needs its tool's data; the stored switch stays as it is.
     const QString no = QStringLiteral("no");
-    if (g.sToolRezumo == no)
-        g.bEnabledQR = false;
-    if (g.sToolKivento == no)
-        g.bEnabledQK = false;
-    if (g.sToolMorbeku == no)
-        g.bEnabledQM = false;
-    if (g.sToolLotrava == no)
-        g.bEnabledQL = false;
+    if (l.sToolRezumo == no)
+        l.bEnabledQR = false;
+    if (l.sToolKivento == no)
+        l.bEnabledQK = false;
+    if (l.sToolMorbeku == no)
+        l.bEnabledQM = false;
+    if (l.sToolLotrava == no)
+        l.bEnabledQL = false;
 
     g.bDBFehler = db::databaseUnavailable();
 }

@@ -1,4 +1,4 @@
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"

@@ -1,5 +1,5 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/checklog/frmHistorie.h"

@@ -3,6 +3,7 @@
 #include "chbox.h"
 #include "common/suite/SuiteConfig.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/options/frmOptions.h"
 #include "launcher/settings/modini.h"
 #include "modIConnect.h"
@@ -38,26 +39,23 @@ struct Options : ::testing::Test
     void SetUp() override
     {
         globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
         support::setCheckInet(false);
         installTools();
     }
-    void TearDown() override { globals() = Globals(); }
+    void TearDown() override
+    {
+        globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
+    }
 
     void installTools()
     {
-        Globals& g = globals();
-        for (QString* t : {&g.sToolLotrava, &g.sToolRezumo, &g.sToolKivento, &g.sToolMorbeku})
+        LauncherGlobals& l = launcherGlobals();
+        for (QString* t : {&l.sToolLotrava, &l.sToolRezumo, &l.sToolKivento, &l.sToolMorbeku})
             *t = QStringLiteral("/suite/tool");
     }
     void writeConfig(const char* text) { suite.writeFile(QStringLiteral("bin/config.ini"), text); }
-    // The launcher's own reader, as at start.
-    void readSettings()
-    {
-        const Globals keep = globals();
-        fnGetPfadeFaktorFromINI();
-        Globals& g = globals();
-        g.sToolLotrava = keep.sToolLotrava;
-    }
     frmOptions::Hooks hooks()
     {
         frmOptions::Hooks h;
@@ -105,7 +103,7 @@ TEST_F(Options, LoadsTheLauncherSettingsIntoItsControls)
                      QStringLiteral("3128"));
     fnGetPfadeFaktorFromINI();
     installTools();
-    globals().sToolKivento = QStringLiteral("no");
+    launcherGlobals().sToolKivento = QStringLiteral("no");
     users = {QStringLiteral("anna"), QStringLiteral("bert")};
     frmOptions w(hooks());
 
@@ -177,15 +175,16 @@ TEST_F(Options, ApplyingWritesEveryKeyAndTheLauncherReadsThemBack)
     EXPECT_EQ(rereads, 1);
 
     const Globals& g = globals();
-    EXPECT_TRUE(g.bEnabledQL);
-    EXPECT_EQ(g.lTimerQL, 6);
-    EXPECT_EQ(g.dTimeQL, kNow);
-    EXPECT_FALSE(g.bSound);
+    const LauncherGlobals& l = launcherGlobals();
+    EXPECT_TRUE(l.bEnabledQL);
+    EXPECT_EQ(l.lTimerQL, 6);
+    EXPECT_EQ(l.dTimeQL, kNow);
+    EXPECT_FALSE(l.bSound);
     EXPECT_EQ(g.sPlattform, QStringLiteral("ebay.at"));
     EXPECT_TRUE(g.sLinkArtikel.contains(QStringLiteral("ebay.at")));
-    EXPECT_EQ(g.lProxy, 1);
-    EXPECT_EQ(g.sProxyPort, QStringLiteral("8080"));
-    EXPECT_EQ(g.sUpdate, QStringLiteral("0"));
+    EXPECT_EQ(l.lProxy, 1);
+    EXPECT_EQ(l.sProxyPort, QStringLiteral("8080"));
+    EXPECT_EQ(l.sUpdate, QStringLiteral("0"));
 
     // Unticked: only the switch is written, server and port stay.
     w.proxyBox()->click();
@@ -243,7 +242,7 @@ TEST_F(Options, FirstStartKeepsTheWindowOpenUntilANameIsApplied)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ini("User", "Username"), QStringLiteral("neu_name"));
     EXPECT_EQ(globals().sStandardUser, QStringLiteral("neu_name"));
-    EXPECT_EQ(globals().dTimeQM, kNow.addSecs(-15 * 60));
+    EXPECT_EQ(launcherGlobals().dTimeQM, kNow.addSecs(-15 * 60));
 }
 
 TEST_F(Options, AProxyPortThatIsNoPortIsRefusedAndNothingIsWritten)
@@ -320,7 +319,7 @@ TEST_F(Options, TheClockButtonAsksForTheConfirmation)
     frmOptions w(h);
     w.cmdebaytime_Click();
     EXPECT_EQ(syncs, 1);
-    EXPECT_TRUE(globals().bZeitMeldung);
+    EXPECT_TRUE(launcherGlobals().bZeitMeldung);
 }
 
 TEST_F(Options, ScreenshotOnRequest)
@@ -331,7 +330,7 @@ TEST_F(Options, ScreenshotOnRequest)
     writeConfig("[User]\nUsername=anna\n[Timer]\nWatcherenabled=True\n");
     fnGetPfadeFaktorFromINI();
     installTools();
-    globals().sToolMorbeku = QStringLiteral("no");
+    launcherGlobals().sToolMorbeku = QStringLiteral("no");
     users = {QStringLiteral("anna")};
     frmOptions w(hooks());
     w.grab().save(dir + QStringLiteral("/options.png"));

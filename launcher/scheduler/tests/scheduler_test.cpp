@@ -1,9 +1,10 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
 #include "common/suite/SuiteConfig.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/scheduler/CheckScheduler.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFile>
 #include <QTest>
@@ -45,20 +46,25 @@ protected:
     void SetUp() override
     {
         globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
         runs.scheduler = &scheduler;
         scheduler.setOnlineTest([this] { return online; });
         scheduler.setCloseBar([this] { runs.calls << QStringLiteral("close"); });
         scheduler.timermain()->start();
     }
-    void TearDown() override { globals() = Globals(); }
+    void TearDown() override
+    {
+        globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
+    }
 
     // Switches the checks on, all due now, with the interval indexes given.
     void enableAll(qint32 interval = 0)
     {
-        Globals& g = globals();
-        g.bEnabledQR = g.bEnabledQL = g.bEnabledQM = g.bEnabledQK = true;
-        g.dTimeQR = g.dTimeQL = g.dTimeQM = g.dTimeQK = kNow;
-        g.lTimerQR = g.lTimerQL = g.lTimerQM = g.lTimerQK = interval;
+        LauncherGlobals& l = launcherGlobals();
+        l.bEnabledQR = l.bEnabledQL = l.bEnabledQM = l.bEnabledQK = true;
+        l.dTimeQR = l.dTimeQL = l.dTimeQM = l.dTimeQK = kNow;
+        l.lTimerQR = l.lTimerQL = l.lTimerQM = l.lTimerQK = interval;
     }
     QStringList takeCalls() { return std::exchange(runs.calls, {}); }
     bool timerOn() const { return scheduler.timermain()->isActive(); }
@@ -80,7 +86,7 @@ TEST_F(Scheduler, NothingSwitchedOnOnlyRestartsTheTimer)
         EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("unload")});
         EXPECT_TRUE(timerOn());
         EXPECT_EQ(scheduler.lastProof(), 0);
-        EXPECT_FALSE(globals().bAktion);
+        EXPECT_FALSE(launcherGlobals().bAktion);
     }
 }
 
@@ -94,20 +100,20 @@ TEST_F(Scheduler, OneCheckPerTickInTurn)
         scheduler.timermain_Timer();
         EXPECT_EQ(takeCalls(), QStringList{order[i]});
         EXPECT_FALSE(timerOn()) << "off while the check runs";
-        EXPECT_TRUE(globals().bAktion);
+        EXPECT_TRUE(launcherGlobals().bAktion);
         EXPECT_EQ(scheduler.lastProof(), (i + 1) % 4);
         runs.endRun();
-        EXPECT_TRUE(globals().bAktion) << "until the next tick";
+        EXPECT_TRUE(launcherGlobals().bAktion) << "until the next tick";
     }
-    const Globals& g = globals();
-    for (const QDateTime& due : {g.dTimeQR, g.dTimeQL, g.dTimeQM, g.dTimeQK})
+    const LauncherGlobals& l = launcherGlobals();
+    for (const QDateTime& due : {l.dTimeQR, l.dTimeQL, l.dTimeQM, l.dTimeQK})
         EXPECT_EQ(due, kNow.addSecs(3600)) << "now plus the interval, kept in memory";
     EXPECT_FALSE(QFile::exists(suite::configFile()));
 
     // Nothing due any more: the tick starts nothing and begins at 0 again.
     scheduler.timermain_Timer();
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("unload")});
-    EXPECT_FALSE(globals().bAktion);
+    EXPECT_FALSE(launcherGlobals().bAktion);
     EXPECT_TRUE(timerOn());
 }
 
@@ -127,11 +133,11 @@ TEST_F(Scheduler, DueByMinuteBoundaries)
         {QDateTime(day, QTime(10, 5, 0)), QDateTime(day, QTime(9, 0, 0)), true},
         {QDateTime(day, QTime(23, 59, 59)), QDateTime(day.addDays(1), QTime(0, 0, 1)), false},
     };
-    globals().bEnabledQR = true;
+    launcherGlobals().bEnabledQR = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now.toString().toStdString());
         clock.set(c.now);
-        globals().dTimeQR = c.due;
+        launcherGlobals().dTimeQR = c.due;
         EXPECT_EQ(scheduler.timerQR(), c.starts);
         EXPECT_EQ(takeCalls().size(), c.starts ? 1 : 0);
     }
@@ -139,19 +145,19 @@ TEST_F(Scheduler, DueByMinuteBoundaries)
 
 TEST_F(Scheduler, OfflineChecksAreLoggedAndRescheduledInOneTick)
 {
-    Globals& g = globals();
-    g.bEnabledQL = g.bEnabledQK = true;
-    g.dTimeQL = g.dTimeQK = kNow;
-    g.lTimerQL = 1;
-    g.lTimerQK = 6;
+    LauncherGlobals& l = launcherGlobals();
+    l.bEnabledQL = l.bEnabledQK = true;
+    l.dTimeQL = l.dTimeQK = kNow;
+    l.lTimerQL = 1;
+    l.lTimerQK = 6;
     online = false;
     scheduler.timermain_Timer();
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("unload")});
     EXPECT_EQ(scheduler.lastProof(), 0);
     EXPECT_TRUE(timerOn());
-    EXPECT_FALSE(g.bAktion);
-    EXPECT_EQ(g.dTimeQL, kNow.addSecs(30 * 60));
-    EXPECT_EQ(g.dTimeQK, kNow.addSecs(720 * 60));
+    EXPECT_FALSE(l.bAktion);
+    EXPECT_EQ(l.dTimeQL, kNow.addSecs(30 * 60));
+    EXPECT_EQ(l.dTimeQK, kNow.addSecs(720 * 60));
     const QString ini = suite::configFile();
     EXPECT_EQ(
         suite::readText(ini, QStringLiteral("Timer"), QStringLiteral("Watchertime"), QString()),
@@ -169,14 +175,14 @@ TEST_F(Scheduler, OfflineChecksAreLoggedAndRescheduledInOneTick)
 TEST_F(Scheduler, PositionsBeforeLastProofWaitForTheNextRound)
 {
     enableAll();
-    Globals& g = globals();
-    g.dTimeQR = kNow.addSecs(3600);
+    LauncherGlobals& l = launcherGlobals();
+    l.dTimeQR = kNow.addSecs(3600);
     scheduler.timermain_Timer(); // QL runs
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("QL")});
     EXPECT_EQ(scheduler.lastProof(), 2);
     runs.endRun();
-    g.dTimeQM = g.dTimeQK = kNow.addSecs(3600);
-    g.dTimeQR = kNow; // due again, but behind the position
+    l.dTimeQM = l.dTimeQK = kNow.addSecs(3600);
+    l.dTimeQR = kNow; // due again, but behind the position
     scheduler.timermain_Timer();
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("unload")});
     EXPECT_EQ(scheduler.lastProof(), 0);
@@ -196,7 +202,7 @@ TEST_F(Scheduler, PauseAbortsARunningCheckAndTicksDoNothing)
     for (int i = 0; i < 3; ++i)
         scheduler.timermain_Timer();
     EXPECT_TRUE(takeCalls().isEmpty());
-    EXPECT_TRUE(globals().bAktion) << "paused ticks leave the flag alone";
+    EXPECT_TRUE(launcherGlobals().bAktion) << "paused ticks leave the flag alone";
     // Within the time after a run the finished run is aborted once more.
     killAktion();
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("abort")});
@@ -210,7 +216,7 @@ TEST_F(Scheduler, PauseAbortsARunningCheckAndTicksDoNothing)
 
     // Paused while idle: nothing to abort.
     runs.endRun();
-    globals().bAktion = false;
+    launcherGlobals().bAktion = false;
     killAktion();
     EXPECT_TRUE(takeCalls().isEmpty());
     EXPECT_TRUE(globals().bPause);
@@ -222,13 +228,13 @@ TEST_F(Scheduler, CloseDuringARunClosesAtTheNextTick)
     scheduler.timermain_Timer();
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("QR")});
     // The close finds the run busy: it waits for it and aborts it.
-    globals().bBeenden = true;
+    launcherGlobals().bBeenden = true;
     runs.abortAktion();
     scheduler.timermain()->setInterval(1);
     takeCalls();
     scheduler.timermain_Timer();
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("close")});
-    EXPECT_FALSE(globals().bAktion);
+    EXPECT_FALSE(launcherGlobals().bAktion);
 }
 
 TEST_F(Scheduler, CloseWhilePausedAfterAnAbortWaitsForTheResume)
@@ -236,7 +242,7 @@ TEST_F(Scheduler, CloseWhilePausedAfterAnAbortWaitsForTheResume)
     enableAll();
     scheduler.timermain_Timer();
     killAktion();
-    globals().bBeenden = true; // the close saw bAktion still set
+    launcherGlobals().bBeenden = true; // the close saw bAktion still set
     takeCalls();
     scheduler.timermain_Timer();
     EXPECT_TRUE(takeCalls().isEmpty());

@@ -1,12 +1,13 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
+#include "common/support/modSettingManager.h"
 #include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/ToolInventory.h"
 #include "launcher/settings/modini.h"
-#include "modIConnect.h"
-#include "modSettingManager.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,21 @@ protected:
     void SetUp() override
     {
         globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
         support::setCheckInet(false);
     }
-    void TearDown() override { globals() = Globals(); }
+    void TearDown() override
+    {
+        globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
+    }
 
     void writeConfig(const char* text) { suite.writeFile(QStringLiteral("bin/config.ini"), text); }
     void installAllTools()
     {
         for (const ToolEntry& t : toolInventory())
-            globals().*t.member = QStringLiteral("/opt/suite/") + QString::fromLatin1(t.value);
+            launcherGlobals().*t.member =
+                QStringLiteral("/opt/suite/") + QString::fromLatin1(t.value);
     }
 
     test::TempSuite suite;
@@ -80,16 +87,17 @@ TEST_F(LauncherSettings, EmptyFileGivesTheDefaults)
     installAllTools();
     fnGetPfadeFaktorFromINI();
     const Globals& g = globals();
+    const LauncherGlobals& l = launcherGlobals();
     EXPECT_EQ(g.sDatabase, QString());
     EXPECT_EQ(g.sStandardUser, QString());
-    for (qint32 v : {g.lTimerQM, g.lTimerQK, g.lTimerQR, g.lTimerQL})
+    for (qint32 v : {l.lTimerQM, l.lTimerQK, l.lTimerQR, l.lTimerQL})
         EXPECT_EQ(v, 0);
-    for (const QDateTime& d : {g.dTimeQM, g.dTimeQK, g.dTimeQR, g.dTimeQL})
+    for (const QDateTime& d : {l.dTimeQM, l.dTimeQK, l.dTimeQR, l.dTimeQL})
         EXPECT_EQ(d, kNow);
-    for (bool b : {g.bEnabledQM, g.bEnabledQK, g.bEnabledQR, g.bEnabledQL})
+    for (bool b : {l.bEnabledQM, l.bEnabledQK, l.bEnabledQR, l.bEnabledQL})
         EXPECT_FALSE(b);
     for (bool b :
-         {g.bSound, g.bTime, g.bCheckInet, g.bSurfano, g.bMini, g.FlagE1, g.Popup, g.Message})
+         {l.bSound, l.bTime, g.bCheckInet, l.bSurfano, l.bMini, g.FlagE1, g.Popup, g.Message})
         EXPECT_TRUE(b);
     EXPECT_FALSE(g.FlagE2);
     EXPECT_FALSE(g.FlagE3);
@@ -98,8 +106,8 @@ TEST_F(LauncherSettings, EmptyFileGivesTheDefaults)
     EXPECT_EQ(g.StandardE3, 2);
     EXPECT_EQ(g.sPlattform, QStringLiteral("ebay.de"));
     EXPECT_EQ(g.sKategorieSpalte, QStringLiteral("bezeichnung"));
-    EXPECT_EQ(g.lProxy, 0);
-    EXPECT_EQ(g.sProxyServer, QString());
+    EXPECT_EQ(l.lProxy, 0);
+    EXPECT_EQ(l.sProxyServer, QString());
     EXPECT_TRUE(g.sLinkArtikel.contains(QStringLiteral("http://cgi.ebay.de/ws/")));
     EXPECT_TRUE(support::checkInet()) << "the online test takes the switch from the settings";
 }
@@ -109,8 +117,8 @@ TEST_F(LauncherSettings, NoFileAtAllGivesTheDefaults)
     installAllTools();
     fnGetPfadeFaktorFromINI();
     EXPECT_EQ(globals().sDatabase, QString());
-    EXPECT_EQ(globals().dTimeQL, kNow);
-    EXPECT_TRUE(globals().bMini);
+    EXPECT_EQ(launcherGlobals().dTimeQL, kNow);
+    EXPECT_TRUE(launcherGlobals().bMini);
 }
 
 TEST_F(LauncherSettings, FullFileEveryKeyAndConversion)
@@ -126,20 +134,21 @@ TEST_F(LauncherSettings, FullFileEveryKeyAndConversion)
     support::setCheckInet(true);
     fnGetPfadeFaktorFromINI();
     const Globals& g = globals();
+    const LauncherGlobals& l = launcherGlobals();
     EXPECT_EQ(g.sDatabase, QStringLiteral("/daten/velmora.mdb"));
     EXPECT_EQ(g.sStandardUser, QStringLiteral("anna_k"));
-    EXPECT_EQ(g.lTimerQM, 1);
-    EXPECT_EQ(g.lTimerQK, 4);
-    EXPECT_EQ(g.lTimerQR, 5);
-    EXPECT_EQ(g.lTimerQL, 6);
-    EXPECT_EQ(g.dTimeQM, QDateTime(QDate(2027, 1, 1), QTime(8, 0)));
-    EXPECT_EQ(g.dTimeQK, QDateTime(QDate(2027, 1, 2), QTime(0, 0)));
-    EXPECT_EQ(g.dTimeQR, QDateTime(QDate(2027, 1, 3), QTime(9, 15)));
-    EXPECT_EQ(g.dTimeQL, QDateTime(QDate(2027, 1, 4), QTime(23, 59, 59)));
-    for (bool b : {g.bEnabledQM, g.bEnabledQK, g.bEnabledQR, g.bEnabledQL})
+    EXPECT_EQ(l.lTimerQM, 1);
+    EXPECT_EQ(l.lTimerQK, 4);
+    EXPECT_EQ(l.lTimerQR, 5);
+    EXPECT_EQ(l.lTimerQL, 6);
+    EXPECT_EQ(l.dTimeQM, QDateTime(QDate(2027, 1, 1), QTime(8, 0)));
+    EXPECT_EQ(l.dTimeQK, QDateTime(QDate(2027, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(l.dTimeQR, QDateTime(QDate(2027, 1, 3), QTime(9, 15)));
+    EXPECT_EQ(l.dTimeQL, QDateTime(QDate(2027, 1, 4), QTime(23, 59, 59)));
+    for (bool b : {l.bEnabledQM, l.bEnabledQK, l.bEnabledQR, l.bEnabledQL})
         EXPECT_TRUE(b);
     for (bool b :
-         {g.bSound, g.bTime, g.bCheckInet, g.bSurfano, g.bMini, g.FlagE1, g.Popup, g.Message})
+         {l.bSound, l.bTime, g.bCheckInet, l.bSurfano, l.bMini, g.FlagE1, g.Popup, g.Message})
         EXPECT_FALSE(b);
     EXPECT_FALSE(support::checkInet());
     EXPECT_TRUE(g.FlagE2);
@@ -149,9 +158,9 @@ TEST_F(LauncherSettings, FullFileEveryKeyAndConversion)
     EXPECT_EQ(g.StandardE3, 2) << "halves round to even";
     EXPECT_EQ(g.sPlattform, QStringLiteral("ebay.at"));
     EXPECT_EQ(g.sKategorieSpalte, QStringLiteral("ebayat"));
-    EXPECT_EQ(g.lProxy, 1);
-    EXPECT_EQ(g.sProxyServer, QStringLiteral("proxy.lan"));
-    EXPECT_EQ(g.sProxyPort, QStringLiteral("3128"));
+    EXPECT_EQ(l.lProxy, 1);
+    EXPECT_EQ(l.sProxyServer, QStringLiteral("proxy.lan"));
+    EXPECT_EQ(l.sProxyPort, QStringLiteral("3128"));
     for (const QString& t : {g.sLinkArtikel, g.sLinkVerkaeufer}) {
         EXPECT_FALSE(t.contains(QStringLiteral("ebay.de"))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral(".ebay.at/ws/eBayISAPI.dll?"))) << t.toStdString();
@@ -168,22 +177,22 @@ TEST_F(LauncherSettings, ChecksOfToolsNotInstalledAreForcedOff)
     writeConfig(kFullConfig);
     struct Case
     {
-        QString Globals::*tool;
-        bool Globals::*check;
+        QString LauncherGlobals::*tool;
+        bool LauncherGlobals::*check;
     } cases[] = {
-        {&Globals::sToolRezumo, &Globals::bEnabledQR},
-        {&Globals::sToolKivento, &Globals::bEnabledQK},
-        {&Globals::sToolMorbeku, &Globals::bEnabledQM},
-        {&Globals::sToolLotrava, &Globals::bEnabledQL},
+        {&LauncherGlobals::sToolRezumo, &LauncherGlobals::bEnabledQR},
+        {&LauncherGlobals::sToolKivento, &LauncherGlobals::bEnabledQK},
+        {&LauncherGlobals::sToolMorbeku, &LauncherGlobals::bEnabledQM},
+        {&LauncherGlobals::sToolLotrava, &LauncherGlobals::bEnabledQL},
     };
     for (const Case& c : cases) {
         installAllTools();
-        globals().*c.tool = QStringLiteral("no");
+        launcherGlobals().*c.tool = QStringLiteral("no");
         fnGetPfadeFaktorFromINI();
         int on = 0;
         for (const Case& other : cases)
-            on += (globals().*other.check) ? 1 : 0;
-        EXPECT_FALSE(globals().*c.check);
+            on += (launcherGlobals().*other.check) ? 1 : 0;
+        EXPECT_FALSE(launcherGlobals().*c.check);
         EXPECT_EQ(on, 3);
     }
     // The stored switch is left as it was.
@@ -198,7 +207,8 @@ TEST_F(LauncherSettings, AValueThatDoesNotConvertEndsTheRunAtItsKey)
         "[Main]\nDatabase=neu.mdb\nPlattform=ebay.at\n[Timer]\nSeller=3\nSellerenabled=ja\n");
     installAllTools();
     Globals& g = globals();
-    g.bSound = false;
+    LauncherGlobals& l = launcherGlobals();
+    l.bSound = false;
     g.sPlattform = QStringLiteral("alt");
     int number = 0;
     try {
@@ -208,9 +218,9 @@ TEST_F(LauncherSettings, AValueThatDoesNotConvertEndsTheRunAtItsKey)
     }
     EXPECT_EQ(number, 13);
     EXPECT_EQ(g.sDatabase, QStringLiteral("neu.mdb"));
-    EXPECT_EQ(g.lTimerQK, 3);
-    EXPECT_EQ(g.dTimeQK, kNow);
-    EXPECT_FALSE(g.bSound) << "keys after the failing one keep their values";
+    EXPECT_EQ(l.lTimerQK, 3);
+    EXPECT_EQ(l.dTimeQK, kNow);
+    EXPECT_FALSE(l.bSound) << "keys after the failing one keep their values";
     EXPECT_EQ(g.sPlattform, QStringLiteral("alt"));
     EXPECT_TRUE(g.sLinkArtikel.contains(QStringLiteral("cgi.ebay.de")))
         << "templates not yet moved to the site";
@@ -257,10 +267,10 @@ TEST_F(LauncherSettings, InventoryReadsMissingAndEmptyValuesAsNo)
     ASSERT_TRUE(support::SaveSet(QString(), QStringLiteral("Tools"), QStringLiteral("Pelmiro"),
                                  QStringLiteral("No")));
     readToolInventory();
-    const Globals& g = globals();
-    EXPECT_EQ(g.sToolLotrava, path);
-    EXPECT_EQ(g.sToolTikora, QStringLiteral("no"));
-    EXPECT_EQ(g.sToolPelmiro, QStringLiteral("No"));
-    EXPECT_EQ(g.sToolBastrino, QStringLiteral("no"));
+    const LauncherGlobals& l = launcherGlobals();
+    EXPECT_EQ(l.sToolLotrava, path);
+    EXPECT_EQ(l.sToolTikora, QStringLiteral("no"));
+    EXPECT_EQ(l.sToolPelmiro, QStringLiteral("No"));
+    EXPECT_EQ(l.sToolBastrino, QStringLiteral("no"));
     EXPECT_EQ(toolInventory().size(), 14u);
 }
