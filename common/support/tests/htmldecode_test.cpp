@@ -168,9 +168,9 @@ TEST(HTMLDecode, PercentCodesOneAscendingPassPerCode)
 // form from the characters other codes leave behind.
 TEST(HTMLDecode, SameAsOnePassPerCodeOnRandomTexts)
 {
-    const char alphabet[] = "%%%%%%0123456789ABCDEF2345ABCDEFabcdefGkx &#;'";
+    const char alphabet[] = "%%%%%%%%%%222233334444555566ABCDEF0189afGx &#;'";
     std::mt19937 random(4711);
-    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> length(1, 16);
     std::uniform_int_distribution<int> pick(0, int(sizeof alphabet) - 2);
     for (int n = 0; n < 3000; ++n) {
         QString in;
