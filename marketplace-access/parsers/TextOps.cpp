@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,9 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace velmora::quellin::detail {
@@ -51,11 +55,20 @@ inline char16_t foldChar(char16_t c)
 
 using Needle = QVarLengthArray<char16_t, 64>;
 
+// The parsers' literals are mostly lower case already; those need no copy.
 QStringView foldedNeedle(QStringView literal, Needle& buf)
 {
-    buf.resize(literal.size());
-    for (qsizetype i = 0; i < literal.size(); ++i)
-        buf[i] = foldChar(literal.utf16()[i]);
+    const char16_t* w = literal.utf16();
+    const qsizetype n = literal.size();
+    qsizetype i = 0;
+    while (i < n && foldChar(w[i]) == w[i])
+        ++i;
+    if (i == n)
+        return literal;
+    buf.resize(n);
+    std::copy(w, w + i, buf.data());
+    for (; i < n; ++i)
+        buf[i] = foldChar(w[i]);
     return QStringView(buf.constData(), buf.size());
 }
 
@@ -76,9 +89,44 @@ inline int digitValue(QChar c)
     return -1;
 }
 
+inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same test sixteen positions at once, where the processor has it.
+__attribute__((target("avx2"))) qsizetype
+scanWide(const char16_t* h, qsizetype& i, qsizetype lastStart, const char16_t* w, qsizetype n)
+{
+    const __m256i vf = _mm256_set1_epi16(short(w[0]));
+    const __m256i vl = _mm256_set1_epi16(short(w[n - 1]));
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi16(a, vf), _mm256_cmpeq_epi16(b, vl))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / 2;
+            if (sameChars(h + at + 1, w + 1, n - 2))
+                return at;
+            mask &= ~(3u << bit);
+        }
+    }
+    return -1;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Substring search that tests the needle's first and last character over
-// eight positions at once and compares the rest only where both match, so
-// that dense characters such as "<" or "=" cost no more than rare ones.
+// eight (or sixteen) positions at once and compares the rest only where both
+// match, so that dense characters such as "<" or "=" cost no more than rare
+// ones.
 qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
 {
     const qsizetype n = needle.size();
@@ -91,9 +139,15 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
     const char16_t* w = needle.utf16();
     const char16_t first = w[0];
     const char16_t last = w[n - 1];
-    const size_t middle = size_t(n - 2) * sizeof(char16_t);
     const qsizetype lastStart = size - n;
     qsizetype i = from;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && i + 15 <= lastStart) {
+        const qsizetype at = scanWide(h, i, lastStart, w, n);
+        if (at >= 0)
+            return at;
+    }
+#endif
 #ifdef __SSE2__
     const __m128i vf = _mm_set1_epi16(short(first));
     const __m128i vl = _mm_set1_epi16(short(last));
@@ -105,14 +159,14 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (std::memcmp(h + at + 1, w + 1, middle) == 0)
+            if (sameChars(h + at + 1, w + 1, n - 2))
                 return at;
             mask &= ~(3u << bit);
         }
     }
 #endif
     for (; i <= lastStart; ++i)
-        if (h[i] == first && h[i + n - 1] == last && std::memcmp(h + i + 1, w + 1, middle) == 0)
+        if (h[i] == first && h[i + n - 1] == last && sameChars(h + i + 1, w + 1, n - 2))
             return i;
     return -1;
 }
