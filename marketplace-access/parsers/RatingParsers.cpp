@@ -332,7 +332,8 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
         if (de == 0)
             de = r.search(u"</td>", ds);
         date = r.cut(ds, de - ds).view();
-        if (date.isEmpty() || date.contains(u"Mitgliedschaft beendet")) {
+        if (date.isEmpty() ||
+            std::search(date.begin(), date.end(), kEnded.begin(), kEnded.end()) != date.end()) {
             const qsizetype d = r.search(u"size=\"-2\"", de);
             const qsizetype gt = r.search(u">", d);
             if (gt == 0)
