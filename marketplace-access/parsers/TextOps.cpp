@@ -143,7 +143,8 @@ scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t*
     }
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Asked at load time, possibly before the run-time library did so itself.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 #ifdef __SSE2__
