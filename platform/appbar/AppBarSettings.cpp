@@ -6,14 +6,12 @@ namespace velmora::appbar {
 
 namespace {
 
-template <typename T>
-void put(QByteArray& out, int offset, T value)
+template <typename T> void put(QByteArray& out, int offset, T value)
 {
     qToLittleEndian<T>(value, out.data() + offset);
 }
 
-template <typename T>
-T get(const QByteArray& in, int offset)
+template <typename T> T get(const QByteArray& in, int offset)
 {
     return qFromLittleEndian<T>(in.constData() + offset);
 }
@@ -40,11 +38,10 @@ QByteArray AppBarSettings::toBytes() const
     put<qint16>(out, 14, AlwaysOnTop);
     put<qint16>(out, 16, SlideEffect);
     put<qint16>(out, 18, Reserved);
-    const qint32 numbers[] = {SlideTime,       HorzSizeInc,     VertSizeInc,     VertDockSize,
-                              HorzDockSize,    FloatLeft,       FloatTop,        FloatRight,
-                              FloatBottom,     MinWidth,        MinHeight,       MaxWidth,
-                              MaxHeight,       MinVertDockSize, MinHorzDockSize, MaxVertDockSize,
-                              MaxHorzDockSize};
+    const qint32 numbers[] = {
+        SlideTime, HorzSizeInc,     VertSizeInc,     VertDockSize,    HorzDockSize,   FloatLeft,
+        FloatTop,  FloatRight,      FloatBottom,     MinWidth,        MinHeight,      MaxWidth,
+        MaxHeight, MinVertDockSize, MinHorzDockSize, MaxVertDockSize, MaxHorzDockSize};
     int offset = 20;
     for (qint32 n : numbers) {
         put<qint32>(out, offset, n);

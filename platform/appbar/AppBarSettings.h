@@ -52,6 +52,9 @@ struct AppBarSettings
     friend bool operator==(const AppBarSettings&, const AppBarSettings&) = default;
 };
 
-inline qint16 toStoredBool(bool b) { return b ? qint16(-1) : qint16(0); }
+inline qint16 toStoredBool(bool b)
+{
+    return b ? qint16(-1) : qint16(0);
+}
 
 } // namespace velmora::appbar

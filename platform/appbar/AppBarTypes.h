@@ -126,12 +126,30 @@ inline Point splitPosition(quint32 packed)
     return Point{qint32(packed & 0x7FFF), qint32((packed >> 16) & 0x7FFF)};
 }
 
-inline bool IsEdgeLeftOrRight(qint32 e) { return e == EdgeLeft || e == EdgeRight; }
-inline bool IsEdgeTopOrBottom(qint32 e) { return e == EdgeTop || e == EdgeBottom; }
-inline bool IsFloating(qint32 e) { return e == EdgeFloat; }
-inline bool IsDockable(qint32 flags) { return (flags & 15) != 0; }
-inline bool IsDockableVertically(qint32 flags) { return (flags & 3) != 0; }
-inline bool IsDockableHorizontally(qint32 flags) { return (flags & 12) != 0; }
+inline bool IsEdgeLeftOrRight(qint32 e)
+{
+    return e == EdgeLeft || e == EdgeRight;
+}
+inline bool IsEdgeTopOrBottom(qint32 e)
+{
+    return e == EdgeTop || e == EdgeBottom;
+}
+inline bool IsFloating(qint32 e)
+{
+    return e == EdgeFloat;
+}
+inline bool IsDockable(qint32 flags)
+{
+    return (flags & 15) != 0;
+}
+inline bool IsDockableVertically(qint32 flags)
+{
+    return (flags & 3) != 0;
+}
+inline bool IsDockableHorizontally(qint32 flags)
+{
+    return (flags & 12) != 0;
+}
 
 // Window sizes of the programs are designed in twips.
 constexpr int TwipsPerPixel = 15;

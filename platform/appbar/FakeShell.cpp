@@ -83,7 +83,10 @@ QList<TAppBarMessage> FakeShell::messages() const
     return out;
 }
 
-FakeBarWindow::~FakeBarWindow() { modAlign::forget(this); }
+FakeBarWindow::~FakeBarWindow()
+{
+    modAlign::forget(this);
+}
 
 Rect FakeBarWindow::clientRect() const
 {
@@ -99,8 +102,13 @@ void FakeBarWindow::setGeometry(const Rect& rc)
     note(QStringLiteral("move %1,%2,%3,%4").arg(rc.left).arg(rc.top).arg(rc.right).arg(rc.bottom));
     if (hooked)
         hooked->OnWindowPosChanged();
-    if (onMove)
-        onMove(rc);
+}
+
+void FakeBarWindow::updateNow()
+{
+    ++paints;
+    if (onUpdate)
+        onUpdate();
 }
 
 void FakeBarWindow::setZOrder(ZOrder z)
@@ -141,7 +149,10 @@ void FakeBarWindow::startTimer(int interval)
     ++timerStarts;
 }
 
-void FakeBarWindow::stopTimer() { timerRunning = false; }
+void FakeBarWindow::stopTimer()
+{
+    timerRunning = false;
+}
 
 bool FakeBarWindow::controlAt(Point client, bool allowDisabled) const
 {
@@ -164,6 +175,9 @@ void FakeBarWindow::hook(FormAlign* bar)
     ++hooks;
 }
 
-void FakeBarWindow::unhook() { hooked = nullptr; }
+void FakeBarWindow::unhook()
+{
+    hooked = nullptr;
+}
 
 } // namespace velmora::appbar::fake

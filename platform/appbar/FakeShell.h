@@ -95,7 +95,7 @@ public:
     Rect windowRect() const override { return rect; }
     Rect clientRect() const override;
     void setGeometry(const Rect& rc) override;
-    void updateNow() override { ++paints; }
+    void updateNow() override;
     void setZOrder(ZOrder z) override;
     quint32 style(StyleWord word) const override
     {
@@ -135,8 +135,8 @@ public:
     FormAlign* hooked = nullptr;
     // Window events go to this log too (a shell's log puts them in order with its messages).
     QStringList* log = nullptr;
-    // Runs after every real move (a test may advance its clock here).
-    std::function<void(const Rect&)> onMove;
+    // Runs at every painted step of a slide (a test advances its clock here).
+    std::function<void()> onUpdate;
 
 private:
     void note(const QString& line)

@@ -10,6 +10,9 @@ namespace {
 
 constexpr char Module[] = "FormAlign";
 
+// Name under which the registry stand-in keeps a key's default (unnamed) value.
+const QString DefaultValue = QStringLiteral("@");
+
 std::optional<registry::Hive> hiveOf(quint32 rootKey)
 {
     if (rootKey == HKEY_CURRENT_USER)
@@ -21,9 +24,7 @@ std::optional<registry::Hive> hiveOf(quint32 rootKey)
 
 } // namespace
 
-FormAlign::FormAlign(AppBarShell& shell, AppBarSystem& system)
-    : m_shell(shell)
-    , m_system(system)
+FormAlign::FormAlign(AppBarShell& shell, AppBarSystem& system) : m_shell(shell), m_system(system)
 {
     VELMORA_PROC(Module, "Private Sub Class_Initialize()");
     ResetSystemKnowledge();
@@ -68,7 +69,7 @@ bool FormAlign::SaveSettings()
     const std::optional<registry::Hive> hive = hiveOf(m_rootKey);
     if (!hive)
         return false;
-    return registry::write(*hive, m_keyName, QString(), m_s.toBytes());
+    return registry::write(*hive, m_keyName, DefaultValue, m_s.toBytes());
 }
 
 bool FormAlign::LoadSettings()
@@ -77,7 +78,7 @@ bool FormAlign::LoadSettings()
     const std::optional<registry::Hive> hive = hiveOf(m_rootKey);
     if (!hive)
         return false;
-    const std::optional<QVariant> value = registry::read(*hive, m_keyName, QString());
+    const std::optional<QVariant> value = registry::read(*hive, m_keyName, DefaultValue);
     if (!value || value->typeId() != QMetaType::QByteArray)
         return false;
     // Any other length is refused and the record stays as it was.
@@ -166,10 +167,11 @@ void FormAlign::OnAppBarForcedToDocked()
     VELMORA_PROC(Module, "Public Sub OnAppBarForcedToDocked()");
     if (!m_form)
         return;
-    m_form->showInformation(m_form->caption(),
-                            QStringLiteral("There is already an auto hidden window on this edge.") +
-                                QStringLiteral("\n\r") +
-                                QStringLiteral("Only one auto hidden window is allowed on each edge."));
+    m_form->showInformation(
+        m_form->caption(),
+        QStringLiteral("There is already an auto hidden window on this edge.") +
+            QStringLiteral("\n\r") +
+            QStringLiteral("Only one auto hidden window is allowed on each edge."));
 }
 
 void FormAlign::OnCreate()
@@ -197,8 +199,9 @@ void FormAlign::OnDestroy()
 
 qint32 FormAlign::OnAppBarCallbackMsg(qint32 wParam, qint32 lParam)
 {
-    VELMORA_PROC(Module,
-                 "Public Function OnAppBarCallbackMsg(ByVal wParam As Long, ByVal lParam As Long) As Long");
+    VELMORA_PROC(
+        Module,
+        "Public Function OnAppBarCallbackMsg(ByVal wParam As Long, ByVal lParam As Long) As Long");
     switch (wParam) {
     case ABN_FULLSCREENAPP:
         OnABNFullScreenApp(lParam != 0);

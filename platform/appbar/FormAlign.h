@@ -129,8 +129,7 @@ public:
     void OnAppBarTimer();
     void OnNcMouseMove();
     // Where a slide stands `elapsed` ms after it started.
-    static Rect slidePosition(const Rect& start, const Rect& end, qint64 elapsed,
-                              qint32 slideTime);
+    static Rect slidePosition(const Rect& start, const Rect& end, qint64 elapsed, qint32 slideTime);
 
     // Shell messages, styles and geometry.
     qint64 AppBarMessage(TAppBarMessage abMessage, qint32 abEdge, qint32 lParam, bool bRect,

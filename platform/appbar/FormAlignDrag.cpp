@@ -8,7 +8,10 @@ namespace {
 
 constexpr char Module[] = "FormAlign";
 
-bool isSizingCode(qint32 code) { return code >= HTLEFT && code <= HTBOTTOMRIGHT; }
+bool isSizingCode(qint32 code)
+{
+    return code >= HTLEFT && code <= HTBOTTOMRIGHT;
+}
 
 // A floating bar does not size along a dimension whose step is 0.
 qint32 floatingCode(qint32 code, bool horzZero, bool vertZero)
@@ -55,7 +58,8 @@ bool FormAlign::ControlAtPos(Point pos, bool allowDisabled) const
 
 void FormAlign::OnNcHitTest(quint32 lParam, qint32& result)
 {
-    VELMORA_PROC(Module, "Public Function OnNcHitTest(ByVal lParam As Long, Result As Long) As Long");
+    VELMORA_PROC(Module,
+                 "Public Function OnNcHitTest(ByVal lParam As Long, Result As Long) As Long");
     const Point pt = splitPosition(lParam);
     const int primary = m_system.swapButtons() ? 2 : 1;
     const bool primaryDown = m_system.buttonDown(primary);
@@ -170,7 +174,8 @@ qint32 FormAlign::OnExitSizeMove()
 
 qint32 FormAlign::OnSizing(qint32 wParam, Rect& rc)
 {
-    VELMORA_PROC(Module, "Public Function OnSizing(ByVal wParam As Long, ByVal lParam As Long) As Long");
+    VELMORA_PROC(Module,
+                 "Public Function OnSizing(ByVal wParam As Long, ByVal lParam As Long) As Long");
     Rect r = rc;
     const bool floating = m_s.Edge == EdgeFloat;
     const qint32 baseW = floating ? m_s.MinWidth : m_s.MinVertDockSize;

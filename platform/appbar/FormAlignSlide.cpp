@@ -10,7 +10,10 @@ namespace {
 constexpr char Module[] = "FormAlign";
 
 // Milliseconds on a 64-bit count, so a slide never meets a wrap of the counter.
-qint64 tickCount() { return Clock::instance().now().toMSecsSinceEpoch(); }
+qint64 tickCount()
+{
+    return Clock::instance().now().toMSecsSinceEpoch();
+}
 
 } // namespace
 

@@ -36,8 +36,14 @@ void DetachCallback()
     g_bar = nullptr;
 }
 
-BarWindow* hwndLinked() { return g_window; }
-FormAlign* clsLinked() { return g_bar; }
+BarWindow* hwndLinked()
+{
+    return g_window;
+}
+FormAlign* clsLinked()
+{
+    return g_bar;
+}
 
 void forget(const BarWindow* window)
 {

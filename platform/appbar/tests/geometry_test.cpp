@@ -16,25 +16,25 @@ TEST_F(EdgeFromPoint, DiagonalsFlagsAndCtrl)
         qint32 stored;
         qint32 expected;
     } cases[] = {
-        {512, 384, 15, false, EdgeFloat, EdgeRight},   // centre: left or right, then right
-        {0, 0, 15, false, EdgeFloat, EdgeLeft},        // on the diagonal: left or right
-        {1023, 767, 15, false, EdgeFloat, EdgeRight},  // near the other diagonal
-        {1024, 0, 15, false, EdgeFloat, EdgeRight},    // on the diagonal
-        {500, 5, 31, false, EdgeFloat, EdgeTop},       // near an edge, outside the inner area
+        {512, 384, 15, false, EdgeFloat, EdgeRight},  // centre: left or right, then right
+        {0, 0, 15, false, EdgeFloat, EdgeLeft},       // on the diagonal: left or right
+        {1023, 767, 15, false, EdgeFloat, EdgeRight}, // near the other diagonal
+        {1024, 0, 15, false, EdgeFloat, EdgeRight},   // on the diagonal
+        {500, 5, 31, false, EdgeFloat, EdgeTop},      // near an edge, outside the inner area
         {500, 760, 31, false, EdgeFloat, EdgeBottom},
         {3, 300, 31, false, EdgeFloat, EdgeLeft},
-        {16, 16, 31, false, EdgeFloat, EdgeFloat},     // corner of the inner area counts inside
+        {16, 16, 31, false, EdgeFloat, EdgeFloat}, // corner of the inner area counts inside
         {1008, 752, 31, false, EdgeFloat, EdgeFloat},
         {1009, 752, 31, false, EdgeFloat, EdgeRight},
         {500, 300, 31, false, EdgeFloat, EdgeFloat},
-        {500, 300, 16, false, EdgeRight, EdgeFloat},   // float only: float everywhere
+        {500, 300, 16, false, EdgeRight, EdgeFloat}, // float only: float everywhere
         {3, 300, 16, false, EdgeRight, EdgeFloat},
         {3, 300, 0, false, EdgeTop, EdgeTop},          // nothing allowed: the stored edge
         {3, 300, AllowRight, false, EdgeTop, EdgeTop}, // left not allowed, no float
         {3, 300, AllowRight | AllowFloat, false, EdgeTop, EdgeFloat},
         {500, 5, AllowLeft | AllowTop, false, EdgeRight, EdgeTop},
-        {3, 300, 31, true, EdgeRight, EdgeFloat},      // Ctrl floats where floating is allowed
-        {3, 300, 15, true, EdgeRight, EdgeLeft},       // Ctrl without float changes nothing
+        {3, 300, 31, true, EdgeRight, EdgeFloat}, // Ctrl floats where floating is allowed
+        {3, 300, 15, true, EdgeRight, EdgeLeft},  // Ctrl without float changes nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " flags " << c.flags);
@@ -94,8 +94,8 @@ TEST_F(RectOfState, StripCutFromTheShellsAnswer)
         Rect rc{1, 2, 3, 4};
         bar.GetRect(c.edge, rc);
         EXPECT_EQ(rc, c.expected);
-        EXPECT_EQ(shell.log, QStringList{QStringLiteral("QUERYPOS edge=%1 rc=0,0,1024,768")
-                                             .arg(c.edge)});
+        EXPECT_EQ(shell.log,
+                  QStringList{QStringLiteral("QUERYPOS edge=%1 rc=0,0,1024,768").arg(c.edge)});
     }
 }
 

@@ -20,7 +20,9 @@ TEST(AppBarSettings, DefaultsFollowTheScreen)
     {
         QSize screen;
         int halfW, halfH;
-    } cases[] = {{{1024, 768}, 512, 384}, {{1280, 1023}, 640, 511}, {{1921, 1081}, 960, 540},
+    } cases[] = {{{1024, 768}, 512, 384},
+                 {{1280, 1023}, 640, 511},
+                 {{1921, 1081}, 960, 540},
                  {{800, 600}, 400, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.width());
@@ -37,8 +39,7 @@ TEST(AppBarSettings, DefaultsFollowTheScreen)
         EXPECT_EQ(bar.HorzDockSize(), 32);
         EXPECT_EQ(bar.VertDockSize(), 32);
         EXPECT_EQ(bar.FloatLeft() | bar.FloatTop() | bar.FloatRight() | bar.FloatBottom(), 0);
-        EXPECT_EQ(bar.MinWidth() | bar.MinHeight() | bar.MinVertDockSize() |
-                      bar.MinHorzDockSize(),
+        EXPECT_EQ(bar.MinWidth() | bar.MinHeight() | bar.MinVertDockSize() | bar.MinHorzDockSize(),
                   0);
         EXPECT_EQ(bar.MaxWidth(), c.screen.width());
         EXPECT_EQ(bar.MaxHeight(), c.screen.height());
@@ -56,14 +57,30 @@ TEST(AppBarSettings, RecordBytesOfANewBar)
 {
     const QByteArray bytes = AppBarSettings::defaults(QSize(1024, 768)).toBytes();
     ASSERT_EQ(bytes.size(), 90);
-    const QByteArray head = QByteArray::fromHex("5a000000" "05000000" "1f000000" "0000" "ffff"
-                                                "ffff" "0000" "90010000" "01000000" "01000000"
-                                                "20000000" "20000000");
+    const QByteArray head = QByteArray::fromHex("5a000000"
+                                                "05000000"
+                                                "1f000000"
+                                                "0000"
+                                                "ffff"
+                                                "ffff"
+                                                "0000"
+                                                "90010000"
+                                                "01000000"
+                                                "01000000"
+                                                "20000000"
+                                                "20000000");
     EXPECT_EQ(bytes.left(head.size()).toHex(), head.toHex());
     // float rectangle, minimums, 1024, 768, 0, 0, 512, 384, task entry
-    const QByteArray tail = QByteArray::fromHex(
-        "00000000000000000000000000000000" "00000000" "00000000" "00040000" "00030000"
-        "00000000" "00000000" "00020000" "80010000" "0200");
+    const QByteArray tail = QByteArray::fromHex("00000000000000000000000000000000"
+                                                "00000000"
+                                                "00000000"
+                                                "00040000"
+                                                "00030000"
+                                                "00000000"
+                                                "00000000"
+                                                "00020000"
+                                                "80010000"
+                                                "0200");
     EXPECT_EQ(bytes.mid(40).toHex(), tail.toHex());
 }
 
@@ -71,11 +88,16 @@ TEST(AppBarSettings, RecordRoundTripKeepsEveryField)
 {
     AppBarSettings s;
     qint32 n = -5;
-    for (qint32* f : {&s.cbSize, &s.Edge, &s.Flags, &s.SlideTime, &s.HorzSizeInc, &s.VertSizeInc,
-                      &s.VertDockSize, &s.HorzDockSize, &s.FloatLeft, &s.FloatTop, &s.FloatRight,
-                      &s.FloatBottom, &s.MinWidth, &s.MinHeight, &s.MaxWidth, &s.MaxHeight,
-                      &s.MinVertDockSize, &s.MinHorzDockSize, &s.MaxVertDockSize,
-                      &s.MaxHorzDockSize})
+    for (qint32* f : {&s.cbSize,          &s.Edge,
+                      &s.Flags,           &s.SlideTime,
+                      &s.HorzSizeInc,     &s.VertSizeInc,
+                      &s.VertDockSize,    &s.HorzDockSize,
+                      &s.FloatLeft,       &s.FloatTop,
+                      &s.FloatRight,      &s.FloatBottom,
+                      &s.MinWidth,        &s.MinHeight,
+                      &s.MaxWidth,        &s.MaxHeight,
+                      &s.MinVertDockSize, &s.MinHorzDockSize,
+                      &s.MaxVertDockSize, &s.MaxHorzDockSize})
         *f = n += 70001;
     s.AutoHide = -1;
     s.AlwaysOnTop = 0;
@@ -110,7 +132,7 @@ TEST_F(AppBarStore, SaveThenLoadUnderTheUserHive)
     bar.setAutoHide(true);
     bar.setTaskEntry(TaskEntryShow);
     ASSERT_TRUE(bar.SaveSettings());
-    const auto stored = registry::read(registry::Hive::CurrentUser, Key, QString());
+    const auto stored = registry::read(registry::Hive::CurrentUser, Key, QStringLiteral("@"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->toByteArray(), bar.settings().toBytes());
 
@@ -132,12 +154,13 @@ TEST_F(AppBarStore, OnlyNinetyBytesAreTaken)
         SCOPED_TRACE(size);
         QByteArray bytes = stored.toBytes();
         bytes.resize(size, '\x07');
-        ASSERT_TRUE(registry::write(registry::Hive::CurrentUser, Key, QString(), bytes));
+        ASSERT_TRUE(registry::write(registry::Hive::CurrentUser, Key, QStringLiteral("@"), bytes));
         EXPECT_FALSE(bar.LoadSettings());
         EXPECT_EQ(bar.settings(), AppBarSettings::defaults(system.screen));
     }
     stored.cbSize = 44; // not checked
-    ASSERT_TRUE(registry::write(registry::Hive::CurrentUser, Key, QString(), stored.toBytes()));
+    ASSERT_TRUE(
+        registry::write(registry::Hive::CurrentUser, Key, QStringLiteral("@"), stored.toBytes()));
     EXPECT_TRUE(bar.LoadSettings());
     EXPECT_EQ(bar.settings().cbSize, 44);
     EXPECT_EQ(bar.Edge(), EdgeTop);
