@@ -263,7 +263,9 @@ void FormAlign::Detach()
 {
     VELMORA_PROC(Module, "Public Sub Detach()");
     OnDestroy();
-    modAlign::DetachCallback();
+    // A bar whose window another bar has hooked since leaves that hook alone.
+    if (modAlign::clsLinked() == this)
+        modAlign::DetachCallback();
 }
 
 void dockAsLauncherBar(FormAlign& bar, BarWindow* window)

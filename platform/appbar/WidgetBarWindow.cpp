@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -72,9 +73,11 @@ WidgetBarWindow::~WidgetBarWindow()
     unhook();
 }
 
+// The widget itself names the bar: its native window may be made anew when
+// its flags change, and the shell looks up the current one when it needs it.
 quintptr WidgetBarWindow::handle() const
 {
-    return m_widget ? quintptr(m_widget->winId()) : 0;
+    return quintptr(m_widget.data());
 }
 
 // The bar's rectangle is the widget's own geometry: a window manager's frame
@@ -108,13 +111,14 @@ void WidgetBarWindow::applyFlags(Qt::WindowFlags flags)
 {
     if (!m_widget || flags == m_widget->windowFlags())
         return;
-    // Qt hides a window whose flags change; hiding is the caller's decision here.
-    const bool visible = m_widget->isVisible();
-    const QRect geometry = m_widget->geometry();
+    // The native window stays (its handle is the bar's name with the shell) and
+    // stays in sight: only the caller hides the bar.
+    if (QWindow* window = m_widget->windowHandle(); window && window->handle()) {
+        m_widget->overrideWindowFlags(flags);
+        window->setFlags(flags);
+        return;
+    }
     m_widget->setWindowFlags(flags);
-    m_widget->setGeometry(geometry);
-    if (visible)
-        m_widget->show();
 }
 
 void WidgetBarWindow::setZOrder(ZOrder z)
