@@ -1,5 +1,6 @@
 #include "platform/appbar/WidgetBarWindow.h"
 
+#include "common/errors/ErrorReporter.h"
 #include "platform/appbar/FormAlign.h"
 #include "platform/appbar/modAlign.h"
 
@@ -272,6 +273,16 @@ bool WidgetBarWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_widget || !m_bar)
         return false;
+    VELMORA_PROC("modAlign", "Private Function lfnAppBarCallback(ByVal hwnd As Long, "
+                             "ByVal uMsg As Long, ByVal wParam As Long, "
+                             "ByVal lParam As Long) As Long");
+    bool handled = false;
+    errors::guard([&] { handled = route(event); });
+    return handled;
+}
+
+bool WidgetBarWindow::route(QEvent* event)
+{
     if (event->type() == AppBarCallbackEvent::EventType) {
         const auto* e = static_cast<AppBarCallbackEvent*>(event);
         m_bar->OnAppBarCallbackMsg(e->wParam, e->lParam);

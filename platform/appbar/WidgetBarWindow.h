@@ -73,6 +73,8 @@ protected:
 
 private:
     enum class Drag { None, Move, Size };
+    // Hands one event to the bar; true when the bar answered it.
+    bool route(QEvent* event);
     void applyFlags(Qt::WindowFlags flags);
     bool mousePress(QMouseEvent* e);
     bool mouseMove(QMouseEvent* e);
