@@ -1,0 +1,29 @@
+#include "common/widgets/StyledButtonSeam.h"
+#include "controls/button/Zuvaro.h"
+#include "controls/button/ZuvaroButtons.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+TEST(ZuvaroButtons, SeamHandsOutStyledButtons)
+{
+    controls::installZuvaroButtons();
+    QWidget host;
+    QWidget* w = widgets::makeStyledButton(QStringLiteral("OK"), widgets::ButtonLook{}, &host);
+    auto* b = qobject_cast<controls::Zuvaro*>(w);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Caption(), QStringLiteral("OK"));
+    EXPECT_EQ(b->ButtonType(), 3);
+    EXPECT_EQ(b->ColorScheme(), 1);
+    b->setGeometry(0, 0, 100, 24);
+    int clicks = 0;
+    widgets::onStyledButtonClick(w, &host, [&] { ++clicks; });
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(50, 12));
+    QTest::mouseClick(w, Qt::RightButton, {}, QPoint(50, 12));
+    EXPECT_EQ(clicks, 1);
+    widgets::setStyledButtonFactory({}, {});
+    QWidget* plain = widgets::makeStyledButton(QStringLiteral("OK"), widgets::ButtonLook{}, &host);
+    EXPECT_EQ(qobject_cast<controls::Zuvaro*>(plain), nullptr);
+}
