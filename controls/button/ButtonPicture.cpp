@@ -84,9 +84,9 @@ void FacePainter::pictureEffect(int offset, const QImage& picture)
     const int y = m_layout.PictureTop + offset;
     blit(x + 1, y + 1, picture, fxv == zvEngraved ? lighter : darker, true, false, false, false);
     if (fxv == zvEmbossed)
-        blit(x - 1, y - 1, picture, darker, true, false, false, false);
-    else if (fxv == zvEngraved)
         blit(x - 1, y - 1, picture, lighter, true, false, false, false);
+    else if (fxv == zvEngraved)
+        blit(x - 1, y - 1, picture, darker, true, false, false, false);
 }
 
 void FacePainter::pictureAndCaption(int pictureState)
