@@ -366,3 +366,42 @@ TEST_F(ZuvaroTest, CustomSchemeHoverPaintsWithBackOver)
     EXPECT_EQ(fromQColor(img.pixelColor(50, 12)),
               ShiftColor(bright, -int(std::nearbyint(12 * (25.0f / 24))), true));
 }
+
+TEST_F(ZuvaroTest, DefaultButtonAndFocusMarks)
+{
+    const auto ringAt = [this] { return fromQColor(b.renderImage(0).pixelColor(1, 10)); };
+    const OleColor bevel = ShiftColor(b.buttonPalette().BrightFaceColor, -5, true);
+    EXPECT_EQ(ringAt(), bevel);
+    b.setAmbientDisplayAsDefault(true);
+    EXPECT_EQ(ringAt(), 0x00E7AE8Cu); // the default button shows the focus ring
+    b.setShowFocusRect(false);
+    EXPECT_EQ(ringAt(), bevel);
+    move(b, QPoint(10, 5));
+    EXPECT_EQ(ringAt(), 0x0031B2FFu); // hovering shows regardless
+
+    // Look 14 draws the default button's caption bold and keeps the font.
+    b.setButtonType(14);
+    b.setCaption(QStringLiteral("Speichern"));
+    const CaptionLayout normal = b.captionLayout();
+    b.Redraw(0, true);
+    EXPECT_FALSE(b.FontBold());
+    EXPECT_EQ(b.captionLayout().CaptionRect(), normal.CaptionRect());
+    b.setAmbientDisplayAsDefault(false);
+    const QImage plain = b.renderImage(0);
+    b.setAmbientDisplayAsDefault(true);
+    EXPECT_NE(b.renderImage(0), plain);
+}
+
+TEST_F(ZuvaroTest, CoveredPartsAreOutside)
+{
+    QWidget host;
+    auto* button = new Zuvaro(&host);
+    button->setGeometry(0, 0, 100, 24);
+    button->setButtonType(3);
+    auto* cover = new QWidget(&host);
+    cover->setGeometry(50, 0, 50, 24);
+    EXPECT_TRUE(button->IsMouseOver(QPoint(10, 10)));
+    EXPECT_FALSE(button->IsMouseOver(QPoint(60, 10)));
+    EXPECT_FALSE(button->IsMouseOver(QPoint(0, 0))); // cut-away corner
+    EXPECT_FALSE(button->IsMouseOver(QPoint(100, 10)));
+}
