@@ -429,6 +429,8 @@ void Zuvaro::keyPressEvent(QKeyEvent* e)
         focusNextPrevChild(true);
         break;
     default:
+        // Left to the host window (its default and cancel buttons).
+        e->ignore();
         break;
     }
     const QString text = e->text();

@@ -1,4 +1,5 @@
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/frmAbout.h"
 #include "controls/button/Zuvaro.h"
 #include "controls/button/ZuvaroButtons.h"
 
@@ -26,4 +27,21 @@ TEST(ZuvaroButtons, SeamHandsOutStyledButtons)
     widgets::setStyledButtonFactory({}, {});
     QWidget* plain = widgets::makeStyledButton(QStringLiteral("OK"), widgets::ButtonLook{}, &host);
     EXPECT_EQ(qobject_cast<controls::Zuvaro*>(plain), nullptr);
+}
+
+TEST(ZuvaroButtons, AboutWindowUsesThem)
+{
+    controls::installZuvaroButtons();
+    widgets::frmAbout about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    auto* ok = about.findChild<controls::Zuvaro*>(QStringLiteral("cmdOK"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
+    EXPECT_EQ(ok->ButtonType(), 3);
+    if (const QByteArray dir = qgetenv("VELMORA_SCREENSHOT_DIR"); !dir.isEmpty())
+        about.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/about-zuvaro.png"));
+    QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(about.isVisible());
+    widgets::setStyledButtonFactory({}, {});
 }
