@@ -321,3 +321,41 @@ TEST(ButtonPainting, GoldenImages)
                 << "look " << kLooks[row] << " " << modeName(kModes[col]);
         }
 }
+
+TEST(ButtonPainting, CaptionReliefCopies)
+{
+    const auto count = [](const QImage& img, OleColor c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += fromQColor(img.pixelColor(x, y)) == c;
+        return n;
+    };
+    const struct
+    {
+        int effect;
+        bool soft;
+        bool dark, light; // which copies show
+    } cases[] = {{zvNone, false, false, false},
+                 {zvShadowed, false, true, false},
+                 {zvEmbossed, false, true, true},
+                 {zvEngraved, false, true, true},
+                 {zvEngraved, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.effect << (c.soft ? " soft" : ""));
+        Zuvaro b;
+        b.resize(120, 40);
+        b.setButtonType(2);
+        b.setColorScheme(ForceStandard);
+        b.setSoftBevel(c.soft);
+        b.setFontSize(16);
+        b.setFontBold(true);
+        b.setCaption(QStringLiteral("HIH"));
+        b.setSpecialEffect(c.effect);
+        const QImage img = b.renderImage(0);
+        const int amount = c.soft ? 20 : 40;
+        EXPECT_EQ(count(img, ShiftColor(Face, -amount)) > 0, c.dark);
+        EXPECT_EQ(count(img, ShiftColor(Face, amount)) > 0, c.light);
+        EXPECT_GT(count(img, 0), 0); // the caption itself
+    }
+}
