@@ -321,6 +321,23 @@ TEST_F(ZuvaroTest, PaintingRules)
     EXPECT_EQ(b.LastState(), 2);
     EXPECT_EQ(b.surface().size(), QSize(100, 24));
     EXPECT_EQ(b.Version(), QStringLiteral("2.0.7"));
+
+    // Hidden, nothing paints; showing paints the up state again.
+    QWidget host;
+    auto* shown = new Zuvaro(&host);
+    shown->setGeometry(0, 0, 100, 24);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(shown->PaintEnabled());
+    shown->hide();
+    EXPECT_FALSE(shown->PaintEnabled());
+    shown->Redraw(2, true);
+    EXPECT_EQ(shown->LastState(), 0);
+    shown->show();
+    EXPECT_TRUE(shown->PaintEnabled());
+    EXPECT_EQ(shown->LastState(), 0);
+    shown->Redraw(2, false);
+    EXPECT_EQ(shown->LastState(), 2);
 }
 
 TEST_F(ZuvaroTest, DesignModeAndNotifications)
