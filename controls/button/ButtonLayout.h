@@ -70,8 +70,8 @@ struct CaptionLayout
     }
 };
 
-// The text area for the caption (left, top, right, bottom as QRect edges in a
-// Windows-style rectangle, returned as QRect(left, top, right-left, bottom-top)).
+// The area the caption is wrapped in, as QRect(left, top, right - left,
+// bottom - top) of its exclusive edges.
 ZUVARO_EXPORT QRect captionArea(int w, int h, int picturePosition, QSize picture,
                                 const CaptionLayout& previous);
 
