@@ -1,8 +1,8 @@
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/checklog/frmHistorie.h"
-#include "testsupport/FakeClock.h"
-#include "testsupport/TempSuite.h"
 
 #include <QAbstractButton>
 #include <QDir>
