@@ -83,7 +83,16 @@ LaminoBar::LaminoBar(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl
     };
 }
 
-LaminoBar::~LaminoBar() = default;
+LaminoBar::~LaminoBar()
+{
+    // Downloads still running must not land on a control that is going away.
+    if (d->network) {
+        for (QNetworkReply* reply : d->network->findChildren<QNetworkReply*>())
+            disconnect(reply, nullptr, this, nullptr);
+        delete d->network;
+    }
+    d->frameTimer.stop();
+}
 
 QPixmap LaminoBar::builtInIcon()
 {
@@ -489,6 +498,14 @@ bool LaminoBar::isAnimating() const
 void LaminoBar::finishAnimation()
 {
     d->menus.finishAnimation();
+}
+
+bool LaminoBar::advanceAnimation()
+{
+    if (!d->menus.animating())
+        return false;
+    d->menus.stepAnimation();
+    return true;
 }
 
 } // namespace faltari

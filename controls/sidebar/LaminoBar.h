@@ -122,6 +122,8 @@ public:
     const QImage& surface() const;
     const QImage& cachePicture() const;
     bool isAnimating() const;
+    // Runs one frame of the running slide or scroll now; false when none runs.
+    bool advanceAnimation();
     void finishAnimation();
 
     // How refusals and the About dialog's messages reach the user (beep and a

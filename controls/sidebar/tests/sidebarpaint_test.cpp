@@ -285,6 +285,24 @@ TEST(SidebarAnimation, ScrollMovesTheItemsOneRowInThirtyTwoSteps)
     }
 }
 
+TEST(SidebarResize, ThicknessIsKeptBetweenASideAndATopOrBottomEdge)
+{
+    LaminoBar bar;
+    bar.setHostAlign(3);
+    bar.resize(120, 400);
+    bar.InitProperties();
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    bar.setHostAlign(1);
+    bar.resize(800, 400);
+    EXPECT_EQ(bar.size(), QSize(800, 120));
+    bar.setHostAlign(4);
+    bar.resize(300, 700);
+    EXPECT_EQ(bar.size(), QSize(120, 700));
+    EXPECT_EQ(bar.surface().size(), bar.size());
+    EXPECT_EQ(bar.headerRect(1), QRect(0, 0, 120, 18));
+}
+
 // --- golden renders ------------------------------------------------------------
 
 void compareGolden(const QImage& render, const char* name)
