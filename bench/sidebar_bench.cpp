@@ -64,6 +64,20 @@ void BM_SidebarSlideFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SidebarSlideFrame);
 
+// For comparison: a whole repaint of headers, icons and captions.
+void BM_SidebarFullPaint(benchmark::State& state)
+{
+    faltari::LaminoBar bar;
+    fill(bar, 10);
+    QImage target(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        bar.Refresh();
+        bar.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_SidebarFullPaint);
+
 void BM_ListWidgetPaint(benchmark::State& state)
 {
     QListWidget list;
