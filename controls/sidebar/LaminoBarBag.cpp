@@ -3,6 +3,8 @@
 #include "controls/sidebar/LaminoBarImpl.h"
 #include "controls/sidebar/SidebarColors.h"
 
+#include <QIcon>
+
 #include <algorithm>
 
 namespace faltari {
@@ -46,6 +48,11 @@ bool readBool(const QVariantMap& bag, const QString& key, bool fallback)
 QPixmap readPicture(const QVariantMap& bag, const QString& key, const QPixmap& fallback)
 {
     const QVariant v = readValue(bag, key, QVariant());
+    if (v.typeId() == QMetaType::QIcon) {
+        const QIcon icon = v.value<QIcon>();
+        if (!icon.isNull())
+            return icon.pixmap(32, 32);
+    }
     if (v.canConvert<QPixmap>()) {
         QPixmap p = v.value<QPixmap>();
         if (!p.isNull())
