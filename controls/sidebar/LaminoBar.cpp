@@ -96,8 +96,9 @@ LaminoBar::~LaminoBar()
 
 QPixmap LaminoBar::builtInIcon()
 {
-    static const QPixmap icon = makeBuiltInIcon();
-    return icon;
+    // Kept for the whole process (never destroyed after the application).
+    static const QPixmap* icon = new QPixmap(makeBuiltInIcon());
+    return *icon;
 }
 
 void LaminoBar::setMessagePresenter(MessagePresenter p)
