@@ -77,6 +77,7 @@ class BarLogic
 {
 public:
     explicit BarLogic(BarPorts ports);
+    BarPorts& ports() { return m_ports; }
 
     // Builds menu 1, 2 or 3; true for a tool menu with at least one installed tool.
     bool buildMenu(int menu, QList<MenuRecord>& records, QString& title) const;

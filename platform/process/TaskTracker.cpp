@@ -42,12 +42,16 @@ TaskTracker::~TaskTracker()
 }
 
 qint64 TaskTracker::start(const QString& program, const QStringList& arguments,
-                          const QString& workingDirectory, QString* error)
+                          const QString& workingDirectory, QString* error, int* errorNumber)
 {
     QString dummy;
     QString& err = error ? *error : dummy;
+    int dummyNumber = 0;
+    int& number = errorNumber ? *errorNumber : dummyNumber;
+    number = 0;
     if (program.isEmpty()) {
         err = QStringLiteral("no program given");
+        number = ENOENT;
         return 0;
     }
     QList<QByteArray> args;
@@ -84,6 +88,7 @@ qint64 TaskTracker::start(const QString& program, const QStringList& arguments,
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         err = program + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(rc));
+        number = rc;
         return 0;
     }
 

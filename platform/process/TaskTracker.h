@@ -23,11 +23,12 @@ public:
     explicit TaskTracker(QObject* parent = nullptr);
     ~TaskTracker() override;
 
-    // The task identity (its pid), or 0 with the reason in `error`. A program
-    // without a slash is looked up in PATH; arguments are passed as they are,
-    // never through a shell.
+    // The task identity (its pid), or 0 with the reason in `error` and the
+    // system's error number in `errorNumber`. A program without a slash is
+    // looked up in PATH; arguments are passed as they are, never through a shell.
     qint64 start(const QString& program, const QStringList& arguments = QStringList(),
-                 const QString& workingDirectory = QString(), QString* error = nullptr);
+                 const QString& workingDirectory = QString(), QString* error = nullptr,
+                 int* errorNumber = nullptr);
 
     bool isTaskActive(qint64 task);
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,8 +75,10 @@ TEST(TaskTracker, UnknownAndFailedTasksAreNotActive)
 {
     TaskTracker tracker;
     QString error;
-    EXPECT_EQ(tracker.start(QStringLiteral("/nonexistent/Rezumo"), {}, {}, &error), 0);
+    int number = 0;
+    EXPECT_EQ(tracker.start(QStringLiteral("/nonexistent/Rezumo"), {}, {}, &error, &number), 0);
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(number, ENOENT);
     EXPECT_EQ(tracker.start(QStringLiteral("velmora-no-such-program"), {}, {}, &error), 0);
     EXPECT_FALSE(tracker.isTaskActive(0));
     // A running process that was not started here is not a task of ours.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+
+namespace velmora::launcher {
+
+// The bar's image list: the sidebar's tool pictures (coloured under the tool's
+// code, grey under the code + "none"), the notice icons and the tray icon.
+class BarPictures
+{
+public:
+    BarPictures();
+    // The picture under a key, or none.
+    QPixmap pGetPicture(const QString& sFileName) const;
+    bool has(const QString& key) const { return m_pictures.contains(key); }
+    // The logo panel's picture.
+    static QPixmap logo();
+
+private:
+    QHash<QString, QPixmap> m_pictures;
+};
+
+} // namespace velmora::launcher

@@ -1,0 +1,49 @@
+#include "launcher/bar/frmBrowser.h"
+
+#include "common/errors/ErrorReporter.h"
+#include "common/widgets/StyledButtonSeam.h"
+
+#include <QFileInfo>
+#include <QResizeEvent>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace velmora::launcher {
+
+frmBrowser::frmBrowser(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_view(new QWebEngineView(this))
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(pal);
+    resize(11490 / 15, 8340 / 15);
+    m_cmdClose = widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook(), this);
+    m_cmdClose->resize(1215 / 15, 375 / 15);
+    widgets::onStyledButtonClick(m_cmdClose, this, [this] { close(); });
+}
+
+void frmBrowser::startnavi()
+{
+    VELMORA_PROC("frmBrowser", "Public Sub startnavi()");
+    // A page file may be missing: the window navigates all the same.
+    const QUrl url = QFileInfo(StartingAddress).isAbsolute()
+                         ? QUrl::fromLocalFile(StartingAddress)
+                         : QUrl::fromUserInput(StartingAddress);
+    m_view->setUrl(url);
+    setWindowTitle(sCaption);
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int inner = height();
+    m_view->setGeometry(0, 0, width(), std::max(0, inner - m_cmdClose->height() - 200 / 15));
+    m_cmdClose->move(width() - m_cmdClose->width() - 100 / 15, m_view->height() + 100 / 15);
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QWebEngineView;
+
+namespace velmora::launcher {
+
+// The one window that shows a tool's information page.
+class frmBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmBrowser(QWidget* parent = nullptr);
+
+    QString sCaption;
+    QString StartingAddress;
+    // Loads StartingAddress, then shows sCaption.
+    void startnavi();
+    QWebEngineView* view() const { return m_view; }
+    QWidget* closeButton() const { return m_cmdClose; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWebEngineView* m_view;
+    QWidget* m_cmdClose;
+};
+
+} // namespace velmora::launcher
