@@ -1,0 +1,162 @@
+#include "watcher/core/ListHelpers.h"
+
+#include "watcher/core/Desktop.h"
+#include "watcher/core/ListWindow.h"
+#include "watcher/core/WatcherSettings.h"
+
+#include "Clock.h"
+#include "ErrorReporter.h"
+#include "modData.h"
+
+#include <QtDebug>
+
+namespace velmora::watcher {
+
+namespace {
+
+ListWindow* g_listWindow = nullptr;
+
+class LogDesktop : public Desktop
+{
+public:
+    BrowserResult openInBrowser(const QString&, bool) override { return BrowserResult::NoBrowser; }
+    void message(MessageIcon, const QString& title, const QString& text) override
+    {
+        qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    }
+};
+
+Desktop* g_desktop = nullptr;
+
+// Two digits at least, as the list shows hours, minutes and seconds.
+void appendTwoDigits(QString& out, qint64 v)
+{
+    if (v >= 0 && v < 10)
+        out += QLatin1Char('0');
+    out += QString::number(v);
+}
+
+} // namespace
+
+ListWindow* listWindow()
+{
+    return g_listWindow;
+}
+
+void setListWindow(ListWindow* window)
+{
+    g_listWindow = window;
+}
+
+Desktop& desktop()
+{
+    static LogDesktop fallback;
+    return g_desktop ? *g_desktop : fallback;
+}
+
+void setDesktop(Desktop* d)
+{
+    g_desktop = d;
+}
+
+std::vector<AuktionPtr>& colAuktionen()
+{
+    static std::vector<AuktionPtr> records;
+    return records;
+}
+
+QString restzeitText(const cAuktion& record, const QDateTime& now)
+{
+    if (record.bEbaycancel())
+        return QStringLiteral("gelöscht");
+    const qint64 ms = now.msecsTo(record.dEndet());
+    if (ms < 0)
+        return QStringLiteral("beendet");
+    qint64 s = ms / 1000;
+    const qint64 d = s / 86400;
+    qint64 h = s / 3600;
+    qint64 m = s / 60;
+    s -= 60 * m;
+    m -= 60 * h;
+    h -= 24 * d;
+    QString out;
+    out.reserve(16);
+    if (d > 0) {
+        out += QString::number(d);
+        out += QLatin1String("T  ");
+    }
+    appendTwoDigits(out, h);
+    out += QLatin1Char(':');
+    appendTwoDigits(out, m);
+    out += QLatin1Char(':');
+    appendTwoDigits(out, s);
+    return out;
+}
+
+QString funRestzeit(qint32 n)
+{
+    const auto& list = colAuktionen();
+    if (n < 1 || size_t(n) > list.size() || !list[size_t(n) - 1])
+        return QStringLiteral("gelöscht");
+    return restzeitText(*list[size_t(n) - 1], Clock::instance().now());
+}
+
+QString cutText(QString& text, qint32 flag)
+{
+    VELMORA_PROC("Module1",
+                 "Public Function cutText(ByRef text As String, flag As Long) As String");
+    if (flag == 1 && text.size() > 52)
+        text = text.left(49) + QStringLiteral("...");
+    else if (flag == 2 && text.size() > 22)
+        text = text.left(19) + QStringLiteral("...");
+    return text;
+}
+
+void OpenLink(const QString& WebSiteStr, bool OpenNew)
+{
+    VELMORA_PROC(
+        "Module1",
+        "Public Sub OpenLink(ByVal WebSiteStr As String, Optional OpenNew As Boolean = True)");
+    ListWindow* w = listWindow();
+    if (settings().bSurfano && w && w->launcherLinked()) {
+        w->linkExecute(QStringLiteral("QLQS:") + WebSiteStr);
+        return;
+    }
+    VELMORA_LINE;
+    switch (desktop().openInBrowser(WebSiteStr, OpenNew)) {
+    case Desktop::BrowserResult::Opened:
+        break;
+    case Desktop::BrowserResult::NoBrowser:
+        desktop().message(MessageIcon::Exclamation, QStringLiteral("Browser nicht gefunden..."),
+                          QStringLiteral("Der StandardBrowser kann nicht geöffnet werden"));
+        break;
+    case Desktop::BrowserResult::Failed:
+        desktop().message(MessageIcon::Exclamation, QStringLiteral("Error"),
+                          QStringLiteral("Webseite konnte nicht geladen werden!"));
+        break;
+    }
+}
+
+QDateTime rechneDatum()
+{
+    VELMORA_PROC("Module1", "Public Function rechneDatum() As Date");
+    return Clock::instance().now().addDays(-qint64(settings().lRedlist));
+}
+
+QString toDate(const QString& Datum)
+{
+    return db::toDate(Datum);
+}
+
+QDateTime funCDate(QString& Text)
+{
+    qsizetype z = Text.indexOf(QLatin1String("MEZ"));
+    if (z >= 0)
+        Text.truncate(z);
+    z = Text.indexOf(QLatin1String("MESZ"));
+    if (z >= 0)
+        Text.truncate(z);
+    return db::TextToDate(Text);
+}
+
+} // namespace velmora::watcher
