@@ -10,6 +10,9 @@
 
 #include <QtDebug>
 
+#include <ctime>
+#include <typeinfo>
+
 namespace velmora::watcher {
 
 namespace {
@@ -67,9 +70,14 @@ std::vector<AuktionPtr>& colAuktionen()
 
 QString restzeitText(const cAuktion& record, const QDateTime& now)
 {
+    return restzeitText(record, wallClockMsecs(now));
+}
+
+QString restzeitText(const cAuktion& record, qint64 nowWall)
+{
     if (record.bEbaycancel())
         return QStringLiteral("gelöscht");
-    const qint64 ms = now.msecsTo(record.dEndet());
+    const qint64 ms = wallClockMsecs(record.dEndet()) - nowWall;
     if (ms < 0)
         return QStringLiteral("beendet");
     qint64 s = ms / 1000;
@@ -93,12 +101,37 @@ QString restzeitText(const cAuktion& record, const QDateTime& now)
     return out;
 }
 
+qint64 wallClockMsecs(const QDateTime& t)
+{
+    return t.date().toJulianDay() * 86400000LL + t.time().msecsSinceStartOfDay();
+}
+
+qint64 nowWallClockMsecs()
+{
+    const Clock& clock = Clock::instance();
+    if (typeid(clock) != typeid(SystemClock))
+        return wallClockMsecs(clock.now());
+    // The local time costs a time-zone look-up; the list asks for it once per
+    // row every few seconds, so it is taken once per second and the coarse
+    // system clock carries it on within that second.
+    static qint64 baseCoarse = -1;
+    static qint64 baseWall = 0;
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    const qint64 coarse = qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    if (baseCoarse < 0 || coarse / 1000 != baseCoarse / 1000 || coarse < baseCoarse) {
+        baseWall = wallClockMsecs(QDateTime::currentDateTime());
+        baseCoarse = coarse;
+    }
+    return baseWall + (coarse - baseCoarse);
+}
+
 QString funRestzeit(qint32 n)
 {
     const auto& list = colAuktionen();
     if (n < 1 || size_t(n) > list.size() || !list[size_t(n) - 1])
         return QStringLiteral("gelöscht");
-    return restzeitText(*list[size_t(n) - 1], Clock::instance().now());
+    return restzeitText(*list[size_t(n) - 1], nowWallClockMsecs());
 }
 
 QString cutText(QString& text, qint32 flag)

@@ -21,6 +21,12 @@ std::vector<AuktionPtr>& colAuktionen();
 QString funRestzeit(qint32 n);
 // The same for one record against a given now.
 QString restzeitText(const cAuktion& record, const QDateTime& now);
+QString restzeitText(const cAuktion& record, qint64 nowWall);
+// A date and time as written, in milliseconds on a day count: differences of
+// two are wall-clock differences, as the dates are stored and shown.
+qint64 wallClockMsecs(const QDateTime& t);
+// The clock's present time in that form.
+qint64 nowWallClockMsecs();
 
 // Shortens `text` in place and returns it: flag 1 past 52 characters to 49
 // and "...", flag 2 past 22 to 19 and "...".

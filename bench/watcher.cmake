@@ -1,0 +1,2 @@
+velmora_add_bench(bench_watcher SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/watcher_bench.cpp
+    LIBS LotravaCore)
