@@ -17,20 +17,6 @@ namespace velmora::watcher {
 
 namespace {
 
-ListWindow* g_listWindow = nullptr;
-
-class LogDesktop : public Desktop
-{
-public:
-    BrowserResult openInBrowser(const QString&, bool) override { return BrowserResult::NoBrowser; }
-    void message(MessageIcon, const QString& title, const QString& text) override
-    {
-        qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
-    }
-};
-
-Desktop* g_desktop = nullptr;
-
 // Two digits at least, as the list shows hours, minutes and seconds.
 void appendTwoDigits(QString& out, qint64 v)
 {
@@ -40,27 +26,6 @@ void appendTwoDigits(QString& out, qint64 v)
 }
 
 } // namespace
-
-ListWindow* listWindow()
-{
-    return g_listWindow;
-}
-
-void setListWindow(ListWindow* window)
-{
-    g_listWindow = window;
-}
-
-Desktop& desktop()
-{
-    static LogDesktop fallback;
-    return g_desktop ? *g_desktop : fallback;
-}
-
-void setDesktop(Desktop* d)
-{
-    g_desktop = d;
-}
 
 std::vector<AuktionPtr>& colAuktionen()
 {
