@@ -226,3 +226,18 @@ TEST_F(ListHelpersTest, OpenLinkChoosesTheWay)
 }
 
 } // namespace
+
+namespace {
+
+// With the system clock the present time comes from the coarse clock within
+// a second; it stays within that second of the real local time.
+TEST(ListHelpers, SystemClockNowIsTheLocalTime)
+{
+    const qint64 before = wallClockMsecs(QDateTime::currentDateTime());
+    const qint64 now = nowWallClockMsecs();
+    const qint64 after = wallClockMsecs(QDateTime::currentDateTime());
+    EXPECT_GE(now, before - 1000);
+    EXPECT_LE(now, after + 1000);
+}
+
+} // namespace
