@@ -147,9 +147,10 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
     VELMORA_PROC(
         "ModData",
         "Public Function read_Auktionen(flag As Long, Optional sverkauf As String) As Collection");
-    std::vector<AuktionPtr> result;
+    // Left after a failure, the read gives no records; the rows shown stay.
+    std::vector<AuktionPtr> out;
     errors::guard([&] {
-        result.clear();
+        std::vector<AuktionPtr> result;
         ViewState& v = viewState();
         ListWindow& list = theListWindow();
         VELMORA_LINE;
@@ -184,8 +185,9 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
             // The page lies past the view's end: the bar still runs to its count.
             list.setProgressValue(int(sql::count(view)));
         }
+        out = std::move(result);
     });
-    return result;
+    return out;
 }
 
 qint32 read_AnzahlPos(qint32 flag, const QString& sverkauf)
@@ -204,9 +206,9 @@ qint32 read_AnzahlPos(qint32 flag, const QString& sverkauf)
 QList<SellerEntry> read_Verkaeufer(qint32 flag)
 {
     VELMORA_PROC("ModData", "Public Function read_Verkaeufer(flag As Long) As Collection");
-    QList<SellerEntry> result;
+    QList<SellerEntry> out;
     errors::guard([&] {
-        result.clear();
+        QList<SellerEntry> result;
         if (flag < Own || flag > Ended)
             throw errors::Error(
                 5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
@@ -215,8 +217,9 @@ QList<SellerEntry> read_Verkaeufer(qint32 flag)
             sql::sellerStatement(sql::view(flag, QString(), sql::sortTexts().first()));
         while (st.step())
             result.append({st.text(0), st.text(1)});
+        out = std::move(result);
     });
-    return result;
+    return out;
 }
 
 qint32 read_Anzahl_Neue_Auktionen()
@@ -273,9 +276,9 @@ QString read_KategorienAll(const QString& skat)
 QList<CategoryEntry> Read_Kategorien()
 {
     VELMORA_PROC("ModData", "Public Function Read_Kategorien() As Collection");
-    QList<CategoryEntry> result;
+    QList<CategoryEntry> out;
     errors::guard([&] {
-        result.clear();
+        QList<CategoryEntry> result;
         db::Database& db = sql::categories();
         const QString column = sql::categoryNameColumn(db);
         db::Statement st = db.prepare(
@@ -291,8 +294,9 @@ QList<CategoryEntry> Read_Kategorien()
             numbers.insert(number);
             result.append({st.text(0), number});
         }
+        out = std::move(result);
     });
-    return result;
+    return out;
 }
 
 } // namespace velmora::watcher
