@@ -1,6 +1,6 @@
 #include "watcher/core/ListHelpers.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

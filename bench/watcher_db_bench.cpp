@@ -2,7 +2,7 @@
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSettings.h"
 
-#include "Database.h"
+#include "common/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "watcher/ui/Main.h"
 #include "watcher/ui/AuctionIcons.h"
 
-#include "Pannix.h"
+#include "common/errors/Pannix.h"
 
 #include <QApplication>
 

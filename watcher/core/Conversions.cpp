@@ -1,6 +1,6 @@
 #include "watcher/core/Conversions.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QLocale>
 

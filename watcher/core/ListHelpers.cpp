@@ -4,9 +4,9 @@
 #include "watcher/core/ListWindow.h"
 #include "watcher/core/WatcherSettings.h"
 
-#include "Clock.h"
-#include "ErrorReporter.h"
-#include "modData.h"
+#include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/Clock.h"
 
 #include <QtDebug>
 

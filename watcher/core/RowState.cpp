@@ -8,7 +8,7 @@
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 namespace velmora::watcher {
 

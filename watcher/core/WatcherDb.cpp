@@ -6,14 +6,14 @@
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
 
-#include "Database.h"
-#include "DbSettings.h"
-#include "ErrorReporter.h"
-#include "Schema.h"
-#include "modData.h"
-#include "modHTML2Text.h"
+#include "common/db/Database.h"
+#include "common/db/DbSettings.h"
+#include "common/db/Schema.h"
+#include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modHTML2Text.h"
 
-#include "appdir/AppDir.h"
+#include "platform/appdir/AppDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
 
-#include "ErrorReporter.h"
-#include "modHTML2Text.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modHTML2Text.h"
 
 #include <QCoreApplication>
 

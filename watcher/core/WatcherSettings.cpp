@@ -3,11 +3,11 @@
 #include "watcher/core/Conversions.h"
 #include "watcher/core/ListWindow.h"
 
-#include "ErrorReporter.h"
-#include "appdir/AppDir.h"
-#include "modHTML2Text.h"
-#include "modSettingManager.h"
-#include "profile/Profile.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modHTML2Text.h"
+#include "common/support/modSettingManager.h"
+#include "platform/appdir/AppDir.h"
+#include "platform/profile/Profile.h"
 
 #include <QDir>
 

@@ -4,9 +4,9 @@
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSettings.h"
 
-#include "Clock.h"
-#include "ErrorReporter.h"
-#include "modData.h"
+#include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/Clock.h"
 
 namespace velmora::watcher::sql {
 

@@ -1,9 +1,9 @@
-#include "WatcherDbFixture.h"
+#include "watcher/tests/WatcherDbFixture.h"
 
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherDb.h"
 
-#include "modData.h"
+#include "common/db/modData.h"
 
 namespace velmora::watcher::fakes {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "WatcherFakes.h"
+#include "watcher/tests/WatcherFakes.h"
 
-#include "Database.h"
-#include "ErrorReporter.h"
-#include "FakeClock.h"
-#include "TempSuite.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "WatcherFakes.h"
+#include "watcher/tests/WatcherFakes.h"
 
 #include "watcher/ui/frmLegende.h"
 #include "watcher/ui/frmOptionen.h"
 #include "watcher/ui/frmSplash.h"
 
-#include "ErrorReporter.h"
-#include "TempSuite.h"
-#include "profile/Profile.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/profile/Profile.h"
+#include "testsupport/TempSuite.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

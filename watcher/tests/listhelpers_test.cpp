@@ -1,9 +1,9 @@
-#include "WatcherFakes.h"
+#include "watcher/tests/WatcherFakes.h"
 
 #include "watcher/core/ListHelpers.h"
 
-#include "ErrorReporter.h"
-#include "FakeClock.h"
+#include "common/errors/ErrorReporter.h"
+#include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WatcherFakes.h"
+#include "watcher/tests/WatcherFakes.h"
 
 #include "watcher/core/cAuktion.h"
 

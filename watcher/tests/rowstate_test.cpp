@@ -1,4 +1,4 @@
-#include "WatcherDbFixture.h"
+#include "watcher/tests/WatcherDbFixture.h"
 
 #include "watcher/core/RowState.h"
 #include "watcher/core/WatcherDb.h"

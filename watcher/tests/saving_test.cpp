@@ -1,9 +1,9 @@
-#include "WatcherDbFixture.h"
+#include "watcher/tests/WatcherDbFixture.h"
 
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
 
-#include "modData.h"
+#include "common/db/modData.h"
 
 using namespace velmora;
 using namespace velmora::watcher;

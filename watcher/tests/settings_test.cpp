@@ -1,10 +1,10 @@
-#include "WatcherFakes.h"
+#include "watcher/tests/WatcherFakes.h"
 
 #include "watcher/core/WatcherSettings.h"
 
-#include "ErrorReporter.h"
-#include "TempSuite.h"
-#include "registry/Registry.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/TempSuite.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "WatcherDbFixture.h"
+#include "watcher/tests/WatcherDbFixture.h"
 
 #include "watcher/core/WatcherDb.h"
 
-#include "modData.h"
+#include "common/db/modData.h"
 
 #include <QFileInfo>
 

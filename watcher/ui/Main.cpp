@@ -4,8 +4,8 @@
 #include "watcher/ui/DesktopUi.h"
 #include "watcher/ui/frmSplash.h"
 
-#include "ErrorReporter.h"
-#include "SingleInstance.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/FormLook.h"
 
-#include "ErrorReporter.h"
-#include "StyledButtonSeam.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/widgets/StyledButtonSeam.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -6,10 +6,10 @@
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/FormLook.h"
 
-#include "ErrorReporter.h"
-#include "StyledButtonSeam.h"
-#include "appdir/AppDir.h"
-#include "profile/Profile.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/widgets/StyledButtonSeam.h"
+#include "platform/appdir/AppDir.h"
+#include "platform/profile/Profile.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/FormLook.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QFrame>
 #include <QGuiApplication>
