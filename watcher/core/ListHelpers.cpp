@@ -101,7 +101,7 @@ QString funRestzeit(qint32 n)
 
 QString cutText(QString& text, qint32 flag)
 {
-    VELMORA_PROC("Module1",
+    VELMORA_PROC("modGlobal",
                  "Public Function cutText(ByRef text As String, flag As Long) As String");
     if (flag == 1 && text.size() > 52)
         text = text.left(49) + QStringLiteral("...");
@@ -137,7 +137,7 @@ void OpenLink(const QString& WebSiteStr, bool OpenNew)
 
 QDateTime rechneDatum()
 {
-    VELMORA_PROC("Module1", "Public Function rechneDatum() As Date");
+    VELMORA_PROC("modGlobal", "Public Function rechneDatum() As Date");
     return Clock::instance().now().addDays(-qint64(settings().lRedlist));
 }
 

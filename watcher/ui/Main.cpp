@@ -28,7 +28,7 @@ void setListWindowLoader(ListWindowLoader l)
 
 int Main()
 {
-    VELMORA_PROC("Module1", "Sub Main()");
+    VELMORA_PROC("modGlobal", "Sub Main()");
     instance::SingleInstance single(QStringLiteral("Lotrava"));
     if (single.check() == instance::SingleInstance::Check::AlreadyRunning)
         return 0;
