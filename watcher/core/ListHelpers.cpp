@@ -113,7 +113,7 @@ QString cutText(QString& text, qint32 flag)
 void OpenLink(const QString& WebSiteStr, bool OpenNew)
 {
     VELMORA_PROC(
-        "Module1",
+        "modGlobal",
         "Public Sub OpenLink(ByVal WebSiteStr As String, Optional OpenNew As Boolean = True)");
     ListWindow* w = listWindow();
     if (settings().bSurfano && w && w->launcherLinked()) {
