@@ -1,0 +1,17 @@
+#include "watcher/ui/Main.h"
+#include "watcher/ui/AuctionIcons.h"
+
+#include "common/errors/Pannix.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lotrava"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    QApplication::setWindowIcon(velmora::watcher::ui::programIcon());
+    velmora::errors::installReportWindow(
+        velmora::errors::optionsForProgram(QStringLiteral("Lotrava")));
+    return velmora::watcher::ui::Main();
+}
