@@ -54,7 +54,8 @@ BarPictures::BarPictures()
     for (const auto& [key, colour] : notices)
         m_pictures.insert(QString::fromLatin1(key),
                           tile(QString::fromLatin1(key).left(2), colour, 16));
-    m_pictures.insert(QStringLiteral("systray"), tile(QStringLiteral("V"), QColor(0x1F, 0x4E, 0x79)));
+    m_pictures.insert(QStringLiteral("systray"),
+                      tile(QStringLiteral("V"), QColor(0x1F, 0x4E, 0x79)));
 }
 
 QPixmap BarPictures::pGetPicture(const QString& sFileName) const

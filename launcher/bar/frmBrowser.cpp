@@ -11,8 +11,7 @@
 namespace velmora::launcher {
 
 frmBrowser::frmBrowser(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_view(new QWebEngineView(this))
+    : QWidget(parent, Qt::Window), m_view(new QWebEngineView(this))
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAutoFillBackground(true);
@@ -20,7 +19,8 @@ frmBrowser::frmBrowser(QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(pal);
     resize(11490 / 15, 8340 / 15);
-    m_cmdClose = widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook(), this);
+    m_cmdClose =
+        widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook(), this);
     m_cmdClose->resize(1215 / 15, 375 / 15);
     widgets::onStyledButtonClick(m_cmdClose, this, [this] { close(); });
 }
@@ -29,9 +29,8 @@ void frmBrowser::startnavi()
 {
     VELMORA_PROC("frmBrowser", "Public Sub startnavi()");
     // A page file may be missing: the window navigates all the same.
-    const QUrl url = QFileInfo(StartingAddress).isAbsolute()
-                         ? QUrl::fromLocalFile(StartingAddress)
-                         : QUrl::fromUserInput(StartingAddress);
+    const QUrl url = QFileInfo(StartingAddress).isAbsolute() ? QUrl::fromLocalFile(StartingAddress)
+                                                             : QUrl::fromUserInput(StartingAddress);
     m_view->setUrl(url);
     setWindowTitle(sCaption);
 }

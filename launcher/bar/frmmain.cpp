@@ -65,9 +65,9 @@ QColor bgr(quint32 value)
 } // namespace
 
 frmmain::frmmain(Hooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-    , m_hooks(std::move(hooks))
-    , m_dde(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"))
+    // Topmost from the start: setting the flag later makes a new native window.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_hooks(std::move(hooks)), m_dde(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"))
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Center"));
@@ -75,14 +75,17 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
     m_logic = std::make_unique<BarLogic>(m_ports);
 
     m_centre = std::make_unique<MessageCentre>(frmQuorMessage::Hooks{
-        {}, [this](const QString& tag, int button) { subBackMessage(tag, button); },
-        [this] { m_poster->Play_Ton(); }, {}});
+        {},
+        [this](const QString& tag, int button) { subBackMessage(tag, button); },
+        [this] { m_poster->Play_Ton(); },
+        {}});
     m_sound = std::make_unique<SoundEffectPlayer>();
     m_poster = std::make_unique<NoticePoster>(NoticePoster::Hooks{
         [this] { return static_cast<NoticeWindow*>(m_centre.get()); },
         [this](const QString& key) { return m_pictures.pGetPicture(key); },
         [this] { m_cmdmessage->setEnabled(true); }, [] { return launcherGlobals().bSound; },
-        m_sound.get(), [] { return appdir::programDir() + QStringLiteral("/bin/show.wav"); }});
+        m_sound.get(),
+        []() -> QString { return appdir::programDir() + QStringLiteral("/bin/show.wav"); }});
     setCenterMessages(m_poster.get());
 
     static NoCheckRuns noRuns;
@@ -110,9 +113,9 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
     m_timer3.setInterval(20);
     m_timer3.setSingleShot(true);
     connect(&m_timer3, &QTimer::timeout, this, errors::guarded([this] {
-                VELMORA_PROC(kModule, "Private Sub Timer3_Timer()");
-                m_centre->subMoveForm();
-            }));
+        VELMORA_PROC(kModule, "Private Sub Timer3_Timer()");
+        m_centre->subMoveForm();
+    }));
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
     buildControls();
 }
@@ -173,8 +176,8 @@ void frmmain::buildPorts()
         if (m_hooks.information)
             m_hooks.information(text);
         else
-            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text,
-                        QMessageBox::Ok, this)
+            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                        this)
                 .exec();
     };
     m_ports.warning = [this](const QString& text, const QString& title) {
@@ -237,10 +240,13 @@ void frmmain::buildControls()
     label1->setPalette(blue);
     label1->setGeometry(px(300), px(1020), width - px(300), px(375));
 
-    m_sidebar = new widgets::LaminoBar(this);
+    m_sidebar = new faltari::LaminoBar(this);
+    // As the bar stores it: no menus, its own colours.
+    m_sidebar->InitProperties();
+    m_sidebar->setMenusMax(0);
     m_sidebar->setBackgroundcolor(0xF3F3F3);
     m_sidebar->setMenuForeColor(0x000000);
-    connect(m_sidebar, &widgets::LaminoBar::MenuItemClick, this,
+    connect(m_sidebar, &faltari::LaminoBar::MenuItemClick, this,
             [this](int menu, int item) { m_logic->LaminoBar1_MenuItemClick(menu, item); });
 
     m_picture1 = new QWidget(this);
@@ -367,7 +373,8 @@ bool frmmain::Form_Load()
 
         VELMORA_LINE;
         if (globals().sStandardUser.isEmpty()) {
-            m_logic->ports().critical(QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!"));
+            m_logic->ports().critical(
+                QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!"));
             if (m_hooks.showOptionsModal) {
                 frmOptions::Hooks h;
                 h.critical = [this](const QString& t) { m_logic->ports().critical(t); };
@@ -439,8 +446,8 @@ void frmmain::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     errors::guard([this] {
         VELMORA_PROC(kModule, "Private Sub Form_Resize()");
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        const int sidebarHeight = std::max(0, height() - m_picture1->height() - m_picture2->height());
+        const int sidebarHeight =
+            std::max(0, height() - m_picture1->height() - m_picture2->height());
         m_sidebar->setGeometry(0, px(1440), width(), sidebarHeight);
         m_picture1->move(0, sidebarHeight + px(20) + m_picture2->height());
     });

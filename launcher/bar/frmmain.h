@@ -24,7 +24,7 @@ class QtAppBarSystem;
 class X11Shell;
 } // namespace velmora::appbar
 
-namespace velmora::widgets {
+namespace faltari {
 class LaminoBar;
 }
 
@@ -42,10 +42,10 @@ class frmmain : public QWidget
 public:
     struct Hooks
     {
-        CheckRuns* runs = nullptr;                 // the hidden check window
-        std::function<void()> checkEbayTime;       // clock synchronisation
-        std::function<bool()> openDatabase;        // InitDB
-        std::function<void()> upgradeDatabase;     // DBUpgrade
+        CheckRuns* runs = nullptr;             // the hidden check window
+        std::function<void()> checkEbayTime;   // clock synchronisation
+        std::function<bool()> openDatabase;    // InitDB
+        std::function<void()> upgradeDatabase; // DBUpgrade
         std::function<void()> closeAndCompactDatabase;
         std::function<void(const QString&)> critical;
         std::function<void(const QString&)> information;
@@ -64,7 +64,7 @@ public:
     MessageCentre& messageCentre() { return *m_centre; }
     CheckScheduler& scheduler() { return *m_scheduler; }
     dde::DdeServer& dde() { return m_dde; }
-    widgets::LaminoBar* sidebar() const { return m_sidebar; }
+    faltari::LaminoBar* sidebar() const { return m_sidebar; }
     QWidget* messageButton() const { return m_cmdmessage; }
     QWidget* hideButton() const { return m_cmdhide; }
     QWidget* closeButton() const { return m_cmdclose; }
@@ -112,7 +112,7 @@ private:
     std::unique_ptr<appbar::FormAlign> m_formAlign;
 
     QWidget* m_picture2 = nullptr;
-    widgets::LaminoBar* m_sidebar = nullptr;
+    faltari::LaminoBar* m_sidebar = nullptr;
     QWidget* m_picture1 = nullptr;
     QWidget* m_cmdhide = nullptr;
     QWidget* m_cmdmessage = nullptr;

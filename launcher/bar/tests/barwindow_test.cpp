@@ -1,0 +1,169 @@
+#include "FakeClock.h"
+#include "TempSuite.h"
+#include "controls/sidebar/LaminoBar.h"
+#include "launcher/bar/frmBrowser.h"
+#include "launcher/bar/frmmain.h"
+#include "launcher/globals/Globals.h"
+#include "launcher/globals/LauncherGlobals.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace velmora;
+using namespace velmora::launcher;
+
+namespace {
+
+struct BarWindow : ::testing::Test
+{
+    test::TempSuite suite;
+    QTemporaryDir runtime;
+    QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QStringList boxes;
+    QString tool;
+
+    void SetUp() override
+    {
+        // The bar serves the suite's one DDE service: keep it to this test.
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
+        globals().sStandardUser = QStringLiteral("anna");
+        launcherGlobals().bTime = false;
+        launcherGlobals().bMini = false;
+        // A tool that runs until it is told to end.
+        tool = suite.writeFile(QStringLiteral("tools/Lotrava"), "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        globals() = Globals();
+        launcherGlobals() = LauncherGlobals();
+    }
+    frmmain::Hooks hooks()
+    {
+        frmmain::Hooks h;
+        h.dock = false;
+        h.showOptionsModal = false;
+        h.openDatabase = [] { return true; };
+        h.critical = [this](const QString& t) { boxes << t; };
+        h.information = [this](const QString& t) { boxes << t; };
+        return h;
+    }
+};
+
+} // namespace
+
+TEST_F(BarWindow, LoadsItsThreeMenusFromTheInventory)
+{
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.windowTitle(), QStringLiteral("Center"));
+    EXPECT_EQ(bar.width(), 81);
+    faltari::LaminoBar* side = bar.sidebar();
+    EXPECT_EQ(side->MenusMax(), 3);
+    // No tool of the first menu installed: the bar opens on the second.
+    EXPECT_EQ(side->MenuCur(), 2);
+    side->setMenuCur(1);
+    EXPECT_EQ(side->MenuCaption(), QStringLiteral("Kauf/Verkauf"));
+    EXPECT_EQ(side->MenuItemsMax(), 8);
+    side->setMenuItemCur(2);
+    EXPECT_EQ(side->MenuItemCaption(), QStringLiteral("Beobachten"));
+    EXPECT_EQ(side->MenuItemKey(), QStringLiteral("QLnone"));
+    side->setMenuCur(3);
+    EXPECT_EQ(side->MenuCaption(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(side->MenuItemsMax(), 6);
+    EXPECT_FALSE(bar.messageButton()->isEnabled());
+    // A notice enables the message button.
+    bar.poster().AddCenterMessage(QStringLiteral("Fehler"), 99, {}, {});
+    EXPECT_TRUE(bar.messageButton()->isEnabled());
+    bar.messageCentre().window()->close();
+}
+
+TEST_F(BarWindow, AClickStartsTheToolAndTheCloseWaitsForIt)
+{
+    launcherGlobals().sToolLotrava = tool;
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    EXPECT_EQ(bar.sidebar()->MenuCur(), 1);
+    emit bar.sidebar()->MenuItemClick(1, 2);
+    const qint64 task = bar.logic().task(QStringLiteral("QL"));
+    ASSERT_NE(task, 0);
+    EXPECT_TRUE(bar.logic().IsTaskActive(task));
+
+    QSignalSpy unloaded(&bar, &frmmain::unloaded);
+    bar.close();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(boxes, QStringList{QStringLiteral(
+                         "Folgende Anwendungen werden noch ausgeführt:\r- Auktionsbeobachtung\rDie "
+                         "Anwendung(en) müssen erst beendet werden!")});
+    ::kill(pid_t(task), SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.logic().IsTaskActive(task); }, 5000));
+    bar.close();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(unloaded.count(), 1);
+}
+
+TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
+{
+    suite.writeFile(QStringLiteral("Help/Rezumo.html"),
+                    "<html><head><title>Rezumo</title></head><body>Info</body></html>");
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    bar.logic().LaminoBar1_MenuItemClick(1, 1);
+    frmBrowser* page = bar.informationWindow();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Rezumo"));
+    EXPECT_TRUE(page->StartingAddress.endsWith(QStringLiteral("/Help/Rezumo.html")));
+    page->close();
+}
+
+TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
+{
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    ASSERT_TRUE(bar.dde().isListening());
+    QProcess peer;
+    peer.start(QStringLiteral(DDE_PEER),
+               {QStringLiteral("QuorVelmora"), QStringLiteral("Talk"), QStringLiteral("5000")});
+    ASSERT_TRUE(peer.waitForStarted());
+    QByteArray out;
+    const auto waitFor = [&](const QByteArray& line) {
+        return QTest::qWaitFor(
+            [&] {
+                out += peer.readAllStandardOutput();
+                return out.contains(line);
+            },
+            10000);
+    };
+    ASSERT_TRUE(waitFor("connected"));
+    peer.write("link TextServer\nlink txtQP\n");
+    ASSERT_TRUE(waitFor("linked txtQP"));
+    // A burst: every command runs, one per tick, in the order sent.
+    peer.write("exec QSQL%3A\nexec QP\nexec QL-PA\nexec QR-Close\nexec unbekannt\n");
+    ASSERT_TRUE(waitFor("executed 5 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globals().bPause; }, 5000));
+    ASSERT_TRUE(waitFor("changed txtQP \n"));
+    const QList<QByteArray> lines = out.split('\n');
+    QList<QByteArray> changes;
+    for (const QByteArray& l : lines)
+        if (l.startsWith("changed "))
+            changes << l;
+    EXPECT_EQ(changes, (QList<QByteArray>{"changed TextServer nix", "changed TextServer QS%3A",
+                                          "changed txtQP nix", "changed txtQP "}));
+    EXPECT_EQ(bar.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
+    peer.closeWriteChannel();
+    peer.waitForFinished(5000);
+}
