@@ -126,6 +126,11 @@ frmmain::~frmmain()
         setCenterMessages(nullptr);
 }
 
+frmBrowser* frmmain::informationWindow() const
+{
+    return m_browser.data();
+}
+
 void frmmain::buildPorts()
 {
     m_ports.startProgram = [](const QString& program, const QStringList& args, int* number,

@@ -69,7 +69,7 @@ public:
     QWidget* hideButton() const { return m_cmdhide; }
     QWidget* closeButton() const { return m_cmdclose; }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
-    frmBrowser* informationWindow() const { return m_browser; }
+    frmBrowser* informationWindow() const;
     BarPictures& pictures() { return m_pictures; }
     // The outside effects the logic uses; tests replace some of them.
     BarPorts& ports() { return m_logic->ports(); }

@@ -4,7 +4,6 @@
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -52,10 +51,8 @@ frmHistorie::frmHistorie(QWidget* parent)
     m_close->setObjectName(QStringLiteral("cmdschliessen"));
     m_close->setGeometry(px(6780), px(5160), px(1215), px(375));
 
-    connect(m_delete, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdDelete_Click(); }));
-    connect(m_close, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdschliessen_Click(); }));
+    widgets::onStyledButtonClick(m_delete, this, errors::guarded([this] { cmdDelete_Click(); }));
+    widgets::onStyledButtonClick(m_close, this, errors::guarded([this] { cmdschliessen_Click(); }));
 
     m_question = [this](const QString& text) {
         return QMessageBox::question(this, QCoreApplication::applicationName(), text,

@@ -25,7 +25,9 @@ protected:
     {
         if (event->type() == QEvent::Expose) {
             auto* window = qobject_cast<QWindow*>(watched);
-            if (window && window->isExposed()) {
+            // The splash is not the program's first window of its own.
+            if (window && window->isExposed() &&
+                (window->flags() & Qt::WindowType_Mask) != Qt::SplashScreen) {
                 std::printf("shown %s\n", qUtf8Printable(window->title()));
                 std::fflush(stdout);
                 QCoreApplication::instance()->removeEventFilter(this);

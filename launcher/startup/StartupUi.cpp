@@ -1,7 +1,11 @@
 #include "launcher/startup/StartupUi.h"
 
 #include "launcher/checklog/CheckLog.h"
-#include "launcher/startup/BarSeam.h"
+#include "common/db/DbSettings.h"
+#include "common/db/Schema.h"
+#include "common/db/modData.h"
+#include "launcher/globals/Globals.h"
+#include "launcher/startup/modGlobal.h"
 #include "platform/process/TaskTracker.h"
 
 #include <QApplication>
@@ -9,6 +13,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -57,10 +62,26 @@ void StartupUi::showInformationPage(const QString& caption, const QString& path)
     page.exec();
 }
 
+frmmain::Hooks StartupUi::barHooks()
+{
+    frmmain::Hooks h;
+    h.openDatabase = [] { return InitDB(); };
+    h.upgradeDatabase = [] { db::upgradeSchema(*db::sharedConnection()); };
+    h.closeAndCompactDatabase = [] {
+        db::CloseDB();
+        db::DBCompact(globals().sDatabase, db::databasePassword(), 1.0f);
+    };
+    return h;
+}
+
 void StartupUi::loadBar()
 {
-    m_bar = std::make_unique<BarSeam>();
-    m_bar->load();
+    m_bar = std::make_unique<frmmain>(barHooks());
+    QObject::connect(m_bar.get(), &frmmain::unloaded, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // Without its database the launcher ends: the message was shown.
+    if (!m_bar->Form_Load())
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 } // namespace velmora::launcher

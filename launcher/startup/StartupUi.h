@@ -1,12 +1,11 @@
 #pragma once
 
+#include "launcher/bar/frmmain.h"
 #include "launcher/startup/StartupPorts.h"
 
 #include <memory>
 
 namespace velmora::launcher {
-
-class BarSeam;
 
 // The start's outside effects as the running program has them: message boxes,
 // processes, the information-page window and the bar.
@@ -22,10 +21,12 @@ public:
     void showInformationPage(const QString& caption, const QString& path) override;
     void loadBar() override;
 
-    BarSeam* bar() const { return m_bar.get(); }
+    frmmain* bar() const { return m_bar.get(); }
+    // What the running program gives the bar: its database and the checks.
+    static frmmain::Hooks barHooks();
 
 private:
-    std::unique_ptr<BarSeam> m_bar;
+    std::unique_ptr<frmmain> m_bar;
 };
 
 } // namespace velmora::launcher

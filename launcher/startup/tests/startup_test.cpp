@@ -4,7 +4,6 @@
 #include "launcher/globals/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/scheduler/CheckScheduler.h"
-#include "launcher/startup/BarSeam.h"
 #include "launcher/startup/StartupPorts.h"
 #include "launcher/startup/StartupUi.h"
 #include "launcher/startup/modGlobal.h"
@@ -214,17 +213,22 @@ TEST_F(Startup, DatabaseOpeningReadsTheSettingsAndKeepsItsFailure)
 TEST_F(Startup, TheBarLoadsWithItsDatabaseAndStartsTheScheduler)
 {
     auto old = db::setMessageHandler([](const QString&) {});
+    frmmain::Hooks hooks = StartupUi::barHooks();
+    hooks.dock = false;
+    hooks.showOptionsModal = false;
+    hooks.critical = [](const QString&) {};
     {
-        BarSeam bar;
-        EXPECT_FALSE(bar.load()) << "no database path";
-        EXPECT_FALSE(bar.frmmain()->isVisible());
+        frmmain bar(hooks);
+        EXPECT_FALSE(bar.Form_Load()) << "no database path";
+        EXPECT_FALSE(bar.isVisible());
     }
-    suite.writeFile(QStringLiteral("bin/config.ini"), "[Main]\nDatabase=bin/velmora.mdb\n");
-    BarSeam bar;
-    ASSERT_TRUE(bar.load());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.frmmain()));
-    EXPECT_EQ(bar.frmmain()->windowTitle(), QStringLiteral("Center"));
-    EXPECT_EQ(bar.frmmain()->width(), 81);
+    suite.writeFile(QStringLiteral("bin/config.ini"),
+                    "[Main]\nDatabase=bin/velmora.mdb\nTime=False\n[User]\nUsername=anna\n");
+    frmmain bar(hooks);
+    ASSERT_TRUE(bar.Form_Load());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(bar.windowTitle(), QStringLiteral("Center"));
+    EXPECT_EQ(bar.width(), 81);
     EXPECT_TRUE(bar.scheduler().timermain()->isActive());
     EXPECT_EQ(CheckScheduler::instance(), &bar.scheduler());
     db::setMessageHandler(old);
