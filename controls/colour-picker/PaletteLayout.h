@@ -48,7 +48,7 @@ constexpr bool isButtonCell(int cell)
     return cell >= kNormalCell && cell <= kMoreCell;
 }
 
-struct PaletteLayout
+struct TINTARO_EXPORT PaletteLayout
 {
     std::array<WinRect, kCellCount + 1> cells{}; // [0] unused; empty while not laid out
     std::vector<int> separators;                  // y of each separator's dark line
