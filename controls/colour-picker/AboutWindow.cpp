@@ -63,8 +63,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     auto* version = new QLabel(this);
     version->setGeometry(132, 36, 250, 16);
     version->setText(QStringLiteral("Version ") + QString::number(VELMORA_VERSION_MAJOR) +
-                     QLatin1Char('.') + QString::number(VELMORA_VERSION_MINOR) +
-                     QLatin1Char('.') + QString::number(VELMORA_VERSION_PATCH));
+                     QLatin1Char('.') + QString::number(VELMORA_VERSION_MINOR) + QLatin1Char('.') +
+                     QString::number(VELMORA_VERSION_PATCH));
     version->setObjectName(QStringLiteral("lblVersion"));
     auto* heading = new QLabel(QStringLiteral("Konzipiert und Entwickelt von:"), this);
     heading->setFont(textFont(true));

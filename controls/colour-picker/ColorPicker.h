@@ -9,7 +9,6 @@
 
 namespace velmora::tintaro {
 
-
 enum cpAppearanceConstants : int {
     Flat = 0,
     ThreeD = 1, // "3D"
@@ -125,7 +124,7 @@ private:
     WinRect m_dropRect;
     QImage m_surface;
     QPointer<frmColorPalette> m_palette;
-    Qt::MouseButtons m_pressed;   // buttons pressed on the field, for Click
+    Qt::MouseButtons m_pressed; // buttons pressed on the field, for Click
     bool m_afterDoubleClick = false;
     bool m_clickPending = false;
 };

@@ -51,8 +51,8 @@ constexpr bool isButtonCell(int cell)
 struct TINTARO_EXPORT PaletteLayout
 {
     std::array<WinRect, kCellCount + 1> cells{}; // [0] unused; empty while not laid out
-    std::vector<int> separators;                  // y of each separator's dark line
-    int height = 0;                               // of the window
+    std::vector<int> separators;                 // y of each separator's dark line
+    int height = 0;                              // of the window
 
     const WinRect& cell(int n) const { return cells[static_cast<size_t>(n)]; }
     // The first laid-out cell holding the point (edges count), else kNoCell.

@@ -43,14 +43,14 @@ TINTARO_EXPORT void drawBorder(QPainter& p, const WinRect& r, const QColor& topL
 
 // The edges the controls use, each drawn on `r` from the outside in.
 enum class Edge {
-    Sunken,           // outer and inner sunken
-    Raised,           // outer and inner raised
-    RaisedFlat,       // raised, drawn flat
-    SunkenOuter,      // outer sunken only
-    SunkenOuterFlat,  // outer sunken drawn flat
-    SunkenOuterMono,  // outer sunken drawn flat and monochrome
-    RaisedInner,      // inner raised only
-    RaisedInnerFlat,  // inner raised drawn flat: wipes an edge away
+    Sunken,          // outer and inner sunken
+    Raised,          // outer and inner raised
+    RaisedFlat,      // raised, drawn flat
+    SunkenOuter,     // outer sunken only
+    SunkenOuterFlat, // outer sunken drawn flat
+    SunkenOuterMono, // outer sunken drawn flat and monochrome
+    RaisedInner,     // inner raised only
+    RaisedInnerFlat, // inner raised drawn flat: wipes an edge away
 };
 TINTARO_EXPORT void drawEdge(QPainter& p, const WinRect& r, Edge edge);
 

@@ -7,8 +7,7 @@
 
 namespace velmora::tintaro {
 
-frmTip::frmTip(QWidget* owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
+frmTip::frmTip(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont f;

@@ -30,14 +30,10 @@ TEST(PaletteLayout, HeightAndSeparatorsPerOption)
         std::vector<int> separators;
     };
     const Case cases[] = {
-        {true, true, true, true, 203, {133, 154}},
-        {false, false, false, false, 109, {}},
-        {true, false, false, false, 135, {}},
-        {false, true, false, false, 130, {107}},
-        {false, false, true, false, 134, {107}},
-        {false, false, false, true, 134, {107}},
-        {false, false, true, true, 156, {107}},
-        {true, true, false, false, 156, {133}},
+        {true, true, true, true, 203, {133, 154}},  {false, false, false, false, 109, {}},
+        {true, false, false, false, 135, {}},       {false, true, false, false, 130, {107}},
+        {false, false, true, false, 134, {107}},    {false, false, false, true, 134, {107}},
+        {false, false, true, true, 156, {107}},     {true, true, false, false, 156, {133}},
         {true, true, true, false, 181, {133, 154}},
     };
     for (const Case& c : cases) {
@@ -52,9 +48,9 @@ TEST(PaletteLayout, CellRectanglesWithEveryPart)
 {
     const PaletteLayout l = buildPaletteLayout(PaletteOptions{});
     const std::pair<int, WinRect> cases[] = {
-        {1, {4, 4, 139, 26}},      {2, {4, 30, 20, 46}},      {9, {123, 30, 139, 46}},
-        {10, {4, 47, 20, 63}},     {49, {123, 115, 139, 131}}, {50, {4, 136, 20, 152}},
-        {57, {123, 136, 139, 152}}, {58, {4, 157, 68, 177}},  {59, {75, 157, 139, 177}},
+        {1, {4, 4, 139, 26}},       {2, {4, 30, 20, 46}},       {9, {123, 30, 139, 46}},
+        {10, {4, 47, 20, 63}},      {49, {123, 115, 139, 131}}, {50, {4, 136, 20, 152}},
+        {57, {123, 136, 139, 152}}, {58, {4, 157, 68, 177}},    {59, {75, 157, 139, 177}},
         {60, {4, 179, 139, 199}},
     };
     for (const auto& [cell, rect] : cases) {
@@ -87,12 +83,12 @@ TEST(PaletteLayout, HitTestCountsEdgesAndSkipsGaps)
         int cell;
     };
     const Case cases[] = {
-        {&all, {4, 4}, 1},        {&all, {139, 26}, 1},   {&all, {140, 10}, kNoCell},
-        {&all, {10, 28}, kNoCell}, {&all, {4, 30}, 2},    {&all, {20, 46}, 2},
-        {&all, {21, 30}, 3},      {&all, {20, 47}, 10},   {&all, {139, 131}, 49},
-        {&all, {70, 160}, kNoCell}, {&all, {75, 177}, 59}, {&all, {100, 199}, 60},
-        {&all, {100, 200}, kNoCell}, {&all, {0, 0}, kNoCell}, {&all, {-1, 5}, kNoCell},
-        {&none, {10, 10}, 2},     {&none, {100, 120}, kNoCell}, {&none, {10, 20}, 2},
+        {&all, {4, 4}, 1},           {&all, {139, 26}, 1},         {&all, {140, 10}, kNoCell},
+        {&all, {10, 28}, kNoCell},   {&all, {4, 30}, 2},           {&all, {20, 46}, 2},
+        {&all, {21, 30}, 3},         {&all, {20, 47}, 10},         {&all, {139, 131}, 49},
+        {&all, {70, 160}, kNoCell},  {&all, {75, 177}, 59},        {&all, {100, 199}, 60},
+        {&all, {100, 200}, kNoCell}, {&all, {0, 0}, kNoCell},      {&all, {-1, 5}, kNoCell},
+        {&none, {10, 10}, 2},        {&none, {100, 120}, kNoCell}, {&none, {10, 20}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pt.x() << "," << c.pt.y());
@@ -134,10 +130,14 @@ TEST(PaletteColors, SystemModeCellsAndTips)
         const char* tip;
     };
     const Case cases[] = {
-        {2, 0x80000000, "Scroll Bars"},        {5, 0x80000003, "Inactive Titl Bar"},
-        {14, 0x8000000C, "Application Workspace"}, {17, 0x8000000F, "Button Face"},
-        {21, 0x80000013, "Inactive Title Bar Text"}, {26, 0x80000018, "ToolTip"},
-        {27, 0xFFFFFF, ""},                    {49, 0xFFFFFF, ""},
+        {2, 0x80000000, "Scroll Bars"},
+        {5, 0x80000003, "Inactive Titl Bar"},
+        {14, 0x8000000C, "Application Workspace"},
+        {17, 0x8000000F, "Button Face"},
+        {21, 0x80000013, "Inactive Title Bar Text"},
+        {26, 0x80000018, "ToolTip"},
+        {27, 0xFFFFFF, ""},
+        {49, 0xFFFFFF, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -217,8 +217,8 @@ TEST(PalettePlacement, BelowTheFieldUnlessItReachesPastTheScreen)
     };
     const Case cases[] = {
         {field, 600, {700, 121}},
-        {QRect(10, 376, 100, 21), 600, {10, 397}},  // ends exactly at the bottom
-        {QRect(10, 377, 100, 21), 600, {10, 174}},  // one past: opens upwards
+        {QRect(10, 376, 100, 21), 600, {10, 397}},   // ends exactly at the bottom
+        {QRect(10, 377, 100, 21), 600, {10, 174}},   // one past: opens upwards
         {QRect(750, 500, 100, 21), 600, {750, 297}}, // the right edge is not looked at
     };
     for (const Case& c : cases) {
