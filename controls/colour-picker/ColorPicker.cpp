@@ -110,7 +110,14 @@ ColorPicker::ColorPicker(QWidget* parent)
     DrawFace();
 }
 
-ColorPicker::~ColorPicker() = default;
+ColorPicker::~ColorPicker()
+{
+    // An open palette goes with the field, without reporting back to it.
+    if (m_palette) {
+        m_palette->disconnect(this);
+        delete m_palette;
+    }
+}
 
 QSize ColorPicker::sizeHint() const
 {

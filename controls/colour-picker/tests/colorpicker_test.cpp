@@ -383,3 +383,13 @@ TEST_F(Picker, RightDoubleClickRaisesDblClickAndOneClick)
     EXPECT_EQ(click.count(), 1);
     EXPECT_EQ(picker->openPalette(), nullptr);
 }
+
+TEST_F(Picker, ClosingTheFieldWithThePaletteOpen)
+{
+    press({40, 10});
+    release({40, 10});
+    QPointer<frmColorPalette> palette = picker->openPalette();
+    ASSERT_FALSE(palette.isNull());
+    picker.reset();
+    EXPECT_TRUE(palette.isNull());
+}
