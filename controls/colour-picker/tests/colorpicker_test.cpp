@@ -393,3 +393,21 @@ TEST_F(Picker, ClosingTheFieldWithThePaletteOpen)
     picker.reset();
     EXPECT_TRUE(palette.isNull());
 }
+
+TEST_F(Picker, AClickOutsideThePaletteCancelsAndNeverReachesTheField)
+{
+    press({40, 10});
+    release({40, 10});
+    QPointer<frmColorPalette> palette = picker->openPalette();
+    ASSERT_FALSE(palette.isNull());
+    QSignalSpy down(picker.get(), &ColorPicker::MouseDown);
+    // Through the window system, as a real click arrives: the palette holds
+    // the pointer, so the field under it hears nothing.
+    QWindow* window = picker->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_TRUE(palette->isVisible());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(picker->openPalette(), nullptr);
+    EXPECT_EQ(picker->Color(), 0xFFFFFFu);
+    EXPECT_EQ(down.count(), 0);
+}
