@@ -74,9 +74,12 @@ QPoint centre(const WinRect& r)
 class Golden : public testing::Test
 {
 protected:
-    ColorPicker* field(int appearance, OleColor color)
+    ColorPicker* field(int appearance, OleColor color, bool focusable = false)
     {
         picker = std::make_unique<ColorPicker>();
+        // The window's activation must not hand it the focus behind our back.
+        if (!focusable)
+            picker->setFocusPolicy(Qt::NoFocus);
         picker->resize(100, 21);
         picker->setAppearance(appearance);
         picker->setColor(color);
@@ -102,10 +105,14 @@ protected:
 
 TEST_F(Golden, ClosedField)
 {
-    compareWithGolden(QStringLiteral("field_3d"), field(ThreeD, 0x0000FF)->grab().toImage());
-    compareWithGolden(QStringLiteral("field_flat"), field(Flat, 0xC0C000)->grab().toImage());
+    ColorPicker* p = field(ThreeD, 0x0000FF);
+    ASSERT_FALSE(p->HasFocus());
+    compareWithGolden(QStringLiteral("field_3d"), p->grab().toImage());
+    p = field(Flat, 0xC0C000);
+    ASSERT_FALSE(p->HasFocus());
+    compareWithGolden(QStringLiteral("field_flat"), p->grab().toImage());
 
-    ColorPicker* p = field(ThreeD, 0x8000000D);
+    p = field(ThreeD, 0x8000000D, true);
     p->setFocus();
     QTest::mousePress(p, Qt::LeftButton, {}, QPoint(90, 10));
     ASSERT_TRUE(p->DropPressed() && p->HasFocus());
