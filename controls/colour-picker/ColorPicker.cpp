@@ -1,5 +1,6 @@
 #include "controls/colour-picker/ColorPicker.h"
 
+#include "controls/button/ZuvaroInput.h"
 #include "controls/colour-picker/AboutWindow.h"
 #include "controls/colour-picker/frmColorPalette.h"
 
@@ -17,85 +18,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMinHeight = 285 / kTwipsPerPixel;
 constexpr int kNewHeight = 315 / kTwipsPerPixel;
-
-short buttonCode(Qt::MouseButtons b)
-{
-    short code = 0;
-    if (b & Qt::LeftButton)
-        code |= 1;
-    if (b & Qt::RightButton)
-        code |= 2;
-    if (b & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short shiftCode(Qt::KeyboardModifiers m)
-{
-    short code = 0;
-    if (m & Qt::ShiftModifier)
-        code |= 1;
-    if (m & Qt::ControlModifier)
-        code |= 2;
-    if (m & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
-
-// The host's key codes are the Windows virtual-key numbers.
-short keyCode(int key)
-{
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return static_cast<short>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<short>(0x70 + (key - Qt::Key_F1));
-    switch (key) {
-    case Qt::Key_Backspace:
-        return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 0x0D;
-    case Qt::Key_Shift:
-        return 0x10;
-    case Qt::Key_Control:
-        return 0x11;
-    case Qt::Key_Alt:
-        return 0x12;
-    case Qt::Key_Pause:
-        return 0x13;
-    case Qt::Key_CapsLock:
-        return 0x14;
-    case Qt::Key_Escape:
-        return 0x1B;
-    case Qt::Key_Space:
-        return 0x20;
-    case Qt::Key_PageUp:
-        return 0x21;
-    case Qt::Key_PageDown:
-        return 0x22;
-    case Qt::Key_End:
-        return 0x23;
-    case Qt::Key_Home:
-        return 0x24;
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
-    case Qt::Key_Insert:
-        return 0x2D;
-    case Qt::Key_Delete:
-        return 0x2E;
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -258,7 +180,7 @@ void ColorPicker::resizeEvent(QResizeEvent*)
 void ColorPicker::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
+    emit MouseDown(controls::buttonMask(event->button()), controls::shiftMask(event->modifiers()),
                    float(pt.x() * kTwipsPerPixel), float(pt.y() * kTwipsPerPixel));
     m_pressed |= event->button();
     m_afterDoubleClick = false;
@@ -279,7 +201,7 @@ void ColorPicker::mouseDoubleClickEvent(QMouseEvent* event)
 void ColorPicker::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()),
+    emit MouseMove(controls::buttonMask(event->buttons()), controls::shiftMask(event->modifiers()),
                    float(pt.x() * kTwipsPerPixel), float(pt.y() * kTwipsPerPixel));
     if (m_dropPressed && !m_dropRect.containsInclusive(pt.x(), pt.y())) {
         m_dropPressed = false;
@@ -290,7 +212,7 @@ void ColorPicker::mouseMoveEvent(QMouseEvent* event)
 void ColorPicker::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()),
+    emit MouseUp(controls::buttonMask(event->button()), controls::shiftMask(event->modifiers()),
                  float(pt.x() * kTwipsPerPixel), float(pt.y() * kTwipsPerPixel));
     const bool wasPressed = m_pressed.testFlag(event->button());
     m_pressed.setFlag(event->button(), false);
@@ -355,7 +277,7 @@ void ColorPicker::paletteClosed()
 
 void ColorPicker::keyPressEvent(QKeyEvent* event)
 {
-    emit KeyDown(keyCode(event->key()), shiftCode(event->modifiers()));
+    emit KeyDown(controls::keyCodeOf(event), controls::shiftMask(event->modifiers()));
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).unicode() < 256)
         emit KeyPress(static_cast<short>(text.at(0).unicode()));
@@ -363,7 +285,7 @@ void ColorPicker::keyPressEvent(QKeyEvent* event)
 
 void ColorPicker::keyReleaseEvent(QKeyEvent* event)
 {
-    emit KeyUp(keyCode(event->key()), shiftCode(event->modifiers()));
+    emit KeyUp(controls::keyCodeOf(event), controls::shiftMask(event->modifiers()));
 }
 
 void ColorPicker::focusInEvent(QFocusEvent* event)

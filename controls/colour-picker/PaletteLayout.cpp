@@ -112,7 +112,7 @@ SystemColorCell systemColorCell(int cell)
     const int n = cell - kFirstGridCell;
     if (n < 0 || n >= kSystemColorCount)
         return {0xFFFFFF, ""};
-    return {sysColorRef(n), kSystemTips[static_cast<size_t>(n)]};
+    return {controls::systemColorRef(n), kSystemTips[static_cast<size_t>(n)]};
 }
 
 void CustomColorRing::AddCustomColor(OleColor color)

@@ -42,6 +42,7 @@ constexpr int kMoreCell = 60;
 constexpr int kNoCell = -1;
 constexpr int kPaletteWidth = 143;
 constexpr int kCustomColorSlots = 8;
+constexpr int kSystemColorCount = 25;
 
 constexpr bool isButtonCell(int cell)
 {

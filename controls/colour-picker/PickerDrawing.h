@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controls/colour-picker/PickerColors.h"
+#include "controls/button/ColorMath.h"
+#include "controls/colour-picker/TintaroExport.h"
 
 #include <QRect>
 
@@ -11,6 +12,28 @@ class QPainter;
 // of. Rectangles are given as left, top, right, bottom with right and bottom
 // just outside, as fills and edges treat them.
 namespace velmora::tintaro {
+
+using controls::fromQColor;
+using controls::OleColor;
+using controls::toQColor;
+
+// The system colours the drawing names.
+constexpr int kColorWindowFrame = 6;
+constexpr int kColorBtnFace = controls::SysButtonFace;
+constexpr int kColorBtnShadow = controls::SysButtonShadow;
+constexpr int kColorGrayText = 17;
+constexpr int kColorBtnText = controls::SysButtonText;
+constexpr int kColorBtnHighlight = controls::SysButtonHighlight;
+constexpr int kColor3DDkShadow = controls::Sys3DDarkShadow;
+constexpr int kColor3DLight = controls::Sys3DLight;
+constexpr int kColorInfoText = 23;
+constexpr int kColorInfoBk = 24;
+
+// The current value of system colour `index`.
+inline QColor sysColor(int index)
+{
+    return toQColor(controls::systemColorRef(index));
+}
 
 struct WinRect
 {

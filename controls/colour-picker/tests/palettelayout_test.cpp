@@ -159,8 +159,11 @@ TEST(PaletteColors, SystemModeCellsAndTips)
 
 TEST(PaletteColors, SystemColoursFollowThePlatformPalette)
 {
-    for (int i = 0; i < kSystemColorCount; ++i)
-        EXPECT_NE(sysColorRole(i).role, QPalette::NoRole) << i;
+    for (int i = 0; i < kSystemColorCount; ++i) {
+        bool ok = false;
+        velmora::controls::SysColor(i, &ok);
+        EXPECT_TRUE(ok) << i;
+    }
     EXPECT_EQ(toQColor(0x8000000F), QGuiApplication::palette().color(QPalette::Button));
     EXPECT_EQ(toQColor(0x80000018), QGuiApplication::palette().color(QPalette::ToolTipBase));
     EXPECT_EQ(toQColor(0x80000019), QColor(Qt::black)); // no such system colour
