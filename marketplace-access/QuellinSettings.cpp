@@ -1,6 +1,6 @@
-#include "QuellinSettings.h"
+#include "marketplace-access/QuellinSettings.h"
 
-#include "registry/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <cmath>
 #include <stdexcept>

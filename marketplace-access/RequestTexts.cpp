@@ -1,6 +1,6 @@
-#include "RequestTexts.h"
+#include "marketplace-access/RequestTexts.h"
 
-#include "Cp1252.h"
+#include "marketplace-access/Cp1252.h"
 
 namespace velmora::quellin {
 

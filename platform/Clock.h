@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QDateTime>
 
 namespace velmora {
 
 // The one source of "now" for code that tests must be able to steer.
-class Clock
+class VELMORA_PLATFORM_EXPORT Clock
 {
 public:
     virtual ~Clock() = default;
@@ -17,7 +19,7 @@ public:
     static void setInstance(Clock* clock);
 };
 
-class SystemClock : public Clock
+class VELMORA_PLATFORM_EXPORT SystemClock : public Clock
 {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }

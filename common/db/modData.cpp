@@ -1,10 +1,10 @@
-#include "modData.h"
+#include "common/db/modData.h"
 
-#include "Clock.h"
-#include "DbSettings.h"
-#include "ErrorReporter.h"
-#include "FileLock.h"
-#include "Schema.h"
+#include "platform/Clock.h"
+#include "common/db/DbSettings.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/db/FileLock.h"
+#include "common/db/Schema.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // The report the error window shows and writes: per-program options, the program
 // line, the report text and the report files beside the program.
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DdeFrame.h"
+#include "platform/dde/DdeFrame.h"
 
 #include <QHash>
 #include <QObject>

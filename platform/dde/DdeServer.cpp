@@ -1,7 +1,7 @@
-#include "DdeServer.h"
+#include "platform/dde/DdeServer.h"
 
-#include "DdeLog.h"
-#include "RuntimeDir.h"
+#include "platform/dde/DdeLog.h"
+#include "platform/dde/RuntimeDir.h"
 
 #include <QFile>
 #include <QLocalServer>

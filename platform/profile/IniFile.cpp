@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "platform/profile/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ namespace velmora {
 
 // An INI text held as its lines, so a write keeps comments, malformed lines
 // and order exactly as they were. Sections and keys match without regard to case.
-class IniFile
+class VELMORA_PLATFORM_EXPORT IniFile
 {
 public:
     IniFile() = default;

@@ -1,6 +1,6 @@
-#include "Profile.h"
+#include "platform/profile/Profile.h"
 
-#include "IniFile.h"
+#include "platform/profile/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

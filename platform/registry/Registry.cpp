@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "profile/IniFile.h"
+#include "platform/profile/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "profile/Profile.h"
+#include "platform/profile/Profile.h"
 
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QCoreApplication>
 #include <QFile>

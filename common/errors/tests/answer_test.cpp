@@ -1,5 +1,5 @@
-#include "ErrorReporter.h"
-#include "PromptFixture.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/errors/tests/PromptFixture.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "modHTML2Text.h"
+#include "common/support/modHTML2Text.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <gtest/gtest.h>
 

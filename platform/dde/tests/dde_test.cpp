@@ -1,7 +1,7 @@
-#include "DdeClient.h"
-#include "DdeServer.h"
-#include "DdeTestUtil.h"
-#include "RuntimeDir.h"
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/tests/DdeTestUtil.h"
+#include "platform/dde/RuntimeDir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
