@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "common/db/Database.h"
+#include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/RowValues.h"
@@ -27,15 +28,7 @@ long funcCheckNullLng(const QVariant& vWert)
         return 0;
     for (;;) {
         try {
-            bool ok = false;
-            const double v = vWert.toDouble(&ok);
-            if (!ok)
-                throw errors::Error(13, QStringLiteral("Typen unverträglich"));
-            // Halves go to the even neighbour, as the conversion to Long always did.
-            const double r = std::nearbyint(v);
-            if (r < -2147483648.0 || r > 2147483647.0)
-                throw errors::Error(6, QStringLiteral("Überlauf"));
-            return static_cast<long>(r);
+            return long(errors::converted([&] { return basic::CLng(vWert); }));
         } catch (const errors::Error&) {
             // Going on or leaving both give 0.
             switch (
