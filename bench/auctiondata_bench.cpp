@@ -23,6 +23,7 @@ struct BenchDb
     BenchDb()
     {
         launcher::globals().sStandardUser = QStringLiteral("hansi");
+        launcher::useLauncherStandardUser();
         if (!db::openSharedDatabase(db, dir.filePath(QStringLiteral("bench.db")),
                                     QStringLiteral("bench")))
             std::abort();

@@ -1,11 +1,11 @@
 #include "common/data/ReminderTable.h"
 
-#include "platform/Clock.h"
-#include "common/db/Database.h"
-#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/RowValues.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 #include "common/support/modHTML2Text.h"
+#include "platform/Clock.h"
 
 namespace velmora::launcher {
 
@@ -32,15 +32,9 @@ long setErinnerung(long flag)
     }
 }
 
-ReminderTable::ReminderTable()
-{
-    useLauncherStandardUser();
-}
+ReminderTable::ReminderTable() {}
 
-ReminderTable::ReminderTable(db::Database& db) : m_db(&db)
-{
-    useLauncherStandardUser();
-}
+ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
 
 void ReminderTable::checkTikoraData()
 {
@@ -48,29 +42,9 @@ void ReminderTable::checkTikoraData()
     const AuctionList auctions = read_Auktionen_Tikora();
     for (const auto& a : auctions) {
         // A failed copy is reported; going on takes the next auction.
-        bool retry = true;
-        while (retry) {
-            retry = false;
-            try {
-                save_Tikora(*a);
-            } catch (const errors::EndRequested&) {
-                throw;
-            } catch (...) {
-                switch (
-                    errors::OnError(QStringLiteral("modData"), QStringLiteral("checkTikoraData"))) {
-                case errors::Retry:
-                    retry = true;
-                    break;
-                case errors::Next:
-                    break;
-                case errors::End:
-                    errors::endProgram();
-                    return;
-                default:
-                    return;
-                }
-            }
-        }
+        if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a); }) ==
+            errors::Handled::Leave)
+            return;
     }
 }
 

@@ -12,19 +12,9 @@ namespace velmora::launcher {
 template <class T, class F>
 T reportedStep(const char* module, const char* procedure, T fallback, F&& step)
 {
-    for (;;) {
-        try {
-            return step();
-        } catch (...) {
-            const short answer =
-                errors::OnError(QString::fromLatin1(module), QString::fromLatin1(procedure));
-            if (answer == errors::Retry)
-                continue;
-            if (answer == errors::End)
-                errors::endProgram();
-            return fallback;
-        }
-    }
+    T result = fallback;
+    errors::runHandled(module, procedure, [&] { result = step(); });
+    return result;
 }
 
 } // namespace velmora::launcher

@@ -23,24 +23,7 @@ bool requireFlag(const db::Statement& st, int column);
 // the reader is to be left.
 template <class Read> bool readValue(const char* procedure, Read&& read)
 {
-    for (;;) {
-        try {
-            read();
-            return true;
-        } catch (...) {
-            switch (errors::OnError(QStringLiteral("modData"), QLatin1String(procedure))) {
-            case errors::Retry:
-                continue;
-            case errors::Next:
-                return true;
-            case errors::End:
-                errors::endProgram();
-                return false;
-            default:
-                return false;
-            }
-        }
-    }
+    return errors::runHandled("modData", procedure, read) != errors::Handled::Leave;
 }
 
 // Runs a reader's body under the data module's own handler: a failure is
@@ -49,27 +32,11 @@ template <class Read> bool readValue(const char* procedure, Read&& read)
 template <class List, class Body>
 List readReporting(const char* procedure, List& result, Body&& body)
 {
-    for (;;) {
-        try {
-            body();
-            return result;
-        } catch (const errors::EndRequested&) {
-            throw;
-        } catch (...) {
-            switch (errors::OnError(QStringLiteral("modData"), QLatin1String(procedure))) {
-            case errors::Retry:
-                result = List();
-                continue;
-            case errors::Next:
-                return result;
-            case errors::End:
-                errors::endProgram();
-                return List();
-            default:
-                return List();
-            }
-        }
-    }
+    const errors::Handled handled = errors::runHandled("modData", procedure, [&] {
+        result = List();
+        body();
+    });
+    return handled == errors::Handled::Leave ? List() : result;
 }
 
 // A date as the launcher writes it: to the second, or to the minute.

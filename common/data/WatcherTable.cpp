@@ -1,12 +1,12 @@
 #include "common/data/WatcherTable.h"
 
-#include "platform/Clock.h"
-#include "common/db/Database.h"
-#include "common/errors/Conversion.h"
-#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/RowValues.h"
+#include "common/db/Database.h"
 #include "common/db/modData.h"
+#include "common/errors/Conversion.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/Clock.h"
 
 #include "common/support/modHTML2Text.h"
 #include <cmath>
@@ -26,23 +26,11 @@ long funcCheckNullLng(const QVariant& vWert)
     VELMORA_PROC("modData", "Function funcCheckNullLng(vWert As Variant) As Long");
     if (vWert.isNull())
         return 0;
-    for (;;) {
-        try {
-            return long(errors::converted([&] { return basic::CLng(vWert); }));
-        } catch (const errors::Error&) {
-            // Going on or leaving both give 0.
-            switch (
-                errors::OnError(QStringLiteral("modData"), QStringLiteral("funcCheckNullLng"))) {
-            case errors::Retry:
-                continue;
-            case errors::End:
-                errors::endProgram();
-                return 0;
-            default:
-                return 0;
-            }
-        }
-    }
+    // Going on or leaving both give 0.
+    long n = 0;
+    errors::runHandled("modData", "funcCheckNullLng",
+                       [&] { n = long(errors::converted([&] { return basic::CLng(vWert); })); });
+    return n;
 }
 
 db::Database& connectionOf(db::Database* given, bool openIfMissing)
@@ -57,15 +45,9 @@ db::Database& connectionOf(db::Database* given, bool openIfMissing)
                         QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
 }
 
-WatcherTable::WatcherTable()
-{
-    useLauncherStandardUser();
-}
+WatcherTable::WatcherTable() {}
 
-WatcherTable::WatcherTable(db::Database& db) : m_db(&db)
-{
-    useLauncherStandardUser();
-}
+WatcherTable::WatcherTable(db::Database& db) : m_db(&db) {}
 
 db::Database& WatcherTable::connection()
 {

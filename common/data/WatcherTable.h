@@ -17,7 +17,8 @@ namespace velmora::launcher {
 // same objects.
 using AuctionList = QList<std::shared_ptr<records::cAuktion>>;
 
-// Lets the record classes compare with the launcher's own member name.
+// Lets the record classes compare with the launcher's own member name; called
+// once at program start (the tables do not change it).
 void useLauncherStandardUser();
 
 // The launcher's reads and writes of the standard user's rows in the watcher

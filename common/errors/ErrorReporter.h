@@ -210,6 +210,40 @@ bool guard(F&& handler)
     }
 }
 
+// What became of a step that handles its own failures; see runHandled().
+enum class Handled { Done, Next, Leave };
+
+// Runs one step of a procedure that handles its own failures: a failure is
+// reported under `module` and `procedure`; retry runs the step again, next and
+// leave come back to the caller, end ends the program and comes back as leave.
+// The request to end the program passes through untouched.
+//     long n = 0;
+//     runHandled("modData", "funcCheckNullLng", [&] { n = convert(v); });
+template <class F>
+Handled runHandled(const char* module, const char* procedure, F&& step)
+{
+    for (;;) {
+        try {
+            step();
+            return Handled::Done;
+        } catch (const EndRequested&) {
+            throw;
+        } catch (...) {
+            switch (OnError(QString::fromLatin1(module), QString::fromLatin1(procedure))) {
+            case Retry:
+                continue;
+            case Next:
+                return Handled::Next;
+            case End:
+                endProgram();
+                return Handled::Leave;
+            default:
+                return Handled::Leave;
+            }
+        }
+    }
+}
+
 // A slot that runs its handler under guard(); see guarded().
 template <class F>
 struct Guarded

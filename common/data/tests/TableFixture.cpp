@@ -1,6 +1,7 @@
 #include "common/data/tests/TableFixture.h"
 
 #include "common/data/Globals.h"
+#include "common/data/WatcherTable.h"
 #include "common/db/Schema.h"
 
 namespace velmora::launcher::test {
@@ -15,6 +16,7 @@ void TableFixture::SetUp()
     ASSERT_TRUE(db::openSharedDatabase(m_db, m_path, kPassword, &error)) << error.toStdString();
     globals() = Globals();
     globals().sStandardUser = QStringLiteral("hansi");
+    useLauncherStandardUser();
     setCenterMessages(&m_poster);
     m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& info) {
         m_reported.append(info);

@@ -3,6 +3,7 @@
 // input, inserts, and prints how many rows it inserted.
 #include "common/db/Database.h"
 #include "common/data/Globals.h"
+#include "common/data/WatcherTable.h"
 #include "common/data/ReminderTable.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         return 3;
     }
     velmora::launcher::globals().sStandardUser = QString::fromLocal8Bit(argv[3]);
+    velmora::launcher::useLauncherStandardUser();
     velmora::launcher::ReminderTable table(db);
     const auto list = table.read_Auktionen_Tikora();
     std::printf("ready %lld\n", static_cast<long long>(list.size()));

@@ -26,6 +26,7 @@ TEST(SharedConnection, DueReadOpensItOtherAccessNeedsIt)
     ini.write("[Main]\nDatabase=" + dbPath.toUtf8() + "\n");
     ini.close();
     globals().sStandardUser = QStringLiteral("hansi");
+    useLauncherStandardUser();
     db::CloseDB();
 
     WatcherTable watcher;
