@@ -1,6 +1,7 @@
 #include "common/support/modHTML2Text.h"
 
 #include "common/basic/Conversions.h"
+#include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
 
 #include <QLocale>
@@ -86,6 +87,9 @@ QString baseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut, bool tw
         number += digit * std::pow(double(BaseIn), double(place));
         --place;
     }
+    // A number past the largest double would never be divided down to 0.
+    if (!std::isfinite(number))
+        errors::converted([] { basic::failOverflow(); });
     QString out;
     do {
         const int digit = int(std::fmod(number, double(BaseOut)));

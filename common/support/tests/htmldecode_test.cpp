@@ -106,6 +106,28 @@ TEST(BaseConvert, Table)
     }
 }
 
+TEST(BaseConvert, NumberTooLongIsAnOverflowOfBaseConvert)
+{
+    const struct
+    {
+        QChar digit;
+        int count, base;
+    } cases[] = {{u'Z', 200, 36}, {u'F', 256, 16}, {u'9', 309, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const QString number(c.count, c.digit);
+        try {
+            BaseConvert(number, quint8(c.base), 10);
+            ADD_FAILURE() << "no failure";
+        } catch (const velmora::errors::Error& e) {
+            EXPECT_EQ(e.number(), 6);
+            EXPECT_EQ(velmora::errors::pendingError().procedure, QStringLiteral("BaseConvert"));
+        }
+    }
+    // One digit fewer still fits.
+    EXPECT_NE(BaseConvert(QString(308, u'9'), 10, 36), QStringLiteral("Error"));
+}
+
 TEST(funCLng, Table)
 {
     const struct
