@@ -1,9 +1,10 @@
 #include "common/data/UserOptions.h"
 
-#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/UserData.h"
+#include "common/errors/ErrorReporter.h"
 #include "platform/appdir/AppDir.h"
+#include "platform/profile/IniFile.h"
 #include "platform/profile/Profile.h"
 
 namespace velmora::launcher {
@@ -37,6 +38,11 @@ bool applyStandardUser(db::Database& db, const QString& name, UserOptionsUi& ui)
         ui.showMessage(QStringLiteral("Bitte geben Sie Ihren StandardUser (Ebaynamen) ein"));
         return false;
     }
+    // A name that would change the settings file's structure is refused before
+    // anything is stored.
+    if (!IniFile::canWrite(QStringLiteral("User"), QStringLiteral("Username"), name))
+        throw errors::Error(5,
+                            QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument"));
     profile::setString(appdir::configIni(), QStringLiteral("User"), QStringLiteral("Username"),
                        name);
     globals().sStandardUser = name;

@@ -175,6 +175,13 @@ TEST_F(ListDataTest, OptionsDialogMemberNames)
                                  QStringLiteral("Username")),
               QStringLiteral("O'Brien"));
     EXPECT_EQ(data.count(QStringLiteral("SELECT count(*) FROM tabUser")), 3);
+    // A name with a line break would rewrite the settings file: refused, nothing stored.
+    EXPECT_THROW(applyStandardUser(data.db(), QStringLiteral("anna\n[Main]\nDatabase=evil.db"), ui),
+                 velmora::errors::Error);
+    EXPECT_EQ(globals().sStandardUser, QStringLiteral("O'Brien"));
+    EXPECT_EQ(profile::getString(data.suite().configIni(), QStringLiteral("Main"),
+                                 QStringLiteral("Database"), QStringLiteral("-")),
+              QStringLiteral("-"));
     EXPECT_EQ(readcmbnew(data.db()), (QStringList{"O'Brien", "anna"}));
 
     // A blank name asks nothing; No keeps the name.
