@@ -7,6 +7,13 @@ SystemClock g_systemClock;
 Clock* g_clock = nullptr;
 } // namespace
 
+Clock::~Clock() = default;
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
 Clock& Clock::instance()
 {
     return g_clock ? *g_clock : g_systemClock;

@@ -10,7 +10,8 @@ namespace velmora {
 class VELMORA_PLATFORM_EXPORT Clock
 {
 public:
-    virtual ~Clock() = default;
+    // Out of line, so the class's type information lives in the platform library alone.
+    virtual ~Clock();
     virtual QDateTime now() const = 0;
 
     // The process-wide clock: the system clock unless a test installed another.
@@ -22,7 +23,7 @@ public:
 class VELMORA_PLATFORM_EXPORT SystemClock : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override;
 };
 
 } // namespace velmora
