@@ -4,7 +4,7 @@
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/Publisher.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/appdir/AppDir.h"
 

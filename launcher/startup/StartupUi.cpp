@@ -4,7 +4,7 @@
 #include "common/db/DbSettings.h"
 #include "common/db/Schema.h"
 #include "common/db/modData.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/process/TaskTracker.h"
 

@@ -1,8 +1,8 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 #include "launcher/bar/BarLogic.h"
-#include "launcher/globals/Globals.h"
-#include "profile/Profile.h"
+#include "common/data/Globals.h"
+#include "platform/profile/Profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 #include "controls/sidebar/LaminoBar.h"
 #include "launcher/bar/frmBrowser.h"
 #include "launcher/bar/frmmain.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 
 #include <QFile>
