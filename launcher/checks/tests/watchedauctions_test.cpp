@@ -3,7 +3,10 @@
 #include "clsEbay.h"
 #include "launcher/checklog/CheckLog.h"
 
+#include "launcher/globals/LauncherGlobals.h"
+
 #include <QFile>
+#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::launcher;
@@ -163,6 +166,31 @@ TEST_F(Rows, AbortWhileARequestWaitsStopsOnceAndSwitchesTheTimerOn)
     EXPECT_GT(m_timerOn, before);
     EXPECT_EQ(logLines(), QStringList({QStringLiteral("Auktionsüberprüfung gestartet"),
                                        QStringLiteral("Aktuelle Überprüfung wurde gestoppt")}));
+}
+
+} // namespace
+
+namespace {
+
+// The scheduler's tick starts the run; the run's end switches the scheduler's
+// timer on again without any wiring beyond the two objects.
+TEST_F(Rows, SchedulerTickStartsTheRunAndItsEndSwitchesTheTimerOn)
+{
+    addWatcherRow(QStringLiteral("601"), QStringLiteral("2005-11-21 10:00:00"));
+    m_fake.setDefaultReply(page("item_bids.html"));
+    CheckWindow window(m_db, *m_sellers);
+    CheckScheduler scheduler(window);
+    scheduler.setOnlineTest([] { return true; });
+    LauncherGlobals& g = launcherGlobals();
+    g.bEnabledQL = true;
+    g.dTimeQL = m_clock.now();
+    scheduler.timermain()->start();
+    scheduler.timermain_Timer();
+    EXPECT_TRUE(g.bAktion);
+    EXPECT_FALSE(scheduler.timermain()->isActive());
+    ASSERT_TRUE(waitUntil([&] { return scheduler.timermain()->isActive(); }));
+    EXPECT_FALSE(window.qlproof());
+    EXPECT_FALSE(row(QStringLiteral("601")).endsWith(QLatin1Char('|')));
 }
 
 } // namespace
