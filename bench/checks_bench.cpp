@@ -1,14 +1,14 @@
 #include "CenterMessages.h"
-#include "Database.h"
-#include "FakeClock.h"
-#include "FakeMarketplace.h"
 #include "Globals.h"
-#include "Schema.h"
 #include "SellerWatch.h"
-#include "TempSuite.h"
-#include "clsEbay.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
 #include "launcher/checks/CheckWindow.h"
+#include "marketplace-access/clsEbay.h"
 #include "marketplace-access/tests/QuellinTest.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/FakeMarketplace.h"
+#include "testsupport/TempSuite.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "launcher/checks/CheckWindow.h"
 
 #include "CenterMessages.h"
-#include "Database.h"
-#include "ErrorReporter.h"
 #include "Globals.h"
 #include "MorbekuData.h"
 #include "UserData.h"
-#include "clsEbay.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
+#include "marketplace-access/clsEbay.h"
 
 namespace velmora::launcher {
 

@@ -2,8 +2,8 @@
 
 #include "SellerItems.h"
 #include "WatcherTable.h"
-#include "clsEbay.h"
 #include "launcher/scheduler/CheckScheduler.h"
+#include "marketplace-access/clsEbay.h"
 
 #include <QList>
 #include <QObject>

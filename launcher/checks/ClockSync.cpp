@@ -1,11 +1,11 @@
 #include "launcher/checks/CheckWindow.h"
 
 #include "CenterMessages.h"
-#include "ErrorReporter.h"
-#include "clsEbay.h"
+#include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"
+#include "marketplace-access/clsEbay.h"
 #include "platform/clock/ClockSetter.h"
 
 #include <QTimeZone>

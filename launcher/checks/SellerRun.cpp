@@ -1,10 +1,10 @@
 #include "launcher/checks/CheckWindow.h"
 
-#include "ErrorReporter.h"
 #include "SellerData.h"
 #include "SellerWatch.h"
-#include "clsEbay.h"
+#include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
+#include "marketplace-access/clsEbay.h"
 
 namespace velmora::launcher {
 

@@ -1,10 +1,10 @@
 #include "launcher/checks/CheckWindow.h"
 
-#include "Database.h"
-#include "ErrorReporter.h"
-#include "RequestTexts.h"
-#include "clsEbay.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
+#include "marketplace-access/RequestTexts.h"
+#include "marketplace-access/clsEbay.h"
 #include "platform/Clock.h"
 
 #include <QScopeGuard>

@@ -1,6 +1,6 @@
 #include "launcher/reminders/ReminderTimers.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/reminders/frmUhr.h"
 

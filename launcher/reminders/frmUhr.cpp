@@ -1,9 +1,9 @@
 #include "launcher/reminders/frmUhr.h"
 
-#include "ErrorReporter.h"
 #include "Globals.h"
-#include "StyledButtonSeam.h"
-#include "chbox.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/chbox.h"
 #include "platform/Clock.h"
 
 #include <QAbstractButton>

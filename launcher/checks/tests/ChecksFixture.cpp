@@ -1,10 +1,10 @@
-#include "ChecksFixture.h"
+#include "launcher/checks/tests/ChecksFixture.h"
 
 #include "Globals.h"
-#include "Schema.h"
-#include "clsEbay.h"
+#include "common/db/Schema.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"
+#include "marketplace-access/clsEbay.h"
 #include "marketplace-access/tests/QuellinTest.h"
 
 #include <QCoreApplication>

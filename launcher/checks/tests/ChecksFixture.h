@@ -1,14 +1,14 @@
 #pragma once
 
 #include "CenterMessages.h"
-#include "Database.h"
-#include "ErrorReporter.h"
-#include "FakeClock.h"
-#include "FakeMarketplace.h"
 #include "SellerWatch.h"
-#include "TempSuite.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 #include "launcher/checks/CheckWindow.h"
 #include "platform/clock/ClockSetter.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/FakeMarketplace.h"
+#include "testsupport/TempSuite.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "ChecksFixture.h"
+#include "launcher/checks/tests/ChecksFixture.h"
 
-#include "clsEbay.h"
 #include "launcher/globals/LauncherGlobals.h"
+#include "marketplace-access/clsEbay.h"
 
 #include <QTimeZone>
 

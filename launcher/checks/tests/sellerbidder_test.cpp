@@ -1,4 +1,4 @@
-#include "ChecksFixture.h"
+#include "launcher/checks/tests/ChecksFixture.h"
 
 #include "Globals.h"
 #include "launcher/checklog/CheckLog.h"

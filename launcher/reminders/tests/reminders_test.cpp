@@ -1,12 +1,12 @@
 #include "CenterMessages.h"
-#include "Database.h"
-#include "ErrorReporter.h"
-#include "FakeClock.h"
 #include "Globals.h"
-#include "Schema.h"
-#include "chbox.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/widgets/chbox.h"
 #include "launcher/reminders/ReminderTimers.h"
 #include "launcher/reminders/frmUhr.h"
+#include "testsupport/FakeClock.h"
 
 #include <QAbstractButton>
 #include <QLabel>
