@@ -194,3 +194,23 @@ TEST_F(Rows, SchedulerTickStartsTheRunAndItsEndSwitchesTheTimerOn)
 }
 
 } // namespace
+
+namespace {
+
+// A close waits for the run: the next reply ends it instead of going on.
+TEST_F(Rows, ReplyWhileAClosingWaitsStopsTheRun)
+{
+    for (const char* item : {"701", "702"})
+        addWatcherRow(QString::fromLatin1(item), QStringLiteral("2005-11-21 10:00:00"));
+    m_fake.setDefaultReply(page("item_bids.html"));
+    launcherGlobals().bBeenden = true;
+    m_window->CheckQL();
+    ASSERT_TRUE(waitUntil([&] { return runOver(); }));
+    EXPECT_EQ(m_fake.requests().size(), 1);
+    EXPECT_GE(m_timerOn, 1);
+    EXPECT_EQ(logLines().mid(0, 2),
+              QStringList({QStringLiteral("Auktionsüberprüfung gestartet"),
+                           QStringLiteral("Aktuelle Überprüfung wurde gestoppt")}));
+}
+
+} // namespace
