@@ -1,6 +1,7 @@
 #include "common/db/DbMessageBox.h"
 #include "common/db/modData.h"
 #include "common/errors/Pannix.h"
+#include "controls/button/ZuvaroButtons.h"
 #include "launcher/startup/ShownReporter.h"
 #include "launcher/startup/StartupUi.h"
 #include "launcher/startup/modGlobal.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     velmora::errors::installReportWindow(
         velmora::errors::optionsForProgram(QStringLiteral("Velmora")));
     velmora::db::installMessageBox();
+    velmora::controls::installZuvaroButtons();
 
     const velmora::launcher::ShownReporter shown;
     velmora::instance::SingleInstance instance(QStringLiteral("Velmora"));

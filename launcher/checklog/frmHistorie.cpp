@@ -1,10 +1,9 @@
 #include "launcher/checklog/frmHistorie.h"
 
-#include "common/widgets/StyledButtonSeam.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/StyledButtonSeam.h"
 #include "launcher/checklog/CheckLog.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -34,12 +33,20 @@ frmHistorie::frmHistorie(QWidget* parent)
     pal.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     setPalette(pal);
 
+    // The window's own font, which the buttons take: "MS Sans Serif" 8.
+    QFont base;
+    base.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    base.setPointSize(8);
+    setFont(base);
+
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setGeometry(px(120), px(240), px(7815), px(4575));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setReadOnly(true);
-    QFont font(QStringLiteral("Arial"), 9);
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPointSize(9);
     font.setBold(true);
     m_text->setFont(font);
 
@@ -52,10 +59,10 @@ frmHistorie::frmHistorie(QWidget* parent)
     m_close->setObjectName(QStringLiteral("cmdschliessen"));
     m_close->setGeometry(px(6780), px(5160), px(1215), px(375));
 
-    connect(m_delete, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdDelete_Click(); }));
-    connect(m_close, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdschliessen_Click(); }));
+    widgets::onStyledButtonClick(m_delete, this,
+                                 [this] { errors::guard([this] { cmdDelete_Click(); }); });
+    widgets::onStyledButtonClick(m_close, this,
+                                 [this] { errors::guard([this] { cmdschliessen_Click(); }); });
 
     m_question = [this](const QString& text) {
         return QMessageBox::question(this, QCoreApplication::applicationName(), text,

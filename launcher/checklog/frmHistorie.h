@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QPlainTextEdit;
 
 namespace velmora::launcher {
@@ -24,8 +23,8 @@ public:
     void setQuestion(Question question) { m_question = std::move(question); }
 
     QPlainTextEdit* Text1() const { return m_text; }
-    QAbstractButton* cmdDelete() const { return m_delete; }
-    QAbstractButton* cmdSchliessen() const { return m_close; }
+    QWidget* cmdDelete() const { return m_delete; }
+    QWidget* cmdSchliessen() const { return m_close; }
 
     void cmdDelete_Click();
     void cmdschliessen_Click();
@@ -34,8 +33,8 @@ private:
     void ShowCheckLog();
 
     QPlainTextEdit* m_text;
-    QAbstractButton* m_delete;
-    QAbstractButton* m_close;
+    QWidget* m_delete;
+    QWidget* m_close;
     Question m_question;
 };
 

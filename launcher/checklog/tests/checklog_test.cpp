@@ -1,10 +1,10 @@
-#include "testsupport/FakeClock.h"
-#include "testsupport/TempSuite.h"
 #include "common/errors/ErrorReporter.h"
+#include "controls/button/ZuvaroButtons.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/checklog/frmHistorie.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -125,6 +125,7 @@ TEST_F(CheckLogTest, ViewerShowsDeletesOnYesAndCloses)
 {
     writeAt(QTime(10, 0), QStringLiteral("Morbekuüberprüfung gestartet"));
     writeAt(QTime(10, 1), QStringLiteral("Morbekuüberprüfung beendet"));
+    controls::installZuvaroButtons(); // the buttons the program shows
     frmHistorie w;
     QStringList asked;
     bool answer = false;
