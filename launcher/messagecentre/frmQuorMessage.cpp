@@ -3,7 +3,6 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -199,20 +198,16 @@ frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
     m_cmdEnde = widgets::makeStyledButton(QStringLiteral("X"), closeLook, this);
     m_cmdEnde->setFont(bold);
     widgets::ButtonLook scrollLook; // &H00C8D0D4, system colours
-    m_cmdUp = widgets::makeStyledButton(QString(), scrollLook, this);
-    m_cmdDown = widgets::makeStyledButton(QString(), scrollLook, this);
+    m_cmdUp = widgets::makeStyledButton(QStringLiteral("\u25B2"), scrollLook, this);
+    m_cmdDown = widgets::makeStyledButton(QStringLiteral("\u25BC"), scrollLook, this);
     m_cmdSlider = widgets::makeStyledButton(QString(), scrollLook, this);
     m_list = new NoticeList(this);
-    for (QAbstractButton* b : {m_cmdEnde, m_cmdUp, m_cmdDown, m_cmdSlider})
+    for (QWidget* b : {m_cmdEnde, m_cmdUp, m_cmdDown, m_cmdSlider})
         b->setCursor(Qt::ArrowCursor);
-    m_cmdUp->setText(QStringLiteral("\u25B2"));
-    m_cmdDown->setText(QStringLiteral("\u25BC"));
 
-    connect(m_cmdEnde, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdEnde_Click(); }));
-    connect(m_cmdUp, &QAbstractButton::clicked, this, errors::guarded([this] { cmdUp_Click(); }));
-    connect(m_cmdDown, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdDown_Click(); }));
+    widgets::onStyledButtonClick(m_cmdEnde, this, errors::guarded([this] { cmdEnde_Click(); }));
+    widgets::onStyledButtonClick(m_cmdUp, this, errors::guarded([this] { cmdUp_Click(); }));
+    widgets::onStyledButtonClick(m_cmdDown, this, errors::guarded([this] { cmdDown_Click(); }));
     m_cmdSlider->installEventFilter(this);
     m_track->installEventFilter(this);
     m_timMouseOver.setInterval(100);

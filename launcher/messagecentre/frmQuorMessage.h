@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
 class QLabel;
 
 namespace velmora::launcher {
@@ -62,10 +61,10 @@ public:
     void cmdDown_Click();
     void timMouseOver_Timer();
     QTimer& mouseOverTimer() { return m_timMouseOver; }
-    QAbstractButton* upButton() const { return m_cmdUp; }
-    QAbstractButton* downButton() const { return m_cmdDown; }
-    QAbstractButton* sliderButton() const { return m_cmdSlider; }
-    QAbstractButton* closeButton() const { return m_cmdEnde; }
+    QWidget* upButton() const { return m_cmdUp; }
+    QWidget* downButton() const { return m_cmdDown; }
+    QWidget* sliderButton() const { return m_cmdSlider; }
+    QWidget* closeButton() const { return m_cmdEnde; }
     QWidget* list() const;
     QString headingText() const;
     bool closing() const { return m_closing; }
@@ -90,10 +89,10 @@ private:
     std::unique_ptr<MessageCentreModel> m_model;
     QLabel* m_imgHead = nullptr;
     QLabel* m_labHead = nullptr;
-    QAbstractButton* m_cmdEnde = nullptr;
-    QAbstractButton* m_cmdUp = nullptr;
-    QAbstractButton* m_cmdDown = nullptr;
-    QAbstractButton* m_cmdSlider = nullptr;
+    QWidget* m_cmdEnde = nullptr;
+    QWidget* m_cmdUp = nullptr;
+    QWidget* m_cmdDown = nullptr;
+    QWidget* m_cmdSlider = nullptr;
     QLabel* m_track = nullptr;
     NoticeList* m_list = nullptr;
     QTimer m_timMouseOver;

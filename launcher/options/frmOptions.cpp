@@ -11,7 +11,6 @@
 #include "modSettingManager.h"
 #include "platform/Clock.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -112,7 +111,7 @@ void frmOptions::buildControls()
     auto button = [this](const QString& caption, int l, int t, int w, int h) {
         widgets::ButtonLook look;
         look.ButtonType = 3;
-        QAbstractButton* b = widgets::makeStyledButton(caption, look, this);
+        QWidget* b = widgets::makeStyledButton(caption, look, this);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(11); // 8.25 points
         b->setFont(font);
@@ -193,12 +192,12 @@ void frmOptions::buildControls()
     m_cmdueb = button(QStringLiteral("Übernehmen"), 5880, 8700, 1215, 375);
     m_cmdcancel = button(QStringLiteral("Schließen"), 7320, 8700, 1215, 375);
 
-    connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(m_cmdueb, &QAbstractButton::clicked, this, [this] { cmdueb_Click(); });
-    connect(m_cmdcancel, &QAbstractButton::clicked, this, [this] { cmdcancel_Click(); });
-    connect(m_cmddelete, &QAbstractButton::clicked, this, [this] { cmddelete_Click(); });
-    connect(m_cmdprotokol, &QAbstractButton::clicked, this, [this] { cmdprotokol_Click(); });
-    connect(m_cmdebaytime, &QAbstractButton::clicked, this, [this] { cmdebaytime_Click(); });
+    widgets::onStyledButtonClick(m_cmdOK, this, [this] { cmdOK_Click(); });
+    widgets::onStyledButtonClick(m_cmdueb, this, [this] { cmdueb_Click(); });
+    widgets::onStyledButtonClick(m_cmdcancel, this, [this] { cmdcancel_Click(); });
+    widgets::onStyledButtonClick(m_cmddelete, this, [this] { cmddelete_Click(); });
+    widgets::onStyledButtonClick(m_cmdprotokol, this, [this] { cmdprotokol_Click(); });
+    widgets::onStyledButtonClick(m_cmdebaytime, this, [this] { cmdebaytime_Click(); });
 }
 
 void frmOptions::load()

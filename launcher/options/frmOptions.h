@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -67,7 +66,7 @@ public:
     QCheckBox* proxyBox() const { return m_chkUseProxy; }
     QLineEdit* proxyServer() const { return m_txtProxyServer; }
     QLineEdit* proxyPort() const { return m_txtProxyPort; }
-    QAbstractButton* applyButton() const { return m_cmdueb; }
+    QWidget* applyButton() const { return m_cmdueb; }
     // bResetQM, bResetQK, bResetQL, bResetQR.
     bool resetFlag(Row row) const { return m_reset[row]; }
 
@@ -104,12 +103,12 @@ private:
     QLabel* m_label3 = nullptr;
     QLineEdit* m_txtProxyServer = nullptr;
     QLineEdit* m_txtProxyPort = nullptr;
-    QAbstractButton* m_cmdOK = nullptr;
-    QAbstractButton* m_cmdueb = nullptr;
-    QAbstractButton* m_cmdcancel = nullptr;
-    QAbstractButton* m_cmddelete = nullptr;
-    QAbstractButton* m_cmdprotokol = nullptr;
-    QAbstractButton* m_cmdebaytime = nullptr;
+    QWidget* m_cmdOK = nullptr;
+    QWidget* m_cmdueb = nullptr;
+    QWidget* m_cmdcancel = nullptr;
+    QWidget* m_cmddelete = nullptr;
+    QWidget* m_cmdprotokol = nullptr;
+    QWidget* m_cmdebaytime = nullptr;
 };
 
 } // namespace velmora::launcher

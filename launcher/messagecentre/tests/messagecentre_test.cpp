@@ -1,7 +1,6 @@
 #include "launcher/messagecentre/MessageCentreModel.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
 
-#include <QAbstractButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -338,7 +337,7 @@ TEST_F(Window, ClosingDropsTheWindowAndTheNextNoticeStartsAFreshOne)
     MessageCentre centre(hooks());
     centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
     QPointer<frmQuorMessage> first = centre.window();
-    first->closeButton()->click();
+    QTest::mouseClick(first->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(first->isVisible());
     centre.funAddMessage(QStringLiteral("zwei"), QPixmap(), QStringLiteral("B"), true);
     ASSERT_TRUE(centre.window());
@@ -366,9 +365,9 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     EXPECT_TRUE(w->upButton()->isVisible());
     EXPECT_TRUE(w->sliderButton()->isVisible());
     const int end = w->model().scrollTop();
-    w->upButton()->click();
+    QTest::mouseClick(w->upButton(), Qt::LeftButton);
     EXPECT_EQ(w->model().scrollTop(), end + 180);
-    w->downButton()->click();
+    QTest::mouseClick(w->downButton(), Qt::LeftButton);
     EXPECT_EQ(w->model().scrollTop(), end);
 }
 
@@ -384,8 +383,10 @@ TEST_F(Window, ScreenshotsOnRequest)
         icon.fill(Qt::darkGreen);
         const QStringList texts = {
             QStringLiteral("20.11.2005 20:15:37: Sie haben 4 neue Bewertungen bekommen."),
-            QStringLiteral("20.11.2005 20:15:40: Die Auktion: 123456789  - Alte Lampe aus Messing läuft in 15 Minuten aus"),
-            QStringLiteral("20.11.2005 20:16:02: Der Höchstbietende auf die Auktion:555 ist ein User aus der Morbeku-Liste (bieter)")};
+            QStringLiteral("20.11.2005 20:15:40: Die Auktion: 123456789  - Alte Lampe aus Messing "
+                           "läuft in 15 Minuten aus"),
+            QStringLiteral("20.11.2005 20:16:02: Der Höchstbietende auf die Auktion:555 ist ein "
+                           "User aus der Morbeku-Liste (bieter)")};
         for (int i = 0; i < count; ++i)
             centre.funAddMessage(texts.at(i % 3), icon, QString::number(i), true);
         centre.window()->grab().save(dir + QStringLiteral("/messagecentre-%1.png").arg(count));

@@ -10,7 +10,6 @@
 #include "modSettingManager.h"
 #include "profile/Profile.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
