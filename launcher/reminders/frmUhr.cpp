@@ -6,7 +6,6 @@
 #include "common/widgets/chbox.h"
 #include "platform/Clock.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -131,22 +130,22 @@ frmUhr::frmUhr(Hooks hooks, QWidget* parent)
                 VELMORA_PROC(kModule, "Private Sub chbox1_Change()");
                 Fenster_imVordergrund_halten(this, m_chbox1->Value());
             }));
-    connect(m_zurAuktion, &QAbstractButton::clicked, this, errors::guarded([this] {
-                VELMORA_PROC(kModule, "Private Sub cmdzurauktion_Click()");
-                QString link = globals().sLinkArtikel;
-                link.replace(QStringLiteral("[#Artikel#]"), sArtikelnummer);
-                if (m_hooks.openLink)
-                    m_hooks.openLink(link, false, true);
-            }));
-    connect(m_tikora, &QAbstractButton::clicked, this, errors::guarded([this] {
-                VELMORA_PROC(kModule, "Private Sub Zuvaro1_Click()");
-                if (m_hooks.menuItemClick)
-                    m_hooks.menuItemClick(1, 4);
-            }));
-    connect(m_close, &QAbstractButton::clicked, this, errors::guarded([this] {
-                VELMORA_PROC(kModule, "Private Sub cmdclose_Click()");
-                close();
-            }));
+    widgets::onStyledButtonClick(m_zurAuktion, this, errors::guarded([this] {
+                                     VELMORA_PROC(kModule, "Private Sub cmdzurauktion_Click()");
+                                     QString link = globals().sLinkArtikel;
+                                     link.replace(QStringLiteral("[#Artikel#]"), sArtikelnummer);
+                                     if (m_hooks.openLink)
+                                         m_hooks.openLink(link, false, true);
+                                 }));
+    widgets::onStyledButtonClick(m_tikora, this, errors::guarded([this] {
+                                     VELMORA_PROC(kModule, "Private Sub Zuvaro1_Click()");
+                                     if (m_hooks.menuItemClick)
+                                         m_hooks.menuItemClick(1, 4);
+                                 }));
+    widgets::onStyledButtonClick(m_close, this, errors::guarded([this] {
+                                     VELMORA_PROC(kModule, "Private Sub cmdclose_Click()");
+                                     close();
+                                 }));
 }
 
 frmUhr::~frmUhr()

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
 class QTimer;
 
@@ -49,9 +48,9 @@ public:
 
     QLabel* lblendet() const { return m_lblendet; }
     widgets::chbox* chbox1() const { return m_chbox1; }
-    QAbstractButton* cmdzurauktion() const { return m_zurAuktion; }
-    QAbstractButton* Zuvaro1() const { return m_tikora; }
-    QAbstractButton* cmdclose() const { return m_close; }
+    QWidget* cmdzurauktion() const { return m_zurAuktion; }
+    QWidget* Zuvaro1() const { return m_tikora; }
+    QWidget* cmdclose() const { return m_close; }
     QTimer* Timer1() const { return m_timer; }
 
 protected:
@@ -64,9 +63,9 @@ private:
     QLabel* m_lblBezeichnung;
     QLabel* m_lblendet;
     widgets::chbox* m_chbox1;
-    QAbstractButton* m_zurAuktion;
-    QAbstractButton* m_tikora;
-    QAbstractButton* m_close;
+    QWidget* m_zurAuktion;
+    QWidget* m_tikora;
+    QWidget* m_close;
     QTimer* m_timer;
     bool m_closedReported = false;
 };

@@ -8,7 +8,6 @@
 #include "launcher/reminders/frmUhr.h"
 #include "testsupport/FakeClock.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
