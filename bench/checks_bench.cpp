@@ -6,7 +6,6 @@
 #include "launcher/checks/CheckWindow.h"
 #include "marketplace-access/clsEbay.h"
 #include "marketplace-access/tests/QuellinTest.h"
-#include "testsupport/FakeClock.h"
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/TempSuite.h"
 
@@ -31,7 +30,8 @@ QByteArray itemPage()
 }
 
 // A fake marketplace answering every item with the same page, and a database
-// watching 200 auctions.
+// watching 200 auctions that end long after now. The system clock runs, as in
+// the program.
 struct Setup
 {
     Setup()
@@ -45,7 +45,7 @@ struct Setup
         db::Statement st = database.prepare(QStringLiteral(
             "insert into TabAuktionenWatcher (StandardUser, Artikelnummer, Bezeichnung, Endet, "
             "bTikora, bRedlist, bBeendet, FlagGeboten, bchecked) values ('hansi', ?, 'x', "
-            "'2005-11-21 10:00:00', 0, 0, 0, 0, 0)"));
+            "'2099-11-21 10:00:00', 0, 0, 0, 0, 0)"));
         for (int i = 1; i <= kAuctions; ++i) {
             st.bind(1, QString::number(4711000000 + i));
             st.exec();
@@ -58,35 +58,40 @@ struct Setup
     test::FakeMarketplace fake;
     QTemporaryDir dir;
     db::Database database;
-    test::FakeClock clock{QDateTime(QDate(2005, 11, 20), QTime(19, 50, 10))};
 };
 
+// Runs the event loop as the program's would, dropped objects included (a bare
+// processEvents outside exec() keeps every deleteLater() object alive).
 void waitUntil(const std::function<bool()>& done)
 {
-    while (!done())
+    while (!done()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
-// The 200 requests and parses alone: one marketplace object per request, as the run uses.
+// The 200 requests and parses alone: one marketplace object per request, the
+// next one sent from the previous one's Finished, as the run does.
 void BM_BareRequests(benchmark::State& state)
 {
     Setup s;
     for (auto _ : state) {
-        for (int i = 1; i <= kAuctions; ++i) {
+        int done = 0;
+        std::function<void(int)> next = [&](int i) {
             auto* e = new quellin::clsEbay;
-            bool finished = false;
-            int rows = 0;
-            QObject::connect(e, &quellin::clsEbay::AktuelleAuktionsdaten, [&] { ++rows; });
-            QObject::connect(e, &quellin::clsEbay::Finished, [&] { finished = true; });
+            QObject::connect(e, &quellin::clsEbay::Finished, [&, e, i] {
+                e->deleteLater();
+                ++done;
+                if (i < kAuctions)
+                    next(i + 1);
+            });
             e->GetAuktionsdaten(QString::number(4711000000 + i), true);
-            waitUntil([&] { return finished; });
-            benchmark::DoNotOptimize(rows);
-            e->deleteLater();
-        }
+        };
+        next(1);
+        waitUntil([&] { return done == kAuctions; });
     }
     state.counters["requests"] = kAuctions;
 }
-
 // The watched-auction check over the same 200 auctions: requests, parses,
 // record updates and one transaction per auction on the run's connection.
 void BM_WatchedAuctionCheck(benchmark::State& state)
