@@ -1,9 +1,9 @@
 #include "launcher/checks/CheckWindow.h"
 
-#include "CenterMessages.h"
-#include "Globals.h"
-#include "MorbekuData.h"
-#include "UserData.h"
+#include "common/data/CenterMessages.h"
+#include "common/data/Globals.h"
+#include "common/data/MorbekuData.h"
+#include "common/data/UserData.h"
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SellerItems.h"
-#include "WatcherTable.h"
+#include "common/data/SellerItems.h"
+#include "common/data/WatcherTable.h"
 #include "launcher/scheduler/CheckScheduler.h"
 #include "marketplace-access/clsEbay.h"
 

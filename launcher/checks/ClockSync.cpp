@@ -1,6 +1,6 @@
 #include "launcher/checks/CheckWindow.h"
 
-#include "CenterMessages.h"
+#include "common/data/CenterMessages.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
 #include "launcher/checklog/CheckLog.h"

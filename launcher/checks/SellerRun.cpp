@@ -1,7 +1,7 @@
 #include "launcher/checks/CheckWindow.h"
 
-#include "SellerData.h"
-#include "SellerWatch.h"
+#include "common/data/SellerData.h"
+#include "common/data/SellerWatch.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
 #include "marketplace-access/clsEbay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/notices/CenterMessages.h"
+#include "common/data/CenterMessages.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,14 +1,14 @@
 #include "launcher/options/frmOptions.h"
 
-#include "chbox.h"
+#include "common/widgets/chbox.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/widgets/StyledButtonSeam.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
-#include "modSettingManager.h"
+#include "common/support/modSettingManager.h"
 #include "platform/Clock.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReminderTick.h"
+#include "common/data/ReminderTick.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "launcher/reminders/frmUhr.h"
 
-#include "Globals.h"
+#include "common/data/Globals.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/chbox.h"

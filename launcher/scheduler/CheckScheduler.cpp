@@ -5,7 +5,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
 #include "launcher/checklog/CheckLog.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/modini.h"
 #include "platform/Clock.h"

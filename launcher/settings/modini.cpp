@@ -7,9 +7,9 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
 #include "common/support/modSettingManager.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
-#include "launcher/listdata/CategoryFile.h"
+#include "common/data/CategoryFile.h"
 #include "platform/Clock.h"
 
 namespace velmora::launcher {

@@ -1,6 +1,6 @@
 #include "launcher/checks/tests/ChecksFixture.h"
 
-#include "Globals.h"
+#include "common/data/Globals.h"
 #include "common/db/Schema.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"

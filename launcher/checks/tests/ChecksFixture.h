@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CenterMessages.h"
-#include "SellerWatch.h"
+#include "common/data/CenterMessages.h"
+#include "common/data/SellerWatch.h"
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checks/CheckWindow.h"

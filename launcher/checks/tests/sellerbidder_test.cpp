@@ -1,6 +1,6 @@
 #include "launcher/checks/tests/ChecksFixture.h"
 
-#include "Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/checklog/CheckLog.h"
 
 #include <QFile>

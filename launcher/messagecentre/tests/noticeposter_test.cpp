@@ -1,6 +1,6 @@
 #include "launcher/messagecentre/NoticePoster.h"
 
-#include "FakeClock.h"
+#include "testsupport/FakeClock.h"
 
 #include <QPixmap>
 

@@ -1,14 +1,14 @@
-#include "FakeClock.h"
-#include "TempSuite.h"
-#include "chbox.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
+#include "common/widgets/chbox.h"
 #include "common/suite/SuiteConfig.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/options/frmOptions.h"
 #include "launcher/settings/modini.h"
-#include "modIConnect.h"
-#include "modSettingManager.h"
-#include "profile/Profile.h"
+#include "common/support/modIConnect.h"
+#include "common/support/modSettingManager.h"
+#include "platform/profile/Profile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "CenterMessages.h"
-#include "Globals.h"
+#include "common/data/CenterMessages.h"
+#include "common/data/Globals.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
 #include "common/errors/ErrorReporter.h"

@@ -1,6 +1,6 @@
 #include "common/suite/SuiteConfig.h"
 #include "launcher/checklog/CheckLog.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/scheduler/CheckScheduler.h"
 #include "testsupport/FakeClock.h"

@@ -2,7 +2,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
 #include "common/support/modSettingManager.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/ToolInventory.h"
 #include "launcher/settings/modini.h"

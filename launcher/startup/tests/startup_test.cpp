@@ -1,7 +1,7 @@
 #include "common/db/modData.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modSettingManager.h"
-#include "launcher/globals/Globals.h"
+#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/scheduler/CheckScheduler.h"
 #include "launcher/startup/BarSeam.h"
