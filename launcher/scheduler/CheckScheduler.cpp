@@ -86,7 +86,13 @@ void CheckScheduler::timermain_Timer()
         &LauncherGlobals::bEnabledQK};
     VELMORA_LINE;
     for (int position = m_lastProof; position <= 3; ++position) {
-        if (g.*kEnabled[position] && (this->*kRotation[position])()) {
+        if (!(g.*kEnabled[position]))
+            continue;
+        // A failing check start is reported; going on passes over it.
+        bool started = false;
+        if (!errors::guard([&] { started = (this->*kRotation[position])(); }))
+            return;
+        if (started) {
             g.bAktion = true;
             m_lastProof = (position + 1) % 4;
             return;

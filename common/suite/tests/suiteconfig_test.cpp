@@ -1,8 +1,8 @@
-#include "testsupport/TempSuite.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -90,8 +90,7 @@ TEST(IniValues, DatesRoundTripInGermanForm)
         EXPECT_EQ(d, c.value);
         EXPECT_EQ(generalDate(d), QString::fromUtf8(c.written));
     }
-    for (const char* bad :
-         {"", "morgen", "2026-12-24 10:00:00", "31.02.2026", "24.12.2026 25:00"}) {
+    for (const char* bad : {"", "morgen", "31.02.2026", "24.12.2026 25:00", "12:00"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(errorOf([&] { iniDate(QString::fromUtf8(bad)); }), 13);
     }

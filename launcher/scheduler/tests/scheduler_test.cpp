@@ -1,3 +1,4 @@
+#include "common/errors/ErrorReporter.h"
 #include "common/suite/SuiteConfig.h"
 #include "launcher/checklog/CheckLog.h"
 #include "common/data/Globals.h"
@@ -6,6 +7,7 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -259,4 +261,31 @@ TEST_F(Scheduler, TheTimerDrivesTheTick)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !runs.calls.isEmpty(); }, 10000));
     EXPECT_EQ(runs.calls, QStringList{QStringLiteral("QR")});
     EXPECT_FALSE(timerOn());
+}
+
+TEST_F(Scheduler, AFailingCheckStartIsReportedAndTheTickGoesOn)
+{
+    enableAll();
+    online = false;
+    QDir().mkpath(suite.binDir() +
+                  QStringLiteral("/Ablauf.txt/belegt")); // the log cannot be written
+    QList<int> reported;
+    errors::Answer answer = errors::Next;
+    auto old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+        reported << e.number;
+        return short(answer);
+    });
+    scheduler.timermain_Timer();
+    EXPECT_EQ(reported, QList<int>({75, 75, 75, 75}));
+    EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("unload")});
+    EXPECT_TRUE(timerOn());
+
+    // Leaving the tick leaves the timer as the tick had it.
+    enableAll();
+    answer = errors::Leave;
+    reported.clear();
+    scheduler.timermain_Timer();
+    EXPECT_EQ(reported, QList<int>{75});
+    EXPECT_FALSE(timerOn());
+    errors::setPrompt(old);
 }
