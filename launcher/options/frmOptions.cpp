@@ -1,14 +1,15 @@
 #include "launcher/options/frmOptions.h"
 
-#include "common/widgets/chbox.h"
+#include "common/data/Globals.h"
+#include "common/data/UserOptions.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
-#include "common/widgets/StyledButtonSeam.h"
-#include "common/data/Globals.h"
-#include "launcher/globals/LauncherGlobals.h"
 #include "common/support/modSettingManager.h"
+#include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/chbox.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "platform/Clock.h"
 
 #include <QCheckBox>
@@ -57,6 +58,27 @@ QString trueFalse(bool on)
 {
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
+
+// The member-name rules ask and tell through the window's boxes.
+class OptionsBoxes : public UserOptionsUi
+{
+public:
+    explicit OptionsBoxes(const frmOptions::Hooks& hooks) : m_hooks(hooks) {}
+    bool askYesNo(const QString& question) override
+    {
+        answeredYes = m_hooks.askYesNo && m_hooks.askYesNo(question);
+        return answeredYes;
+    }
+    void showMessage(const QString& text) override
+    {
+        if (m_hooks.critical)
+            m_hooks.critical(text);
+    }
+    bool answeredYes = false;
+
+private:
+    const frmOptions::Hooks& m_hooks;
+};
 
 } // namespace
 
@@ -307,8 +329,8 @@ void frmOptions::readcmbnew()
     VELMORA_PROC(kModule, "Public Sub readcmbnew()");
     m_cmbUser->clear();
     m_cmbUser->setEditText(QString());
-    if (m_hooks.readUsers)
-        m_cmbUser->addItems(m_hooks.readUsers());
+    if (db::Database* db = m_hooks.database ? m_hooks.database() : nullptr)
+        m_cmbUser->addItems(launcher::readcmbnew(*db));
     m_cmbUser->setCurrentIndex(-1);
     m_cmbUser->setEditText(QString());
 }
@@ -316,21 +338,19 @@ void frmOptions::readcmbnew()
 void frmOptions::cmddelete_Click()
 {
     errors::guard([this] {
-        VELMORA_PROC(kModule, "Private Sub cmddelete_Click()");
-        const QString text = m_cmbUser->currentText();
-        if (text.trimmed().isEmpty())
+        db::Database* db = m_hooks.database ? m_hooks.database() : nullptr;
+        if (!db)
             return;
-        if (!m_hooks.askYesNo ||
-            !m_hooks.askYesNo(QStringLiteral("Sind Sie sicher das der StandardUser: ") + text +
-                              QStringLiteral(" aus der Datenbank entfernt werden soll?")))
+        OptionsBoxes boxes(m_hooks);
+        const auto names = deleteStandardUserAsked(*db, m_cmbUser->currentText(), boxes);
+        if (!names || !boxes.answeredYes)
             return;
-        if (m_hooks.deleteUser)
-            m_hooks.deleteUser(text);
-        readcmbnew();
-        if (m_cmbUser->count() > 0) {
-            m_cmbUser->setCurrentIndex(0);
-            globals().sStandardUser = m_cmbUser->itemText(0);
-        }
+        m_cmbUser->clear();
+        m_cmbUser->setEditText(QString());
+        m_cmbUser->addItems(*names);
+        m_cmbUser->setCurrentIndex(names->isEmpty() ? -1 : 0);
+        if (names->isEmpty())
+            m_cmbUser->setEditText(QString());
         m_cmdueb->setEnabled(true);
     });
 }
@@ -382,17 +402,15 @@ bool frmOptions::uebernehmen()
             return suite::INISetValue(ini, QString::fromLatin1(section), QString::fromLatin1(key),
                                       value);
         };
-        if (!write("User", "Username", user)) {
-            // The name could not be stored as typed (a line break in it, say).
-            if (m_hooks.critical)
-                m_hooks.critical(QStringLiteral(
-                    "Der StandardUser konnte nicht gespeichert werden. Bitte prüfen Sie die "
-                    "Eingabe."));
-            return;
+        // Username, the member in memory and the stored names.
+        OptionsBoxes boxes(m_hooks);
+        if (db::Database* db = m_hooks.database ? m_hooks.database() : nullptr) {
+            if (!applyStandardUser(*db, user, boxes))
+                return;
+        } else {
+            write("User", "Username", user);
+            g.sStandardUser = user;
         }
-        g.sStandardUser = user;
-        if (m_hooks.saveUser)
-            m_hooks.saveUser(user);
 
         VELMORA_LINE;
         const QString now = suite::generalDate(Clock::instance().now());

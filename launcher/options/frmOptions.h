@@ -13,6 +13,12 @@ class QLineEdit;
 namespace velmora::widgets {
 class chbox;
 }
+namespace velmora::db {
+class Database;
+}
+namespace velmora::db {
+class Database;
+}
 
 namespace velmora::launcher {
 
@@ -27,9 +33,7 @@ public:
     {
         std::function<void(const QString& text)> critical; // message, critical icon
         std::function<bool(const QString& text)> askYesNo; // question without icon
-        std::function<QStringList()> readUsers;            // read_AllUserStandard
-        std::function<bool(const QString&)> saveUser;      // save_UserStandard
-        std::function<void(const QString&)> deleteUser;    // deleteStandardUser
+        std::function<db::Database*()> database;           // the shared connection
         std::function<void()> showCheckLog;                // frmHistorie, modal
         std::function<void()> checkEbayTime;               // clock synchronisation now
         std::function<void()> rereadSettings;              // fnGetPfadeFaktorFromINI

@@ -1,14 +1,17 @@
-#include "testsupport/FakeClock.h"
-#include "testsupport/TempSuite.h"
-#include "common/widgets/chbox.h"
-#include "common/suite/SuiteConfig.h"
 #include "common/data/Globals.h"
+#include "common/data/UserData.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+#include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
+#include "common/support/modSettingManager.h"
+#include "common/widgets/chbox.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/options/frmOptions.h"
 #include "launcher/settings/modini.h"
-#include "common/support/modIConnect.h"
-#include "common/support/modSettingManager.h"
 #include "platform/profile/Profile.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,13 +33,16 @@ struct Options : ::testing::Test
     test::TempSuite suite;
     test::FakeClock clock{kNow};
     QStringList messages;
-    QStringList users;
-    QStringList saved;
+    db::Database database;
     int rereads = 0;
     bool answer = true;
 
     void SetUp() override
     {
+        QString error;
+        ASSERT_TRUE(db::openSharedDatabase(database, suite.programDir() + QStringLiteral("/v.db"),
+                                           QStringLiteral("durmelka"), &error))
+            << error.toStdString();
         globals() = Globals();
         launcherGlobals() = LauncherGlobals();
         support::setCheckInet(false);
@@ -48,6 +54,13 @@ struct Options : ::testing::Test
         launcherGlobals() = LauncherGlobals();
     }
 
+    void setUsers(const QStringList& names)
+    {
+        database.exec(QStringLiteral("DELETE FROM tabUser"));
+        for (const QString& n : names)
+            save_UserStandard(database, n);
+    }
+    QStringList users() { return read_AllUserStandard(database); }
     void installTools()
     {
         LauncherGlobals& l = launcherGlobals();
@@ -63,12 +76,7 @@ struct Options : ::testing::Test
             messages << t;
             return answer;
         };
-        h.readUsers = [this] { return users; };
-        h.saveUser = [this](const QString& u) {
-            saved << u;
-            return true;
-        };
-        h.deleteUser = [this](const QString& u) { users.removeAll(u); };
+        h.database = [this] { return &database; };
         h.rereadSettings = [this] {
             ++rereads;
             fnGetPfadeFaktorFromINI();
@@ -103,7 +111,7 @@ TEST_F(Options, LoadsTheLauncherSettingsIntoItsControls)
     fnGetPfadeFaktorFromINI();
     installTools();
     launcherGlobals().sToolKivento = QStringLiteral("no");
-    users = {QStringLiteral("anna"), QStringLiteral("bert")};
+    setUsers({QStringLiteral("anna"), QStringLiteral("bert")});
     frmOptions w(hooks());
 
     EXPECT_EQ(w.userList()->count(), 2);
@@ -170,7 +178,7 @@ TEST_F(Options, ApplyingWritesEveryKeyAndTheLauncherReadsThemBack)
     EXPECT_EQ(reg("PROXY", "Server"), QStringLiteral("proxy.lan"));
     EXPECT_EQ(reg("PROXY", "Port"), QStringLiteral("8080"));
     EXPECT_EQ(reg("Update", "Update"), QStringLiteral("0"));
-    EXPECT_EQ(saved, QStringList{QStringLiteral("anna")});
+    EXPECT_EQ(users(), QStringList{QStringLiteral("anna")});
     EXPECT_EQ(rereads, 1);
 
     const Globals& g = globals();
@@ -276,7 +284,7 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
     writeConfig("[User]\nUsername=anna\n");
     fnGetPfadeFaktorFromINI();
     installTools();
-    users = {QStringLiteral("anna"), QStringLiteral("bert"), QStringLiteral("carl")};
+    setUsers({QStringLiteral("anna"), QStringLiteral("bert"), QStringLiteral("carl")});
     frmOptions w(hooks());
     w.userList()->setEditText(QStringLiteral("  "));
     w.cmddelete_Click();
@@ -287,18 +295,18 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
     EXPECT_EQ(messages, QStringList{QStringLiteral(
                             "Sind Sie sicher das der StandardUser: anna aus der Datenbank entfernt "
                             "werden soll?")});
-    EXPECT_EQ(users.size(), 3);
+    EXPECT_EQ(users().size(), 3);
     answer = true;
     w.cmdueb_Click();
     w.cmddelete_Click();
-    EXPECT_EQ(users, (QStringList{QStringLiteral("bert"), QStringLiteral("carl")}));
+    EXPECT_EQ(users(), (QStringList{QStringLiteral("bert"), QStringLiteral("carl")}));
     EXPECT_EQ(w.userList()->currentText(), QStringLiteral("bert"));
     EXPECT_EQ(globals().sStandardUser, QStringLiteral("bert"));
     EXPECT_TRUE(w.applyButton()->isEnabled());
     EXPECT_EQ(ini("User", "Username"), QStringLiteral("anna"));
 
     // The last name gone: the list is empty, the member in memory stays.
-    users = {QStringLiteral("bert")};
+    setUsers({QStringLiteral("bert")});
     w.readcmbnew();
     w.userList()->setEditText(QStringLiteral("bert"));
     w.cmddelete_Click();
@@ -330,7 +338,7 @@ TEST_F(Options, ScreenshotOnRequest)
     fnGetPfadeFaktorFromINI();
     installTools();
     launcherGlobals().sToolMorbeku = QStringLiteral("no");
-    users = {QStringLiteral("anna")};
+    setUsers({QStringLiteral("anna")});
     frmOptions w(hooks());
     w.grab().save(dir + QStringLiteral("/options.png"));
 }
