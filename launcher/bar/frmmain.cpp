@@ -5,7 +5,12 @@
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
 #include "controls/sidebar/LaminoBar.h"
+#include "common/data/SellerWatch.h"
+#include "common/db/modData.h"
 #include "launcher/bar/frmBrowser.h"
+#include "launcher/checklog/frmHistorie.h"
+#include "launcher/checks/CheckWindow.h"
+#include "launcher/reminders/ReminderTimers.h"
 #include "launcher/bar/frmSplash.h"
 #include "common/data/Globals.h"
 #include "launcher/messagecentre/SoundEffectPlayer.h"
@@ -88,9 +93,6 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
         []() -> QString { return appdir::programDir() + QStringLiteral("/bin/show.wav"); }});
     setCenterMessages(m_poster.get());
 
-    static NoCheckRuns noRuns;
-    m_scheduler = std::make_unique<CheckScheduler>(m_hooks.runs ? *m_hooks.runs : noRuns);
-    m_scheduler->setCloseBar([this] { close(); });
 
     for (const auto& [item, text] : BarLogic::items())
         m_dde.addItem(item, text);
@@ -155,18 +157,7 @@ void frmmain::buildPorts()
             m_browser->move(screen->availableGeometry().center() - m_browser->rect().center());
         m_browser->show();
     };
-    m_ports.showOptions = [this] {
-        if (!m_options) {
-            frmOptions::Hooks h;
-            h.critical = [this](const QString& t) { m_logic->ports().critical(t); };
-            h.rereadSettings = [] { fnGetPfadeFaktorFromINI(); };
-            h.checkEbayTime = m_hooks.checkEbayTime;
-            m_options = new frmOptions(h);
-            m_options->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        m_options->show();
-        m_options->raise();
-    };
+    m_ports.showOptions = [this] { showOptions(false); };
     m_ports.showAbout = [this] {
         widgets::frmAbout about(this);
         about.exec();
@@ -198,8 +189,32 @@ void frmmain::buildPorts()
         m_dde.setItem(item, text);
     };
     m_ports.killAktion = [] { killAktion(); };
-    m_ports.timermainOn = [this] { m_scheduler->timermain()->start(); };
-    m_ports.startTikoraCopy = [] {};
+    m_ports.timermainOn = [this] {
+        if (m_scheduler)
+            m_scheduler->timermain()->start();
+    };
+    m_ports.showallartikel = [this](const QString& seller) {
+        if (!m_sellers)
+            return;
+        struct Opener : LinkOpener
+        {
+            BarLogic* logic;
+            void OpenLink(const QString& a, bool normal, bool fresh) override
+            {
+                logic->OpenLink(a, normal, fresh);
+            }
+        } opener;
+        opener.logic = m_logic.get();
+        m_sellers->showallartikel(seller, opener);
+    };
+    m_ports.saveCollinData = [this](const QString& seller) {
+        if (m_sellers)
+            m_sellers->saveCollinData(seller);
+    };
+    m_ports.startTikoraCopy = [this] {
+        if (m_reminders)
+            m_reminders->tmrTikora()->start();
+    };
     m_ports.unloadBar = [this] { close(); };
     m_ports.removePending = [this](const QString& tag) { return m_poster->removePending(tag); };
     m_ports.disableMessageButton = [this] { m_cmdmessage->setEnabled(false); };
@@ -207,8 +222,14 @@ void frmmain::buildPorts()
         if (m_formAlign)
             m_formAlign->Detach();
     };
-    m_ports.abortAktion = [this] { m_scheduler->runs().abortAktion(); };
-    m_ports.setTimermainInterval = [this](int ms) { m_scheduler->timermain()->setInterval(ms); };
+    m_ports.abortAktion = [this] {
+        if (m_scheduler)
+            m_scheduler->runs().abortAktion();
+    };
+    m_ports.setTimermainInterval = [this](int ms) {
+        if (m_scheduler)
+            m_scheduler->timermain()->setInterval(ms);
+    };
     m_ports.postNotice = [this](const QString& text, long kind) {
         m_poster->AddCenterMessage(text, kind, QString(), QString());
     };
@@ -367,6 +388,7 @@ bool frmmain::Form_Load()
             m_hooks.upgradeDatabase();
         if (!m_dde.listen())
             qWarning("DDE server: %s", qPrintable(m_dde.errorString()));
+        startChecks();
 
         VELMORA_LINE;
         if (m_splash)
@@ -380,22 +402,85 @@ bool frmmain::Form_Load()
         if (globals().sStandardUser.isEmpty()) {
             m_logic->ports().critical(
                 QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!"));
-            if (m_hooks.showOptionsModal) {
-                frmOptions::Hooks h;
-                h.critical = [this](const QString& t) { m_logic->ports().critical(t); };
-                h.rereadSettings = [] { fnGetPfadeFaktorFromINI(); };
-                h.checkEbayTime = m_hooks.checkEbayTime;
-                frmOptions options(h, this);
-                options.exec();
-            }
+            if (m_hooks.showOptionsModal)
+                showOptions(true);
         }
         VELMORA_LINE;
-        if (launcherGlobals().bTime && m_hooks.checkEbayTime)
-            m_hooks.checkEbayTime();
+        if (launcherGlobals().bTime)
+            checkEbayTime();
         m_bFirst = true;
         loaded = true;
     });
     return loaded;
+}
+
+// The check window, the scheduler and the reminders work on the one open connection.
+void frmmain::startChecks()
+{
+    db::Database* db = db::sharedConnection();
+    static NoCheckRuns noRuns;
+    CheckRuns* runs = m_hooks.runs;
+    if (!runs && db) {
+        m_sellers = std::make_unique<SellerWatch>(*db);
+        CheckWindow::Hooks h;
+        h.criticalBox = [this](const QString& t) { m_logic->ports().critical(t); };
+        h.informationBox = [this](const QString& t) {
+            if (m_hooks.information)
+                m_hooks.information(t);
+            else
+                QMessageBox::information(this, QApplication::applicationName(), t);
+        };
+        h.clockRefused = h.criticalBox;
+        m_checks = std::make_unique<CheckWindow>(*db, *m_sellers, h);
+        runs = m_checks.get();
+    }
+    m_scheduler = std::make_unique<CheckScheduler>(runs ? *runs : noRuns);
+    m_scheduler->setCloseBar([this] { close(); });
+    if (db) {
+        ReminderTimers::Hooks r;
+        r.openLink = [this](const QString& a, bool normal, bool fresh) {
+            m_logic->OpenLink(a, normal, fresh);
+        };
+        r.menuItemClick = [this](int m, int i) { m_logic->LaminoBar1_MenuItemClick(m, i); };
+        m_reminders = std::make_unique<ReminderTimers>(db, r);
+    }
+}
+
+void frmmain::checkEbayTime()
+{
+    if (m_hooks.checkEbayTime)
+        m_hooks.checkEbayTime();
+    else if (m_checks)
+        m_checks->CheckebayTime();
+}
+
+void frmmain::showOptions(bool modal)
+{
+    frmOptions::Hooks h;
+    h.critical = [this](const QString& t) { m_logic->ports().critical(t); };
+    h.askYesNo = [this](const QString& t) {
+        return QMessageBox::question(this, QApplication::applicationName(), t) ==
+               QMessageBox::Yes;
+    };
+    h.database = [] { return db::sharedConnection(); };
+    h.rereadSettings = [] { fnGetPfadeFaktorFromINI(); };
+    h.checkEbayTime = [this] { checkEbayTime(); };
+    h.showCheckLog = [this] {
+        frmHistorie log(this);
+        log.init();
+        log.exec();
+    };
+    if (modal) {
+        frmOptions options(h, this);
+        options.exec();
+        return;
+    }
+    if (!m_options) {
+        m_options = new frmOptions(h);
+        m_options->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_options->show();
+    m_options->raise();
 }
 
 void frmmain::Timer1_Timer()
@@ -483,7 +568,7 @@ void frmmain::commitData()
     // the session may end; running tools end with it.
     if (m_unloaded || !m_loaded)
         return;
-    if (launcherGlobals().bAktion)
+    if (launcherGlobals().bAktion && m_scheduler)
         m_scheduler->runs().abortAktion();
     launcherGlobals().bAktion = false;
     BarPorts& ports = m_logic->ports();
@@ -501,7 +586,8 @@ void frmmain::unload()
     m_loaded = false;
     m_unloaded = true;
     m_tray->hide();
-    m_scheduler->timermain()->stop();
+    if (m_scheduler)
+        m_scheduler->timermain()->stop();
     m_timer1.stop();
     m_dde.close();
     // Every other window of the program goes too.

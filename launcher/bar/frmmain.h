@@ -30,6 +30,9 @@ class LaminoBar;
 
 namespace velmora::launcher {
 
+class CheckWindow;
+class ReminderTimers;
+class SellerWatch;
 class frmOptions;
 class frmSplash;
 class frmBrowser;
@@ -62,7 +65,10 @@ public:
     BarLogic& logic() { return *m_logic; }
     NoticePoster& poster() { return *m_poster; }
     MessageCentre& messageCentre() { return *m_centre; }
+    // The scheduler and its check window exist once the database is open.
     CheckScheduler& scheduler() { return *m_scheduler; }
+    CheckWindow* checks() const { return m_checks.get(); }
+    ReminderTimers* reminders() const { return m_reminders.get(); }
     dde::DdeServer& dde() { return m_dde; }
     faltari::LaminoBar* sidebar() const { return m_sidebar; }
     QWidget* messageButton() const { return m_cmdmessage; }
@@ -95,6 +101,9 @@ private:
     void fillMenus();
     void dockBar();
     void unload();
+    void startChecks();
+    void checkEbayTime();
+    void showOptions(bool modal);
 
     Hooks m_hooks;
     BarPictures m_pictures;
@@ -104,7 +113,10 @@ private:
     std::unique_ptr<MessageCentre> m_centre;
     std::unique_ptr<NoticePoster> m_poster;
     std::unique_ptr<NoticeSound> m_sound;
+    std::unique_ptr<SellerWatch> m_sellers;
+    std::unique_ptr<CheckWindow> m_checks;
     std::unique_ptr<CheckScheduler> m_scheduler;
+    std::unique_ptr<ReminderTimers> m_reminders;
 
     std::unique_ptr<appbar::X11Shell> m_shell;
     std::unique_ptr<appbar::QtAppBarSystem> m_system;
