@@ -12,9 +12,5 @@ bool textToBool(const QString& text);
 // A whole number, halves to even; errors::Error 13 for a text that is no
 // number (the empty text included), 6 outside the 32-bit range.
 qint32 textToLong(const QString& text);
-// The German numeric test: digits with an optional sign and decimal comma.
-bool isNumeric(const QString& text);
-// The value of a text that passes isNumeric; 0 otherwise.
-double numericValue(const QString& text);
 
 } // namespace velmora::watcher::conv

@@ -1,11 +1,11 @@
 #include "watcher/ui/frmOptionen.h"
 
-#include "watcher/core/Conversions.h"
 #include "watcher/core/Desktop.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/FormLook.h"
 
+#include "common/basic/Conversions.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "platform/appdir/AppDir.h"
@@ -117,13 +117,13 @@ void frmOptionen::txtredlist_Change()
 {
     VELMORA_PROC("frmOptionen", "Private Sub txtredlist_Change()");
     const QString text = m_txtredlist->text();
-    if (!conv::isNumeric(text)) {
+    if (!basic::IsNumeric(text)) {
         desktop().message(MessageIcon::Critical, QString(),
                           QStringLiteral("Bitte nur Zahlen eingeben!"));
         m_txtredlist->setText(QString());
         return;
     }
-    const double value = conv::numericValue(text);
+    const double value = basic::CDblOrZero(text);
     if (value > 1000 || value < 1) {
         desktop().message(MessageIcon::Critical, QString(),
                           QStringLiteral("Bitte nur Zahlen von 1 - 1000 eingeben!"));
