@@ -7,9 +7,8 @@
 
 #include "common/basic/Conversions.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/suite/SuiteConfig.h"
 #include "common/widgets/StyledButtonSeam.h"
-#include "platform/appdir/AppDir.h"
-#include "platform/profile/Profile.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -139,13 +138,13 @@ void frmOptionen::chkTimer_Click()
 void frmOptionen::cmdOK_Click()
 {
     VELMORA_PROC("frmOptionen", "Private Sub cmdOK_Click()");
-    const QString ini = appdir::configIni();
+    const QString ini = suite::configFile();
     const QString section = QStringLiteral("QLApp");
-    profile::setString(ini, section, QStringLiteral("QLTimer"), boxText(m_chkTimer));
-    profile::setString(ini, section, QStringLiteral("Redlist"), m_txtredlist->text());
-    profile::setString(ini, section, QStringLiteral("Eigeneauto"), boxText(m_chkeigeneauto));
-    profile::setString(ini, section, QStringLiteral("Prooftimer"), boxText(m_chkprooftimer));
-    profile::setString(ini, section, QStringLiteral("Neudelete"), boxText(m_chkNeu));
+    suite::INISetValue(ini, section, QStringLiteral("QLTimer"), boxText(m_chkTimer));
+    suite::INISetValue(ini, section, QStringLiteral("Redlist"), m_txtredlist->text());
+    suite::INISetValue(ini, section, QStringLiteral("Eigeneauto"), boxText(m_chkeigeneauto));
+    suite::INISetValue(ini, section, QStringLiteral("Prooftimer"), boxText(m_chkprooftimer));
+    suite::INISetValue(ini, section, QStringLiteral("Neudelete"), boxText(m_chkNeu));
     // A setting the reader refuses is reported here; "next" still closes.
     VELMORA_LINE;
     if (!errors::guard([] { fnGetPfadeFaktorFromINI(); }))
