@@ -46,6 +46,7 @@ struct LauncherGlobals
 
     bool bAktion = false;  // a scheduler tick has started a check
     bool bBeenden = false; // a close waits for the running check to end
+    bool bZeitMeldung = false; // confirm the next clock synchronisation to the user
 };
 
 LauncherGlobals& launcherGlobals();
