@@ -1,0 +1,121 @@
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSettings.h"
+
+#include "common/db/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+using namespace velmora::watcher;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+// A program folder with a shared database of 10,000 watched auctions of the
+// member among 2,000 of another member, the watcher's connections open on it.
+void prepareDatabase()
+{
+    static QTemporaryDir dir;
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qputenv("VELMORA_HOME", dir.path().toUtf8());
+    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
+    ini.close();
+    if (!InitDB())
+        qFatal("database not opened");
+    db::Database& db = *conDB();
+    db::Transaction tx(db);
+    db::Statement st = db.prepare(QStringLiteral(
+        "INSERT INTO TabAuktionenWatcher (StandardUser, Artikelnummer, Bezeichnung, Preis, Endet, "
+        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
+        "cat0, lBewertungV, lBewertungK, bneu, bBeendet, bRedlist, bchecked, letzteAktu, "
+        "bebaycancel) VALUES (?1, ?2, ?3, '12,50', ?4, ?5, '---', '1', '', 0, 0, ?6, ?7, 353, 100, "
+        "5, 0, 0, 0, 0, ?4, 0)"));
+    const QDateTime start(QDate(2006, 1, 1), QTime(12, 0));
+    for (int i = 0; i < kRows + 2000; ++i) {
+        st.bind(1, i < kRows ? QStringLiteral("hansi") : QStringLiteral("grete"));
+        st.bind(2, QString::number(4000000000LL + i));
+        st.bind(3, QStringLiteral("Taschenuhr Nr. %1 aus Silber, läuft").arg(i));
+        st.bind(4, start.addSecs(qint64(i) * 97));
+        st.bind(5, QStringLiteral("bieter%1").arg(i % 97));
+        st.bind(6, qint64(i % 40));
+        st.bind(7, QStringLiteral("verkaeufer%1").arg(i % 13));
+        st.exec();
+    }
+    tx.commit();
+}
+
+void readPage(benchmark::State& state, long first)
+{
+    prepareDatabase();
+    viewState().lErsteZeile = first;
+    viewState().lLetzteZeile = first + 99;
+    for (auto _ : state) {
+        auto page = read_Auktionen(All);
+        if (page.size() != 100)
+            state.SkipWithError("short page");
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void BM_PageFirst(benchmark::State& state)
+{
+    readPage(state, 1);
+}
+BENCHMARK(BM_PageFirst)->Unit(benchmark::kMicrosecond);
+
+void BM_PageAtRow5000(benchmark::State& state)
+{
+    readPage(state, 5001);
+}
+BENCHMARK(BM_PageAtRow5000)->Unit(benchmark::kMicrosecond);
+
+void BM_CountView(benchmark::State& state)
+{
+    prepareDatabase();
+    for (auto _ : state) {
+        const qint32 n = read_AnzahlPos(All);
+        if (n != kRows)
+            state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_CountView)->Unit(benchmark::kMicrosecond);
+
+void BM_CountBare(benchmark::State& state)
+{
+    prepareDatabase();
+    for (auto _ : state) {
+        db::Statement st = conDB()->prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND bRedlist = 0"));
+        st.bind(1, QStringLiteral("hansi"));
+        st.step();
+        const qint64 n = st.number(0);
+        st.reset();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_CountBare)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The watcher's outside effects on the desktop: the default browser and the
+// message boxes. The window layer installs the real ones; tests a recorder.
+namespace velmora::watcher {
+
+enum class MessageIcon { Critical, Exclamation, Information };
+
+class Desktop
+{
+public:
+    enum class BrowserResult { Opened, NoBrowser, Failed };
+
+    virtual ~Desktop() = default;
+    // Opens `address` in the default browser; `newWindow` asks for a window of its own.
+    virtual BrowserResult openInBrowser(const QString& address, bool newWindow) = 0;
+    virtual void message(MessageIcon icon, const QString& title, const QString& text) = 0;
+};
+
+// The installed desktop; without one nothing opens and messages go to the log.
+Desktop& desktop();
+void setDesktop(Desktop* desktop);
+
+} // namespace velmora::watcher

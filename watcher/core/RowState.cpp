@@ -1,0 +1,222 @@
+#include "watcher/core/RowState.h"
+
+#include "watcher/core/Desktop.h"
+#include "watcher/core/ListHelpers.h"
+#include "watcher/core/ListWindow.h"
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
+#include "watcher/core/WatcherSettings.h"
+
+#include "common/errors/ErrorReporter.h"
+
+namespace velmora::watcher {
+
+namespace {
+
+const QChar kCr(13);
+
+void critical(const QString& text)
+{
+    desktop().message(MessageIcon::Critical, QString(), text);
+}
+
+} // namespace
+
+void setallBack()
+{
+    VELMORA_PROC("modGlobal", "Public Sub setallBack()");
+    errors::guard([&] {
+        ListWindow& list = theListWindow();
+        ViewState& v = viewState();
+        list.setProgressVisible(false);
+        list.setMainTimerEnabled(true);
+        list.setRefreshButtonVisible(true);
+        list.enableall(true);
+        list.makecmdenable();
+        VELMORA_LINE;
+        if (!v.bEinzelAktu)
+            list.labClick2_Click(0);
+        v.bAktuOffen = false;
+        VELMORA_LINE;
+        if (list.launcherLinked())
+            list.linkExecute(QStringLiteral("QL-PE"));
+    });
+}
+
+void moveRedList(qint32 flag, qint16 ID)
+{
+    VELMORA_PROC("modGlobal", "Public Sub moveRedList(flag As Long, Optional ID As Integer)");
+    errors::guard([&] {
+        ListWindow& list = theListWindow();
+        if (list.lZeilen() == 1) {
+            critical(QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
+            return;
+        }
+        const auto& records = colAuktionen();
+        if (flag == 1) {
+            if (ID < 1 || size_t(ID) > records.size())
+                throw errors::Error(
+                    5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+            cAuktion& a = *records[size_t(ID) - 1];
+            if (a.bBeendet()) {
+                VELMORA_LINE;
+                save_bRoteListe(a.sArtikelnummer());
+                list.labClick2_Click(0);
+            } else {
+                critical(
+                    QStringLiteral("Diese Auktion kann nur verschoben werden") + kCr +
+                    QStringLiteral("wenn nach der Beendigung noch eine Aktualisierung gemacht "
+                                   "wurde.") +
+                    kCr +
+                    QStringLiteral("So lange die Checkbox bei der beendeten Auktion noch "
+                                   "vorhanden ist, kann die Auktion nicht verschoben werden!") +
+                    kCr + QStringLiteral("Bitte aktualisieren Sie diese Auktion"));
+            }
+        } else if (flag == 2) {
+            long notMoved = 0;
+            // A copy: the list may be read anew while the rows are saved.
+            const std::vector<AuktionPtr> shown = records;
+            for (const AuktionPtr& a : shown) {
+                if (a->bBeendet()) {
+                    VELMORA_LINE;
+                    save_bRoteListe(a->sArtikelnummer());
+                } else if (list.titleIsRed(a->ID())) {
+                    ++notMoved;
+                }
+            }
+            if (notMoved > 0)
+                critical(QString::number(notMoved) +
+                         QStringLiteral(" konnten nicht verschoben werden, da die "
+                                        "Abschlussaktualisierung") +
+                         kCr + QStringLiteral("noch nicht gemacht wurde.") + kCr +
+                         QStringLiteral("So lange die Checkbox bei der beendeten Auktion noch "
+                                        "vorhanden ist,") +
+                         kCr + QStringLiteral("kann die Auktion nicht verschoben werden!") + kCr +
+                         QStringLiteral("Bitte aktualisieren Sie die Auktionen"));
+            list.labClick2_Click(0);
+        }
+    });
+}
+
+void demarkneu()
+{
+    VELMORA_PROC("modGlobal", "Public Sub demarkneu()");
+    errors::guard([&] {
+        const std::vector<AuktionPtr> shown = colAuktionen();
+        for (const AuktionPtr& a : shown) {
+            if (a->bNeu())
+                save_bneu(a->sArtikelnummer(), false);
+        }
+        VELMORA_LINE;
+        theListWindow().labClick2_Click(int(viewState().lVerkaeuferZeile));
+    });
+}
+
+void demarkcheck(qint32 flag)
+{
+    VELMORA_PROC("modGlobal", "Public Sub demarkcheck(flag As Long)");
+    errors::guard([&] {
+        if (flag < 1 || flag > 3)
+            return;
+        const std::vector<AuktionPtr> shown = colAuktionen();
+        for (const AuktionPtr& a : shown) {
+            const bool checked = a->bchecked();
+            VELMORA_LINE;
+            if (flag == 1 && !checked)
+                save_checked(a->sArtikelnummer(), true);
+            else if (flag == 2 && checked)
+                save_checked(a->sArtikelnummer(), false);
+            else if (flag == 3)
+                save_checked(a->sArtikelnummer(), !checked);
+        }
+        VELMORA_LINE;
+        theListWindow().labClick2_Click(int(viewState().lVerkaeuferZeile));
+    });
+}
+
+void makeInfo(qint32 flag)
+{
+    VELMORA_PROC("modGlobal", "Public Sub makeInfo(flag As Long)");
+    errors::guard([&] {
+        ListWindow& list = theListWindow();
+        const ViewState& v = viewState();
+        switch (flag) {
+        case 1:
+            list.setInfoCaption(QStringLiteral("Anzeige: ") + QString::number(v.lErsteZeile) +
+                                QStringLiteral(" - ") + QString::number(v.lLetzteZeile) +
+                                QStringLiteral(" von ") + QString::number(v.lAnzahlAuktionen) +
+                                QStringLiteral(" Auktion(en)"));
+            break;
+        case 2:
+            list.setInfoCaption(QStringLiteral("Neue Auktionen wurden eingelesen"));
+            break;
+        case 3:
+            list.setInfoCaption(QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+            break;
+        case 4:
+            list.setInfoCaption(QStringLiteral("Info: Bild wird aus dem Web geladen!"));
+            break;
+        case 5:
+            list.setInfoCaption(QStringLiteral("Info: Daten werden eingelesen!"));
+            break;
+        case 6:
+            list.setInfoCaption(QStringLiteral("info: Tabelle wird gefüllt!"));
+            break;
+        case 7:
+            list.setInfoCaption(QStringLiteral("Info: Keine Daten vorhanden"));
+            break;
+        default:
+            break;
+        }
+        const QString& view = settings().sTabindex;
+        if (view == QLatin1String("T2") || view == QLatin1String("T3") ||
+            view == QLatin1String("T4")) {
+            const QString tip = list.sellerRowToolTip(int(v.lVerkaeuferZeile));
+            if (tip != QStringLiteral(" Verkäufer"))
+                list.setInfoCaption(list.infoCaption() + tip);
+        }
+    });
+}
+
+QString getKategorieName(const QString& number)
+{
+    // Whatever fails here, the number stands in for the name.
+    try {
+        QString name = read_KategorienAll(number);
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        return name.isEmpty() ? number : name;
+    } catch (...) {
+        return number;
+    }
+}
+
+void Fillliste2()
+{
+    VELMORA_PROC("modGlobal", "Public Sub Fillliste2()");
+    errors::guard([&] {
+        ListWindow& list = theListWindow();
+        list.subClearListe2();
+        const QString& view = settings().sTabindex;
+        static const QStringList codes = {
+            QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4"),
+            QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")};
+        const qsizetype at = codes.indexOf(view);
+        if (at < 0)
+            throw errors::Error(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht "
+                                                   "festgelegt"));
+        const qint32 flag = qint32(at % 4) + 1;
+        VELMORA_LINE;
+        const QList<SellerEntry> sellers = read_Verkaeufer(flag);
+        list.subAddListe2(QString::number(sellers.size()), QStringLiteral("Verkäufer"),
+                          QStringLiteral("Alle"));
+        for (const SellerEntry& s : sellers) {
+            VELMORA_LINE;
+            const qint32 n = read_AnzahlPos(flag == Ended ? SellerEnded : Seller, s.name);
+            list.subAddListe2(QString::number(n),
+                              s.name + QStringLiteral(" (") + s.rating + QLatin1Char(')'), s.name);
+        }
+    });
+}
+
+} // namespace velmora::watcher

@@ -1,0 +1,298 @@
+#include "watcher/core/WatcherSave.h"
+
+#include "watcher/core/ListWindow.h"
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherSql.h"
+
+#include "common/basic/Conversions.h"
+#include "common/errors/Conversion.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modHTML2Text.h"
+
+#include <QCoreApplication>
+
+namespace velmora::watcher {
+
+namespace {
+
+const QString& user()
+{
+    return settings().sStandardUser;
+}
+
+// One column of the member's row of an item set to a value. The column comes
+// from the callers here, never from outside.
+void setColumn(const char* column, const QString& Artikelnummer, const QVariant& value)
+{
+    db::Statement st = sql::connection().prepare(
+        QStringLiteral("UPDATE TabAuktionenWatcher SET ") + QLatin1String(column) +
+        QStringLiteral(" = ?1 WHERE StandardUser = ?2 AND Artikelnummer = ?3"));
+    st.bind(1, value).bind(2, user()).bind(3, Artikelnummer);
+    st.exec();
+}
+
+QVariant flagValue(bool b)
+{
+    return QVariant(qint64(b ? -1 : 0));
+}
+
+// The numeric beginning of an item number; 0 for none.
+qint64 leadingNumber(const QString& text)
+{
+    return qint64(errors::converted([&] { return basic::Val(text); }));
+}
+
+} // namespace
+
+bool save_Auktion(cAuktion& tempauktion, bool Update)
+{
+    VELMORA_PROC(
+        "ModData",
+        "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
+    cAuktion& a = tempauktion;
+    db::Database& db = sql::connection();
+    if (Update) {
+        db::Statement st = db.prepare(QStringLiteral(
+            "UPDATE TabAuktionenWatcher SET Preis = ?1, \"Höchstbieter\" = ?2, Sofortkaufen = ?3, "
+            "lBewertungK = ?4, Menge = ?5, Endet = ?6, FlagEigene = ?7, FlagGeboten = ?8, "
+            "bneu = ?9, bchecked = ?10, lIcon = ?11, letzteAktu = ?12, bebaycancel = ?13, "
+            "Gebote = ?14 WHERE StandardUser = ?15 AND Artikelnummer = ?16"));
+        st.bind(1, a.sPreis());
+        st.bind(2, support::HTMLDecode(a.sHöchstbieter()));
+        st.bind(3, a.sSofortkaufen());
+        st.bind(4, qint64(a.lBewertungK()));
+        st.bind(5, a.sMenge());
+        st.bind(6, a.dEndet());
+        st.bind(7, a.bEigene());
+        st.bind(8, a.bGeboten());
+        st.bind(9, a.bNeu());
+        st.bind(10, a.bchecked());
+        st.bind(11, qint64(a.lIcon()));
+        st.bind(12, a.dLetzteAktu());
+        st.bind(13, a.bEbaycancel());
+        st.bind(14, qint64(a.lGebote()));
+        st.bind(15, user());
+        st.bind(16, a.sArtikelnummer());
+        VELMORA_LINE;
+        st.exec();
+        return true;
+    }
+    const Settings& s = settings();
+    db::Statement st = db.prepare(QStringLiteral(
+        "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
+        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
+        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
+        "bRedlist, lIcon, letzteAktu, bebaycancel, bKalender, bTikora, bchecked) VALUES (?1, ?2, "
+        "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
+        "?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)"));
+    st.bind(1, a.sArtikelnummer());
+    st.bind(2, support::HTMLDecode(a.sBezeichnung()));
+    st.bind(3, a.sPreis());
+    st.bind(4, a.dEndet());
+    st.bind(5, support::HTMLDecode(a.sHöchstbieter()));
+    st.bind(6, a.sSofortkaufen());
+    st.bind(7, a.sMenge());
+    st.bind(8, a.sBild());
+    st.bind(9, a.bEigene());
+    st.bind(10, a.bGeboten());
+    st.bind(11, qint64(a.lGebote()));
+    st.bind(12, support::HTMLDecode(a.sverkauf()));
+    st.bind(13, user());
+    st.bind(14, qint64(a.lCat0()));
+    st.bind(15, qint64(a.lCat1()));
+    st.bind(16, qint64(a.lCat2()));
+    st.bind(17, qint64(a.lCat3()));
+    st.bind(18, qint64(a.lCat4()));
+    st.bind(19, qint64(a.lBewertungV()));
+    st.bind(20, qint64(a.lBewertungK()));
+    st.bind(21, true);
+    st.bind(22, false);
+    st.bind(23, false);
+    st.bind(24, qint64(a.lIcon()));
+    st.bind(25, a.dLetzteAktu());
+    st.bind(26, false);
+    st.bind(27, s.lQNFremde == 1);
+    st.bind(28, s.lTikora == 1);
+    st.bind(29, true);
+    VELMORA_LINE;
+    st.exec();
+    return true;
+}
+
+bool save_checked(const QString& Artikelnummer, bool checked)
+{
+    VELMORA_PROC(
+        "ModData",
+        "Public Function save_checked(Artikelnummer As String, checked As Boolean) As Boolean");
+    setColumn("bchecked", Artikelnummer, flagValue(checked));
+    return true;
+}
+
+bool save_bneu(const QString& Artikelnummer, bool checked)
+{
+    VELMORA_PROC(
+        "ModData",
+        "Public Function save_bneu(Artikelnummer As String, checked As Boolean) As Boolean");
+    try {
+        setColumn("bneu", Artikelnummer, flagValue(checked));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool save_bRoteListe(const QString& Artikelnummer)
+{
+    VELMORA_PROC("ModData", "Public Function save_bRoteListe(Artikelnummer As String) As Boolean");
+    setColumn("bRedlist", Artikelnummer, flagValue(true));
+    return true;
+}
+
+bool save_bTikora_Auktion(const QString& Artikelnummer)
+{
+    VELMORA_PROC("ModData",
+                 "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
+    setColumn("bTikora", Artikelnummer, flagValue(true));
+    return true;
+}
+
+bool save_bKalendar_Auktion(const QString& Artikelnummer)
+{
+    VELMORA_PROC("ModData",
+                 "Public Function save_bKalendar_Auktion(Artikelnummer As String) As Boolean");
+    setColumn("bKalender", Artikelnummer, flagValue(true));
+    return true;
+}
+
+bool save_Picture(const QString& Artikelnummer, const QString& pfad)
+{
+    VELMORA_PROC(
+        "ModData",
+        "Public Function save_Picture(Artikelnummer As String, pfad As String) As Boolean");
+    try {
+        setColumn("Bild", Artikelnummer, pfad);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void deleteAuktion(long tabid)
+{
+    VELMORA_PROC("ModData", "Public Function deleteAuktion(tabid As Long)");
+    errors::guard([&] {
+        db::Statement st = sql::connection().prepare(
+            QStringLiteral("DELETE FROM TabAuktionenWatcher WHERE tabid = ?1"));
+        st.bind(1, qint64(tabid));
+        VELMORA_LINE;
+        st.exec();
+    });
+}
+
+void Neudeletesub()
+{
+    VELMORA_PROC("ModData", "Public Sub Neudeletesub()");
+    errors::guard([&] {
+        db::Statement st = sql::connection().prepare(
+            QStringLiteral("UPDATE TabAuktionenWatcher SET bneu = 0 WHERE StandardUser = ?1"));
+        st.bind(1, user());
+        VELMORA_LINE;
+        st.exec();
+    });
+}
+
+bool save_EigenAuktionen(const QString& Artikelnummer)
+{
+    VELMORA_PROC("ModData",
+                 "Public Function save_EigenAuktionen(Artikelnummer As String) As Boolean");
+    try {
+        if (exist_Watcher(Artikelnummer))
+            return true;
+        db::Statement st =
+            sql::connection().prepare(QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, "
+                                                     "Eigene, StandardUser) VALUES (?1, '0', ?2)"));
+        st.bind(1, Artikelnummer).bind(2, user());
+        st.exec();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool exist_Watcher(const QString& Artikelnummer)
+{
+    VELMORA_PROC("modData", "Public Function exist_Watcher(Artikelnummer As String) As Boolean");
+    bool found = false;
+    errors::guard([&] {
+        db::Statement st = sql::connection().prepare(QStringLiteral(
+            "SELECT 1 FROM TabMorbekuEigene WHERE Artikelnummer = ?1 AND StandardUser = ?2"));
+        st.bind(1, Artikelnummer).bind(2, user());
+        VELMORA_LINE;
+        found = st.step();
+        st.reset();
+    });
+    return found;
+}
+
+std::vector<qint64> read_AllWatcherBad()
+{
+    VELMORA_PROC("ModData", "Public Function read_AllWatcherBad() As Collection");
+    std::vector<qint64> result;
+    ListWindow& list = theListWindow();
+    errors::guard([&] {
+        result.clear();
+        list.setProgressValue(0);
+        db::Statement st = sql::connection().prepare(
+            QStringLiteral("SELECT Artikelnummer FROM TabMorbekuEigene WHERE Artikelnummer NOT IN "
+                           "(SELECT Artikelnummer FROM TabAuktionenWatcher WHERE StandardUser = ?1 "
+                           "AND Artikelnummer IS NOT NULL) AND StandardUser = ?1") +
+            (settings().bEigeneauto ? QString() : QStringLiteral(" AND Eigene <> '1'")));
+        st.bind(1, user());
+        VELMORA_LINE;
+        while (st.step()) {
+            list.setProgressValue(list.progressValue() + 1);
+            result.push_back(leadingNumber(st.text(0)));
+            if (viewState().bAbbruch) {
+                st.reset();
+                break;
+            }
+            QCoreApplication::processEvents();
+        }
+    });
+    list.setProgressVisible(false);
+    return result;
+}
+
+bool Exist_Artikel(const QString& Artikelnummer)
+{
+    VELMORA_PROC("ModData", "Public Function Exist_Artikel(Artikelnummer As String) As Boolean");
+    bool found = false;
+    errors::guard([&] {
+        db::Statement st = sql::connection().prepare(QStringLiteral(
+            "SELECT 1 FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Artikelnummer = ?2"));
+        st.bind(1, user()).bind(2, Artikelnummer);
+        VELMORA_LINE;
+        found = st.step();
+        st.reset();
+    });
+    return found;
+}
+
+NameCollection read_Morbeku()
+{
+    VELMORA_PROC("ModData", "Public Function read_Morbeku() As Collection");
+    NameCollection names;
+    errors::guard([&] {
+        names.clear();
+        db::Statement st = sql::connection().prepare(
+            QStringLiteral("SELECT Morbeku FROM TabMorbeku WHERE StandardUser = ?1"));
+        st.bind(1, user());
+        VELMORA_LINE;
+        while (st.step())
+            names.add(st.text(0)); // a name there already in other letters is skipped
+    });
+    return names;
+}
+
+} // namespace velmora::watcher

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/db/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The watcher's statements: fixed texts, every value bound. Identifiers come
+// from the fixed lists here or, for the category name column, from the
+// category table's own columns.
+namespace velmora::watcher::sql {
+
+// The open connections; errors::Error 91 when one is not open.
+db::Database& connection();
+db::Database& categories();
+
+const QStringList& sortTexts();
+
+// The condition and order of a view (flags 1 to 6) with its values.
+struct View
+{
+    QString where;
+    QList<QVariant> values;
+    QString order;
+};
+// errors::Error 5 for a flag outside 1 to 6 or a sort text not in the list.
+View view(qint32 flag, const QString& seller, const QString& sortText);
+
+// The columns of a page row, in this order.
+enum PageColumn {
+    cTabid,
+    cArtikelnummer,
+    cBezeichnung,
+    cPreis,
+    cEndet,
+    cHoechstbieter,
+    cSofortkaufen,
+    cMenge,
+    cBild,
+    cFlagEigene,
+    cFlagGeboten,
+    cGebote,
+    cVerkauf,
+    cCat0,
+    cCat1,
+    cCat2,
+    cCat3,
+    cCat4,
+    cBewertungV,
+    cBewertungK,
+    cNeu,
+    cBeendet,
+    cRedlist,
+    cIcon,
+    cChecked,
+    cLetzteAktu,
+    cEbaycancel,
+    cKalender,
+    cTikora
+};
+// Rows `offset + 1` on of the view, at most `limit` of them (-1: no limit).
+db::Statement pageStatement(const View& v, long offset, long limit);
+qint64 count(const View& v);
+// Seller and highest seller rating, one row per seller.
+db::Statement sellerStatement(const View& v);
+
+// The category table's name column for the configured site, quoted; errors::Error
+// when the table has no such column.
+QString categoryNameColumn(db::Database& db);
+
+} // namespace velmora::watcher::sql

@@ -1,0 +1,94 @@
+#include "watcher/tests/WatcherDbFixture.h"
+
+#include "watcher/core/ListHelpers.h"
+#include "watcher/core/WatcherDb.h"
+
+#include "common/db/modData.h"
+
+namespace velmora::watcher::fakes {
+
+const QDateTime WatcherDbFixture::kNow(QDate(2005, 11, 20), QTime(19, 50, 10));
+
+void WatcherDbFixture::SetUp()
+{
+    m_suite.writeFile(QStringLiteral("bin/config.ini"),
+                      "[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
+    m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& e) {
+        m_reported.append(e);
+        return short(errors::Leave);
+    });
+    ASSERT_TRUE(InitDB());
+}
+
+void WatcherDbFixture::TearDown()
+{
+    colAuktionen().clear();
+    CloseDB2();
+    db::CloseDB();
+    errors::setPrompt(m_oldPrompt);
+}
+
+db::Database& WatcherDbFixture::shared()
+{
+    return *conDB();
+}
+
+db::Database& WatcherDbFixture::categories()
+{
+    return *conDB2();
+}
+
+void WatcherDbFixture::run(db::Database& db, const QString& sql,
+                           std::initializer_list<QVariant> values)
+{
+    db::Statement st = db.prepare(sql);
+    int i = 1;
+    for (const QVariant& v : values)
+        st.bind(i++, v);
+    st.exec();
+}
+
+QVariant WatcherDbFixture::scalar(db::Database& db, const QString& sql,
+                                  std::initializer_list<QVariant> values)
+{
+    db::Statement st = db.prepare(sql);
+    int i = 1;
+    for (const QVariant& v : values)
+        st.bind(i++, v);
+    if (!st.step())
+        return {};
+    QVariant v = st.value(0);
+    st.reset();
+    return v;
+}
+
+void WatcherDbFixture::addRow(const Row& r)
+{
+    const auto flag = [](bool b) { return QVariant(qint64(b ? -1 : 0)); };
+    run(shared(),
+        QStringLiteral("INSERT INTO TabAuktionenWatcher (StandardUser, Artikelnummer, Verkauf, "
+                       "Bezeichnung, Endet, bRedlist, bBeendet, bchecked, bneu, lBewertungV) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {r.user, r.item, r.seller, QString(QStringLiteral("Artikel ") + r.item),
+         r.end.isValid() ? QVariant(db::dateText(r.end)) : QVariant(), flag(r.redlist),
+         flag(r.ended), flag(r.checked), flag(r.neu), qint64(r.ratingV)});
+}
+
+void WatcherDbFixture::queue(const QString& user, const QString& item, const QString& eigene)
+{
+    run(shared(),
+        QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
+                       "VALUES (?, ?, ?)"),
+        {item, eigene, user});
+}
+
+void WatcherDbFixture::addCategory(qint64 number, bool main, const QString& name,
+                                   const QString& austrian)
+{
+    run(categories(),
+        QStringLiteral("INSERT INTO TabKategorien (Kategorie, Haupt, bezeichnung, ebayat) "
+                       "VALUES (?, ?, ?, ?)"),
+        {number, qint64(main ? 1 : 0), name, austrian.isEmpty() ? QVariant() : QVariant(austrian)});
+}
+
+} // namespace velmora::watcher::fakes

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "watcher/core/Desktop.h"
+#include "watcher/core/ListWindow.h"
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/core/cAuktion.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora::watcher::fakes {
+
+// Stands in for the list window while it lives and records what it was asked.
+class FakeListWindow : public ListWindow
+{
+public:
+    FakeListWindow() { setListWindow(this); }
+    ~FakeListWindow() override { setListWindow(nullptr); }
+
+    void setRemainingTimeTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+    void setMainTimerEnabled(bool enabled) override { mainTimer = enabled; }
+    void resetReloadTicks() override { ticks = 0; }
+    bool launcherLinked() const override { return linked; }
+    void linkExecute(const QString& command) override { sent.append(command); }
+    int progressMax() const override { return barMax; }
+    void setProgressMax(int max) override { barMax = max; }
+    int progressValue() const override { return barValue; }
+    void setProgressValue(int value) override { barValue = value; }
+    void setProgressVisible(bool visible) override { barVisible = visible; }
+    void subAddListe(const std::shared_ptr<cAuktion>& record) override { rows.append(record); }
+    void subClearListe2() override { sellerRows.clear(); }
+    void subAddListe2(const QString& sAnzahl, const QString& sverkauf,
+                      const QString& einzeln) override
+    {
+        sellerRows.append(sAnzahl + QLatin1Char('|') + sverkauf + QLatin1Char('|') + einzeln);
+    }
+    QString sellerRowToolTip(int index) const override { return tooltips.value(index); }
+    void labClick2_Click(int index) override { reloads.append(index); }
+    void setRefreshButtonVisible(bool visible) override { refreshVisible = visible; }
+    void enableall(bool flag) override
+    {
+        calls.append(flag ? "enableall(True)" : "enableall(False)");
+    }
+    void makecmdenable() override { calls.append("makecmdenable"); }
+    QString infoCaption() const override { return caption; }
+    void setInfoCaption(const QString& c) override { caption = c; }
+    bool titleIsRed(long id) const override { return redTitles.contains(id); }
+    long lZeilen() const override { return zeilen; }
+
+    std::optional<bool> timerEnabled;
+    std::optional<bool> mainTimer;
+    int ticks = 7;
+    bool linked = false;
+    QStringList sent;
+    int barMax = 0;
+    int barValue = 0;
+    std::optional<bool> barVisible;
+    QList<std::shared_ptr<cAuktion>> rows;
+    QStringList sellerRows;
+    QHash<int, QString> tooltips;
+    QList<int> reloads;
+    std::optional<bool> refreshVisible;
+    QStringList calls;
+    QString caption;
+    QSet<long> redTitles;
+    long zeilen = 1;
+};
+
+struct ShownMessage
+{
+    MessageIcon icon;
+    QString title;
+    QString text;
+};
+
+// Records what would have been opened and shown.
+class RecordingDesktop : public Desktop
+{
+public:
+    RecordingDesktop() { setDesktop(this); }
+    ~RecordingDesktop() override { setDesktop(nullptr); }
+
+    BrowserResult openInBrowser(const QString& address, bool newWindow) override
+    {
+        opened.append(address);
+        newWindows.append(newWindow);
+        return answer;
+    }
+    void message(MessageIcon icon, const QString& title, const QString& text) override
+    {
+        messages.append({icon, title, text});
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& m : messages)
+            t.append(m.text);
+        return t;
+    }
+
+    BrowserResult answer = BrowserResult::Opened;
+    QStringList opened;
+    QList<bool> newWindows;
+    QList<ShownMessage> messages;
+};
+
+// Fresh settings and list state before and after a test.
+struct SettingsReset
+{
+    SettingsReset() { reset(); }
+    ~SettingsReset() { reset(); }
+    static void reset()
+    {
+        settings() = Settings();
+        viewState() = ViewState();
+    }
+};
+
+} // namespace velmora::watcher::fakes

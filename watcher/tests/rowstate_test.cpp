@@ -1,0 +1,231 @@
+#include "watcher/tests/WatcherDbFixture.h"
+
+#include "watcher/core/RowState.h"
+#include "watcher/core/WatcherDb.h"
+
+using namespace velmora;
+using namespace velmora::watcher;
+using namespace velmora::watcher::fakes;
+
+namespace {
+
+class RowStateTest : public WatcherDbFixture
+{
+protected:
+    // Shows the member's rows as the list window would: colAuktionen and the row count.
+    void showAll()
+    {
+        read_Auktionen(All);
+        m_list.zeilen = long(colAuktionen().size()) + 1;
+        m_list.reloads.clear();
+    }
+    QString flags(const char* column)
+    {
+        db::Statement st =
+            shared().prepare(QStringLiteral("SELECT ") + QLatin1String(column) +
+                             QStringLiteral(" FROM TabAuktionenWatcher WHERE "
+                                            "StandardUser = 'hansi' ORDER BY Endet"));
+        QString out;
+        while (st.step())
+            out += st.flag(0) ? QLatin1Char('x') : QLatin1Char('.');
+        return out;
+    }
+};
+
+TEST_F(RowStateTest, SetAllBackEndsARun)
+{
+    struct Case
+    {
+        const char* name;
+        bool single;
+        bool linked;
+    };
+    const Case cases[] = {{"whole view", false, true}, {"single auctions", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeListWindow list;
+        viewState().bEinzelAktu = c.single;
+        viewState().bAktuOffen = true;
+        list.linked = c.linked;
+        setallBack();
+        EXPECT_EQ(list.barVisible, std::optional<bool>(false));
+        EXPECT_EQ(list.mainTimer, std::optional<bool>(true));
+        EXPECT_EQ(list.refreshVisible, std::optional<bool>(true));
+        EXPECT_EQ(list.calls, QStringList({"enableall(True)", "makecmdenable"}));
+        EXPECT_EQ(list.reloads, c.single ? QList<int>() : QList<int>({0}));
+        EXPECT_FALSE(viewState().bAktuOffen);
+        EXPECT_EQ(list.sent, c.linked ? QStringList({"QL-PE"}) : QStringList());
+    }
+    setListWindow(&m_list);
+}
+
+TEST_F(RowStateTest, MoveToTheRedList)
+{
+    const QString none = QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!");
+    moveRedList(2);
+    EXPECT_EQ(m_desktop.texts(), QStringList({none}));
+    EXPECT_TRUE(m_list.reloads.isEmpty());
+
+    addRow({.item = QStringLiteral("1"), .end = kNow.addSecs(-100), .ended = true});
+    addRow({.item = QStringLiteral("2"), .end = kNow.addSecs(-50)}); // ended by the clock only
+    addRow({.item = QStringLiteral("3"), .end = kNow.addSecs(-10), .ended = true});
+    addRow({.item = QStringLiteral("4"), .end = kNow.addDays(1)});
+    showAll();
+    m_desktop.messages.clear();
+
+    // One auction without its final refresh: the message, nothing changes.
+    moveRedList(1, 2);
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_EQ(m_desktop.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(m_desktop.messages[0].text,
+              QStringLiteral("Diese Auktion kann nur verschoben werden\rwenn nach der Beendigung "
+                             "noch eine Aktualisierung gemacht wurde.\rSo lange die Checkbox bei "
+                             "der beendeten Auktion noch vorhanden ist, kann die Auktion nicht "
+                             "verschoben werden!\rBitte aktualisieren Sie diese Auktion"));
+    EXPECT_EQ(flags("bRedlist"), QStringLiteral("...."));
+    EXPECT_TRUE(m_list.reloads.isEmpty());
+
+    moveRedList(1, 1);
+    EXPECT_EQ(flags("bRedlist"), QStringLiteral("x..."));
+    EXPECT_EQ(m_list.reloads, QList<int>({0}));
+
+    // All: the two ended ones move; the red title is counted.
+    m_desktop.messages.clear();
+    m_list.reloads.clear();
+    m_list.redTitles = {3}; // row of item 2
+    viewState().lVerkaeuferZeile = 4;
+    moveRedList(2);
+    EXPECT_EQ(flags("bRedlist"), QStringLiteral("x.x."));
+    EXPECT_EQ(m_desktop.texts(),
+              QStringList({QStringLiteral("1 konnten nicht verschoben werden, da die "
+                                          "Abschlussaktualisierung\rnoch nicht gemacht wurde.\rSo "
+                                          "lange die Checkbox bei der beendeten Auktion noch "
+                                          "vorhanden ist,\rkann die Auktion nicht verschoben "
+                                          "werden!\rBitte aktualisieren Sie die Auktionen")}));
+    EXPECT_EQ(m_list.reloads, QList<int>({0}));
+
+    m_list.reloads.clear();
+    moveRedList(3);
+    EXPECT_TRUE(m_list.reloads.isEmpty());
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
+TEST_F(RowStateTest, MarkOperations)
+{
+    addRow({.item = QStringLiteral("1"), .end = kNow.addDays(1), .checked = true, .neu = true});
+    addRow({.item = QStringLiteral("2"), .end = kNow.addDays(2)});
+    addRow({.item = QStringLiteral("3"), .end = kNow.addDays(3), .checked = true, .neu = true});
+    addRow({.user = QStringLiteral("grete"),
+            .item = QStringLiteral("1"),
+            .checked = true,
+            .neu = true});
+    viewState().lVerkaeuferZeile = 2;
+    struct Case
+    {
+        qint32 flag;
+        const char* after;
+        bool reload;
+    };
+    const Case cases[] = {
+        {3, ".x.", true}, {3, "x.x", true}, {1, "xxx", true}, {2, "...", true}, {4, "...", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        showAll();
+        demarkcheck(c.flag);
+        EXPECT_EQ(flags("bchecked"), QString::fromLatin1(c.after));
+        EXPECT_EQ(m_list.reloads, c.reload ? QList<int>({2}) : QList<int>());
+    }
+    showAll();
+    demarkneu();
+    EXPECT_EQ(flags("bneu"), QStringLiteral("..."));
+    EXPECT_EQ(m_list.reloads, QList<int>({2}));
+    EXPECT_EQ(scalar(shared(), QStringLiteral("SELECT bchecked + bneu FROM TabAuktionenWatcher "
+                                              "WHERE StandardUser = 'grete'"))
+                  .toLongLong(),
+              -2);
+}
+
+TEST_F(RowStateTest, StatusLine)
+{
+    viewState().lErsteZeile = 1;
+    viewState().lLetzteZeile = 100;
+    viewState().lAnzahlAuktionen = 250;
+    viewState().lVerkaeuferZeile = 3;
+    m_list.tooltips = {{3, QStringLiteral("7 : otto")}, {0, QStringLiteral(" Verkäufer")}};
+    struct Case
+    {
+        const char* view;
+        qint32 flag;
+        const char* before;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"S3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en)"},
+        {"T3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en)7 : otto"},
+        {"S1", 2, "", "Neue Auktionen wurden eingelesen"},
+        {"S2", 3, "", "Ausgewählte Auktionen wurden aktualisiert"},
+        {"S2", 4, "", "Info: Bild wird aus dem Web geladen!"},
+        {"T1", 5, "", "Info: Daten werden eingelesen!"},
+        {"S4", 6, "", "info: Tabelle wird gefüllt!"},
+        {"T4", 7, "", "Info: Keine Daten vorhanden7 : otto"},
+        {"T2", 9, "alt", "alt7 : otto"},
+        {"S2", 9, "alt", "alt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        settings().sTabindex = QString::fromLatin1(c.view);
+        m_list.caption = QString::fromUtf8(c.before);
+        makeInfo(c.flag);
+        EXPECT_EQ(m_list.caption, QString::fromUtf8(c.caption));
+    }
+    // The seller row "Alle" adds nothing.
+    settings().sTabindex = QStringLiteral("T2");
+    viewState().lVerkaeuferZeile = 0;
+    makeInfo(2);
+    EXPECT_EQ(m_list.caption, QStringLiteral("Neue Auktionen wurden eingelesen"));
+}
+
+TEST_F(RowStateTest, SellerListOfTheView)
+{
+    addRow({.item = QStringLiteral("1"),
+            .seller = QStringLiteral("otto"),
+            .end = kNow.addDays(1),
+            .ratingV = 12});
+    addRow({.item = QStringLiteral("2"),
+            .seller = QStringLiteral("otto"),
+            .end = kNow.addDays(1),
+            .ratingV = 40});
+    addRow({.item = QStringLiteral("3"), .seller = QStringLiteral("anna"), .end = kNow.addDays(1)});
+    addRow({.item = QStringLiteral("4"),
+            .seller = QStringLiteral("anna"),
+            .end = kNow.addDays(-2),
+            .redlist = true});
+    settings().lRedlist = 90;
+    settings().sTabindex = QStringLiteral("T2");
+    m_list.sellerRows = {QStringLiteral("old")};
+    Fillliste2();
+    EXPECT_EQ(m_list.sellerRows,
+              QStringList({"2|Verkäufer|Alle", "1|anna (0)|anna", "2|otto (40)|otto"}));
+    settings().sTabindex = QStringLiteral("S4");
+    Fillliste2();
+    EXPECT_EQ(m_list.sellerRows, QStringList({"1|Verkäufer|Alle", "1|anna (0)|anna"}));
+    EXPECT_TRUE(m_reported.isEmpty());
+    settings().sTabindex = QStringLiteral("X9");
+    Fillliste2();
+    EXPECT_EQ(m_reported.size(), 1);
+}
+
+TEST_F(RowStateTest, CategoryNameForTheDetailPane)
+{
+    addCategory(353, true, QStringLiteral("Sammeln & Seltenes"));
+    addCategory(5, false, QString());
+    settings().sKategorieSpalte = QStringLiteral("bezeichnung");
+    EXPECT_EQ(getKategorieName(QStringLiteral("353")), QStringLiteral("Sammeln && Seltenes"));
+    EXPECT_EQ(getKategorieName(QStringLiteral("5")), QStringLiteral("5"));
+    EXPECT_EQ(getKategorieName(QStringLiteral("77")), QStringLiteral("77"));
+    CloseDB2();
+    EXPECT_EQ(getKategorieName(QStringLiteral("353")), QStringLiteral("353"));
+}
+
+} // namespace

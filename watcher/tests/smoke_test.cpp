@@ -1,0 +1,41 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment environment(const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VELMORA_HOME"), home.path());
+    env.insert(QStringLiteral("VELMORA_REGISTRY_DIR"), home.path() + QStringLiteral("/reg"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    return env;
+}
+
+} // namespace
+
+// The program starts offscreen, a second start ends at once without a word,
+// and the first ends cleanly when told to.
+TEST(WatcherSmoke, StartsRefusesASecondAndQuits)
+{
+    QTemporaryDir home;
+    QProcess first;
+    first.setProcessEnvironment(environment(home));
+    first.start(QStringLiteral(LOTRAVA_EXE), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    EXPECT_FALSE(first.waitForFinished(1500))
+        << "exited early: " << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment(home));
+    second.start(QStringLiteral(LOTRAVA_EXE), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QWidget>
+
+// The look the watcher's small windows share: twips to pixels, the suite's
+// Arial (Liberation Sans), the light grey face.
+namespace velmora::watcher::ui {
+
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+inline QFont arial(qreal points, bool bold = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+inline void lightGreyFace(QWidget* w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace velmora::watcher::ui
