@@ -1,9 +1,9 @@
 // Reading 1,000 watched auctions into records and writing each back, against
 // the same statements run through the raw SQLite API with plain variables.
-#include "Database.h"
-#include "Globals.h"
-#include "Schema.h"
-#include "WatcherTable.h"
+#include "common/db/Database.h"
+#include "common/data/Globals.h"
+#include "common/db/Schema.h"
+#include "common/data/WatcherTable.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@ struct BenchDb
     BenchDb()
     {
         launcher::globals().sStandardUser = QStringLiteral("hansi");
+        launcher::useLauncherStandardUser();
         if (!db::openSharedDatabase(db, dir.filePath(QStringLiteral("bench.db")),
                                     QStringLiteral("bench")))
             std::abort();

@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "Schema.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>

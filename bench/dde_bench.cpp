@@ -1,8 +1,8 @@
 // Round trip of the conversation: an execute request, the server's handler sets
 // an item, the linked client sees the change. Run in one process and across two
 // (this program started again with --serve as the server).
-#include "DdeClient.h"
-#include "DdeServer.h"
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/DdeServer.h"
 
 #include <QCoreApplication>
 #include <QProcess>

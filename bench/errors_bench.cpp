@@ -1,4 +1,4 @@
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <benchmark/benchmark.h>
 

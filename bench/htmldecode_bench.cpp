@@ -1,4 +1,4 @@
-#include "modHTML2Text.h"
+#include "common/support/modHTML2Text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,2 +1,2 @@
 velmora_add_bench(bench_listdata SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/listdata_bench.cpp
-    LIBS VelmoraListData VelmoraSharedDb VelmoraTestSupport)
+    LIBS VelmoraData VelmoraSharedDb VelmoraTestSupport)

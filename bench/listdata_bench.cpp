@@ -1,9 +1,9 @@
-#include "CategoryImport.h"
-#include "Database.h"
-#include "Globals.h"
-#include "Schema.h"
-#include "SellerItems.h"
-#include "TempSuite.h"
+#include "common/data/CategoryImport.h"
+#include "common/db/Database.h"
+#include "common/data/Globals.h"
+#include "common/db/Schema.h"
+#include "common/data/SellerItems.h"
+#include "testsupport/TempSuite.h"
 
 #include <QCoreApplication>
 #include <QFile>

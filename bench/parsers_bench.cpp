@@ -1,7 +1,7 @@
 // Page parsers against one plain indexOf scan of the same page for a text
 // that is not in it. Each parser should cost a small multiple of that scan.
 
-#include "ParserSink.h"
+#include "marketplace-access/parsers/ParserSink.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "profile/Profile.h"
+#include "platform/profile/Profile.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

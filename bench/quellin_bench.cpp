@@ -1,6 +1,6 @@
-#include "ReplyBuffer.h"
-#include "clsEbay.h"
-#include "registry/Registry.h"
+#include "marketplace-access/ReplyBuffer.h"
+#include "marketplace-access/clsEbay.h"
+#include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

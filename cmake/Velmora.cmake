@@ -31,3 +31,24 @@ if(BUILD_TESTING)
     find_package(GTest REQUIRED)
     include(GoogleTest)
 endif()
+
+# velmora_add_shared_library(<name> EXPORT_DEFINE <DEFINE> SOURCES <files...>)
+# A shared library that exports only what its export macro marks. Its export
+# header follows one pattern (see platform/PlatformExport.h):
+#     #if defined(<DEFINE>)  -> Q_DECL_EXPORT  #else  -> Q_DECL_IMPORT
+# The library lands beside the programs' lib/ folder when installed. Link a
+# static library holding process-wide state (clock, registry store, error
+# reporter) into it only through that library's own shared form, never a copy.
+function(velmora_add_shared_library name)
+    cmake_parse_arguments(ARG "" "EXPORT_DEFINE" "SOURCES" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    if(ARG_EXPORT_DEFINE)
+        target_compile_definitions(${name} PRIVATE ${ARG_EXPORT_DEFINE})
+    endif()
+    # Static libraries linked in stay inside: only the marked API leaves.
+    target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()

@@ -1,6 +1,8 @@
-#include "QuellinSettings.h"
+#include "marketplace-access/QuellinSettings.h"
 
-#include "registry/Registry.h"
+#include "common/basic/Conversions.h"
+
+#include "platform/registry/Registry.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -36,21 +38,20 @@ const RoleSetting& roleSetting(ServerRole role)
 }
 
 // A whole number as the settings hold it: digits, or a decimal rounded half to even.
+// A text that is none throws.
 int wholeNumber(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
         return value.toInt();
     const QString text = value.toString().trimmed();
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (ok)
-        return n;
-    QString decimal = text;
-    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double d = decimal.toDouble(&ok);
-    if (ok && std::isfinite(d) && std::fabs(d) < 2147483647.0)
-        return int(std::nearbyint(d));
-    throw std::runtime_error("Typen unverträglich");
+    try {
+        const std::optional<double> d = basic::toNumber(text);
+        if (!d)
+            basic::failTypeMismatch();
+        return basic::CLng(*d);
+    } catch (const basic::ConversionError& e) {
+        throw std::runtime_error(e.description.toStdString());
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "ReplyBuffer.h"
+#include "marketplace-access/ReplyBuffer.h"
 
-#include "Cp1252.h"
+#include "marketplace-access/Cp1252.h"
 
 #include <QIODevice>
 #include <QList>

@@ -1,6 +1,7 @@
-#include "RequestTexts.h"
+#include "marketplace-access/RequestTexts.h"
 
-#include "Cp1252.h"
+#include "common/basic/Conversions.h"
+#include "marketplace-access/Cp1252.h"
 
 namespace velmora::quellin {
 
@@ -23,16 +24,6 @@ QString headerBlock(const QString& hostLine)
 QString requestText(const QString& prefix, const QString& path, const QString& headers)
 {
     return QStringLiteral("GET ") + prefix + path + QStringLiteral(" HTTP/1.1") + kEol + headers;
-}
-
-bool isDigit(QChar c, int base)
-{
-    const ushort u = c.unicode();
-    if (base == 8)
-        return u >= '0' && u <= '7';
-    if (base == 16)
-        return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-    return u >= '0' && u <= '9';
 }
 
 } // namespace
@@ -101,58 +92,7 @@ QByteArray encodeRequest(const QString& text)
 
 bool isNumeric(const QString& input)
 {
-    // Only blanks may surround the number; a line break makes it text.
-    qsizetype from = 0;
-    qsizetype to = input.size();
-    while (from < to && input[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && input[to - 1] == QLatin1Char(' '))
-        --to;
-    const QString text = input.mid(from, to - from);
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (n == 0)
-        return false;
-    if (text[0] == QLatin1Char('&') && n > 2) {
-        const QChar kind = text[1].toUpper();
-        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
-        if (base == 0)
-            return false;
-        for (i = 2; i < n; ++i) {
-            if (!isDigit(text[i], base))
-                return false;
-        }
-        return true;
-    }
-    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && isDigit(text[i], 10)) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(','))) {
-        ++i;
-        while (i < n && isDigit(text[i], 10)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-            ++i;
-        qsizetype exp = 0;
-        while (i < n && isDigit(text[i], 10)) {
-            ++i;
-            ++exp;
-        }
-        if (exp == 0)
-            return false;
-    }
-    return i == n;
+    return basic::IsNumeric(input);
 }
 
 } // namespace velmora::quellin

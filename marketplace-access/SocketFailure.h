@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuellinExport.h"
+#include "marketplace-access/QuellinExport.h"
 
 #include <QAbstractSocket>
 #include <QString>

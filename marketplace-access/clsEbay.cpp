@@ -1,6 +1,6 @@
-#include "clsEbay.h"
+#include "marketplace-access/clsEbay.h"
 
-#include "clsEbayState.h"
+#include "marketplace-access/clsEbayState.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -403,11 +403,7 @@ void clsEbay::setconnection(qint32 Seite, qint32 Anzahl)
 
 // ---- parsers ----
 
-#ifdef QUELLIN_HAS_PARSERS
 #define QUELLIN_PARSE(name) name(d->sReply, d->ctx, d->sink)
-#else
-#define QUELLIN_PARSE(name) ((void)0)
-#endif
 
 void clsEbay::AnalyzeData()
 {
@@ -457,19 +453,12 @@ void clsEbay::ReadEbayTime()
 
 QString clsEbay::GetBewertungDaten(const QString& bewertung)
 {
-#ifdef QUELLIN_HAS_PARSERS
     return quellin::GetBewertungDaten(bewertung, d->sink);
-#else
-    Q_UNUSED(bewertung);
-    return {};
-#endif
 }
 
 void clsEbay::runParser()
 {
-#ifdef QUELLIN_HAS_PARSERS
     parseReply(d->lRequestKind, d->sReply, d->ctx, d->sink);
-#endif
 }
 
 // ---- what the parsers raise ----

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "QuellinExport.h"
+#include "marketplace-access/Kategorien.h"
+#include "marketplace-access/QuellinExport.h"
 
 #include <QObject>
 #include <QString>
@@ -16,9 +17,6 @@ class QTcpSocket;
 class QTimer;
 
 namespace velmora::quellin {
-
-// Category numbers of an item page, elements 0 to 4.
-using Kategorien = std::array<qint32, 5>;
 
 class ParserSinkAdapter;
 struct ClsEbayState;

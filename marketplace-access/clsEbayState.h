@@ -2,10 +2,10 @@
 
 // Inside of clsEbay, shared by its request and transport halves.
 
-#include "QuellinSettings.h"
-#include "ReplyBuffer.h"
-#include "RequestTexts.h"
-#include "parsers/ParserSink.h"
+#include "marketplace-access/QuellinSettings.h"
+#include "marketplace-access/ReplyBuffer.h"
+#include "marketplace-access/RequestTexts.h"
+#include "marketplace-access/parsers/ParserSink.h"
 
 #include <QList>
 #include <QPointer>

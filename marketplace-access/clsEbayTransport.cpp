@@ -1,8 +1,8 @@
-#include "clsEbay.h"
+#include "marketplace-access/clsEbay.h"
 
-#include "Clock.h"
-#include "SocketFailure.h"
-#include "clsEbayState.h"
+#include "platform/Clock.h"
+#include "marketplace-access/SocketFailure.h"
+#include "marketplace-access/clsEbayState.h"
 
 #include <QNetworkProxy>
 #include <QPointer>

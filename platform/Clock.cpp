@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace velmora {
 
@@ -6,6 +6,13 @@ namespace {
 SystemClock g_systemClock;
 Clock* g_clock = nullptr;
 } // namespace
+
+Clock::~Clock() = default;
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
 
 Clock& Clock::instance()
 {

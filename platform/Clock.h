@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QDateTime>
 
 namespace velmora {
 
 // The one source of "now" for code that tests must be able to steer.
-class Clock
+class VELMORA_PLATFORM_EXPORT Clock
 {
 public:
-    virtual ~Clock() = default;
+    // Out of line, so the class's type information lives in the platform library alone.
+    virtual ~Clock();
     virtual QDateTime now() const = 0;
 
     // The process-wide clock: the system clock unless a test installed another.
@@ -17,10 +20,10 @@ public:
     static void setInstance(Clock* clock);
 };
 
-class SystemClock : public Clock
+class VELMORA_PLATFORM_EXPORT SystemClock : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override;
 };
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "FakeMarketplace.h"
+#include "testsupport/FakeMarketplace.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>

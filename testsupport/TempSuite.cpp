@@ -1,4 +1,4 @@
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QDir>
 #include <QFile>

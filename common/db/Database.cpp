@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "common/db/Database.h"
 
-#include "FileLock.h"
+#include "common/db/FileLock.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>

@@ -1,6 +1,6 @@
-#include "DbMessageBox.h"
+#include "common/db/DbMessageBox.h"
 
-#include "modData.h"
+#include "common/db/modData.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

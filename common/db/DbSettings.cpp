@@ -1,8 +1,8 @@
-#include "DbSettings.h"
+#include "common/db/DbSettings.h"
 
-#include "appdir/AppDir.h"
-#include "profile/Profile.h"
-#include "registry/Registry.h"
+#include "platform/appdir/AppDir.h"
+#include "platform/profile/Profile.h"
+#include "platform/registry/Registry.h"
 
 #include <QDir>
 

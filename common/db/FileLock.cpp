@@ -1,4 +1,4 @@
-#include "FileLock.h"
+#include "common/db/FileLock.h"
 
 #include <fcntl.h>
 #include <unistd.h>

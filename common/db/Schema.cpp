@@ -1,6 +1,6 @@
-#include "Schema.h"
+#include "common/db/Schema.h"
 
-#include "DbSettings.h"
+#include "common/db/DbSettings.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "common/db/Database.h"
 
 #include <QString>
 #include <QStringList>

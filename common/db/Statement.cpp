@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "common/db/Database.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>

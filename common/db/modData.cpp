@@ -1,10 +1,11 @@
-#include "modData.h"
+#include "common/db/modData.h"
 
-#include "Clock.h"
-#include "DbSettings.h"
-#include "ErrorReporter.h"
-#include "FileLock.h"
-#include "Schema.h"
+#include "platform/Clock.h"
+#include "common/db/DbSettings.h"
+#include "common/errors/Conversion.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/db/FileLock.h"
+#include "common/db/Schema.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -49,63 +50,16 @@ const QLocale& german()
     return l;
 }
 
-// A conversion that does not fit, as the programs report it.
-[[noreturn]] void typeMismatch()
-{
-    throw errors::Error(13, QStringLiteral("Typen unverträglich"));
-}
-
-// A date and a wall-clock time as written, with no time zone, so that a time
-// in the hour skipped at the change to summer time still reads.
-struct WallClock
-{
-    QDate date;
-    QTime time;
-};
-
-// The date forms a German program writes ("24.12.2005 18:05:09", "24.12.05 18:05",
-// "24.12.2005") and the stored form ("2005-12-24 18:05:09").
-std::optional<WallClock> germanWallClock(const QString& text)
-{
-    const QString t = text.trimmed();
-    const qsizetype blank = t.indexOf(QLatin1Char(' '));
-    const QString dayPart = blank < 0 ? t : t.left(blank);
-    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
-
-    QDate day = QDate::fromString(dayPart, QStringLiteral("d.M.yyyy"));
-    if (!day.isValid()) {
-        day = QDate::fromString(dayPart, QStringLiteral("d.M.yy"));
-        // Two-digit years 00-29 are this century, 30-99 the last one.
-        if (day.isValid() && day.year() < 1930)
-            day = day.addYears(100);
-    }
-    if (!day.isValid() && dayPart.size() == 10)
-        day = QDate::fromString(dayPart, QStringLiteral("yyyy-MM-dd"));
-    if (!day.isValid())
-        return std::nullopt;
-    if (timePart.isEmpty())
-        return WallClock{day, QTime(0, 0)};
-    QTime time = QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
-    if (!time.isValid())
-        time = QTime::fromString(timePart, QStringLiteral("H:mm"));
-    if (!time.isValid())
-        return std::nullopt;
-    return WallClock{day, time};
-}
-
-QDateTime germanDateTime(const QString& text)
-{
-    const auto w = germanWallClock(text);
-    return w ? QDateTime(w->date, w->time) : QDateTime();
-}
-
 QString sqlDate(const QString& Datum, bool withSeconds)
 {
-    const auto w = germanWallClock(Datum);
-    if (!w)
-        typeMismatch();
-    return w->date.toString(QStringLiteral("MM/dd/yyyy ")) +
-           w->time.toString(withSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+    const basic::WallClock w = errors::converted([&] {
+        const auto w = basic::wallClockFromText(Datum);
+        if (!w)
+            basic::failTypeMismatch();
+        return *w;
+    });
+    return w.date.toString(QStringLiteral("MM/dd/yyyy ")) +
+           w.time.toString(withSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
 }
 
 bool fileThere(const std::filesystem::path& p)
@@ -277,9 +231,7 @@ bool FileExists(const QString& path)
 double funCDbl(const QString& Text)
 {
     VELMORA_PROC("modData", "Public Function funCDbl(Text As String) As Double");
-    bool ok = false;
-    const double v = german().toDouble(Text.trimmed(), &ok);
-    return ok ? v : 0.0;
+    return basic::CDblOrZero(Text);
 }
 
 bool DBCompact(const QString& MDBPath, const QString& Password, float IdleTime)
@@ -349,12 +301,14 @@ bool DBCompact(const QString& MDBPath, const QString& Password, float IdleTime)
 
 QDateTime TextToDate(const QString& text)
 {
-    QDateTime d = germanDateTime(text);
-    if (!d.isValid())
-        d = germanDateTime(text.left(8));
-    if (!d.isValid())
-        typeMismatch();
-    return d;
+    return errors::converted([&] {
+        QDateTime d = basic::dateFromText(text);
+        if (!d.isValid())
+            d = basic::dateFromText(text.left(8));
+        if (!d.isValid())
+            basic::failTypeMismatch();
+        return d;
+    });
 }
 
 QString makeboolean(bool flag)
@@ -367,24 +321,7 @@ qint64 NullToLong(const QVariant& value)
 {
     if (value.isNull())
         return 0;
-    double d = 0;
-    bool ok = false;
-    if (value.typeId() == QMetaType::QString) {
-        const QString t = value.toString().trimmed();
-        const qint64 n = t.toLongLong(&ok);
-        d = ok ? double(n) : german().toDouble(t, &ok);
-    } else if (value.typeId() == QMetaType::Bool) {
-        return value.toBool() ? -1 : 0;
-    } else {
-        d = value.toDouble(&ok);
-    }
-    if (!ok)
-        typeMismatch();
-    // A long integer holds 32 bits; halves round to even.
-    d = std::nearbyint(d);
-    if (!(d >= -2147483648.0 && d <= 2147483647.0))
-        throw errors::Error(6, QStringLiteral("Überlauf"));
-    return qint64(d);
+    return errors::converted([&] { return basic::CLng(value); });
 }
 
 } // namespace velmora::db

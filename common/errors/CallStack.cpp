@@ -1,6 +1,6 @@
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 

@@ -1,5 +1,5 @@
-#include "ErrorReporter.h"
-#include "Report.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/errors/Report.h"
 
 #include <QCoreApplication>
 #include <QDebug>

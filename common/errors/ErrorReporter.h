@@ -22,6 +22,7 @@
 // Each thread keeps its own call-stack list; reports and the window belong to the
 // thread of the user interface.
 
+#include "common/errors/ErrorsExport.h"
 #include <QString>
 #include <QStringList>
 
@@ -41,12 +42,12 @@ struct Procedure
 };
 
 // "[frmAbout] Private Sub cmdOK_Click()"
-QString signature(const Procedure& proc);
+VELMORA_ERRORS_EXPORT QString signature(const Procedure& proc);
 // The name a report shows: "cmdOK_Click"; accessors "Flags [GET]", "bEbaycancel [LET]".
-QString procedureName(const QString& declaration);
+VELMORA_ERRORS_EXPORT QString procedureName(const QString& declaration);
 
 // Registers a procedure for the time it runs; use it through VELMORA_PROC.
-class ProcedureScope
+class VELMORA_ERRORS_EXPORT ProcedureScope
 {
 public:
     ProcedureScope(const Procedure& proc, int sourceLine,
@@ -79,12 +80,12 @@ private:
 };
 
 #define VELMORA_PROC(module, declaration)                                                          \
-    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};          \
+    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
     ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
 #define VELMORA_LINE velmoraProc_.at(__LINE__)
 
 // A run-time error with a number and a German description, as the report shows it.
-class Error : public std::exception
+class VELMORA_ERRORS_EXPORT Error : public std::exception
 {
 public:
     Error(int number, const QString& description,
@@ -115,7 +116,7 @@ enum Answer : short { Retry = 0, Next = 1, Leave = 2, End = 3 };
 // The exception being handled (call inside a catch block) with the procedure it
 // left and that procedure's line. Outside a catch block: the innermost live
 // registration with number 0.
-ErrorInfo pendingError();
+VELMORA_ERRORS_EXPORT ErrorInfo pendingError();
 
 // Reports the exception being handled under the given module and procedure and
 // returns the user's answer 0 to 3; the line is the caller's current one. For a
@@ -124,43 +125,43 @@ ErrorInfo pendingError();
 //         switch (OnError(QStringLiteral("frmOptions"), QStringLiteral("cmdKat_Click"))) { ... }
 //     }
 // On End the caller calls endProgram() and returns.
-short OnError(const QString& AktModul, const QString& AktProc);
+VELMORA_ERRORS_EXPORT short OnError(const QString& AktModul, const QString& AktProc);
 // Reports a known error; returns 0 to 3 (any other answer of a prompt reads as 2).
-short report(const ErrorInfo& error);
+VELMORA_ERRORS_EXPORT short report(const ErrorInfo& error);
 
 // Asks the user; the report window installs itself here. Tests install their own
 // so that no window is ever shown. Without any prompt every error answers Leave.
 using Prompt = std::function<short(const ErrorInfo&)>;
 // Installs `prompt` and returns the one it replaces.
-Prompt setPrompt(Prompt prompt);
+VELMORA_ERRORS_EXPORT Prompt setPrompt(Prompt prompt);
 
 // What "end" does; by default it quits every running event loop with exit code 1.
 using EndAction = std::function<void()>;
-EndAction setEndAction(EndAction action);
+VELMORA_ERRORS_EXPORT EndAction setEndAction(EndAction action);
 // Ends the program: runs the end action and, inside guard(), leaves every guarded
 // handler up to the outermost one at once (it throws EndRequested, which guard()
 // takes; code must not swallow it).
-void endProgram();
-struct EndRequested
+VELMORA_ERRORS_EXPORT void endProgram();
+struct VELMORA_ERRORS_EXPORT EndRequested
 {
 };
 
 // Registers a signature given as text (a copy of it; the fast path is VELMORA_PROC).
 // On return `a` holds the call-stack entry: "hh:mm:ss " + signature.
-void CallStack(QString& a);
+VELMORA_ERRORS_EXPORT void CallStack(QString& a);
 // The call-stack list, newest first, each entry as "hh:mm:ss [module] declaration".
-QStringList callStackEntries();
+VELMORA_ERRORS_EXPORT QStringList callStackEntries();
 // Empties the list (for tests; the programs never clear it).
-void clearCallStack();
+VELMORA_ERRORS_EXPORT void clearCallStack();
 // Changes with every registration, so a shown list can tell when to refresh.
-unsigned callStackVersion() noexcept;
+VELMORA_ERRORS_EXPORT unsigned callStackVersion() noexcept;
 
 namespace detail {
 // Reports the exception being handled at an event entry; 0 to 3.
-short answerPending();
-void runEndAction();
+VELMORA_ERRORS_EXPORT short answerPending();
+VELMORA_ERRORS_EXPORT void runEndAction();
 // Counts the guard() calls the current code runs inside.
-struct GuardDepth
+struct VELMORA_ERRORS_EXPORT GuardDepth
 {
     GuardDepth();
     ~GuardDepth();
@@ -180,8 +181,7 @@ struct GuardDepth
 //     }
 // A procedure may guard its own body the same way and then return what its
 // result holds. After "end" no guarded code goes on, nested guards included.
-template <class F>
-bool guard(F&& handler)
+template <class F> bool guard(F&& handler)
 {
     const detail::GuardDepth depth;
     for (;;) {
@@ -210,9 +210,41 @@ bool guard(F&& handler)
     }
 }
 
+// What became of a step that handles its own failures; see runHandled().
+enum class Handled { Done, Next, Leave };
+
+// Runs one step of a procedure that handles its own failures: a failure is
+// reported under `module` and `procedure`; retry runs the step again, next and
+// leave come back to the caller, end ends the program and comes back as leave.
+// The request to end the program passes through untouched.
+//     long n = 0;
+//     runHandled("modData", "funcCheckNullLng", [&] { n = convert(v); });
+template <class F> Handled runHandled(const char* module, const char* procedure, F&& step)
+{
+    for (;;) {
+        try {
+            step();
+            return Handled::Done;
+        } catch (const EndRequested&) {
+            throw;
+        } catch (...) {
+            switch (OnError(QString::fromLatin1(module), QString::fromLatin1(procedure))) {
+            case Retry:
+                continue;
+            case Next:
+                return Handled::Next;
+            case End:
+                endProgram();
+                return Handled::Leave;
+            default:
+                return Handled::Leave;
+            }
+        }
+    }
+}
+
 // A slot that runs its handler under guard(); see guarded().
-template <class F>
-struct Guarded
+template <class F> struct Guarded
 {
     F handler;
     template <class... A>
@@ -223,8 +255,7 @@ struct Guarded
 };
 
 // connect(timer, &QTimer::timeout, this, guarded([this] { ... }));
-template <class F>
-Guarded<std::decay_t<F>> guarded(F&& handler)
+template <class F> Guarded<std::decay_t<F>> guarded(F&& handler)
 {
     return {std::forward<F>(handler)};
 }

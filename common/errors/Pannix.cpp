@@ -1,4 +1,4 @@
-#include "Pannix.h"
+#include "common/errors/Pannix.h"
 
 #include <QApplication>
 #include <QClipboard>

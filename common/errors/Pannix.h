@@ -3,7 +3,7 @@
 // The error report window: shows the reported error, lets the user save, mail,
 // copy or print the report and answers with one of the four buttons.
 
-#include "Report.h"
+#include "common/errors/Report.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "Report.h"
+#include "common/errors/Report.h"
 
-#include "Clock.h"
-#include "appdir/AppDir.h"
+#include "platform/Clock.h"
+#include "platform/appdir/AppDir.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,7 +3,8 @@
 // The report the error window shows and writes: per-program options, the program
 // line, the report text and the report files beside the program.
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/errors/ErrorsExport.h"
 
 #include <QStringList>
 
@@ -24,22 +25,22 @@ struct Options
 
 // The fixed options of a program by its name ("Velmora", "Rezumo", ...); all off
 // for a name not in the table.
-Options optionsForProgram(const QString& program);
-void setOptions(const Options& options);
-Options options();
+VELMORA_ERRORS_EXPORT Options optionsForProgram(const QString& program);
+VELMORA_ERRORS_EXPORT void setOptions(const Options& options);
+VELMORA_ERRORS_EXPORT Options options();
 
 // The running program's file name without extension.
-QString programName();
+VELMORA_ERRORS_EXPORT QString programName();
 
 // The program line: empty until SetProgInfo or the first report sets it.
-void SetProgInfo(const QString& Text);
-QString progInfo();
+VELMORA_ERRORS_EXPORT void SetProgInfo(const QString& Text);
+VELMORA_ERRORS_EXPORT QString progInfo();
 // File name, two blanks, "V" and major.minor.revision.
-QString defaultProgInfo();
+VELMORA_ERRORS_EXPORT QString defaultProgInfo();
 
 // The error the window shows (the last one reported), and its four values.
-ErrorInfo lastError();
-QStringList errorValues();
+VELMORA_ERRORS_EXPORT ErrorInfo lastError();
+VELMORA_ERRORS_EXPORT QStringList errorValues();
 
 // The operating-system lines of a report. Tests may fix them.
 struct SystemInfo
@@ -50,40 +51,41 @@ struct SystemInfo
     int build = 0;
     QString servicePack;
 };
-SystemInfo systemInfo();
-void setSystemInfo(std::optional<SystemInfo> fixed);
+VELMORA_ERRORS_EXPORT SystemInfo systemInfo();
+VELMORA_ERRORS_EXPORT void setSystemInfo(std::optional<SystemInfo> fixed);
 
 // The part of `s` before its first NUL; empty when it holds none.
-QString LPSTRToVBString(const QString& s);
+VELMORA_ERRORS_EXPORT QString LPSTRToVBString(const QString& s);
 
 // The report text, every line ending with CR LF.
-void BuildReport(QString& text);
-QString buildReport();
+VELMORA_ERRORS_EXPORT void BuildReport(QString& text);
+VELMORA_ERRORS_EXPORT QString buildReport();
 
 // <program folder>/<program name><extension>
-QString reportPath(const QString& extension);
+VELMORA_ERRORS_EXPORT QString reportPath(const QString& extension);
 // Appends the report and an empty line to the report log (.EPT); false when it
 // cannot be written.
-bool AppendReport();
+VELMORA_ERRORS_EXPORT bool AppendReport();
 
 enum class SaveResult { Written, Declined, Failed };
 // Writes the report to the report file (.ERR). An existing file is replaced only
 // when `confirmOverwrite` (given the path) says yes.
-SaveResult saveReport(const std::function<bool(const QString& path)>& confirmOverwrite);
-QString overwriteQuestion(const QString& path);
-QString savedMessage(const QString& path);
+VELMORA_ERRORS_EXPORT SaveResult
+saveReport(const std::function<bool(const QString& path)>& confirmOverwrite);
+VELMORA_ERRORS_EXPORT QString overwriteQuestion(const QString& path);
+VELMORA_ERRORS_EXPORT QString savedMessage(const QString& path);
 
 // The report cut into printed lines: longer lines break at a blank and go on
 // after 20 blanks.
-QStringList printLines(const QString& report);
+VELMORA_ERRORS_EXPORT QStringList printLines(const QString& report);
 
 // The notice at the top of the window.
-QString noticeText();
+VELMORA_ERRORS_EXPORT QString noticeText();
 // The text shown before the mail program is called.
-QString mailMessage();
+VELMORA_ERRORS_EXPORT QString mailMessage();
 // The mail link, with the subject when the program's options ask for it.
-QString mailLink();
+VELMORA_ERRORS_EXPORT QString mailLink();
 // The publisher's web address, a bare host name.
-QString webAddress();
+VELMORA_ERRORS_EXPORT QString webAddress();
 
 } // namespace velmora::errors

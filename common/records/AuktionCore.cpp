@@ -1,4 +1,4 @@
-#include "AuktionCore.h"
+#include "common/records/AuktionCore.h"
 
 namespace velmora::records {
 

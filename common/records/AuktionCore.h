@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QDateTime>
 #include <QString>

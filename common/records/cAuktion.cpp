@@ -1,4 +1,4 @@
-#include "cAuktion.h"
+#include "common/records/cAuktion.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
-#include "cAuktionUhr.h"
+#include "common/records/cAuktionUhr.h"
 
-#include "Clock.h"
-#include "cAuktion.h"
+#include "platform/Clock.h"
+#include "common/records/cAuktion.h"
 
 namespace velmora::records {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AuktionCore.h"
+#include "common/records/AuktionCore.h"
 
 namespace velmora::records {
 

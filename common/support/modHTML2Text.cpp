@@ -1,6 +1,8 @@
-#include "modHTML2Text.h"
+#include "common/support/modHTML2Text.h"
 
-#include "ErrorReporter.h"
+#include "common/basic/Conversions.h"
+#include "common/errors/Conversion.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QLocale>
 #include <QStringDecoder>
@@ -49,26 +51,14 @@ void registerAgainIf(errors::ProcedureScope& scope, bool twice)
 qint32 clng(const QString& Text, bool twice)
 {
     REGISTER("Function funCLng(Text As String) As Long", twice);
-    const QString t = Text.trimmed();
-    bool ok = false;
-    const qint64 whole = t.toLongLong(&ok);
-    if (ok) {
-        if (whole < std::numeric_limits<qint32>::min() ||
-            whole > std::numeric_limits<qint32>::max())
-            return 0;
-        return qint32(whole);
+    const std::optional<double> d = basic::toNumber(Text);
+    if (!d)
+        return 0;
+    try {
+        return basic::CLng(*d);
+    } catch (const basic::ConversionError&) {
+        return 0;
     }
-    double d = QLocale(QLocale::German, QLocale::Germany).toDouble(t, &ok);
-    if (!ok)
-        d = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
-        return 0;
-    // Halves go to the even neighbour, as the platform's conversion rounds.
-    const double r = std::nearbyint(d);
-    if (r < double(std::numeric_limits<qint32>::min()) ||
-        r > double(std::numeric_limits<qint32>::max()))
-        return 0;
-    return qint32(r);
 }
 
 QString baseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut, bool twice)
@@ -99,6 +89,9 @@ QString baseConvert(const QString& NumIn, quint8 BaseIn, quint8 BaseOut, bool tw
         number += digit * std::pow(double(BaseIn), double(place));
         --place;
     }
+    // A number past the largest double would never be divided down to 0.
+    if (!std::isfinite(number))
+        errors::converted([] { basic::failOverflow(); });
     QString out;
     do {
         const int digit = int(std::fmod(number, double(BaseOut)));

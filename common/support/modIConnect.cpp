@@ -1,7 +1,7 @@
-#include "modIConnect.h"
+#include "common/support/modIConnect.h"
 
-#include "ErrorReporter.h"
-#include "Publisher.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/Publisher.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Echo.h"
+#include "platform/net/Echo.h"
 
 #include <QString>
 #include <QStringList>

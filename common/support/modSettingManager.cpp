@@ -1,6 +1,6 @@
-#include "modSettingManager.h"
+#include "common/support/modSettingManager.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 namespace velmora::support {
 

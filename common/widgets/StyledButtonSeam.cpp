@@ -1,4 +1,4 @@
-#include "StyledButtonSeam.h"
+#include "common/widgets/StyledButtonSeam.h"
 
 #include <QPushButton>
 

@@ -1,4 +1,4 @@
-#include "chbox.h"
+#include "common/widgets/chbox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

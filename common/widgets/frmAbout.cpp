@@ -1,8 +1,8 @@
-#include "frmAbout.h"
+#include "common/widgets/frmAbout.h"
 
-#include "ErrorReporter.h"
-#include "Publisher.h"
-#include "StyledButtonSeam.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/Publisher.h"
+#include "common/widgets/StyledButtonSeam.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,11 +1,11 @@
 // Item page parsers: new auction (kind 9), refresh (kind 11), high bidder
 // (kind 2) and the generic summary (kind 1).
 
-#include "PageDate.h"
-#include "ParserSink.h"
-#include "TextOps.h"
+#include "marketplace-access/parsers/PageDate.h"
+#include "marketplace-access/parsers/ParserSink.h"
+#include "marketplace-access/parsers/TextOps.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace velmora::quellin {
 

@@ -1,8 +1,8 @@
 // Listing page parsers: listed items with their high bidders (kind 8) and
 // listed items of a seller (kind 12).
 
-#include "ParserSink.h"
-#include "TextOps.h"
+#include "marketplace-access/parsers/ParserSink.h"
+#include "marketplace-access/parsers/TextOps.h"
 
 namespace velmora::quellin {
 

@@ -1,4 +1,4 @@
-#include "PageDate.h"
+#include "marketplace-access/parsers/PageDate.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "ParserSink.h"
+#include "marketplace-access/parsers/ParserSink.h"
 
 namespace velmora::quellin {
 

@@ -9,6 +9,7 @@
 // order the caller's handlers expect, and return; the transport raises
 // Finished afterwards. The parsers never raise Finished, start or bytesloaded.
 
+#include "marketplace-access/Kategorien.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -35,9 +36,6 @@ constexpr qint32 EbayTime = 10;       // ReadEbayTime
 constexpr qint32 Aktualisierung = 11; // AktualisierAuktionsdaten
 constexpr qint32 Seller = 12;         // Sellerproof
 } // namespace RequestKind
-
-// Category numbers of an item page, elements 0 to 4.
-using Kategorien = std::array<qint32, 5>;
 
 // Receiver of the parsers' events. clsEbay implements it (typically through a
 // small adapter that emits its signals of the same names). Every event is

@@ -1,8 +1,8 @@
 // Rating page parsers: overview (kind 3), count (kinds 3 and 5) and the
 // rating rows (kinds 6 and 7).
 
-#include "ParserSink.h"
-#include "TextOps.h"
+#include "marketplace-access/parsers/ParserSink.h"
+#include "marketplace-access/parsers/TextOps.h"
 
 #include <algorithm>
 

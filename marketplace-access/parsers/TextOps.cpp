@@ -1,4 +1,6 @@
-#include "TextOps.h"
+#include "marketplace-access/parsers/TextOps.h"
+
+#include "common/basic/Conversions.h"
 
 #include <QChar>
 #include <QVarLengthArray>
@@ -31,12 +33,20 @@ void failSubscript()
 
 void failOverflow()
 {
-    throw ParseFailure{6, QStringLiteral("Überlauf")};
+    try {
+        basic::failOverflow();
+    } catch (const basic::ConversionError& e) {
+        throw ParseFailure{e.number, e.description};
+    }
 }
 
 void failType()
 {
-    throw ParseFailure{13, QStringLiteral("Typen unverträglich")};
+    try {
+        basic::failTypeMismatch();
+    } catch (const basic::ConversionError& e) {
+        throw ParseFailure{e.number, e.description};
+    }
 }
 
 namespace {
@@ -344,109 +354,34 @@ PageText PageText::lastPiece(QStringView delimiter, Case cs) const
     return window(pos, m_len - pos);
 }
 
+namespace {
+
+// A conversion whose failure becomes the parsers' own.
+template <class F>
+auto parsed(F&& conversion) -> decltype(conversion())
+{
+    try {
+        return conversion();
+    } catch (const basic::ConversionError& e) {
+        throw ParseFailure{e.number, e.description};
+    }
+}
+
+} // namespace
+
 double leadingNumber(QStringView t)
 {
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    auto skip = [&] {
-        while (i < n && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n'))
-            ++i;
-    };
-    skip();
-    if (i + 1 < n && t[i] == u'&') {
-        const QChar k = t[i + 1].toUpper();
-        const int base = k == u'H' ? 16 : (k == u'O' ? 8 : 0);
-        if (base) {
-            i += 2;
-            quint64 v = 0;
-            int digits = 0;
-            for (;; ++i) {
-                skip();
-                if (i >= n)
-                    break;
-                const int d = digitValue(t[i]);
-                if (d < 0 || d >= base)
-                    break;
-                v = v * base + d;
-                if (v > 0xFFFFFFFFull)
-                    failOverflow();
-                ++digits;
-            }
-            if (base == 16 && digits <= 4 && v > 0x7FFF)
-                return double(qint64(v) - 0x10000);
-            if (v > 0x7FFFFFFF)
-                return double(qint64(v) - 0x100000000ll);
-            return double(v);
-        }
-    }
-    std::string buf;
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
-        if (t[i] == u'-')
-            buf += '-';
-        ++i;
-    }
-    bool any = false;
-    auto digits = [&] {
-        for (;;) {
-            skip();
-            if (i < n && isDigit(t[i])) {
-                buf += char(t[i].unicode());
-                any = true;
-                ++i;
-            } else {
-                break;
-            }
-        }
-    };
-    digits();
-    if (i < n && t[i] == u'.') {
-        buf += '.';
-        ++i;
-        digits();
-    }
-    if (!any)
-        return 0.0;
-    skip();
-    if (i < n && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
-        std::string exp = "e";
-        qsizetype j = i + 1;
-        while (j < n && (t[j] == u' ' || t[j] == u'\t' || t[j] == u'\n'))
-            ++j;
-        if (j < n && (t[j] == u'+' || t[j] == u'-'))
-            exp += char(t[j++].unicode());
-        bool expDigits = false;
-        for (; j < n; ++j) {
-            if (isDigit(t[j])) {
-                exp += char(t[j].unicode());
-                expDigits = true;
-            } else if (t[j] != u' ' && t[j] != u'\t' && t[j] != u'\n') {
-                break;
-            }
-        }
-        if (expDigits)
-            buf += exp;
-    }
-    double v = 0.0;
-    const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
-    if (res.ec == std::errc::result_out_of_range)
-        return buf[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-    return v;
+    return parsed([&] { return basic::Val(t); });
 }
 
 qint16 roundToInteger(double value)
 {
-    const double r = std::nearbyint(value);
-    if (!std::isfinite(r) || r < -32768.0 || r > 32767.0)
-        failOverflow();
-    return qint16(r);
+    return parsed([&] { return basic::CInt(value); });
 }
 
 qint32 roundToLong(double value)
 {
-    const double r = std::nearbyint(value);
-    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
-        failOverflow();
-    return qint32(r);
+    return parsed([&] { return basic::CLng(value); });
 }
 
 qint32 strictWholeNumber(QStringView text)

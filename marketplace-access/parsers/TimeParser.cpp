@@ -1,9 +1,9 @@
 // Official time page parser (kind 10).
 
-#include "ParserSink.h"
-#include "TextOps.h"
+#include "marketplace-access/parsers/ParserSink.h"
+#include "marketplace-access/parsers/TextOps.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace velmora::quellin {
 

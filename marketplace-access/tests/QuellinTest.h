@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clsEbay.h"
-#include "registry/Registry.h"
+#include "marketplace-access/clsEbay.h"
+#include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
-#include "QuellinTest.h"
+#include "marketplace-access/tests/QuellinTest.h"
 
-#include "FakeMarketplace.h"
-#include "SocketFailure.h"
-#include "TempSuite.h"
+#include "testsupport/FakeMarketplace.h"
+#include "marketplace-access/SocketFailure.h"
+#include "testsupport/TempSuite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "QuellinTest.h"
+#include "marketplace-access/tests/QuellinTest.h"
 
-#include "FakeMarketplace.h"
-#include "TempSuite.h"
+#include "testsupport/FakeMarketplace.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "ReplyBuffer.h"
+#include "marketplace-access/ReplyBuffer.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "RequestTexts.h"
+#include "marketplace-access/RequestTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SocketFailure.h"
+#include "marketplace-access/SocketFailure.h"
 
 #include <gtest/gtest.h>
 

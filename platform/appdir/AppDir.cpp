@@ -1,4 +1,4 @@
-#include "AppDir.h"
+#include "platform/appdir/AppDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

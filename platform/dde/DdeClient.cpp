@@ -1,6 +1,6 @@
-#include "DdeClient.h"
+#include "platform/dde/DdeClient.h"
 
-#include "DdeServer.h"
+#include "platform/dde/DdeServer.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>

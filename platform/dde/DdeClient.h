@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DdeFrame.h"
+#include "platform/dde/DdeFrame.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,7 +22,7 @@ public:
     explicit DdeClient(QObject* parent = nullptr);
     ~DdeClient() override;
 
-    void connectToServer(const QString& service, const QString& topic, int timeoutMs = 10000);
+    void connectToServer(const QString& service, const QString& topic, int timeoutMs = kDefaultTimeoutMs);
     // Ends the conversation without further signals.
     void disconnectFromServer();
     bool isConnected() const { return m_state == State::Connected; }
@@ -71,7 +71,7 @@ private:
 
     State m_state = State::Unconnected;
     QString m_topic;
-    int m_timeout = 10000;
+    int m_timeout = kDefaultTimeoutMs;
     qint64 m_connectDeadline = 0;
     QLocalSocket* m_socket = nullptr;
     quint64 m_generation = 0; // tells answers about an earlier socket apart

@@ -1,4 +1,4 @@
-#include "DdeFrame.h"
+#include "platform/dde/DdeFrame.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

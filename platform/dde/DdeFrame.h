@@ -21,6 +21,8 @@ enum class Kind : quint8 {
 
 constexpr quint32 kProtocolVersion = 1;
 // Far above any item text; a larger length can only be garbage.
+// How long either side waits for the other: an answer, or a new peer's greeting.
+constexpr int kDefaultTimeoutMs = 10000;
 constexpr quint32 kMaxBody = 8u * 1024 * 1024;
 
 struct Message

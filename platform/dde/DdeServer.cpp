@@ -1,13 +1,14 @@
-#include "DdeServer.h"
+#include "platform/dde/DdeServer.h"
 
-#include "DdeLog.h"
-#include "RuntimeDir.h"
+#include "platform/dde/DdeLog.h"
+#include "platform/dde/RuntimeDir.h"
 
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -224,6 +225,15 @@ void DdeServer::onNewConnection()
         conn->socket = socket;
         m_connections.emplace(id, std::move(conn));
         connect(socket, &QLocalSocket::readyRead, this, [this, id] { onReadyRead(id); });
+        // A peer that never greets would hold its connection for ever.
+        auto* greeting = new QTimer(socket);
+        greeting->setSingleShot(true);
+        connect(greeting, &QTimer::timeout, this, [this, id] {
+            const auto it = m_connections.find(id);
+            if (it != m_connections.end() && !it->second->joined)
+                drop(id, QStringLiteral("no greeting within %1 ms").arg(m_greetingTimeoutMs));
+        });
+        greeting->start(m_greetingTimeoutMs);
         connect(socket, &QLocalSocket::disconnected, this, [this, id] {
             const auto it = m_connections.find(id);
             if (it == m_connections.end())

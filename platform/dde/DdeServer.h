@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DdeFrame.h"
+#include "platform/dde/DdeFrame.h"
 
 #include <QHash>
 #include <QObject>
@@ -50,6 +50,8 @@ public:
     QString item(const QString& name) const;
 
     int connectionCount() const { return int(m_connections.size()); }
+    // A new connection that has not greeted within this time is dropped.
+    void setGreetingTimeout(int ms) { m_greetingTimeoutMs = ms; }
 
     // Where the socket of a service lies; empty when the name is not usable.
     static QString socketPathFor(const QString& service, QString* error = nullptr);
@@ -87,6 +89,7 @@ private:
     QLocalServer* m_server = nullptr;
     std::unique_ptr<QLockFile> m_lock;
     quint64 m_nextId = 1;
+    int m_greetingTimeoutMs = kDefaultTimeoutMs;
     std::map<quint64, std::unique_ptr<Connection>> m_connections;
     QHash<QString, Item> m_items;
 };

@@ -1,4 +1,4 @@
-#include "RuntimeDir.h"
+#include "platform/dde/RuntimeDir.h"
 
 #include <QDir>
 #include <QFile>

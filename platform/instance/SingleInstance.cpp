@@ -1,7 +1,7 @@
-#include "SingleInstance.h"
+#include "platform/instance/SingleInstance.h"
 
-#include "DdeFrame.h"
-#include "RuntimeDir.h"
+#include "platform/dde/DdeFrame.h"
+#include "platform/dde/RuntimeDir.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Echo.h"
+#include "platform/net/Echo.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -1,4 +1,4 @@
-#include "TaskTracker.h"
+#include "platform/process/TaskTracker.h"
 
 #include <QFile>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "platform/profile/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,14 +82,20 @@ IniFile IniFile::fromText(const QString& text)
         body.remove(0, 1);
     }
     ini.m_crlf = body.contains(QLatin1String("\r\n"));
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     ini.m_endsWithNewline = body.endsWith(QLatin1Char('\n'));
     if (ini.m_endsWithNewline)
         body.chop(1);
+    // Each line keeps its own end, so a file of mixed ends stays as it was.
     const QStringList rows = body.split(QLatin1Char('\n'));
     ini.m_lines.reserve(rows.size());
-    for (const QString& row : rows)
-        ini.m_lines.append(parseLine(row));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString& row = rows[i];
+        const bool last = i + 1 == rows.size();
+        const bool crlf = row.endsWith(QLatin1Char('\r')) && (!last || ini.m_endsWithNewline);
+        Line line = parseLine(crlf ? row.chopped(1) : row);
+        line.crlf = crlf;
+        ini.m_lines.append(line);
+    }
     return ini;
 }
 
@@ -109,11 +115,10 @@ QString IniFile::text() const
     QString out;
     if (m_bom)
         out += QChar(0xFEFF);
-    const QLatin1String eol(m_crlf ? "\r\n" : "\n");
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         out += m_lines[i].raw;
         if (i + 1 < m_lines.size() || m_endsWithNewline)
-            out += eol;
+            out += m_lines[i].crlf ? QLatin1String("\r\n") : QLatin1String("\n");
     }
     return out;
 }
@@ -162,15 +167,36 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return std::nullopt;
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+bool IniFile::canWrite(const QString& section, const QString& key, const QString& value)
 {
+    const auto breaks = [](const QString& s) {
+        return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+    };
+    return !breaks(section) && !breaks(key) && !breaks(value) &&
+           !section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('='));
+}
+
+IniFile::Line IniFile::newLine(const QString& raw) const
+{
+    Line line = parseLine(raw);
+    line.crlf = m_crlf;
+    return line;
+}
+
+bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
+{
+    if (!canWrite(section, key, value))
+        return false;
     const QString raw = key + QLatin1Char('=') + value;
     int h = findSection(section);
     if (h < 0) {
+        // A last line that had no end gets one like the file's other lines.
+        if (!m_endsWithNewline && !m_lines.isEmpty())
+            m_lines.last().crlf = m_crlf;
         m_endsWithNewline = true;
-        m_lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
-        m_lines.append(parseLine(raw));
-        return;
+        m_lines.append(newLine(QLatin1Char('[') + section + QLatin1Char(']')));
+        m_lines.append(newLine(raw));
+        return true;
     }
     const int end = sectionEnd(h);
     int lastEntry = h;
@@ -179,17 +205,23 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
             continue;
         lastEntry = i;
         if (sameName(m_lines[i].name, key)) {
-            // Keep the stored spelling of the key.
+            // Keep the stored spelling of the key and the line's end.
+            const bool crlf = m_lines[i].crlf;
             m_lines[i] = parseLine(m_lines[i].name + QLatin1Char('=') + value);
             m_lines[i].value = value;
-            return;
+            m_lines[i].crlf = crlf;
+            return true;
         }
     }
-    Line line = parseLine(raw);
+    Line line = newLine(raw);
     line.value = value;
     m_lines.insert(lastEntry + 1, line);
-    if (lastEntry + 1 == m_lines.size() - 1)
+    if (lastEntry + 1 == m_lines.size() - 1) {
+        if (!m_endsWithNewline)
+            m_lines[lastEntry].crlf = m_crlf;
         m_endsWithNewline = true;
+    }
+    return true;
 }
 
 bool IniFile::removeKey(const QString& section, const QString& key)

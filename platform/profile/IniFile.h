@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ namespace velmora {
 
 // An INI text held as its lines, so a write keeps comments, malformed lines
 // and order exactly as they were. Sections and keys match without regard to case.
-class IniFile
+class VELMORA_PLATFORM_EXPORT IniFile
 {
 public:
     IniFile() = default;
@@ -24,7 +26,11 @@ public:
     QString text() const;
 
     std::optional<QString> value(const QString& section, const QString& key) const;
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // False, and the document unchanged, for an entry that could not be read
+    // back as written (see canWrite).
+    bool setValue(const QString& section, const QString& key, const QString& value);
+    // No line break anywhere, no "]" in the section name, no "=" in the key.
+    static bool canWrite(const QString& section, const QString& key, const QString& value);
     bool removeKey(const QString& section, const QString& key);
     bool removeSection(const QString& section);
     bool hasSection(const QString& section) const;
@@ -35,13 +41,16 @@ public:
     int malformedLines() const;
 
 private:
-    struct Line {
+    struct Line
+    {
         QString raw;
         enum Kind { Other, Section, Entry } kind = Other;
-        QString name;  // section name or key, trimmed
-        QString value; // entry value, trimmed
+        QString name;      // section name or key, trimmed
+        QString value;     // entry value, trimmed
+        bool crlf = false; // the line ended in CR LF
     };
     static Line parseLine(const QString& raw);
+    Line newLine(const QString& raw) const; // ends as the file's own lines do
     // Index range [begin, end) of the section's lines (header excluded); -1 when absent.
     int findSection(const QString& section) const;
     int sectionEnd(int headerIndex) const;
@@ -49,7 +58,7 @@ private:
     QList<Line> m_lines;
     bool m_endsWithNewline = true;
     bool m_bom = false;            // the file starts with a byte-order mark
-    bool m_crlf = false;           // the file's lines end in CR LF
+    bool m_crlf = false;           // new lines end in CR LF (the file had such lines)
     bool m_legacyEncoding = false; // the file was read as Windows-1252
 };
 

@@ -1,6 +1,6 @@
-#include "Profile.h"
+#include "platform/profile/Profile.h"
 
-#include "IniFile.h"
+#include "platform/profile/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,10 +41,10 @@ QString getString(const QString& file, const QString& section, const QString& ke
 bool setString(const QString& file, const QString& section, const QString& key,
                const QString& value)
 {
-    return modify(file, [&](IniFile& ini) {
-        ini.setValue(section, key, value);
-        return true;
-    });
+    // An entry that could not be read back as written leaves the file alone.
+    if (!IniFile::canWrite(section, key, value))
+        return false;
+    return modify(file, [&](IniFile& ini) { return ini.setValue(section, key, value); });
 }
 
 QString boolText(bool value)

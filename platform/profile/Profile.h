@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,22 +14,25 @@ constexpr int kDefaultBuffer = 255;
 
 // Value of section/key, or `def` when the file, section or key is missing.
 // A present but empty key gives "". The result is cut to `buffer - 1` characters.
-QString getString(const QString& file, const QString& section, const QString& key,
-                  const QString& def = QString(), int buffer = kDefaultBuffer);
+VELMORA_PLATFORM_EXPORT QString getString(const QString& file, const QString& section,
+                                          const QString& key, const QString& def = QString(),
+                                          int buffer = kDefaultBuffer);
 
 // Writes section/key; creates file, section and key as needed. False when the
 // file cannot be written.
-bool setString(const QString& file, const QString& section, const QString& key,
-               const QString& value);
+VELMORA_PLATFORM_EXPORT bool setString(const QString& file, const QString& section,
+                                       const QString& key, const QString& value);
 
 // "True"/"False", as the programs store Booleans.
-QString boolText(bool value);
-bool setBool(const QString& file, const QString& section, const QString& key, bool value);
+VELMORA_PLATFORM_EXPORT QString boolText(bool value);
+VELMORA_PLATFORM_EXPORT bool setBool(const QString& file, const QString& section,
+                                     const QString& key, bool value);
 
-bool deleteKey(const QString& file, const QString& section, const QString& key);
-bool deleteSection(const QString& file, const QString& section);
+VELMORA_PLATFORM_EXPORT bool deleteKey(const QString& file, const QString& section,
+                                       const QString& key);
+VELMORA_PLATFORM_EXPORT bool deleteSection(const QString& file, const QString& section);
 
-QStringList sectionNames(const QString& file);
-QStringList keyNames(const QString& file, const QString& section);
+VELMORA_PLATFORM_EXPORT QStringList sectionNames(const QString& file);
+VELMORA_PLATFORM_EXPORT QStringList keyNames(const QString& file, const QString& section);
 
 } // namespace velmora::profile

@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "profile/IniFile.h"
+#include "platform/profile/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,10 +162,11 @@ std::optional<QVariant> read(Hive hive, const QString& keyPath, const QString& n
 
 bool write(Hive hive, const QString& keyPath, const QString& name, const QVariant& value)
 {
-    return modify(hive, [&](IniFile& ini) {
-        ini.setValue(sectionName(keyPath), name, encode(value));
-        return true;
-    });
+    const QString section = sectionName(keyPath);
+    const QString stored = encode(value);
+    if (!IniFile::canWrite(section, name, stored))
+        return false;
+    return modify(hive, [&](IniFile& ini) { return ini.setValue(section, name, stored); });
 }
 
 bool deleteValue(Hive hive, const QString& keyPath, const QString& name)

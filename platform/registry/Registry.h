@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -14,14 +16,16 @@ namespace velmora::registry {
 enum class Hive { LocalMachine, CurrentUser };
 
 // Values are QString (text), qint64 (number) or QByteArray (binary).
-std::optional<QVariant> read(Hive hive, const QString& keyPath, const QString& name);
-bool write(Hive hive, const QString& keyPath, const QString& name, const QVariant& value);
-bool deleteValue(Hive hive, const QString& keyPath, const QString& name);
-bool deleteKey(Hive hive, const QString& keyPath);
-bool keyExists(Hive hive, const QString& keyPath);
-QStringList valueNames(Hive hive, const QString& keyPath);
+VELMORA_PLATFORM_EXPORT std::optional<QVariant> read(Hive hive, const QString& keyPath,
+                                                     const QString& name);
+VELMORA_PLATFORM_EXPORT bool write(Hive hive, const QString& keyPath, const QString& name,
+                                   const QVariant& value);
+VELMORA_PLATFORM_EXPORT bool deleteValue(Hive hive, const QString& keyPath, const QString& name);
+VELMORA_PLATFORM_EXPORT bool deleteKey(Hive hive, const QString& keyPath);
+VELMORA_PLATFORM_EXPORT bool keyExists(Hive hive, const QString& keyPath);
+VELMORA_PLATFORM_EXPORT QStringList valueNames(Hive hive, const QString& keyPath);
 
-QString storeDir();
-QString storeFile(Hive hive);
+VELMORA_PLATFORM_EXPORT QString storeDir();
+VELMORA_PLATFORM_EXPORT QString storeFile(Hive hive);
 
 } // namespace velmora::registry

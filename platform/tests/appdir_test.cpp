@@ -1,6 +1,6 @@
-#include "appdir/AppDir.h"
+#include "platform/appdir/AppDir.h"
 
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "profile/Profile.h"
+#include "platform/profile/Profile.h"
 
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -90,6 +90,60 @@ TEST(Profile, DeleteKeepsTheRestByteForByte)
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Other"), QStringLiteral("C"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("B")), QStringLiteral("2"));
+}
+
+TEST(Profile, ChangeKeepsMixedLineEndsByteForByte)
+{
+    test::TempSuite suite;
+    const QString ini = suite.configIni();
+    const struct
+    {
+        const char* name;
+        QByteArray before, after;
+        const char *section, *key;
+    } cases[] = {
+        {"changed key", "[Main]\r\nA=1\nB=2\r\n\n[User]\nC=3", "[Main]\r\nA=9\nB=2\r\n\n[User]\nC=3",
+         "Main", "A"},
+        {"new key at the end", "[Main]\nA=1\r\nB=2\n", "[Main]\nA=1\r\nB=2\nN=9\r\n", "Main", "N"},
+        {"new key, no final line end", "[Main]\nA=1\r\nB=2", "[Main]\nA=1\r\nB=2\r\nN=9\r\n",
+         "Main", "N"},
+        {"new section", "[Main]\r\nA=1\n", "[Main]\r\nA=1\n[New]\r\nN=9\r\n", "New", "N"},
+        {"line feeds only", "[Main]\nA=1\n", "[Main]\nA=1\nN=9\n", "Main", "N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(ini, c.before);
+        ASSERT_TRUE(profile::setString(ini, QLatin1String(c.section), QLatin1String(c.key),
+                                       QStringLiteral("9")));
+        EXPECT_EQ(readAll(ini), c.after);
+    }
+}
+
+TEST(Profile, EntriesThatCouldNotBeReadBackAreRefused)
+{
+    test::TempSuite suite;
+    const QString ini = suite.configIni();
+    const QByteArray before = "[Main]\r\nDatabase=velmora.db\r\n";
+    const struct
+    {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"User", "Username", "anna\n[Main]\nDatabase=evil.db"},
+        {"User", "Username", "anna\r"},
+        {"Us]er", "Username", "anna"},
+        {"User", "User=name", "anna"},
+        {"Us\ner", "Username", "anna"},
+        {"User", "User\nname", "anna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeAll(ini, before);
+        EXPECT_FALSE(profile::setString(ini, QString::fromUtf8(c.section),
+                                        QString::fromUtf8(c.key), QString::fromUtf8(c.value)));
+        EXPECT_EQ(readAll(ini), before);
+    }
+    EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Database")),
+              QStringLiteral("velmora.db"));
 }
 
 TEST(Profile, ByteOrderMarkIsNoPartOfTheFirstSection)

@@ -1,4 +1,4 @@
-#include "profile/Profile.h"
+#include "platform/profile/Profile.h"
 
 // Test helper: writes <prefix>0..<prefix>N-1 into section S of the given file.
 int main(int argc, char** argv)

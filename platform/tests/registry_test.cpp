@@ -1,6 +1,6 @@
-#include "registry/Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QDir>
 #include <QFile>

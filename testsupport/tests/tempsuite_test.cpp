@@ -1,4 +1,4 @@
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Schema.h"
-#include "modData.h"
+#include "common/db/Schema.h"
+#include "common/db/modData.h"
 
-#include "FakeClock.h"
+#include "testsupport/FakeClock.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "common/db/Database.h"
 
 #include <QFile>
 #include <QTemporaryDir>

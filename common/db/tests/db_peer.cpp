@@ -3,7 +3,7 @@
 //   db_peer hold <path> <password>          holds the file open until stdin closes
 //   db_peer insert <path> <password> <n>    n rows, one short transaction each
 //   db_peer count <path> <password> <n>     reads the row count until it reaches n
-#include "Schema.h"
+#include "common/db/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "DbSettings.h"
-#include "ErrorReporter.h"
-#include "Schema.h"
-#include "modData.h"
+#include "common/db/DbSettings.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/db/Schema.h"
+#include "common/db/modData.h"
 
-#include "TempSuite.h"
-#include "registry/Registry.h"
+#include "testsupport/TempSuite.h"
+#include "platform/registry/Registry.h"
 
 #include <QFile>
 

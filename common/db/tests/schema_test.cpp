@@ -1,7 +1,7 @@
-#include "DbSettings.h"
-#include "Schema.h"
+#include "common/db/DbSettings.h"
+#include "common/db/Schema.h"
 
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QProcess>
 #include <QStandardPaths>

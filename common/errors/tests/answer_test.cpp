@@ -1,5 +1,5 @@
-#include "ErrorReporter.h"
-#include "PromptFixture.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/errors/tests/PromptFixture.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -144,4 +144,45 @@ TEST(Answer, EndStopsEveryGuardedLevel)
     EXPECT_FALSE(innerWentOn);
     EXPECT_FALSE(outerWentOn);
     EXPECT_EQ(prompt.reports.size(), 1u);
+}
+
+TEST(Answer, HandledStepCarriesOutEachAnswer)
+{
+    const struct
+    {
+        short answer;
+        Handled outcome;
+        int runs;
+        bool ended;
+    } cases[] = {
+        {Retry, Handled::Done, 2, false},
+        {Next, Handled::Next, 1, false},
+        {Leave, Handled::Leave, 1, false},
+        {End, Handled::Leave, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ScriptedPrompt prompt(c.answer);
+        bool ended = false;
+        const EndAction oldEnd = setEndAction([&] { ended = true; });
+        int runs = 0;
+        const Handled outcome = runHandled("modTest", "Step", [&] {
+            if (++runs == 1)
+                throw Error(6, QStringLiteral("Überlauf"));
+        });
+        setEndAction(oldEnd);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(ended, c.ended);
+        ASSERT_EQ(prompt.reports.size(), 1u);
+        EXPECT_EQ(prompt.reports[0].procedure, QStringLiteral("Step"));
+        EXPECT_EQ(prompt.reports[0].number, 6);
+    }
+}
+
+TEST(Answer, HandledStepLetsTheRequestToEndPass)
+{
+    ScriptedPrompt prompt(Retry);
+    EXPECT_THROW(runHandled("modTest", "Step", [] { throw EndRequested{}; }), EndRequested);
+    EXPECT_TRUE(prompt.reports.empty());
 }

@@ -1,6 +1,6 @@
-#include "ErrorReporter.h"
-#include "FakeClock.h"
-#include "PromptFixture.h"
+#include "common/errors/ErrorReporter.h"
+#include "testsupport/FakeClock.h"
+#include "common/errors/tests/PromptFixture.h"
 
 #include <gtest/gtest.h>
 

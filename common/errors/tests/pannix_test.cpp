@@ -1,7 +1,7 @@
-#include "FakeClock.h"
-#include "Pannix.h"
-#include "PromptFixture.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "common/errors/Pannix.h"
+#include "common/errors/tests/PromptFixture.h"
+#include "testsupport/TempSuite.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "FakeClock.h"
-#include "Pannix.h"
-#include "PromptFixture.h"
+#include "testsupport/FakeClock.h"
+#include "common/errors/Pannix.h"
+#include "common/errors/tests/PromptFixture.h"
 
 #include <QPdfDocument>
 #include <QPrinter>

@@ -1,7 +1,7 @@
-#include "FakeClock.h"
-#include "PromptFixture.h"
-#include "Report.h"
-#include "TempSuite.h"
+#include "testsupport/FakeClock.h"
+#include "common/errors/tests/PromptFixture.h"
+#include "common/errors/Report.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

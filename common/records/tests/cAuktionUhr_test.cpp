@@ -1,6 +1,6 @@
-#include "cAuktionUhr.h"
+#include "common/records/cAuktionUhr.h"
 
-#include "FakeClock.h"
+#include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
 

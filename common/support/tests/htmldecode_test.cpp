@@ -1,6 +1,6 @@
-#include "modHTML2Text.h"
+#include "common/support/modHTML2Text.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +231,28 @@ TEST(BaseConvert, Table)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(BaseConvert(u(c.in), quint8(c.from), quint8(c.to)), u(c.out));
     }
+}
+
+TEST(BaseConvert, NumberTooLongIsAnOverflowOfBaseConvert)
+{
+    const struct
+    {
+        QChar digit;
+        int count, base;
+    } cases[] = {{u'Z', 200, 36}, {u'F', 256, 16}, {u'9', 309, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const QString number(c.count, c.digit);
+        try {
+            BaseConvert(number, quint8(c.base), 10);
+            ADD_FAILURE() << "no failure";
+        } catch (const velmora::errors::Error& e) {
+            EXPECT_EQ(e.number(), 6);
+            EXPECT_EQ(velmora::errors::pendingError().procedure, QStringLiteral("BaseConvert"));
+        }
+    }
+    // One digit fewer still fits.
+    EXPECT_NE(BaseConvert(QString(308, u'9'), 10, 36), QStringLiteral("Error"));
 }
 
 TEST(funCLng, Table)

@@ -1,6 +1,6 @@
-#include "modIConnect.h"
+#include "common/support/modIConnect.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

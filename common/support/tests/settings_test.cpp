@@ -1,8 +1,8 @@
-#include "modSettingManager.h"
+#include "common/support/modSettingManager.h"
 
-#include "ErrorReporter.h"
+#include "common/errors/ErrorReporter.h"
 
-#include "TempSuite.h"
+#include "testsupport/TempSuite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "frmAbout.h"
+#include "common/widgets/frmAbout.h"
 
-#include "ErrorReporter.h"
-#include "Publisher.h"
-#include "TempSuite.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/Publisher.h"
+#include "testsupport/TempSuite.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParserSink.h"
+#include "marketplace-access/parsers/ParserSink.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "RecordingSink.h"
+#include "marketplace-access/parsers/tests/RecordingSink.h"
 
-#include "FakeClock.h"
+#include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RecordingSink.h"
+#include "marketplace-access/parsers/tests/RecordingSink.h"
 
 #include <gtest/gtest.h>
 

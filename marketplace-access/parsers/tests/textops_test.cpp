@@ -1,4 +1,4 @@
-#include "TextOps.h"
+#include "marketplace-access/parsers/TextOps.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "AppBarFixture.h"
+#include "platform/appbar/tests/AppBarFixture.h"
 
 using namespace velmora::appbar;
 

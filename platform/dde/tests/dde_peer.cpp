@@ -4,8 +4,8 @@
 // event a line, and ends when its input closes.
 // With "--serve SERVICE" it is a server instead: topic "Talk", item txtQR, every
 // command becomes the item's text; it prints "serving" once it listens.
-#include "DdeClient.h"
-#include "DdeServer.h"
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/DdeServer.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // The conversation between two processes: the server here, a client in dde_peer.
-#include "DdeClient.h"
-#include "DdeServer.h"
-#include "DdeTestUtil.h"
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/tests/DdeTestUtil.h"
 
 #include <QProcess>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
-#include "DdeClient.h"
-#include "DdeServer.h"
-#include "DdeTestUtil.h"
-#include "RuntimeDir.h"
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/tests/DdeTestUtil.h"
+#include "platform/dde/RuntimeDir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -280,6 +280,25 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
         EXPECT_TRUE(rg.waitFor(QStringLiteral("txtQR=") + value));
     }
     EXPECT_EQ(executes, 0);
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST(Dde, PeerThatNeverGreetsIsDroppedAfterTheWait)
+{
+    DdeServer server(uniqueService("mute"), kTalk);
+    server.setGreetingTimeout(300);
+    ASSERT_TRUE(server.listen());
+    QSignalSpy opened(&server, &DdeServer::connectionOpened);
+    DdeClient greeted;
+    greeted.connectToServer(server.service(), kTalk);
+    ASSERT_TRUE(opened.wait(5000));
+    QLocalSocket mute;
+    mute.connectToServer(server.socketPath());
+    ASSERT_TRUE(mute.waitForConnected(2000));
+    EXPECT_TRUE(waitUntil([&] { return mute.state() == QLocalSocket::UnconnectedState; }));
+    // The peer that greeted stays past the same wait.
+    QSignalSpy closed(&server, &DdeServer::connectionClosed);
+    EXPECT_FALSE(closed.wait(600));
     EXPECT_EQ(server.connectionCount(), 1);
 }
 

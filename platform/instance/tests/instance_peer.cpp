@@ -2,7 +2,7 @@
 // The first instance prints "first", then "another MESSAGE" for each later start,
 // and ends when its input closes; a later start prints "running told=1" (or 0)
 // and ends with 3.
-#include "SingleInstance.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,5 +1,5 @@
-#include "RuntimeDir.h"
-#include "SingleInstance.h"
+#include "platform/dde/RuntimeDir.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

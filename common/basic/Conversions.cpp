@@ -1,0 +1,290 @@
+#include "common/basic/Conversions.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace velmora::basic {
+
+namespace {
+
+inline bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+inline int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+bool isBaseDigit(QChar c, int base)
+{
+    const int d = digitValue(c);
+    return d >= 0 && d < base;
+}
+
+const QLocale& german()
+{
+    static const QLocale l(QLocale::German, QLocale::Germany);
+    return l;
+}
+
+} // namespace
+
+void failOverflow()
+{
+    throw ConversionError(6, QStringLiteral("Überlauf"));
+}
+
+void failTypeMismatch()
+{
+    throw ConversionError(13, QStringLiteral("Typen unverträglich"));
+}
+
+qint16 CInt(double value)
+{
+    // Halves go to the even neighbour.
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || r < -32768.0 || r > 32767.0)
+        failOverflow();
+    return qint16(r);
+}
+
+qint32 CLng(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
+        failOverflow();
+    return qint32(r);
+}
+
+std::optional<double> toNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    bool ok = false;
+    const qint64 whole = t.toLongLong(&ok);
+    if (ok)
+        return double(whole);
+    double d = german().toDouble(t, &ok);
+    if (!ok)
+        d = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+double CDblOrZero(QStringView text)
+{
+    return toNumber(text).value_or(0.0);
+}
+
+qint32 CLng(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    std::optional<double> d;
+    if (value.typeId() == QMetaType::QString) {
+        d = toNumber(value.toString());
+    } else {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (ok)
+            d = v;
+    }
+    if (!d)
+        failTypeMismatch();
+    return CLng(*d);
+}
+
+double Val(QStringView t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    auto skip = [&] {
+        while (i < n && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n'))
+            ++i;
+    };
+    skip();
+    if (i + 1 < n && t[i] == u'&') {
+        const QChar k = t[i + 1].toUpper();
+        const int base = k == u'H' ? 16 : (k == u'O' ? 8 : 0);
+        if (base) {
+            i += 2;
+            quint64 v = 0;
+            int digits = 0;
+            for (;; ++i) {
+                skip();
+                if (i >= n)
+                    break;
+                const int d = digitValue(t[i]);
+                if (d < 0 || d >= base)
+                    break;
+                v = v * base + d;
+                if (v > 0xFFFFFFFFull)
+                    failOverflow();
+                ++digits;
+            }
+            if (base == 16 && digits <= 4 && v > 0x7FFF)
+                return double(qint64(v) - 0x10000);
+            if (v > 0x7FFFFFFF)
+                return double(qint64(v) - 0x100000000ll);
+            return double(v);
+        }
+    }
+    std::string buf;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
+        if (t[i] == u'-')
+            buf += '-';
+        ++i;
+    }
+    bool any = false;
+    auto digits = [&] {
+        for (;;) {
+            skip();
+            if (i < n && isDigit(t[i])) {
+                buf += char(t[i].unicode());
+                any = true;
+                ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    digits();
+    if (i < n && t[i] == u'.') {
+        buf += '.';
+        ++i;
+        digits();
+    }
+    if (!any)
+        return 0.0;
+    skip();
+    if (i < n && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+        std::string exp = "e";
+        qsizetype j = i + 1;
+        while (j < n && (t[j] == u' ' || t[j] == u'\t' || t[j] == u'\n'))
+            ++j;
+        if (j < n && (t[j] == u'+' || t[j] == u'-'))
+            exp += char(t[j++].unicode());
+        bool expDigits = false;
+        for (; j < n; ++j) {
+            if (isDigit(t[j])) {
+                exp += char(t[j].unicode());
+                expDigits = true;
+            } else if (t[j] != u' ' && t[j] != u'\t' && t[j] != u'\n') {
+                break;
+            }
+        }
+        if (expDigits)
+            buf += exp;
+    }
+    double v = 0.0;
+    const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    if (res.ec == std::errc::result_out_of_range)
+        return buf[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return v;
+}
+
+bool IsNumeric(QStringView input)
+{
+    // Only blanks may surround the number; a line break makes it text.
+    qsizetype from = 0;
+    qsizetype to = input.size();
+    while (from < to && input[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && input[to - 1] == QLatin1Char(' '))
+        --to;
+    const QStringView text = input.mid(from, to - from);
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (n == 0)
+        return false;
+    if (text[0] == QLatin1Char('&') && n > 2) {
+        const QChar kind = text[1].toUpper();
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (base == 0)
+            return false;
+        for (i = 2; i < n; ++i) {
+            if (!isBaseDigit(text[i], base))
+                return false;
+        }
+        return true;
+    }
+    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(','))) {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            ++i;
+        qsizetype exp = 0;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++exp;
+        }
+        if (exp == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// The date forms a German program writes ("24.12.2005 18:05:09", "24.12.05 18:05",
+// "24.12.2005") and the stored form ("2005-12-24 18:05:09").
+std::optional<WallClock> wallClockFromText(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    const QString dayPart = blank < 0 ? t : t.left(blank);
+    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+
+    QDate day = QDate::fromString(dayPart, QStringLiteral("d.M.yyyy"));
+    if (!day.isValid()) {
+        day = QDate::fromString(dayPart, QStringLiteral("d.M.yy"));
+        // Two-digit years 00-29 are this century, 30-99 the last one.
+        if (day.isValid() && day.year() < 1930)
+            day = day.addYears(100);
+    }
+    if (!day.isValid() && dayPart.size() == 10)
+        day = QDate::fromString(dayPart, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return std::nullopt;
+    if (timePart.isEmpty())
+        return WallClock{day, QTime(0, 0)};
+    QTime time = QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(timePart, QStringLiteral("H:mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    return WallClock{day, time};
+}
+
+QDateTime dateFromText(const QString& text)
+{
+    const auto w = wallClockFromText(text);
+    return w ? QDateTime(w->date, w->time) : QDateTime();
+}
+
+} // namespace velmora::basic

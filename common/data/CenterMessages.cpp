@@ -1,0 +1,19 @@
+#include "common/data/CenterMessages.h"
+
+namespace velmora::launcher {
+
+namespace {
+CenterMessages* g_poster = nullptr;
+}
+
+CenterMessages* centerMessages()
+{
+    return g_poster;
+}
+
+void setCenterMessages(CenterMessages* poster)
+{
+    g_poster = poster;
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,199 @@
+#include "common/data/ReminderTable.h"
+
+#include "common/data/Globals.h"
+#include "common/data/RowValues.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modHTML2Text.h"
+#include "platform/Clock.h"
+
+namespace velmora::launcher {
+
+using records::cAuktion;
+using records::cAuktionUhr;
+namespace rv = rowvalues;
+
+long setErinnerung(long flag)
+{
+    VELMORA_PROC("modini", "Public Function setErinnerung(flag As Long) As Long");
+    switch (flag) {
+    case 0:
+        return 60;
+    case 1:
+        return 30;
+    case 2:
+        return 15;
+    case 3:
+        return 10;
+    case 4:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+ReminderTable::ReminderTable() {}
+
+ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
+
+void ReminderTable::checkTikoraData()
+{
+    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
+    const AuctionList auctions = read_Auktionen_Tikora();
+    for (const auto& a : auctions) {
+        // A failed copy is reported; going on takes the next auction.
+        if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a); }) ==
+            errors::Handled::Leave)
+            return;
+    }
+}
+
+AuctionList ReminderTable::read_Auktionen_Tikora()
+{
+    VELMORA_PROC("modData", "Public Function read_Auktionen_Tikora() As Collection");
+    AuctionList result;
+    bool left = false;
+    rv::readReporting("read_Auktionen_Tikora", result, [&] {
+        db::Statement st =
+            connectionOf(m_db, false)
+                .prepare(QStringLiteral(
+                    "select * from TabAuktionenWatcher w where not exists "
+                    "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
+                    "w.Artikelnummer) "
+                    "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
+        st.bind(1, globals().sStandardUser);
+
+        long id = 2;
+        while (st.step()) {
+            auto a = std::make_shared<cAuktion>();
+            a->setID(id++);
+            if (!rv::readValue(
+                    "read_Auktionen_Tikora",
+                    [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); }) ||
+                !rv::readValue("read_Auktionen_Tikora", [&] {
+                    a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet")));
+                })) {
+                left = true;
+                return;
+            }
+            a->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
+            a->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+            result.append(std::move(a));
+        }
+    });
+    if (left)
+        return {};
+    return result;
+}
+
+bool ReminderTable::save_Tikora(cAuktion& tempauktion)
+{
+    VELMORA_PROC("modData", "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
+    const Globals& g = globals();
+    const QDateTime end = tempauktion.dEndet();
+    const auto reminder = [&](long lead) {
+        return rv::minutesText(end.addSecs(-60 * setErinnerung(lead)));
+    };
+    // The test and the insert are one statement under the write lock, so a
+    // copy running at the same time in the countdown clock cannot slip in
+    // between them.
+    db::Database& conn = connectionOf(m_db, false);
+    db::Transaction tx(conn);
+    db::Statement st = conn.prepare(QStringLiteral(
+        "insert into TabTikora (Artikelnummer, Bezeichnung, Endet, Erinnerung1, Erinnerung2, "
+        "Erinnerung3, Popup, Message, FlagE1, FlagE2, FlagE3, StandardUser) "
+        "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12 where not exists "
+        "(select 1 from TabTikora where StandardUser = ?12 and Artikelnummer = ?1)"));
+    st.bind(1, tempauktion.sArtikelnummer());
+    st.bind(2, support::HTMLDecode(tempauktion.sBezeichnung()));
+    st.bind(3, rv::secondsText(end));
+    st.bind(4, reminder(g.StandardE1));
+    st.bind(5, reminder(g.StandardE2));
+    st.bind(6, reminder(g.StandardE3));
+    st.bind(7, g.Popup);
+    st.bind(8, g.Message);
+    st.bind(9, g.FlagE1);
+    st.bind(10, g.FlagE2);
+    st.bind(11, g.FlagE3);
+    st.bind(12, g.sStandardUser);
+    const int inserted = st.exec();
+    tx.commit();
+    return inserted > 0;
+}
+
+ReminderList ReminderTable::read_AuktionenTikora(long FlagE)
+{
+    VELMORA_PROC("modData", "Public Function read_AuktionenTikora(FlagE As Long) As Collection");
+    ReminderList result;
+    bool left = false;
+    rv::readReporting("read_AuktionenTikora", result, [&] { left = !readDue(FlagE, result); });
+    if (left)
+        return {};
+    return result;
+}
+
+bool ReminderTable::readDue(long FlagE, ReminderList& result)
+{
+    db::Database& conn = connectionOf(m_db, true);
+    colAuktionenUhr.clear();
+    if (FlagE < 1 || FlagE > 3)
+        throw errors::Error(3001,
+                            QStringLiteral("Ungültige Erinnerungsliste ") + QString::number(FlagE));
+    const QString n = QString::number(FlagE);
+    db::Statement st = conn.prepare(QStringLiteral("select * from TabTikora where FlagE") + n +
+                                    QStringLiteral(" <> 0 and Erinnerung") + n +
+                                    QStringLiteral(" < ?1 and StandardUser = ?2 order by Endet"));
+    const QDateTime now = Clock::instance().now();
+    st.bind(1, rv::secondsText(now)).bind(2, globals().sStandardUser);
+
+    long id = 2;
+    while (st.step()) {
+        auto r = std::make_shared<cAuktionUhr>();
+        r->setID(id);
+        const auto date = [&](const char* column, void (cAuktionUhr::*set)(const QDateTime&)) {
+            return rv::readValue("read_AuktionenTikora", [&] {
+                (r.get()->*set)(rv::requireDate(st, rv::column(st, column)));
+            });
+        };
+        const auto flag = [&](const char* column, void (cAuktionUhr::*set)(bool)) {
+            return rv::readValue("read_AuktionenTikora", [&] {
+                (r.get()->*set)(rv::requireFlag(st, rv::column(st, column)));
+            });
+        };
+        if (!date("Endet", &cAuktionUhr::setdEndet))
+            return false;
+        r->setbBeendet(r->dEndet() < now);
+        if (!flag("FlagE1", &cAuktionUhr::setbFlagE1) ||
+            !flag("FlagE2", &cAuktionUhr::setbFlagE2) ||
+            !flag("FlagE3", &cAuktionUhr::setbFlagE3) || !flag("Popup", &cAuktionUhr::setbpopup) ||
+            !flag("Message", &cAuktionUhr::setbMessage) ||
+            !date("Erinnerung1", &cAuktionUhr::setdErinnerung1) ||
+            !date("Erinnerung2", &cAuktionUhr::setdErinnerung2) ||
+            !date("Erinnerung3", &cAuktionUhr::setdErinnerung3))
+            return false;
+        r->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
+        r->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+        result.append({QStringLiteral("s") + QString::number(id), std::move(r)});
+        ++id;
+    }
+    return true;
+}
+
+bool ReminderTable::save_bFlag(const QString& Artikelnummer, long nummer)
+{
+    VELMORA_PROC("modData",
+                 "Public Function save_bFlag(Artikelnummer As String, nummer As Long) As Boolean");
+    if (nummer < 1 || nummer > 3)
+        throw errors::Error(3001,
+                            QStringLiteral("Ungültige Erinnerung ") + QString::number(nummer));
+    const QString n = QString::number(nummer);
+    db::Statement st =
+        connectionOf(m_db, false)
+            .prepare(QStringLiteral("update TabTikora set FlagE") + n +
+                     QStringLiteral(" = 0 where StandardUser = ? and Artikelnummer = ?"));
+    st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
+    st.exec();
+    return true;
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/data/WatcherTable.h"
+#include "common/records/cAuktionUhr.h"
+
+namespace velmora::launcher {
+
+// One due reminder, filed under "s" followed by the record's ID ("s2" first).
+struct KeyedReminder
+{
+    QString key;
+    std::shared_ptr<records::cAuktionUhr> record;
+};
+using ReminderList = QList<KeyedReminder>;
+
+// Lead time in minutes of a lead index: 0 → 60, 1 → 30, 2 → 15, 3 → 10, 4 → 5, else 0.
+long setErinnerung(long flag);
+
+// The launcher's side of the countdown clock's reminder table: copying the
+// auctions flagged for the clock, reading the due reminders and switching a
+// fired one off. Rows belong to the standard user of the moment.
+class ReminderTable
+{
+public:
+    // On the program's shared connection; the due-reminder read opens it when
+    // there is none yet.
+    ReminderTable();
+    // On a given connection.
+    explicit ReminderTable(db::Database& db);
+
+    // Copies every flagged auction not yet in the table, with the default
+    // reminders. A failed copy is reported; going on takes the next auction.
+    void checkTikoraData();
+    // The user's flagged auctions outside the ended list that have no reminder row yet.
+    AuctionList read_Auktionen_Tikora();
+    // Inserts the reminder row of one auction, unless the user has one for that
+    // item already (the countdown clock copies too): false then.
+    bool save_Tikora(records::cAuktion& tempauktion);
+
+    // The reminders of list 1, 2 or 3 that are on and due, by end time. Any
+    // other list number, like a value that cannot be read, goes to the
+    // reporter; leaving gives an empty list.
+    ReminderList read_AuktionenTikora(long FlagE);
+    // Switches reminder `nummer` (1 to 3) of the item off; any other number throws.
+    bool save_bFlag(const QString& Artikelnummer, long nummer);
+
+    // The due list of the reminder tick under way.
+    ReminderList colAuktionenUhr;
+
+private:
+    // False when the reader is to be left.
+    bool readDue(long FlagE, ReminderList& result);
+
+    db::Database* m_db = nullptr;
+};
+
+} // namespace velmora::launcher

@@ -1,0 +1,237 @@
+#include "common/data/WatcherTable.h"
+
+#include "common/data/Globals.h"
+#include "common/data/RowValues.h"
+#include "common/db/Database.h"
+#include "common/db/modData.h"
+#include "common/errors/Conversion.h"
+#include "common/errors/ErrorReporter.h"
+#include "platform/Clock.h"
+
+#include "common/support/modHTML2Text.h"
+#include <cmath>
+
+namespace velmora::launcher {
+
+using records::cAuktion;
+namespace rv = rowvalues;
+
+void useLauncherStandardUser()
+{
+    records::setStandardUserSource(&globals().sStandardUser);
+}
+
+long funcCheckNullLng(const QVariant& vWert)
+{
+    VELMORA_PROC("modData", "Function funcCheckNullLng(vWert As Variant) As Long");
+    if (vWert.isNull())
+        return 0;
+    // Going on or leaving both give 0.
+    long n = 0;
+    errors::runHandled("modData", "funcCheckNullLng",
+                       [&] { n = long(errors::converted([&] { return basic::CLng(vWert); })); });
+    return n;
+}
+
+db::Database& connectionOf(db::Database* given, bool openIfMissing)
+{
+    if (given)
+        return *given;
+    if (!db::sharedConnection() && openIfMissing)
+        db::InitDB();
+    if (db::Database* shared = db::sharedConnection())
+        return *shared;
+    throw errors::Error(91,
+                        QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+}
+
+WatcherTable::WatcherTable() {}
+
+WatcherTable::WatcherTable(db::Database& db) : m_db(&db) {}
+
+db::Database& WatcherTable::connection()
+{
+    return connectionOf(m_db, false);
+}
+
+AuctionList WatcherTable::read_Auktionen()
+{
+    VELMORA_PROC("modData", "Public Function read_Auktionen() As Collection");
+    AuctionList result;
+    bool left = false;
+    rv::readReporting("read_Auktionen", result, [&] { left = !readRows(result); });
+    if (left)
+        return {};
+    if (!result.isEmpty())
+        m_colAuktionen = result;
+    return result;
+}
+
+bool WatcherTable::readRows(AuctionList& result)
+{
+    const QString& me = globals().sStandardUser;
+    db::Statement st = connection().prepare(QStringLiteral(
+        "select * from TabAuktionenWatcher where StandardUser = ? and bRedlist = 0"));
+    st.bind(1, me);
+
+    bool first = true;
+    int cEndet = 0, cBeendet = 0, cVerkauf = 0, cBewK = 0, cBewV = 0, cNr = 0, cPreis = 0,
+        cHoechst = 0, cSofort = 0, cMenge = 0, cGebote = 0, cGeboten = 0, cChecked = 0;
+    long id = 2;
+    while (st.step()) {
+        if (first) {
+            cEndet = rv::column(st, "Endet");
+            cBeendet = rv::column(st, "bBeendet");
+            cVerkauf = rv::column(st, "Verkauf");
+            cBewK = rv::column(st, "lBewertungK");
+            cBewV = rv::column(st, "lBewertungV");
+            cNr = rv::column(st, "Artikelnummer");
+            cPreis = rv::column(st, "Preis");
+            cHoechst = rv::column(st, "Höchstbieter");
+            cSofort = rv::column(st, "Sofortkaufen");
+            cMenge = rv::column(st, "Menge");
+            cGebote = rv::column(st, "Gebote");
+            cGeboten = rv::column(st, "FlagGeboten");
+            cChecked = rv::column(st, "bchecked");
+            first = false;
+        }
+        auto a = std::make_shared<cAuktion>();
+        a->setID(id++);
+        // A date or flag that cannot be read goes to the reporter; going on
+        // leaves the member at its empty value, leaving ends the read.
+        if (!rv::readValue("read_Auktionen", [&] { a->setdEndet(rv::requireDate(st, cEndet)); }))
+            return false;
+        if (!rv::readValue("read_Auktionen",
+                           [&] { a->setbBeendet(rv::requireFlag(st, cBeendet)); }))
+            return false;
+        a->setsverkauf(st.text(cVerkauf));
+        a->setbEigene(a->sverkauf() == me);
+        a->setlBewertungK(rv::longValue(st, cBewK));
+        a->setlBewertungV(rv::longValue(st, cBewV));
+        a->setsArtikelnummer(st.text(cNr));
+        a->setsPreis(st.text(cPreis));
+        a->setsHöchstbieter(st.text(cHoechst));
+        a->setsSofortkaufen(st.text(cSofort));
+        a->setsMenge(st.text(cMenge));
+        a->setlGebote(rv::longValue(st, cGebote));
+        if (!rv::readValue("read_Auktionen",
+                           [&] { a->setbGeboten(rv::requireFlag(st, cGeboten)); }))
+            return false;
+        if (!rv::readValue("read_Auktionen",
+                           [&] { a->setbchecked(rv::requireFlag(st, cChecked)); }))
+            return false;
+        // Read through the getter, so an empty high bidder is "---" from here on;
+        // an empty own name never matches it.
+        if (a->sHöchstbieter() == me)
+            a->setbGeboten(true);
+        result.append(std::move(a));
+    }
+    return true;
+}
+
+bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
+{
+    VELMORA_PROC(
+        "modData",
+        "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
+    return Update ? updateAuction(tempauktion) : insertAuction(tempauktion);
+}
+
+bool WatcherTable::updateAuction(cAuktion& a)
+{
+    db::Statement st = connection().prepare(QStringLiteral(
+        "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
+        "lBewertungK = ?, Menge = ?, Endet = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
+        "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "
+        "where StandardUser = ? and Artikelnummer = ?"));
+    // One getter after the other in this order: the bid mark is taken before
+    // the icon rule may set it, so the row gets it with the next save.
+    st.bind(1, a.sPreis());
+    st.bind(2, support::HTMLDecode(a.sHöchstbieter()));
+    st.bind(3, a.sSofortkaufen());
+    st.bind(4, a.lBewertungK());
+    st.bind(5, a.sMenge());
+    st.bind(6, rv::secondsText(a.dEndet()));
+    st.bind(7, a.bEigene());
+    st.bind(8, a.bGeboten());
+    st.bind(9, a.bNeu());
+    st.bind(10, a.bchecked());
+    st.bind(11, a.lIcon());
+    st.bind(12, rv::secondsText(a.dLetzteAktu()));
+    st.bind(13, a.bEbaycancel());
+    st.bind(14, a.lGebote());
+    st.bind(15, globals().sStandardUser);
+    st.bind(16, a.sArtikelnummer());
+    st.exec();
+    return true;
+}
+
+bool WatcherTable::insertAuction(cAuktion& a)
+{
+    db::Statement st = connection().prepare(QStringLiteral(
+        "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
+        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
+        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
+        "bRedlist, lIcon, bchecked) values "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1)"));
+    st.bind(1, a.sArtikelnummer());
+    st.bind(2, support::HTMLDecode(a.sBezeichnung()));
+    st.bind(3, a.sPreis());
+    st.bind(4, rv::secondsText(a.dEndet()));
+    st.bind(5, support::HTMLDecode(a.sHöchstbieter()));
+    st.bind(6, a.sSofortkaufen());
+    st.bind(7, a.sMenge());
+    st.bind(8, a.sBild());
+    st.bind(9, a.bEigene());
+    st.bind(10, a.bGeboten());
+    st.bind(11, a.lGebote());
+    st.bind(12, support::HTMLDecode(a.sverkauf()));
+    st.bind(13, globals().sStandardUser);
+    st.bind(14, a.lCat0());
+    st.bind(15, a.lCat1());
+    st.bind(16, a.lCat2());
+    st.bind(17, a.lCat3());
+    st.bind(18, a.lCat4());
+    st.bind(19, a.lBewertungV());
+    st.bind(20, a.lBewertungK());
+    st.bind(21, a.lIcon());
+    st.exec();
+    return true;
+}
+
+bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
+{
+    VELMORA_PROC("modData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
+    db::Statement st =
+        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
+                                            "StandardUser = ? and Artikelnummer = ?"));
+    st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
+    st.exec();
+    return true;
+}
+
+bool WatcherTable::save_bebaycancel(const QString& Artikelnummer, bool checked)
+{
+    VELMORA_PROC("modData", "Public Function save_bebaycancel(Artikelnummer As String, checked As "
+                            "Boolean) As Boolean");
+    db::Statement st =
+        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bebaycancel = ? where "
+                                            "StandardUser = ? and Artikelnummer = ?"));
+    st.bind(1, checked).bind(2, globals().sStandardUser).bind(3, Artikelnummer);
+    st.exec();
+    return true;
+}
+
+bool WatcherTable::save_setEndet(const QString& Artikelnummer)
+{
+    VELMORA_PROC("modData", "Public Function save_setEndet(Artikelnummer As String) As Boolean");
+    db::Statement st = connection().prepare(QStringLiteral(
+        "update TabAuktionenWatcher set Endet = ? where StandardUser = ? and Artikelnummer = ?"));
+    st.bind(1, rv::secondsText(Clock::instance().now()))
+        .bind(2, globals().sStandardUser)
+        .bind(3, Artikelnummer);
+    st.exec();
+    return true;
+}
+
+} // namespace velmora::launcher

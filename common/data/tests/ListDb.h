@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/data/CenterMessages.h"
+#include "common/db/Database.h"
+#include "testsupport/TempSuite.h"
+
+#include <QList>
+#include <QString>
+
+namespace velmora::test {
+
+// A temporary program folder with a real encrypted shared database (whole schema)
+// and the standard user "ich".
+class ListDb
+{
+public:
+    ListDb();
+    ~ListDb();
+
+    db::Database& db() { return m_db; }
+    TempSuite& suite() { return m_suite; }
+    qint64 count(const QString& sql, const QStringList& values = {});
+    QStringList column(const QString& sql, const QStringList& values = {});
+    void run(const QString& sql, const QStringList& values = {});
+
+private:
+    TempSuite m_suite;
+    db::Database m_db;
+};
+
+// Records every notice posted while it lives.
+class RecordingPoster : public launcher::CenterMessages
+{
+public:
+    struct Notice
+    {
+        QString text;
+        long kind;
+        QString text2;
+        QString text3;
+    };
+    RecordingPoster() { launcher::setCenterMessages(this); }
+    ~RecordingPoster() override { launcher::setCenterMessages(nullptr); }
+    void AddCenterMessage(const QString& Text, long Kind, const QString& Text2,
+                          const QString& Text3) override
+    {
+        notices.append({Text, Kind, Text2, Text3});
+    }
+    QList<Notice> notices;
+};
+
+} // namespace velmora::test
