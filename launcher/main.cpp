@@ -1,21 +1,31 @@
-#include <QApplication>
-#include <QScreen>
-#include <QWidget>
+#include "common/db/DbMessageBox.h"
+#include "common/db/modData.h"
+#include "common/errors/Pannix.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "launcher/startup/ShownReporter.h"
+#include "launcher/startup/StartupUi.h"
+#include "launcher/startup/modGlobal.h"
+#include "platform/instance/SingleInstance.h"
 
-// The bar window; the full start-up builds on this.
+#include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    velmora::errors::installReportWindow(
+        velmora::errors::optionsForProgram(QStringLiteral("Velmora")));
+    velmora::db::installMessageBox();
+    velmora::controls::installZuvaroButtons();
 
-    QWidget bar;
-    bar.setObjectName(QStringLiteral("frmmain"));
-    bar.setWindowTitle(QStringLiteral("Center"));
-    // 1215 twips wide at 15 twips per pixel, full height of the work area, right edge.
-    const QRect area = QApplication::primaryScreen()->availableGeometry();
-    bar.setGeometry(area.right() - 81 + 1, area.top(), 81, area.height());
-    bar.setStyleSheet(QStringLiteral("background-color: #F3F3F3;"));
-    bar.show();
-    return app.exec();
+    const velmora::launcher::ShownReporter shown;
+    velmora::instance::SingleInstance instance(QStringLiteral("Velmora"));
+    velmora::launcher::StartupUi ui;
+    const auto started = velmora::launcher::Main(app.arguments().mid(1), ui, instance);
+    if (started != velmora::launcher::StartResult::Started)
+        return 0;
+    const int rc = app.exec();
+    velmora::db::CloseDB();
+    return rc;
 }

@@ -1,0 +1,95 @@
+#include "launcher/checklog/CheckLog.h"
+
+#include "common/errors/ErrorReporter.h"
+#include "common/suite/IniValues.h"
+#include "platform/Clock.h"
+#include "platform/appdir/AppDir.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QtDebug>
+
+namespace velmora::launcher {
+
+namespace {
+
+CheckLogMessage& messageHook()
+{
+    static CheckLogMessage hook = [](const QString& text) {
+        qCritical("%s", qUtf8Printable(text));
+    };
+    return hook;
+}
+
+[[noreturn]] void fileError(const QFile& file)
+{
+    throw errors::Error(75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + file.errorString());
+}
+
+// Written as UTF-8; a log from elsewhere may still be in the old 8-bit code page.
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252").decode(bytes);
+    return text;
+}
+
+} // namespace
+
+QString checkLogFile()
+{
+    return appdir::findFile(appdir::binDir(), QStringLiteral("Ablauf.txt"));
+}
+
+void WriteCheckLog(const QString& text)
+{
+    QFile file(checkLogFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        fileError(file);
+    const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + text +
+                         QStringLiteral("\r\n");
+    if (file.write(line.toUtf8()) < 0 || !file.flush())
+        fileError(file);
+}
+
+QString ShowCheckLog()
+{
+    QFile file(checkLogFile());
+    if (!file.exists())
+        return QStringLiteral("Keine Einträge vorhanden!");
+    if (!file.open(QIODevice::ReadOnly))
+        fileError(file);
+    QString text = decode(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast(); // the line end of the last entry starts no further line
+    QString shown;
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        shown += *it + QStringLiteral("\r\n");
+    return shown;
+}
+
+void deleteAblauftxt()
+{
+    VELMORA_PROC("modGlobal", "Public Sub deleteAblauftxt()");
+    QFile file(checkLogFile());
+    if (!file.exists())
+        return;
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    if (!file.remove() && messageHook())
+        messageHook()(QStringLiteral("Die Liste konnte nicht gelöscht werden. Fehler: ") +
+                      file.errorString());
+}
+
+CheckLogMessage setCheckLogMessage(CheckLogMessage hook)
+{
+    CheckLogMessage old = std::move(messageHook());
+    messageHook() = std::move(hook);
+    return old;
+}
+
+} // namespace velmora::launcher

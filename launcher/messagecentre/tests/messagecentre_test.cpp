@@ -1,0 +1,394 @@
+#include "launcher/messagecentre/MessageCentreModel.h"
+#include "launcher/messagecentre/frmQuorMessage.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::launcher;
+
+namespace {
+
+// Every character 90 twips wide (6 px), lines 195 twips high.
+class FixedMeasure : public TextMeasure
+{
+public:
+    int textWidth(const QString& text) const override { return int(text.size()) * 90; }
+    int charWidth(QChar) const override { return 90; }
+    int lineHeight() const override { return 195; }
+};
+
+// The line count as first written: the width of start..i-1 measured anew for
+// every character. The model's single pass must agree with it.
+long literalCountLines(QString& text, int w, const TextMeasure& m)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(", "));
+    text.replace(QLatin1Char('\r'), QLatin1String(", "));
+    text.replace(QLatin1Char('\n'), QLatin1String(", "));
+    if (m.textWidth(text) <= w)
+        return 1;
+    long lines = 1, start = 1, lastBlank = 0;
+    for (long i = 1;; ++i) {
+        if (i <= text.size() && text.at(i - 1) == QLatin1Char(' '))
+            lastBlank = i;
+        int width = 0;
+        for (long j = start; j <= i - 1; ++j)
+            width += m.charWidth(text.at(j - 1));
+        if (width > w - 30) {
+            ++lines;
+            if (lastBlank > start) {
+                start = lastBlank;
+            } else {
+                text.insert(i - 1, QLatin1Char(' '));
+                start = i + 1;
+            }
+        }
+        if (i >= text.size())
+            break;
+    }
+    return lines;
+}
+
+constexpr int kWorkW = 1024 * 15, kWorkH = 738 * 15;
+
+struct Model : ::testing::Test
+{
+    FixedMeasure measure;
+    MessageCentreModel m{measure, kWorkW, kWorkH};
+    long add(const QString& tag, const QString& text = QStringLiteral("kurz"), bool update = true)
+    {
+        return m.funAddMessage(text, QPixmap(), tag, update);
+    }
+};
+
+} // namespace
+
+TEST_F(Model, LoadsAtTheBottomRightWithTheTemplateLayout)
+{
+    EXPECT_EQ(m.form().width, 4500);
+    EXPECT_EQ(m.form().height, 450);
+    EXPECT_EQ(m.form().left, kWorkW - 4500);
+    EXPECT_EQ(m.form().top, kWorkH - 450);
+    EXPECT_EQ(m.heading(), QStringLiteral("Quor Velmora 2005 Message Center"));
+    EXPECT_EQ(m.closeButton().left, 4500 - 255 - 45);
+    EXPECT_EQ(m.lineY(), 285);
+    EXPECT_EQ(m.container().width, 4500 - 255 - 90);
+    EXPECT_EQ(m.labelWidth(), 4155 - 240 - 210);
+    EXPECT_FALSE(m.scrollMode());
+}
+
+TEST_F(Model, LineCountTable)
+{
+    const int w = m.labelWidth(); // 3705 twips: 41 characters fit
+    struct Case
+    {
+        QString in;
+        long lines;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("eins\r\nzwei"), 1, QStringLiteral("eins, zwei")},
+        {QStringLiteral("eins\rzwei\ndrei"), 1, QStringLiteral("eins, zwei, drei")},
+        {QStringLiteral("a\n\rb"), 1, QStringLiteral("a, , b")},
+        {QString(41, QLatin1Char('x')), 1, QString(41, QLatin1Char('x'))},
+        {QString(60, QLatin1Char('x')), 2,
+         QString(41, QLatin1Char('x')) + QLatin1Char(' ') + QString(19, QLatin1Char('x'))},
+        {QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj"), 2,
+         QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj")},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        QString text = c.in;
+        EXPECT_EQ(m.funCountLines(text, w), c.lines);
+        EXPECT_EQ(text, c.out);
+    }
+}
+
+TEST_F(Model, SinglePassLineCountAgreesWithTheLiteralCount)
+{
+    QRandomGenerator rng(4711);
+    const QString alphabet = QStringLiteral("ab  cdefghij\r\n xyzWORT");
+    for (int n = 0; n < 2000; ++n) {
+        QString text;
+        const int len = rng.bounded(0, 400);
+        for (int i = 0; i < len; ++i)
+            text += alphabet.at(rng.bounded(alphabet.size()));
+        const int w = rng.bounded(100, 4000);
+        QString a = text, b = text;
+        ASSERT_EQ(m.funCountLines(a, w), literalCountLines(b, w, measure)) << text.toStdString();
+        ASSERT_EQ(a, b);
+    }
+}
+
+TEST_F(Model, AddingGrowsUpwardsAndASameTagMovesToTheEnd)
+{
+    EXPECT_EQ(add(QStringLiteral("QR_#_")), 1);
+    EXPECT_EQ(m.notice(1).height, 195 + 90);
+    EXPECT_EQ(m.form().height, 450 + 285 + 15);
+    EXPECT_EQ(m.form().top + m.form().height, kWorkH);
+    EXPECT_EQ(m.iconRect(1).top, 90);
+    EXPECT_EQ(m.labelRect(1).top, 105);
+    EXPECT_EQ(add(QStringLiteral("QM_#_1")), 2);
+    EXPECT_EQ(m.iconRect(2).top, 105 + 285);
+    EXPECT_EQ(add(QStringLiteral("QK_#_s")), 3);
+    EXPECT_EQ(m.heading(), QStringLiteral("Quor Velmora 2005 Message Center (3)"));
+
+    EXPECT_EQ(add(QStringLiteral("QR_#_"), QStringLiteral("neu"), false), -1);
+    EXPECT_EQ(m.count(), 3);
+    EXPECT_EQ(add(QStringLiteral("QR_#_"), QStringLiteral("neu")), 3);
+    EXPECT_EQ(m.count(), 3);
+    EXPECT_EQ(m.notice(3).tag, QStringLiteral("QR_#_"));
+    EXPECT_EQ(m.notice(3).text, QStringLiteral("neu"));
+    EXPECT_EQ(m.notice(1).tag, QStringLiteral("QM_#_1"));
+    EXPECT_EQ(m.heading(), QStringLiteral("Quor Velmora 2005 Message Center (3)"));
+    // Tags compare with case.
+    EXPECT_EQ(add(QStringLiteral("qr_#_")), 4);
+}
+
+TEST_F(Model, TheSixthNoticeBringsTheScrollColumnAndTheWindowStops)
+{
+    for (int i = 1; i <= 5; ++i)
+        add(QString::number(i));
+    const int fiveHigh = m.form().height;
+    EXPECT_FALSE(m.scrollMode());
+    add(QStringLiteral("6"));
+    EXPECT_TRUE(m.scrollMode());
+    EXPECT_EQ(m.form().height, fiveHigh);
+    EXPECT_EQ(m.scrollTop(), m.container().height - m.scrollHeight() - 105);
+    EXPECT_EQ(m.slider().top, m.sliderMax());
+    EXPECT_EQ(m.downButton().top, fiveHigh - 255 - 45);
+
+    // Removing to five hides the column without shrinking; below that it shrinks.
+    EXPECT_TRUE(m.funKillMessage(1));
+    EXPECT_FALSE(m.scrollMode());
+    EXPECT_EQ(m.form().height, fiveHigh);
+    EXPECT_TRUE(m.funKillMessage(1));
+    EXPECT_EQ(m.form().height, fiveHigh - 300);
+    EXPECT_EQ(m.form().top + m.form().height, kWorkH);
+}
+
+TEST_F(Model, HoldsAtMost256Notices)
+{
+    for (int i = 1; i <= 256; ++i)
+        ASSERT_EQ(add(QString::number(i)), i);
+    EXPECT_EQ(add(QStringLiteral("257")), 0);
+    EXPECT_EQ(m.count(), 256);
+    for (int i = 256; i >= 1; --i)
+        ASSERT_TRUE(m.funKillMessage(1));
+    EXPECT_TRUE(m.closed());
+}
+
+TEST_F(Model, RemovingMovesTheLaterNoticesUpAndTheLastOneCloses)
+{
+    add(QStringLiteral("a"), QStringLiteral("eins"));
+    add(QStringLiteral("b"), QString(100, QLatin1Char('z')));
+    add(QStringLiteral("c"), QStringLiteral("drei"));
+    const int h3 = m.notice(3).height;
+    EXPECT_FALSE(m.funKillMessage(0));
+    EXPECT_FALSE(m.funKillMessage(4));
+    EXPECT_TRUE(m.funKillMessage(2));
+    EXPECT_EQ(m.count(), 2);
+    EXPECT_EQ(m.notice(2).tag, QStringLiteral("c"));
+    EXPECT_EQ(m.notice(2).text, QStringLiteral("drei"));
+    EXPECT_EQ(m.notice(2).height, h3);
+    EXPECT_EQ(m.iconRect(2).top, m.labelRect(1).top + m.labelRect(1).height);
+    EXPECT_EQ(m.heading(), QStringLiteral("Quor Velmora 2005 Message Center (2)"));
+    m.funKillMessage(1);
+    EXPECT_FALSE(m.closed());
+    m.funKillMessage(1);
+    EXPECT_TRUE(m.closed());
+}
+
+TEST_F(Model, ScrollStepsStopExactlyAtBothEnds)
+{
+    for (int i = 1; i <= 12; ++i)
+        add(QString::number(i));
+    const int end = m.container().height - m.scrollHeight() - 105;
+    EXPECT_EQ(m.scrollTop(), end);
+    m.cmdDown_Click();
+    EXPECT_EQ(m.scrollTop(), end);
+    m.cmdUp_Click();
+    EXPECT_EQ(m.scrollTop(), end + 180);
+    while (m.scrollTop() != 0)
+        m.cmdUp_Click();
+    EXPECT_EQ(m.slider().top, m.sliderMin());
+    m.cmdUp_Click();
+    EXPECT_EQ(m.scrollTop(), 0);
+    m.cmdDown_Click();
+    EXPECT_EQ(m.scrollTop(), -180);
+    // The track: below the slider pages down by ten steps, above pages up.
+    ASSERT_LT(end, -1980);
+    m.imgSliderBack_MouseDown(m.sliderPos() + 100);
+    EXPECT_EQ(m.scrollTop(), -1980);
+    m.imgSliderBack_MouseDown(0);
+    EXPECT_EQ(m.scrollTop(), -180);
+    m.imgSliderBack_MouseDown(0);
+    EXPECT_EQ(m.scrollTop(), 0);
+}
+
+TEST_F(Model, TheSliderDragsInTheUnitOfItsTrack)
+{
+    for (int i = 1; i <= 12; ++i)
+        add(QString::number(i));
+    m.cmdSlider_MouseDown(100);
+    m.cmdSlider_MouseMove(100 - 100000);
+    EXPECT_EQ(m.slider().top, m.sliderMin());
+    EXPECT_EQ(m.scrollTop(), 0);
+    m.cmdSlider_MouseMove(100 + 30);
+    EXPECT_EQ(m.slider().top, m.sliderMin() + 30);
+    EXPECT_EQ(m.sliderPos(), 30);
+    m.cmdSlider_MouseMove(100 + 100000);
+    EXPECT_EQ(m.slider().top, m.sliderMax());
+    EXPECT_EQ(m.scrollTop(), m.container().height - m.scrollHeight() - 105);
+    m.cmdSlider_MouseUp();
+    m.cmdSlider_MouseMove(0);
+    EXPECT_EQ(m.slider().top, m.sliderMax());
+}
+
+TEST_F(Model, HoverTurnsTextBlueUntilTheCursorLeavesTheWindow)
+{
+    add(QStringLiteral("a"));
+    add(QStringLiteral("b"));
+    EXPECT_TRUE(m.mouseMoveOver(1));
+    EXPECT_TRUE(m.notice(1).blue);
+    EXPECT_FALSE(m.mouseMoveOver(1));
+    EXPECT_TRUE(m.mouseMoveOver(2));
+    EXPECT_FALSE(m.notice(1).blue);
+    EXPECT_TRUE(m.notice(2).blue);
+    EXPECT_TRUE(m.mouseOverTick(true));
+    EXPECT_TRUE(m.notice(2).blue);
+    EXPECT_FALSE(m.mouseOverTick(false));
+    EXPECT_FALSE(m.notice(2).blue);
+    EXPECT_EQ(m.hoverIndex(), -1);
+}
+
+TEST_F(Model, AClickHandsTagAndButtonBackAndASecondClickMeanwhileIsIgnored)
+{
+    add(QStringLiteral("QT_#_1"));
+    add(QStringLiteral("QT_#_2"));
+    QStringList seen;
+    bool nested = true;
+    EXPECT_TRUE(m.clickNotice(1, 2, [&](const QString& tag, int button) {
+        seen << tag + QString::number(button);
+        nested = m.clickNotice(1, 1, [&](const QString& t, int) { seen << t; });
+    }));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("QT_#_12")});
+    EXPECT_EQ(m.count(), 1);
+    EXPECT_EQ(m.notice(1).tag, QStringLiteral("QT_#_2"));
+}
+
+namespace {
+struct Window : ::testing::Test
+{
+    QStringList back;
+    int tones = 0;
+    QPoint cursor{0, 0};
+    frmQuorMessage::Hooks hooks()
+    {
+        return {[] { return QRect(0, 0, 1024, 738); },
+                [this](const QString& tag, int b) {
+                    back << tag + QLatin1Char('/') + QString::number(b);
+                },
+                [this] { ++tones; }, [this] { return cursor; }};
+    }
+};
+} // namespace
+
+TEST_F(Window, ShowsNoticesAndAClickOnATextGoesBack)
+{
+    MessageCentre centre(hooks());
+    EXPECT_EQ(centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true),
+              1);
+    EXPECT_EQ(centre.funAddMessage(QStringLiteral("zwei"), QPixmap(), QStringLiteral("B"), true),
+              2);
+    frmQuorMessage* w = centre.window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(tones, 2);
+    EXPECT_EQ(w->geometry().right(), 1023);
+    EXPECT_EQ(w->geometry().bottom(), 737);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->headingText(), QStringLiteral("Quor Velmora 2005 Message Center (2)"));
+
+    const auto label = w->model().labelRect(2);
+    const QPoint onText((label.left + 30) / 15, (label.top + w->model().scrollTop() + 30) / 15);
+    QTest::mouseMove(w->list(), onText);
+    EXPECT_TRUE(w->model().notice(2).blue);
+    EXPECT_TRUE(w->mouseOverTimer().isActive());
+    cursor = QPoint(5, 5); // far off the window
+    w->timMouseOver_Timer();
+    EXPECT_FALSE(w->model().notice(2).blue);
+    EXPECT_FALSE(w->mouseOverTimer().isActive());
+
+    QTest::mouseClick(w->list(), Qt::RightButton, {}, onText);
+    EXPECT_EQ(back, QStringList{QStringLiteral("B/2")});
+    EXPECT_EQ(w->model().count(), 1);
+    // A click on an icon does nothing.
+    const auto icon = w->model().iconRect(1);
+    QTest::mouseClick(w->list(), Qt::LeftButton, {},
+                      QPoint((icon.left + 30) / 15, (icon.top + 30) / 15));
+    EXPECT_EQ(back.size(), 1);
+}
+
+TEST_F(Window, ClosingDropsTheWindowAndTheNextNoticeStartsAFreshOne)
+{
+    MessageCentre centre(hooks());
+    centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
+    QPointer<frmQuorMessage> first = centre.window();
+    QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(first->isVisible());
+    centre.funAddMessage(QStringLiteral("zwei"), QPixmap(), QStringLiteral("B"), true);
+    ASSERT_TRUE(centre.window());
+    EXPECT_NE(centre.window(), first.data());
+    EXPECT_EQ(centre.window()->model().count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    // Removing the last notice by a click closes the window.
+    frmQuorMessage* w = centre.window();
+    const auto label = w->model().labelRect(1);
+    QTest::mouseClick(w->list(), Qt::LeftButton, {},
+                      QPoint((label.left + 30) / 15, (label.top + 30) / 15));
+    EXPECT_TRUE(w->closing());
+    EXPECT_EQ(back, QStringList{QStringLiteral("B/1")});
+}
+
+TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
+{
+    MessageCentre centre(hooks());
+    for (int i = 1; i <= 7; ++i)
+        centre.funAddMessage(QStringLiteral("Notiz %1").arg(i), QPixmap(), QString::number(i),
+                             true);
+    frmQuorMessage* w = centre.window();
+    EXPECT_TRUE(w->upButton()->isVisible());
+    EXPECT_TRUE(w->sliderButton()->isVisible());
+    const int end = w->model().scrollTop();
+    QTest::mouseClick(w->upButton(), Qt::LeftButton);
+    EXPECT_EQ(w->model().scrollTop(), end + 180);
+    QTest::mouseClick(w->downButton(), Qt::LeftButton);
+    EXPECT_EQ(w->model().scrollTop(), end);
+}
+
+// Pictures of what a user sees, written only when asked for.
+TEST_F(Window, ScreenshotsOnRequest)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder";
+    for (int count : {3, 7}) {
+        MessageCentre centre(hooks());
+        QPixmap icon(16, 16);
+        icon.fill(Qt::darkGreen);
+        const QStringList texts = {
+            QStringLiteral("20.11.2005 20:15:37: Sie haben 4 neue Bewertungen bekommen."),
+            QStringLiteral("20.11.2005 20:15:40: Die Auktion: 123456789  - Alte Lampe aus Messing "
+                           "läuft in 15 Minuten aus"),
+            QStringLiteral("20.11.2005 20:16:02: Der Höchstbietende auf die Auktion:555 ist ein "
+                           "User aus der Morbeku-Liste (bieter)")};
+        for (int i = 0; i < count; ++i)
+            centre.funAddMessage(texts.at(i % 3), icon, QString::number(i), true);
+        centre.window()->grab().save(dir + QStringLiteral("/messagecentre-%1.png").arg(count));
+    }
+}

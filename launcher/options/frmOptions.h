@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace velmora::widgets {
+class chbox;
+}
+namespace velmora::db {
+class Database;
+}
+namespace velmora::db {
+class Database;
+}
+
+namespace velmora::launcher {
+
+// The options window "Einstellungen": shows the launcher's settings, writes the
+// user's choices to config.ini and the registry and makes the launcher re-read
+// them.
+class frmOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<void(const QString& text)> critical; // message, critical icon
+        std::function<bool(const QString& text)> askYesNo; // question without icon
+        std::function<db::Database*()> database;           // the shared connection
+        std::function<void()> showCheckLog;                // frmHistorie, modal
+        std::function<void()> checkEbayTime;               // clock synchronisation now
+        std::function<void()> rereadSettings;              // fnGetPfadeFaktorFromINI
+    };
+
+    explicit frmOptions(Hooks hooks, QWidget* parent = nullptr);
+    ~frmOptions() override;
+
+    // The window's handlers, public for the bar window and tests.
+    void readcmbnew();
+    bool uebernehmen();
+    void cmdOK_Click();
+    void cmdueb_Click();
+    void cmdcancel_Click();
+    void cmddelete_Click();
+    void cmdprotokol_Click();
+    void cmdebaytime_Click();
+
+    enum Row { RowQR = 0, RowQM = 1, RowQL = 2, RowQK = 3 };
+    widgets::chbox* rowSwitch(Row row) const { return m_switch[row]; }
+    QComboBox* rowInterval(Row row) const { return m_interval[row]; }
+    QLabel* rowLabel(Row row) const { return m_rowLabel[row]; }
+    QLabel* rowOffLabel(Row row) const { return m_offLabel[row]; }
+    // The user clicks an interval list entry.
+    void chooseInterval(Row row, int position);
+    widgets::chbox* soundSwitch() const { return m_chbSound; }
+    widgets::chbox* timeSwitch() const { return m_chbTime; }
+    widgets::chbox* miniSwitch() const { return m_chkmini; }
+    widgets::chbox* inetSwitch() const { return m_chbInet; }
+    widgets::chbox* browserSwitch() const { return m_chbBrowser; }
+    widgets::chbox* updateSwitch() const { return m_chbUpdates; }
+    QComboBox* userList() const { return m_cmbUser; }
+    QComboBox* platformList() const { return m_cmbplattform; }
+    QCheckBox* proxyBox() const { return m_chkUseProxy; }
+    QLineEdit* proxyServer() const { return m_txtProxyServer; }
+    QLineEdit* proxyPort() const { return m_txtProxyPort; }
+    QWidget* applyButton() const { return m_cmdueb; }
+    // bResetQM, bResetQK, bResetQL, bResetQR.
+    bool resetFlag(Row row) const { return m_reset[row]; }
+
+    static const QStringList& intervalTexts();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape goes through the close guard like every other way out.
+    void reject() override { close(); }
+
+private:
+    void buildControls();
+    void load();
+    void switchChanged(widgets::chbox* box);
+    void proxyClicked();
+    bool proxyPortValid() const;
+
+    Hooks m_hooks;
+    widgets::chbox* m_switch[4] = {};
+    QComboBox* m_interval[4] = {};
+    QLabel* m_rowLabel[4] = {};
+    QLabel* m_offLabel[4] = {};
+    bool m_reset[4] = {};
+    widgets::chbox* m_chbSound = nullptr;
+    widgets::chbox* m_chbTime = nullptr;
+    widgets::chbox* m_chkmini = nullptr;
+    widgets::chbox* m_chbInet = nullptr;
+    widgets::chbox* m_chbBrowser = nullptr;
+    widgets::chbox* m_chbUpdates = nullptr;
+    QComboBox* m_cmbUser = nullptr;
+    QComboBox* m_cmbplattform = nullptr;
+    QCheckBox* m_chkUseProxy = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLineEdit* m_txtProxyServer = nullptr;
+    QLineEdit* m_txtProxyPort = nullptr;
+    QWidget* m_cmdOK = nullptr;
+    QWidget* m_cmdueb = nullptr;
+    QWidget* m_cmdcancel = nullptr;
+    QWidget* m_cmddelete = nullptr;
+    QWidget* m_cmdprotokol = nullptr;
+    QWidget* m_cmdebaytime = nullptr;
+};
+
+} // namespace velmora::launcher

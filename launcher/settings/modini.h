@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+// The launcher's settings: config.ini and the registry into globals(), and the
+// due-time and reminder arithmetic.
+namespace velmora::launcher {
+
+// Rebuilds every setting of globals() from config.ini and the registry's proxy
+// values, then switches off each check whose tool is not installed. A value
+// that does not convert throws errors::Error: the keys before it hold their new
+// values, the later ones keep their old ones.
+void fnGetPfadeFaktorFromINI();
+
+// Now plus the minutes of check interval `flag` (-1 to 6); 60 minutes for an
+// index outside the table.
+QDateTime setTimerproof(qint32 flag);
+// Lead time in minutes of reminder index `flag` (0 to 4); 0 for any other.
+qint32 setErinnerung(qint32 flag);
+
+} // namespace velmora::launcher

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "launcher/startup/StartupPorts.h"
+
+#include <memory>
+
+namespace velmora::launcher {
+
+class BarSeam;
+
+// The start's outside effects as the running program has them: message boxes,
+// processes, the information-page window and the bar.
+class StartupUi : public StartupPorts
+{
+public:
+    StartupUi();
+    ~StartupUi() override;
+
+    void critical(const QString& text) override;
+    bool startProgram(const QString& program, const QString& argument, const QString& workingDir,
+                      QString* error) override;
+    void showInformationPage(const QString& caption, const QString& path) override;
+    void loadBar() override;
+
+    BarSeam* bar() const { return m_bar.get(); }
+
+private:
+    std::unique_ptr<BarSeam> m_bar;
+};
+
+} // namespace velmora::launcher
