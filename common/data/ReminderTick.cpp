@@ -34,7 +34,8 @@ void fireDueReminders(ReminderTable& table, ReminderWindows* windows)
         for (const KeyedReminder& due : std::as_const(table.colAuktionenUhr)) {
             const auto& r = *due.record;
             const QString item = r.sArtikelnummer();
-            const QString title = r.sBezeichnung();
+            // The notices name the auction as " - " and its title.
+            const QString title = QStringLiteral(" - ") + r.sBezeichnung();
             const QDateTime now = Clock::instance().now();
             if (r.dEndet() <= now) {
                 for (long n = 1; n <= 3; ++n)

@@ -290,8 +290,8 @@ TEST_F(ReminderTableTest, TickFiresEachDueReminderOnce)
     for (const Notice& n : m_poster.notices)
         notices << QString::number(n.kind) + QLatin1Char('|') + n.text + QLatin1Char('|') +
                        n.text2 + QLatin1Char('|') + n.text3;
-    EXPECT_EQ(notices, QStringList({QStringLiteral("8|b||Uhr"), QStringLiteral("7|a|25|Vase"),
-                                    QStringLiteral("7|a|25|Vase")}));
+    EXPECT_EQ(notices, QStringList({QStringLiteral("8|b|| - Uhr"), QStringLiteral("7|a|25| - Vase"),
+                                    QStringLiteral("7|a|25| - Vase")}));
     EXPECT_EQ(windows.shown, QStringList({QStringLiteral("c|Bild|2005-11-20 21:00:00")}));
     const auto flags = [&](const char* user, const char* item) {
         return scalar(QStringLiteral("select FlagE1 || FlagE2 || FlagE3 from TabTikora where "

@@ -1,0 +1,111 @@
+#include "launcher/checks/CheckWindow.h"
+
+#include "common/data/CenterMessages.h"
+#include "common/data/Globals.h"
+#include "common/data/MorbekuData.h"
+#include "common/data/UserData.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
+#include "launcher/checklog/CheckLog.h"
+#include "marketplace-access/clsEbay.h"
+
+namespace velmora::launcher {
+
+namespace {
+
+constexpr const char* kModule = "frmquellin";
+
+void post(const QString& text, long kind)
+{
+    if (CenterMessages* poster = centerMessages())
+        poster->AddCenterMessage(text, kind, QString(), QString());
+}
+
+// The marketplace object sends nothing and never finishes for an empty name.
+bool noMemberName()
+{
+    if (!globals().sStandardUser.trimmed().isEmpty())
+        return false;
+    WriteCheckLog(QStringLiteral("Kein StandardUser eingetragen: keine Anfrage gesendet"));
+    return true;
+}
+
+} // namespace
+
+void CheckWindow::CheckQM()
+{
+    VELMORA_PROC(kModule, "Public Sub CheckQM()");
+    quellin::clsEbay* e = newRequest();
+    m_colMorbeku = read_AllMorbeku(m_db);
+    m_morbekuproof = true;
+    VELMORA_LINE;
+    if (noMemberName()) {
+        WriteCheckLog(QStringLiteral("Morbekuüberprüfung gestartet"));
+        endMorbeku();
+        return;
+    }
+    e->Morbekucontrol(globals().sStandardUser, 1);
+    WriteCheckLog(QStringLiteral("Morbekuüberprüfung gestartet"));
+}
+
+void CheckWindow::MorbekuWant(const QString& Bieter, const QString& Artikelnummer)
+{
+    VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_MorbekuWant(Bieter As String, "
+                          "Artikelnummer As String)");
+    bool ok = false;
+    const qint64 item = Artikelnummer.trimmed().toLongLong(&ok);
+    m_colMorbekuResult.append({ok ? item : 0, Bieter});
+}
+
+void CheckWindow::endMorbeku()
+{
+    {
+        // One write transaction for the whole list instead of one per item.
+        db::Transaction t(m_db);
+        for (const BidderPair& pair : std::as_const(m_colMorbekuResult)) {
+            const QString item = QString::number(pair.item);
+            save_EigenAuktionen(m_db, item);
+            if (pair.bidder != QLatin1String("nix"))
+                checkMorbeku(m_colMorbeku, pair.bidder, item);
+        }
+        t.commit();
+    }
+    m_colMorbekuResult.clear();
+    m_morbekuproof = false;
+    timerOn();
+    WriteCheckLog(QStringLiteral("Morbekuüberprüfung beendet"));
+}
+
+void CheckWindow::CheckQR()
+{
+    VELMORA_PROC(kModule, "Public Sub CheckQR()");
+    quellin::clsEbay* e = newRequest();
+    m_lAnzahlBewertungen = read_Anzahl(m_db, globals().sStandardUser);
+    VELMORA_LINE;
+    if (noMemberName()) {
+        WriteCheckLog(QStringLiteral("Bewertungsüberprüfung gestartet"));
+        WriteCheckLog(QStringLiteral("Bewertungsüberprüfung beendet"));
+        timerOn();
+        return;
+    }
+    e->GetBewertungenZahl(globals().sStandardUser);
+    WriteCheckLog(QStringLiteral("Bewertungsüberprüfung gestartet"));
+}
+
+void CheckWindow::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten)
+{
+    VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_AnzahlseitenBewertungen("
+                          "AnzahlBewertungen As Long, Seiten As Long)");
+    if (Seiten == -9000) {
+        VELMORA_LINE;
+        post(QStringLiteral("Der eingegebene StandardUser wurde nicht bei Ebay gefunden. Bitte "
+                            "überprüfen Sie den StandardUser!"),
+             99);
+    } else if (AnzahlBewertungen > m_lAnzahlBewertungen) {
+        VELMORA_LINE;
+        post(QString::number(AnzahlBewertungen - m_lAnzahlBewertungen), 2);
+    }
+    WriteCheckLog(QStringLiteral("Bewertungsüberprüfung beendet"));
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,136 @@
+#include "launcher/checks/CheckWindow.h"
+
+#include "common/data/CenterMessages.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modIConnect.h"
+#include "launcher/checklog/CheckLog.h"
+#include "launcher/globals/LauncherGlobals.h"
+#include "marketplace-access/clsEbay.h"
+#include "platform/clock/ClockSetter.h"
+
+#include <QTimeZone>
+
+namespace velmora::launcher {
+
+namespace {
+
+constexpr const char* kModule = "frmquellin";
+
+void post(const QString& text, long kind)
+{
+    if (CenterMessages* poster = centerMessages())
+        poster->AddCenterMessage(text, kind, QString(), QString());
+}
+
+} // namespace
+
+void CheckWindow::CheckebayTime()
+{
+    VELMORA_PROC(kModule, "Public Sub CheckebayTime()");
+    const bool online = m_hooks.online ? m_hooks.online() : support::Ping();
+    if (online) {
+        VELMORA_LINE;
+        release(m_ebayTime);
+        auto* e = new quellin::clsEbay(this);
+        m_ebayTime = e;
+        m_timeSet = false;
+        connect(e, &quellin::clsEbay::EbayTime, this,
+                errors::guarded([this](const QString& t, qint32 d) { EbayTime(t, d); }));
+        connect(e, &quellin::clsEbay::Fehler, this,
+                errors::guarded([this](qint16 n, const QString& text) { timeFehler(n, text); }));
+        connect(e, &quellin::clsEbay::Finished, this,
+                errors::guarded([this](bool cAbort) { timeFinished(cAbort); }));
+        e->GetEbayTime();
+        WriteCheckLog(QStringLiteral("Uhrzeit wird abgeglichen"));
+        return;
+    }
+    VELMORA_LINE;
+    WriteCheckLog(
+        QStringLiteral("Uhrzeit konnte nicht abgeglichen werden (keine Internetverbindung)"));
+    post(QStringLiteral("Keine Internetverbindung!"), 99);
+}
+
+void CheckWindow::EbayTime(const QString& sEbayTime, qint32 Differenz)
+{
+    VELMORA_PROC(kModule, "Private Sub clsQuellinEbayTime_EbayTime(sEbayTime As String, "
+                          "Differenz As Long)");
+    // The call list shows the time received, should the setting fail.
+    QString entry = QStringLiteral("[frmquellin] Private Sub clsQuellinEbayTime_EbayTime(sEbayTime "
+                                   "As String, Differenz As Long)Time: ") +
+                    sEbayTime + QStringLiteral(" // Diff: ") + QString::number(Differenz);
+    errors::CallStack(entry);
+
+    const QStringList pieces = sEbayTime.split(QLatin1Char(','));
+    if (pieces.size() < 2)
+        throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    VELMORA_LINE;
+    // The page gives the marketplace's German time (MEZ or MESZ).
+    const QDateTime page =
+        QDateTime::fromString(pieces.at(1).trimmed(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (!page.isValid())
+        throw errors::Error(13, QStringLiteral("Typen unverträglich"));
+    const QDateTime berlin(page.date(), page.time(), QTimeZone("Europe/Berlin"));
+    // Date and time come from one instant, so a reading just before midnight
+    // cannot set the new time on the old day.
+    const QDateTime when = berlin.addSecs(Differenz);
+    VELMORA_LINE;
+    QString error;
+    platform::ClockSetter& setter = m_clock ? *m_clock : platform::clockSetter();
+    if (!setter.setSystemTime(when, &error)) {
+        VELMORA_LINE;
+        if (m_hooks.clockRefused)
+            m_hooks.clockRefused(
+                QStringLiteral("Die Uhrzeit des Computers konnte nicht mit der Ebay-Zeit "
+                               "abgeglichen werden.\r\n") +
+                error);
+        return;
+    }
+    m_timeSet = true;
+    post(QStringLiteral(" - Datum und Uhrzeit wurde auf die aktuelle EbayZeit geändert!"), 5);
+}
+
+void CheckWindow::timeFinished(bool cAbort)
+{
+    VELMORA_PROC(kModule, "Private Sub clsQuellinEbayTime_Finished(cAbort As Boolean)");
+    release(m_ebayTime);
+    LauncherGlobals& g = launcherGlobals();
+    // Confirmed only when the clock was really set.
+    if (!cAbort && g.bZeitMeldung && m_timeSet && m_hooks.informationBox) {
+        VELMORA_LINE;
+        m_hooks.informationBox(
+            QStringLiteral("Die Uhrzeit des Computers wurde mit der Ebay-Zeit abgeglichen"));
+    }
+    g.bZeitMeldung = false;
+    m_timeSet = false;
+}
+
+void CheckWindow::timeFehler(qint16 Number, const QString& Description)
+{
+    VELMORA_PROC(kModule,
+                 "Private Sub clsQuellinEbayTime_Fehler(Number As Integer, Description As String)");
+    if (Number == 5) {
+        VELMORA_LINE;
+        post(QStringLiteral("Fehler beim lesen der aktuellen EbayZeit Die Zeit konnte nicht "
+                            "eingestellt werden!"),
+             99);
+    } else {
+        VELMORA_LINE;
+        post(QStringLiteral("Fehler bei der Verbindungsaufnahme: ") + QString::number(Number) +
+                 QStringLiteral("\r Beschreibung: ") + Description +
+                 QStringLiteral("\rBitte prüfen Sie ob eine Internetverbindung besteht."),
+             99);
+        try {
+            if (quellin::clsEbay* e = m_ebayTime)
+                e->AbortDownload();
+        } catch (const errors::EndRequested&) {
+            throw;
+        } catch (...) {
+        }
+    }
+    // Only the synchronisation's own object goes: a check run waiting for its
+    // reply carries on.
+    release(m_ebayTime);
+    launcherGlobals().bZeitMeldung = false;
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,118 @@
+#include "launcher/checks/CheckWindow.h"
+
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
+#include "launcher/checklog/CheckLog.h"
+#include "marketplace-access/RequestTexts.h"
+#include "marketplace-access/clsEbay.h"
+#include "platform/Clock.h"
+
+#include <QScopeGuard>
+
+namespace velmora::launcher {
+
+namespace {
+constexpr const char* kModule = "frmquellin";
+}
+
+void CheckWindow::CheckQL()
+{
+    VELMORA_PROC(kModule, "Public Sub CheckQL()");
+    m_colAuktionenRest = m_watcher.read_Auktionen();
+    m_qlproof = true;
+    VELMORA_LINE;
+    subcheckql();
+    WriteCheckLog(QStringLiteral("Auktionsüberprüfung gestartet"));
+}
+
+void CheckWindow::subcheckql()
+{
+    VELMORA_PROC(kModule, "Private Sub subcheckql()");
+    // The marketplace object sends nothing and never finishes for such a number.
+    while (!m_colAuktionenRest.isEmpty() &&
+           !quellin::isNumeric(m_colAuktionenRest.first()->sArtikelnummer())) {
+        VELMORA_LINE;
+        WriteCheckLog(QStringLiteral("Auktion ohne gültige Artikelnummer übersprungen: \"") +
+                      m_colAuktionenRest.first()->sArtikelnummer() + QLatin1Char('"'));
+        m_colAuktionenRest.removeFirst();
+    }
+    if (!m_colAuktionenRest.isEmpty())
+        CheckQLAuktion(m_colAuktionenRest.first());
+    if (m_colAuktionenRest.isEmpty()) {
+        VELMORA_LINE;
+        m_qlproof = false;
+        timerOn();
+        WriteCheckLog(QStringLiteral("Auktionsüberprüfung beendet subcheckql"));
+    }
+}
+
+void CheckWindow::CheckQLAuktion(const std::shared_ptr<records::cAuktion>& tempauktion2)
+{
+    VELMORA_PROC(kModule, "Private Sub CheckQLAuktion(ByVal tempauktion2 As cAuktion)");
+    quellin::clsEbay* e = newRequest();
+    m_aktAuktion = tempauktion2;
+    e->GetAuktionsdaten(tempauktion2->sArtikelnummer(), true);
+}
+
+void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
+                                        const QString& Hoechstbieter, qint32 lBewertungKaeu,
+                                        const QString& sofortkaufen, const QString& verfuegbar,
+                                        bool beendet)
+{
+    VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_AktuelleAuktionsdaten(Preis As "
+                          "String, Gebote As Long, Hoechstbieter As String, lBewertungKaeu As "
+                          "Long, sofortkaufen As String, verfügbar As String, beendet As Boolean)");
+    if (!m_qlproof || !m_aktAuktion || m_colAuktionenRest.isEmpty())
+        return;
+    records::cAuktion& a = *m_aktAuktion;
+    // The entry leaves the list whatever the user answers to a failed write, so
+    // the run cannot ask for the same auction again and again.
+    const auto done = qScopeGuard([this] {
+        if (!m_colAuktionenRest.isEmpty())
+            m_colAuktionenRest.removeFirst();
+    });
+    const QString oldPreis = a.sPreis();
+    const long oldGebote = a.lGebote();
+    const QString oldBieter = a.sHöchstbieter();
+    const QString oldMenge = a.sMenge();
+
+    a.setsPreis(Preis);
+    a.setlGebote(Gebote);
+    a.setsHöchstbieter(Hoechstbieter);
+    a.setlBewertungK(lBewertungKaeu);
+    a.setsSofortkaufen(sofortkaufen);
+    a.setsMenge(verfuegbar);
+    a.setbBeendet(beendet);
+    const QDateTime now = Clock::instance().now();
+    if (beendet && a.dEndet() > now)
+        a.setdEndet(now);
+    if (a.dEndet() < now)
+        a.setbBeendet(true);
+    a.setbNeu(a.sPreis() != oldPreis || a.lGebote() != oldGebote ||
+              a.sHöchstbieter() != oldBieter || a.sMenge() != oldMenge);
+    VELMORA_LINE;
+    errors::guard([&] {
+        db::Transaction t(m_db);
+        if (a.bBeendet()) {
+            m_watcher.save_bBeendet(a.sArtikelnummer());
+            a.setbNeu(true);
+        }
+        a.setdLetzteAktu(now);
+        m_watcher.save_Auktion(a, true);
+        t.commit();
+    });
+}
+
+void CheckWindow::markWithdrawn()
+{
+    const QString item = m_colAuktionenRest.first()->sArtikelnummer();
+    errors::guard([&] {
+        db::Transaction t(m_db);
+        m_watcher.save_bebaycancel(item, true);
+        m_watcher.save_bBeendet(item);
+        m_watcher.save_setEndet(item);
+        t.commit();
+    });
+}
+
+} // namespace velmora::launcher
