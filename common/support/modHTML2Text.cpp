@@ -4,7 +4,9 @@
 
 #include <QLocale>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -150,6 +152,111 @@ QString decode(const QString& sText, bool twice)
     return out;
 }
 
+// Going through the codes from 20 to FF would register BaseConvert at least 224
+// times, and the call-stack list keeps the last 20 entries: leave it as that
+// would.
+void registerCodeConversions()
+{
+    VELMORA_PROC(
+        "modHTML2Text",
+        "Function BaseConvert(NumIn As String, BaseIn As Byte, BaseOut As Byte) As String");
+    for (int i = 1; i < 20; ++i)
+        velmoraProc_.registerAgain();
+}
+
+// Percent codes "%20" to "%FF" (upper-case digits) in ascending order of the
+// code, each code's occurrences replaced at once, left to right: a character
+// a replacement puts in may form a code with its neighbours, which a higher
+// code's turn then takes ("%2541" ends as "A", "%2520" as "%20"). The codes
+// present are found in one scan; afterwards only the spots around a
+// replacement can hold a new one.
+QString decodePercentCodes(const QString& text)
+{
+    registerCodeConversions();
+    const qsizetype n = text.size();
+    const auto* s = reinterpret_cast<const char16_t*>(text.constData());
+    const auto hexDigit = [](char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return int(c - u'0');
+        if (c >= u'A' && c <= u'F')
+            return int(c - u'A' + 10);
+        return -1;
+    };
+    const auto codeOf = [&](char16_t percent, char16_t high, char16_t low) {
+        const int h = hexDigit(high);
+        const int l = hexDigit(low);
+        return percent == u'%' && h >= 2 && l >= 0 ? h * 16 + l : -1;
+    };
+
+    struct Spot
+    {
+        int code;
+        qsizetype at; // where the "%" stands
+        bool operator>(const Spot& o) const { return code != o.code ? code > o.code : at > o.at; }
+    };
+    QVarLengthArray<Spot, 32> pending; // a heap, lowest code and first spot on top
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        if (s[i] == u'%') {
+            const int code = codeOf(s[i], s[i + 1], s[i + 2]);
+            if (code >= 0)
+                pending.append({code, i});
+        }
+    }
+    if (pending.isEmpty())
+        return text;
+    const auto later = std::greater<Spot>();
+    std::make_heap(pending.begin(), pending.end(), later);
+
+    // The text as a chain, so that a replacement removes two characters in place.
+    constexpr qsizetype kNone = -1;
+    QVarLengthArray<char16_t, 256> chars(s, s + n);
+    QVarLengthArray<qsizetype, 256> next(n), prev(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        next[i] = i + 1 < n ? i + 1 : kNone;
+        prev[i] = i - 1;
+    }
+    const auto codeFrom = [&](qsizetype a) {
+        if (a == kNone)
+            return -1;
+        const qsizetype b = next[a];
+        const qsizetype c = b == kNone ? kNone : next[b];
+        return c == kNone ? -1 : codeOf(chars[a], chars[b], chars[c]);
+    };
+
+    Spot done{-1, kNone};
+    while (!pending.isEmpty()) {
+        std::pop_heap(pending.begin(), pending.end(), later);
+        const Spot spot = pending.back();
+        pending.removeLast();
+        if (spot.code == done.code && spot.at == done.at)
+            continue;
+        done = spot;
+        const qsizetype p = spot.at;
+        if (codeFrom(p) != spot.code)
+            continue;
+        chars[p] = ansiChar(spot.code).unicode();
+        const qsizetype after = next[next[next[p]]];
+        next[p] = after;
+        if (after != kNone)
+            prev[after] = p;
+        // Codes the new character forms with its neighbours; an equal or lower
+        // one had its turn already.
+        const qsizetype before = prev[p];
+        const qsizetype starts[3] = {before == kNone ? kNone : prev[before], before, p};
+        for (const qsizetype a : starts) {
+            const int code = codeFrom(a);
+            if (code > spot.code) {
+                pending.append({code, a});
+                std::push_heap(pending.begin(), pending.end(), later);
+            }
+        }
+    }
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i != kNone; i = next[i])
+        out += QChar(chars[i]);
+    return out;
+}
 } // namespace
 
 QChar ansiChar(int code)
@@ -178,16 +285,8 @@ QString HTMLDecode(const QString& Text, HtmlDecodeVariant variant)
     velmoraProc_.registerAgain();
     const bool twice = variant == HtmlDecodeVariant::Standard;
     QString text = Text;
-    if (text.contains(QLatin1Char('%'))) {
-        // Ascending, one code at a time: a code may form a later one with the
-        // characters after it ("%2541" ends as "A").
-        for (int n = 32; n <= 255; ++n) {
-            const QString pattern =
-                QLatin1Char('%') + baseConvert(QString::number(n), 10, 16, twice);
-            if (text.contains(pattern))
-                text.replace(pattern, ansiChar(baseConvert(pattern.mid(1), 16, 10, twice).toInt()));
-        }
-    }
+    if (text.contains(QLatin1Char('%')))
+        text = decodePercentCodes(text);
     text = decode(text, twice);
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));

@@ -4,6 +4,8 @@
 #include "ParserSink.h"
 #include "TextOps.h"
 
+#include <algorithm>
+
 namespace velmora::quellin {
 
 using namespace detail;
@@ -96,13 +98,14 @@ qsizetype rowsStart(const PageText& reply)
     return reply.search(kIconNames[Negative], 1) + 1;
 }
 
-// The record of the row whose icon stands at `start`: kind and the fields.
-QString rowFields(const PageText& r, ParserSink& sink);
+// The fields of a row text, behind `kind` (empty for the fields alone).
+QString rowFields(const PageText& r, ParserSink& sink, QStringView kind = {});
 
+// The record of the row whose icon stands at `start`: kind and the fields.
 QString rowRecord(const PageText& reply, const RowFinder::Row& row, ParserSink& sink)
 {
     const PageText text = reply.cut(row.start, reply.search(u"</tr>", row.start) - row.start);
-    return QString(row.kind) + rowFields(text, sink);
+    return rowFields(text, sink, QStringView(&row.kind, 1));
 }
 
 } // namespace
@@ -234,9 +237,35 @@ void BewertungenauslesenUser(QString sReply, ParserContext& ctx, ParserSink& sin
 
 namespace {
 
-QString rowFields(const PageText& r, ParserSink& sink)
+// Writes the date without line breaks, tabs and non-breaking spaces, and
+// without the blanks at either end that leaves; returns the end.
+QChar* putDate(QChar* to, QStringView date)
 {
-    QString comment, role, date, member, item;
+    const auto dropped = [](QChar c) {
+        return c == QChar(13) || c == QChar(10) || c == QChar(9) || c == QChar(0xA0);
+    };
+    qsizetype i = 0;
+    while (i < date.size() && (date[i] == u' ' || dropped(date[i])))
+        ++i;
+    QChar* const start = to;
+    for (; i < date.size(); ++i)
+        if (!dropped(date[i]))
+            *to++ = date[i];
+    while (to > start && to[-1] == u' ')
+        --to;
+    return to;
+}
+
+QChar* put(QChar* to, QStringView text)
+{
+    return std::copy(text.begin(), text.end(), to);
+}
+
+QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
+{
+    // Views into the page; only the record is built.
+    QStringView comment, role, date, member, item;
+    bool dateCleaned = false; // a failure before that leaves the date as found
     try {
         // Comment
         qsizetype a = r.search(u"size=\"-1\"", 1);
@@ -248,11 +277,11 @@ QString rowFields(const PageText& r, ParserSink& sink)
         qsizetype e = r.search(u"</font>", 1);
         if (e == 0)
             e = r.search(u"<br>", 1);
-        comment = r.cut(g + 1, e - g - 1).toString();
+        comment = r.cut(g + 1, e - g - 1).view();
 
         // Role and member
         const qsizetype v = r.search(u"Verkäufer", 1);
-        role = v > 0 ? QStringLiteral("V") : QStringLiteral("K");
+        role = v > 0 ? u"V" : u"K";
         qsizetype t;
         if (v > 0) {
             const qsizetype l = r.search(u"<a", v);
@@ -264,7 +293,7 @@ QString rowFields(const PageText& r, ParserSink& sink)
                 if (m0 == 0)
                     failArgument();
                 const qsizetype m = m0 + 1;
-                member = r.cut(m, r.search(u"</a>", m) - m).toString();
+                member = r.cut(m, r.search(u"</a>", m) - m).view();
             } else if (ended > 0) {
                 member = kEnded;
             }
@@ -275,7 +304,7 @@ QString rowFields(const PageText& r, ParserSink& sink)
             // text behind the comment; the date is then searched from where the
             // link would have begun.
             if (u > 7)
-                member = r.cut(u, r.search(u"\"", u) - u).toString();
+                member = r.cut(u, r.search(u"\"", u) - u).view();
             else if (r.searchExact(kEnded, e) > 0)
                 member = kEnded;
             t = u;
@@ -302,20 +331,18 @@ QString rowFields(const PageText& r, ParserSink& sink)
         qsizetype de = r.search(u"</font>", ds);
         if (de == 0)
             de = r.search(u"</td>", ds);
-        date = r.cut(ds, de - ds).toString();
-        if (date.isEmpty() || date.contains(u"Mitgliedschaft beendet")) {
+        date = r.cut(ds, de - ds).view();
+        if (date.isEmpty() ||
+            std::search(date.begin(), date.end(), kEnded.begin(), kEnded.end()) != date.end()) {
             const qsizetype d = r.search(u"size=\"-2\"", de);
             const qsizetype gt = r.search(u">", d);
             if (gt == 0)
                 failArgument();
             ds = gt + 1;
             de = r.search(u"</font>", ds);
-            date = r.cut(ds, de - ds).toString();
+            date = r.cut(ds, de - ds).view();
         }
-        date.remove(QChar(13));
-        date.remove(QChar(10));
-        date.remove(QChar(9));
-        date.remove(QChar(0xA0));
+        dateCleaned = true;
 
         // Item
         qsizetype s = 0;
@@ -331,7 +358,7 @@ QString rowFields(const PageText& r, ParserSink& sink)
             if (f == 0) {
                 f = r.search(u"<span class=\"help\"", de);
                 if (f == 0) {
-                    item = QStringLiteral("???");
+                    item = u"???";
                     f = -1;
                 } else {
                     f += 18;
@@ -350,12 +377,21 @@ QString rowFields(const PageText& r, ParserSink& sink)
             }
         }
         if (item.isEmpty())
-            item = r.cut(s, e - s).toString();
+            item = r.cut(s, e - s).view();
     } catch (const ParseFailure& f) {
         sink.Fehler(f.number, f.description);
     }
-    return kSep + comment + kSep + role + kSep + trimBlanks(date) + kSep + member + kSep + item +
-           kSep;
+    const QStringView sep = kSep;
+    QString out(kind.size() + comment.size() + role.size() + date.size() + member.size() +
+                    item.size() + 6 * sep.size(),
+                Qt::Uninitialized);
+    QChar* to = put(out.data(), kind);
+    to = put(put(put(to, sep), comment), sep);
+    to = put(put(to, role), sep);
+    to = dateCleaned ? putDate(to, date) : put(to, trimBlanks(date));
+    to = put(put(put(put(put(to, sep), member), sep), item), sep);
+    out.truncate(to - out.constData());
+    return out;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,9 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace velmora::quellin::detail {
@@ -51,11 +55,36 @@ inline char16_t foldChar(char16_t c)
 
 using Needle = QVarLengthArray<char16_t, 64>;
 
+// Four characters at once: none above ASCII and none from "A" to "Z".
+inline bool lowerAscii4(const char16_t* w)
+{
+    quint64 x;
+    std::memcpy(&x, w, sizeof x);
+    constexpr quint64 lanes = 0x0001000100010001ull;
+    if (x & (0xFF80 * lanes))
+        return false;
+    // Bit 7 of a lane: at least "A" after the first sum, above "Z" after the second.
+    const quint64 fromA = x + (0x80 - u'A') * lanes;
+    const quint64 aboveZ = x + (0x80 - u'Z' - 1) * lanes;
+    return (fromA & ~aboveZ & (0x80 * lanes)) == 0;
+}
+
+// The parsers' literals are mostly lower case already; those need no copy.
 QStringView foldedNeedle(QStringView literal, Needle& buf)
 {
-    buf.resize(literal.size());
-    for (qsizetype i = 0; i < literal.size(); ++i)
-        buf[i] = foldChar(literal.utf16()[i]);
+    const char16_t* w = literal.utf16();
+    const qsizetype n = literal.size();
+    qsizetype i = 0;
+    while (i + 4 <= n && lowerAscii4(w + i))
+        i += 4;
+    while (i < n && foldChar(w[i]) == w[i])
+        ++i;
+    if (i == n)
+        return literal;
+    buf.resize(n);
+    std::copy(w, w + i, buf.data());
+    for (; i < n; ++i)
+        buf[i] = foldChar(w[i]);
     return QStringView(buf.constData(), buf.size());
 }
 
@@ -76,28 +105,56 @@ inline int digitValue(QChar c)
     return -1;
 }
 
-// Substring search that tests the needle's first and last character over
-// eight positions at once and compares the rest only where both match, so
-// that dense characters such as "<" or "=" cost no more than rare ones.
-qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
+inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
 {
-    const qsizetype n = needle.size();
-    const qsizetype size = hay.size();
-    if (n == 1)
-        return hay.indexOf(needle.front(), from);
-    if (from + n > size)
-        return -1;
-    const char16_t* h = hay.utf16();
-    const char16_t* w = needle.utf16();
-    const char16_t first = w[0];
-    const char16_t last = w[n - 1];
-    const size_t middle = size_t(n - 2) * sizeof(char16_t);
-    const qsizetype lastStart = size - n;
-    qsizetype i = from;
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The scans below test the needle's first and last character over eight or
+// sixteen positions at once and compare the rest only where both match, so
+// that dense characters such as "<" or "=" cost no more than rare ones. They
+// need at least one block of positions; the last block is moved back to end
+// at the last position, so that no position is left to a character-wise
+// loop (the positions tested twice did not match the first time).
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) qsizetype
+scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n)
+{
+    const __m256i vf = _mm256_set1_epi16(short(w[0]));
+    const __m256i vl = _mm256_set1_epi16(short(w[n - 1]));
+    const qsizetype lastBlock = lastStart - 15;
+    for (qsizetype i = from;; i = std::min(i + 16, lastBlock)) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi16(a, vf), _mm256_cmpeq_epi16(b, vl))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / 2;
+            if (sameChars(h + at + 1, w + 1, n - 2))
+                return at;
+            mask &= ~(3u << bit);
+        }
+        if (i == lastBlock)
+            return -1;
+    }
+}
+
+// Asked at load time, possibly before the run-time library did so itself.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
 #ifdef __SSE2__
-    const __m128i vf = _mm_set1_epi16(short(first));
-    const __m128i vl = _mm_set1_epi16(short(last));
-    for (; i + 7 <= lastStart; i += 8) {
+qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w,
+                     qsizetype n)
+{
+    const __m128i vf = _mm_set1_epi16(short(w[0]));
+    const __m128i vl = _mm_set1_epi16(short(w[n - 1]));
+    const qsizetype lastBlock = lastStart - 7;
+    for (qsizetype i = from;; i = std::min(i + 8, lastBlock)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
         unsigned mask = unsigned(
@@ -105,14 +162,43 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (std::memcmp(h + at + 1, w + 1, middle) == 0)
+            if (sameChars(h + at + 1, w + 1, n - 2))
                 return at;
             mask &= ~(3u << bit);
         }
+        if (i == lastBlock)
+            return -1;
     }
+}
 #endif
-    for (; i <= lastStart; ++i)
-        if (h[i] == first && h[i + n - 1] == last && std::memcmp(h + i + 1, w + 1, middle) == 0)
+
+qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
+{
+    const qsizetype n = needle.size();
+    const qsizetype size = hay.size();
+    const char16_t* h = hay.utf16();
+    const char16_t* w = needle.utf16();
+    if (n == 1) {
+        // Mostly the next tag's end, a few characters on.
+        const qsizetype near = std::min(size, from + 32);
+        for (qsizetype i = from; i < near; ++i)
+            if (h[i] == w[0])
+                return i;
+        return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
+    }
+    if (from + n > size)
+        return -1;
+    const qsizetype lastStart = size - n;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && lastStart - from >= 15)
+        return scanWide(h, from, lastStart, w, n);
+#endif
+#ifdef __SSE2__
+    if (lastStart - from >= 7)
+        return scanNarrow(h, from, lastStart, w, n);
+#endif
+    for (qsizetype i = from; i <= lastStart; ++i)
+        if (h[i] == w[0] && h[i + n - 1] == w[n - 1] && sameChars(h + i + 1, w + 1, n - 2))
             return i;
     return -1;
 }
@@ -125,23 +211,30 @@ QString foldCase(QStringView text)
     auto* d = reinterpret_cast<char16_t*>(out.data());
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
-    // ASCII first, in a loop the compiler can vectorise; then the few blocks
-    // that hold other characters.
-    constexpr qsizetype block = 64;
-    for (qsizetype b = 0; b < n; b += block) {
-        const qsizetype e = std::min(n, b + block);
-        char16_t high = 0;
-        for (qsizetype i = b; i < e; ++i) {
-            const char16_t c = s[i];
-            high |= c;
-            d[i] = char16_t(c + ((char16_t(c - u'A') < 26u) ? 32 : 0));
-        }
-        if (high >= 0x80) {
-            for (qsizetype i = b; i < e; ++i)
-                if (s[i] >= 0x80)
-                    d[i] = foldChar(s[i]);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // ASCII eight at a time; a group that holds other characters is mended
+    // character by character.
+    const __m128i belowA = _mm_set1_epi16(short(u'A' - 1));
+    const __m128i aboveZ = _mm_set1_epi16(short(u'Z' + 1));
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(c, belowA), _mm_cmpgt_epi16(aboveZ, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_add_epi16(c, _mm_and_si128(upper, caseBit)));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(c, highBits), zero);
+        if (_mm_movemask_epi8(ascii) != 0xFFFF) {
+            for (qsizetype j = i; j < i + 8; ++j)
+                if (s[j] >= 0x80)
+                    d[j] = foldChar(s[j]);
         }
     }
+#endif
+    for (; i < n; ++i)
+        d[i] = foldChar(s[i]);
     return out;
 }
 

@@ -4,12 +4,59 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace velmora::support;
 
 namespace {
 QString u(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+QStringList callStackSignatures()
+{
+    QStringList out;
+    for (const QString& e : velmora::errors::callStackEntries())
+        out << e.mid(9); // after "hh:mm:ss "
+    return out;
+}
+
+const QString kHtmlDecodeSig =
+    QStringLiteral("[modHTML2Text] Function HTMLDecode(ByVal Text As String) As String");
+const QString kDecodeSig =
+    QStringLiteral("[modHTML2Text] Function funDecode(sText As String) As String");
+const QString kBaseSig = QStringLiteral("[modHTML2Text] Function BaseConvert(NumIn As String, "
+                                        "BaseIn As Byte, BaseOut As Byte) As String");
+const QString kCLngSig = QStringLiteral("[modHTML2Text] Function funCLng(Text As String) As Long");
+
+// The decoder written out step by step: one search-and-replace pass over the
+// whole text for every code from 32 to 255, then the remaining steps. It
+// registers as the standard decoder does.
+QString literalHTMLDecode(const QString& Text, HtmlDecodeVariant variant)
+{
+    QString sig = kHtmlDecodeSig;
+    velmora::errors::CallStack(sig);
+    sig = kHtmlDecodeSig;
+    velmora::errors::CallStack(sig);
+    QString text = Text;
+    if (text.contains(QLatin1Char('%'))) {
+        for (int n = 32; n <= 255; ++n) {
+            const QString pattern = QLatin1Char('%') + BaseConvert(QString::number(n), 10, 16);
+            if (text.contains(pattern))
+                text.replace(pattern, ansiChar(BaseConvert(pattern.mid(1), 16, 10).toInt()));
+        }
+    }
+    text = funDecode(text);
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    if (variant == HtmlDecodeVariant::Browser)
+        text.replace(QLatin1String("&quot;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace(QLatin1Char('\''), QLatin1Char('`'));
+    if (variant == HtmlDecodeVariant::Browser)
+        text.remove(QLatin1String("<wbr>"));
+    return text;
 }
 } // namespace
 
@@ -73,6 +120,74 @@ TEST(HTMLDecode, TableForBothVariants)
     EXPECT_EQ(reports, 0);
 }
 
+// Codes go in ascending order; each code's pass replaces left to right without
+// overlap, and what a pass makes is seen only by the later, higher codes.
+TEST(HTMLDecode, PercentCodesOneAscendingPassPerCode)
+{
+    const struct
+    {
+        const char* input;
+        const char* result;
+    } cases[] = {
+        {"%252525", "%2525"},
+        {"%%3230", "%230"},
+        {"%25%34%31", "A"},
+        {"%2541", "A"},
+        {"%2520", "%20"},
+        {"%%2541", "%A"},
+        {"%25%32%35", "%25"},
+        {"%2525%2541", "%25A"},
+        {"%3%30%30", "%300"},
+        {"%3%330", "%330"},
+        {"%3%3%33", "%3%33"},
+        {"%4%3241", "B41"},
+        {"%2%41", "%2A"},
+        {"%%%2525", "%%%25"},
+        {"%25%25%25", "%%%"},
+        {"%41%42%4", "AB%4"},
+        {"%", "%"},
+        {"%4", "%4"},
+        {"%%%", "%%%"},
+        {"%2G%20", "%2G "},
+        {"%e4%E4", "%e4\xc3\xa4"},
+        {"%1F%20", "%1F "},
+        {"%20%%20", " % "},
+        {"%2%2541", "%2A"},
+        {"%%3%3541", "%%3541"},
+        {"%%32%35%341", "%2541"},
+        {"x%4%34%31y", "xD1y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(HTMLDecode(u(c.input)), u(c.result));
+        EXPECT_EQ(HTMLDecode(u(c.input), HtmlDecodeVariant::Browser), u(c.result));
+    }
+}
+
+// Random texts dense in percent signs and hexadecimal digits, so that codes
+// form from the characters other codes leave behind.
+TEST(HTMLDecode, SameAsOnePassPerCodeOnRandomTexts)
+{
+    const char alphabet[] = "%%%%%%%%%%222233334444555566ABCDEF0189afGx &#;'";
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> length(1, 16);
+    std::uniform_int_distribution<int> pick(0, int(sizeof alphabet) - 2);
+    for (int n = 0; n < 3000; ++n) {
+        QString in;
+        for (int i = length(random); i > 0; --i)
+            in += QLatin1Char(alphabet[pick(random)]);
+        SCOPED_TRACE(in.toStdString());
+        velmora::errors::clearCallStack();
+        const QString expected = literalHTMLDecode(in, HtmlDecodeVariant::Standard);
+        const QStringList expectedStack = callStackSignatures();
+        velmora::errors::clearCallStack();
+        ASSERT_EQ(HTMLDecode(in), expected);
+        ASSERT_EQ(callStackSignatures(), expectedStack);
+        ASSERT_EQ(HTMLDecode(in, HtmlDecodeVariant::Browser),
+                  literalHTMLDecode(in, HtmlDecodeVariant::Browser));
+    }
+}
+
 TEST(HTMLDecode, ResultNeverHoldsAnApostropheOrNul)
 {
     for (int n = 0; n < 1100; ++n) {
@@ -92,13 +207,25 @@ TEST(BaseConvert, Table)
         int from, to;
         const char* out;
     } cases[] = {
-        {"255", 10, 16, "FF"},   {"ff", 16, 10, "255"}, {"32", 10, 16, "20"},
-        {"", 10, 16, "0"},       {"0", 16, 10, "0"},    {"1G", 16, 10, "Error"},
-        {"-1", 10, 16, "Error"}, {"9", 8, 10, "Error"}, {"Z", 36, 10, "35"},
-        {"35", 10, 36, "Z"},     {"1", 10, 1, "Error"}, {"12", 10, 0, "Error"},
-        {"0", 1, 10, "0"},       {"1", 1, 10, "Error"}, {"ß", 36, 10, "Error"},
-        {"ﬀ", 16, 10, "Error"},  {"ffffffff", 16, 10, "4294967295"},
-        {" 1", 10, 16, "Error"}, {"1.5", 10, 16, "Error"},
+        {"255", 10, 16, "FF"},
+        {"ff", 16, 10, "255"},
+        {"32", 10, 16, "20"},
+        {"", 10, 16, "0"},
+        {"0", 16, 10, "0"},
+        {"1G", 16, 10, "Error"},
+        {"-1", 10, 16, "Error"},
+        {"9", 8, 10, "Error"},
+        {"Z", 36, 10, "35"},
+        {"35", 10, 36, "Z"},
+        {"1", 10, 1, "Error"},
+        {"12", 10, 0, "Error"},
+        {"0", 1, 10, "0"},
+        {"1", 1, 10, "Error"},
+        {"ß", 36, 10, "Error"},
+        {"ﬀ", 16, 10, "Error"},
+        {"ffffffff", 16, 10, "4294967295"},
+        {" 1", 10, 16, "Error"},
+        {"1.5", 10, 16, "Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -133,28 +260,34 @@ TEST(funCLng, Table)
 
 TEST(HTMLDecode, EveryProcedureRegistersTwiceTheBrowsersInnerOnesOnce)
 {
-    const QString html =
-        QStringLiteral("[modHTML2Text] Function HTMLDecode(ByVal Text As String) As String");
-    const QString dec =
-        QStringLiteral("[modHTML2Text] Function funDecode(sText As String) As String");
-    const auto signatures = [] {
+    const QString html = kHtmlDecodeSig, dec = kDecodeSig, base = kBaseSig, clng = kCLngSig;
+    const auto repeated = [](const QString& s, int n) {
         QStringList out;
-        for (const QString& e : velmora::errors::callStackEntries())
-            out << e.mid(9); // after "hh:mm:ss "
+        for (int i = 0; i < n; ++i)
+            out << s;
         return out;
     };
-    velmora::errors::clearCallStack();
-    HTMLDecode(QStringLiteral("it's"));
-    EXPECT_EQ(signatures(), (QStringList{dec, dec, html, html}));
-
-    velmora::errors::clearCallStack();
-    HTMLDecode(QStringLiteral("it's"), HtmlDecodeVariant::Browser);
-    EXPECT_EQ(signatures(), (QStringList{dec, html, html}));
-
-    // A percent code found is converted back by BaseConvert alone.
-    const QString base = QStringLiteral("[modHTML2Text] Function BaseConvert(NumIn As String, "
-                                        "BaseIn As Byte, BaseOut As Byte) As String");
-    velmora::errors::clearCallStack();
-    EXPECT_EQ(HTMLDecode(QStringLiteral("%FF")), QString(QChar(0xff)));
-    EXPECT_EQ(signatures().mid(0, 6), (QStringList{dec, dec, base, base, base, base}));
+    // Decoding percent codes goes through BaseConvert for all 224 codes, more
+    // than the list holds.
+    const struct
+    {
+        const char* input;
+        HtmlDecodeVariant variant;
+        QStringList stack; // newest first
+    } cases[] = {
+        {"it's", HtmlDecodeVariant::Standard, {dec, dec, html, html}},
+        {"it's", HtmlDecodeVariant::Browser, {dec, html, html}},
+        {"%FF", HtmlDecodeVariant::Standard, QStringList{dec, dec} + repeated(base, 18)},
+        {"%FF", HtmlDecodeVariant::Browser, QStringList{dec} + repeated(base, 19)},
+        {"%zz", HtmlDecodeVariant::Standard, QStringList{dec, dec} + repeated(base, 18)},
+        {"%41&#66;", HtmlDecodeVariant::Standard,
+         QStringList{clng, clng, dec, dec} + repeated(base, 16)},
+        {"%41&#66;", HtmlDecodeVariant::Browser, QStringList{clng, dec} + repeated(base, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        velmora::errors::clearCallStack();
+        HTMLDecode(u(c.input), c.variant);
+        EXPECT_EQ(callStackSignatures(), c.stack);
+    }
 }

@@ -359,3 +359,42 @@ TEST(RatingParsers, RowRecords)
         EXPECT_TRUE(sink.events.isEmpty());
     }
 }
+
+TEST(RatingParsers, RowDates)
+{
+    const QString fehler =
+        QStringLiteral("Fehler(5|Unzulässiger Prozeduraufruf oder ungültiges Argument)");
+    const struct
+    {
+        const char* name;
+        QString row;
+        QString expected;
+        QStringList events;
+    } cases[] = {
+        {"breaks, tabs and non-breaking spaces go, blanks at the ends too",
+         QStringLiteral("iconPos_16x16.gif\"></td><td><font size=\"-1\">Gut</font></td><td><a "
+                        "href=\"/fb?userid=ida\">ida</a></td><td><font size=\"-2\"> \r\n\t24.11.05"
+                        "\u00A0 08:05 \t</font></td>"),
+         QStringLiteral("#//#Gut#//#K#//#24.11.05 08:05#//#ida#//#???#//#"),
+         {}},
+        {"only blanks and breaks",
+         QStringLiteral("iconPos_16x16.gif\"></td><td><font size=\"-1\">Gut</font></td><td><a "
+                        "href=\"/fb?userid=ida\">ida</a></td><td><font size=\"-2\"> \t \u00A0"
+                        "</font></td>"),
+         QStringLiteral("#//#Gut#//#K#//##//#ida#//#???#//#"),
+         {}},
+        {"ended membership in the date cell with no date behind: kept as found",
+         QStringLiteral("iconNeg_16x16.gif\"></td><td><font size=\"-1\">Schlecht</font></td><td>"
+                        "Verkäufer</td><td><font size=\"-2\"> Mitgliedschaft beendet\t</font>"
+                        "</td>"),
+         QStringLiteral("#//#Schlecht#//#V#//#Mitgliedschaft beendet\t#//#Mitgliedschaft "
+                        "beendet#//##//#"),
+         {fehler}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_EQ(GetBewertungDaten(c.row, sink), c.expected);
+        EXPECT_EQ(sink.events, c.events);
+    }
+}

@@ -1,6 +1,7 @@
 #include "TextOps.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,37 @@ TEST(TextOps, SearchAgreesWithAPlainScanEverywhere)
             EXPECT_EQ(t.searchExact(needle, from), hay.indexOf(needle, from - 1) + 1);
             EXPECT_EQ(t.search(needle, from),
                       hay.indexOf(needle, from - 1, Qt::CaseInsensitive) + 1);
+        }
+    }
+}
+
+// Without regard to case a search finds what it finds in the lower-cased page,
+// also where characters above ASCII lower-case into it ("İ" to "i", the Kelvin
+// sign to "k") and where the literal's ends are no ASCII.
+TEST(TextOps, SearchIgnoringCaseAgreesWithTheLowerCasedText)
+{
+    QRandomGenerator rng(2005);
+    const QString alphabet = QString::fromUtf8("iIkK<>\"aÄäÿ\u0130\u212A\u0178\u00A0 ");
+    for (int round = 0; round < 600; ++round) {
+        QString hay;
+        const int len = rng.bounded(0, 80);
+        for (int i = 0; i < len; ++i)
+            hay += alphabet[rng.bounded(int(alphabet.size()))];
+        QString needle;
+        const int nlen = rng.bounded(1, 5);
+        for (int i = 0; i < nlen; ++i)
+            needle += alphabet[rng.bounded(int(alphabet.size()))];
+        const PageSource source(hay);
+        const PageText t = source.text();
+        const QString foldedHay = foldCase(hay);
+        const QString foldedNeedle = foldCase(needle);
+        SCOPED_TRACE(QString(hay + QStringLiteral(" / ") + needle).toStdString());
+        for (qsizetype from = 1; from <= len + 1; ++from)
+            ASSERT_EQ(t.search(needle, from), foldedHay.indexOf(foldedNeedle, from - 1) + 1);
+        const QStringList pieces = foldedHay.split(foldedNeedle);
+        for (qsizetype n = 0; n < pieces.size() && len > 0; ++n) {
+            const PageText p = t.piece(needle, n);
+            EXPECT_EQ(foldCase(p.view()), pieces[n]);
         }
     }
 }
