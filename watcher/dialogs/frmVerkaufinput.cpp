@@ -2,11 +2,11 @@
 
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/dialogs/DialogButtons.h"
 #include "watcher/ui/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
 
 namespace velmora::watcher::ui {
@@ -16,7 +16,7 @@ frmVerkaufinput::frmVerkaufinput(QWidget* parent)
                   QStringLiteral("Bitte geben Sie hier den Ebaynamen des Verkäufers ein"),
                   twipsRect(120, 60, 3765, 540), QStringLiteral("Suchen"), parent)
 {
-    connect(cmdOK(), &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
+    onClick(cmdOK(), this, errors::guarded([this] { cmdOK_Click(); }));
 }
 
 void frmVerkaufinput::cmdOK_Click()

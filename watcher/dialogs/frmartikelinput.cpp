@@ -4,15 +4,14 @@
 #include "watcher/core/ListWindow.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/dialogs/DialogButtons.h"
 #include "watcher/loader/frmquellin.h"
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
-#include "common/widgets/StyledButtonSeam.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -41,15 +40,15 @@ InputDialog::InputDialog(const char* name, const QString& caption, const QString
     m_txtAuktion->setAlignment(Qt::AlignCenter);
     m_txtAuktion->setGeometry(twipsRect(120, 600, 3795, 300));
 
-    m_cmdOK = widgets::makeStyledButton(okText, widgets::ButtonLook{}, this);
+    m_cmdOK = styledButton(okText, this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setFont(arial(8.25));
     m_cmdOK->setGeometry(twipsRect(180, 1080, 1215, 375));
-    m_cancel = widgets::makeStyledButton(QStringLiteral("Abbrechen"), widgets::ButtonLook{}, this);
+    m_cancel = styledButton(QStringLiteral("Abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("Zuvaro1"));
     m_cancel->setFont(arial(8.25));
     m_cancel->setGeometry(twipsRect(2700, 1080, 1215, 375));
-    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    onClick(m_cancel, this, [this] { reject(); });
 
     if (parent)
         move(parent->window()->geometry().center() - rect().center());
@@ -86,7 +85,7 @@ frmartikelinput::frmartikelinput(frmquellin& loader, QWidget* parent)
                   twipsRect(780, 60, 2370, 540), QStringLiteral("Einlesen"), parent),
       m_loader(loader)
 {
-    connect(cmdOK(), &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
+    onClick(cmdOK(), this, errors::guarded([this] { cmdOK_Click(); }));
 }
 
 bool frmartikelinput::readIn(const QString& N)

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -19,8 +18,8 @@ class InputDialog : public QDialog
 public:
     QLabel* Label1() const { return m_label; }
     QLineEdit* txtAuktion() const { return m_txtAuktion; }
-    QAbstractButton* cmdOK() const { return m_cmdOK; }
-    QAbstractButton* Zuvaro1() const { return m_cancel; }
+    QWidget* cmdOK() const { return m_cmdOK; }
+    QWidget* Zuvaro1() const { return m_cancel; }
 
 protected:
     InputDialog(const char* name, const QString& caption, const QString& prompt,
@@ -32,8 +31,8 @@ protected:
 private:
     QLabel* m_label;
     QLineEdit* m_txtAuktion;
-    QAbstractButton* m_cmdOK;
-    QAbstractButton* m_cancel;
+    QWidget* m_cmdOK;
+    QWidget* m_cancel;
 };
 
 // "Auktions- / Artikelnummer": adds one auction to the watch list by its item

@@ -8,9 +8,8 @@
 #include "watcher/ui/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
-#include "common/widgets/StyledButtonSeam.h"
+#include "watcher/dialogs/DialogButtons.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -63,7 +62,7 @@ frmsuche::frmsuche(const QList<CategoryEntry>& colKategorien, QWidget* parent)
         return c;
     };
     const auto button = [this](const char* name, const QString& text, const QRect& r) {
-        QAbstractButton* b = widgets::makeStyledButton(text, widgets::ButtonLook{}, this);
+        QWidget* b = styledButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setFont(arial(8.25));
         b->setGeometry(r);
@@ -125,11 +124,9 @@ frmsuche::frmsuche(const QList<CategoryEntry>& colKategorien, QWidget* parent)
     m_cmdCancel =
         button("cmdCancel", QStringLiteral("Schließen"), twipsRect(7440, 5400, 1395, 375));
 
-    connect(m_cmdOK, &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
-    connect(m_mdsuchesave, &QAbstractButton::clicked, this,
-            errors::guarded([this] { mdsuchesave_Click(); }));
-    connect(m_cmdCancel, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdCancel_Click(); }));
+    onClick(m_cmdOK, this, errors::guarded([this] { cmdOK_Click(); }));
+    onClick(m_mdsuchesave, this, errors::guarded([this] { mdsuchesave_Click(); }));
+    onClick(m_cmdCancel, this, errors::guarded([this] { cmdCancel_Click(); }));
     // Only a choice from the list restores; typing in the field does not.
     connect(m_cmbsuche, &QComboBox::activated, this,
             errors::guarded([this](int index) { makeOptionBack(index); }));

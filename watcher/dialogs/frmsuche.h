@@ -7,7 +7,6 @@
 #include <QList>
 #include <QStringList>
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -46,9 +45,9 @@ public:
     QCheckBox* chknurAuktion() const { return m_chknurAuktion; }
     QCheckBox* chkPayPal() const { return m_chkPayPal; }
     QPlainTextEdit* txtminus() const { return m_txtminus; }
-    QAbstractButton* cmdOK() const { return m_cmdOK; }
-    QAbstractButton* mdsuchesave() const { return m_mdsuchesave; }
-    QAbstractButton* cmdCancel() const { return m_cmdCancel; }
+    QWidget* cmdOK() const { return m_cmdOK; }
+    QWidget* mdsuchesave() const { return m_mdsuchesave; }
+    QWidget* cmdCancel() const { return m_cmdCancel; }
 
 private:
     void Form_Load();
@@ -73,9 +72,9 @@ private:
     QCheckBox* m_chknurAuktion;
     QCheckBox* m_chkPayPal;
     QPlainTextEdit* m_txtminus;
-    QAbstractButton* m_cmdOK;
-    QAbstractButton* m_mdsuchesave;
-    QAbstractButton* m_cmdCancel;
+    QWidget* m_cmdOK;
+    QWidget* m_mdsuchesave;
+    QWidget* m_cmdCancel;
 };
 
 } // namespace velmora::watcher::ui

@@ -7,6 +7,7 @@
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/loader/EndedFlags.h"
 #include "watcher/loader/PictureDownload.h"
 
 #include "common/errors/ErrorReporter.h"
@@ -348,12 +349,10 @@ void frmquellin::onFehler(qint16 Number, const QString& Description)
             onFinished(false);
             return;
         }
-        const QString text =
-            Number == 199
-                ? Description + QStringLiteral(" Bitte Überprüfung Sie Ihre Internetverbindung")
-                : QStringLiteral("Fehler:") + Description +
-                      QStringLiteral(" Bitte Überprüfung Sie Ihre "
-                                     "Internetverbindung");
+        const QString tail = QStringLiteral(" Bitte Überprüfung Sie Ihre Internetverbindung");
+        const QString text = Number == 199
+                                 ? QString(Description + tail)
+                                 : QString(QStringLiteral("Fehler:") + Description + tail);
         desktop().message(MessageIcon::Critical, QString(), text);
         if (m_ebay)
             m_ebay->AbortDownload();

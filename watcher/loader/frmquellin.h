@@ -3,7 +3,6 @@
 #include "watcher/core/ListHelpers.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -91,7 +90,7 @@ private:
     void untickEnded();
 
     bool m_loaded = false;
-    QPointer<quellin::clsEbay> m_ebay;
+    quellin::clsEbay* m_ebay = nullptr;
     AuktionPtr m_tempauktion;
     std::vector<AuktionPtr> m_colAktu;
     QStringList m_colNeu;
