@@ -10,6 +10,29 @@
 
 namespace velmora::watcher {
 
+namespace {
+
+// The line in the Windows code page; a character it cannot hold becomes "?",
+// as the system's own conversion writes it.
+QByteArray toCodePage(const QString& line)
+{
+    QByteArray out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size();) {
+        const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QString ch = line.mid(i, n);
+        QStringEncoder encode("windows-1252");
+        const QByteArray b = encode(ch);
+        const bool held =
+            !encode.hasError() && b.size() == 1 && QStringDecoder("windows-1252")(b) == ch;
+        out += held ? b : QByteArray("?");
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
 QString sucheFile()
 {
     return appdir::findFile(appdir::binDir(), QStringLiteral("Suche.txt"));
@@ -49,10 +72,9 @@ QStringList Read_suche()
 void Suche_ProtokolFunction(const QStringList& coltext)
 {
     VELMORA_PROC("modini", "Public Function Suche_ProtokolFunction(coltext As Collection)");
-    QStringEncoder encode("windows-1252", QStringEncoder::Flag::Default);
     QByteArray bytes;
     for (const QString& line : coltext)
-        bytes += QByteArray(encode(line)) + "\r\n";
+        bytes += toCodePage(line) + "\r\n";
     QSaveFile f(sucheFile());
     VELMORA_LINE;
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
