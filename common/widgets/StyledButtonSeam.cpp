@@ -6,18 +6,24 @@ namespace velmora::widgets {
 
 namespace {
 
-ButtonFactory& factory()
+struct Installed
 {
-    static ButtonFactory f;
-    return f;
+    ButtonFactory factory;
+    ClickConnector connector;
+};
+
+Installed& installed()
+{
+    static Installed i;
+    return i;
 }
 
 } // namespace
 
-QAbstractButton* makeStyledButton(const QString& caption, const ButtonLook& look, QWidget* parent)
+QWidget* makeStyledButton(const QString& caption, const ButtonLook& look, QWidget* parent)
 {
-    if (factory())
-        return factory()(caption, look, parent);
+    if (installed().factory)
+        return installed().factory(caption, look, parent);
     auto* button = new QPushButton(caption, parent);
     QPalette pal = button->palette();
     pal.setColor(QPalette::Button, look.BackColor);
@@ -25,9 +31,20 @@ QAbstractButton* makeStyledButton(const QString& caption, const ButtonLook& look
     return button;
 }
 
-void setStyledButtonFactory(ButtonFactory f)
+void onStyledButtonClick(QWidget* button, QObject* context, std::function<void()> handler)
 {
-    factory() = std::move(f);
+    if (installed().connector) {
+        installed().connector(button, context, std::move(handler));
+        return;
+    }
+    if (auto* plain = qobject_cast<QAbstractButton*>(button))
+        QObject::connect(plain, &QAbstractButton::clicked, context,
+                         [h = std::move(handler)] { h(); });
+}
+
+void setStyledButtonFactory(ButtonFactory factory, ClickConnector connector)
+{
+    installed() = Installed{std::move(factory), std::move(connector)};
 }
 
 } // namespace velmora::widgets

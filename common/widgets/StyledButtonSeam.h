@@ -5,12 +5,12 @@
 
 #include <functional>
 
-class QAbstractButton;
+class QObject;
 class QWidget;
 
-// Where windows get their styled push buttons. Until the styled button exists
-// this makes plain QPushButtons with the requested face colour; the button's
-// library installs its own factory.
+// Where windows get their styled push buttons. Without an installed factory
+// this makes plain QPushButtons with the requested face colour; a program that
+// links the styled button library installs its factory at start-up.
 namespace velmora::widgets {
 
 struct ButtonLook
@@ -19,11 +19,15 @@ struct ButtonLook
     QColor BackColor = QColor(0xD4, 0xD0, 0xC8); // 13160660, &HC8D0D4
 };
 
-using ButtonFactory = std::function<QAbstractButton*(const QString& caption, const ButtonLook& look,
-                                                     QWidget* parent)>;
+using ButtonFactory =
+    std::function<QWidget*(const QString& caption, const ButtonLook& look, QWidget* parent)>;
+// Connects a handler to the clicks of a button the factory made.
+using ClickConnector =
+    std::function<void(QWidget* button, QObject* context, std::function<void()> handler)>;
 
-QAbstractButton* makeStyledButton(const QString& caption, const ButtonLook& look, QWidget* parent);
-// An empty factory restores the plain one.
-void setStyledButtonFactory(ButtonFactory factory);
+QWidget* makeStyledButton(const QString& caption, const ButtonLook& look, QWidget* parent);
+void onStyledButtonClick(QWidget* button, QObject* context, std::function<void()> handler);
+// Empty functions restore the plain buttons.
+void setStyledButtonFactory(ButtonFactory factory, ClickConnector connector);
 
 } // namespace velmora::widgets

@@ -4,7 +4,6 @@
 #include "Publisher.h"
 #include "StyledButtonSeam.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -101,7 +100,7 @@ frmAbout::frmAbout(QWidget* parent, const QIcon& icon, const QString& title)
     }
 
     const auto button = [this](const char* name, const QString& caption, const QRect& r) {
-        QAbstractButton* b = makeStyledButton(caption, ButtonLook{}, this);
+        QWidget* b = makeStyledButton(caption, ButtonLook{}, this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(r);
         return b;
@@ -111,11 +110,9 @@ frmAbout::frmAbout(QWidget* parent, const QIcon& icon, const QString& title)
     m_cmdOK = button("cmdOK", QStringLiteral("OK"), twipsRect(5160, 4440, 1575, 375));
     m_cmdSysInfo =
         button("cmdSysInfo", QStringLiteral("System-Info..."), twipsRect(5160, 4920, 1575, 375));
-    connect(m_cmdOK, &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
-    connect(m_cmdSysInfo, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdSysInfo_Click(); }));
-    connect(m_cmdInfo, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdInfo_Click(); }));
+    onStyledButtonClick(m_cmdOK, this, errors::guarded([this] { cmdOK_Click(); }));
+    onStyledButtonClick(m_cmdSysInfo, this, errors::guarded([this] { cmdSysInfo_Click(); }));
+    onStyledButtonClick(m_cmdInfo, this, errors::guarded([this] { cmdInfo_Click(); }));
 
     errors::guard([&] { Form_Load(icon, title); });
 }

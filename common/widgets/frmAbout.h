@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
 
 namespace velmora::widgets {
@@ -61,9 +60,9 @@ private:
     QLabel* m_picture1;
     QLabel* m_label1;
     QLabel* m_lblAdress;
-    QAbstractButton* m_cmdInfo;
-    QAbstractButton* m_cmdOK;
-    QAbstractButton* m_cmdSysInfo;
+    QWidget* m_cmdInfo;
+    QWidget* m_cmdOK;
+    QWidget* m_cmdSysInfo;
 };
 
 } // namespace velmora::widgets
