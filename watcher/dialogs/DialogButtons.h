@@ -2,7 +2,6 @@
 
 #include "common/widgets/StyledButtonSeam.h"
 
-#include <QAbstractButton>
 #include <QObject>
 
 #include <functional>
@@ -18,8 +17,7 @@ inline QWidget* styledButton(const QString& caption, QWidget* parent)
 
 inline void onClick(QWidget* button, QObject* context, std::function<void()> handler)
 {
-    QObject::connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, context,
-                     [h = std::move(handler)] { h(); });
+    widgets::onStyledButtonClick(button, context, std::move(handler));
 }
 
 } // namespace velmora::watcher::ui

@@ -194,7 +194,7 @@ TEST(LegendDialog, RowsAndClose)
         EXPECT_EQ(text->text(), QString::fromUtf8(frmLegende::kRows[i].text));
         EXPECT_EQ(pic->pixmap().size(), QSize(16, 16));
     }
-    EXPECT_EQ(dlg.quorOK()->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(dlg.quorOK())->text(), QStringLiteral("Schließen"));
     shoot(dlg, "frmLegende");
     dlg.show();
     QTest::mouseClick(dlg.quorOK(), Qt::LeftButton);

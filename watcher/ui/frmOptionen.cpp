@@ -11,7 +11,6 @@
 #include "platform/appdir/AppDir.h"
 #include "platform/profile/Profile.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,9 +92,8 @@ frmOptionen::frmOptionen(QWidget* parent)
     connect(m_txtredlist, &QLineEdit::textChanged, this,
             errors::guarded([this] { txtredlist_Change(); }));
     connect(m_chkTimer, &QCheckBox::clicked, this, errors::guarded([this] { chkTimer_Click(); }));
-    connect(m_cmdOK, &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
-    connect(m_cmdCancel, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdCancel_Click(); }));
+    widgets::onStyledButtonClick(m_cmdOK, this, errors::guarded([this] { cmdOK_Click(); }));
+    widgets::onStyledButtonClick(m_cmdCancel, this, errors::guarded([this] { cmdCancel_Click(); }));
 
     errors::guard([this] { Form_Load(); });
 }
