@@ -14,6 +14,11 @@ QString germanSiteDomain()
     return QStringLiteral("ebay.de");
 }
 
+QString redirectPrefix()
+{
+    return kRedirectPrefix;
+}
+
 AddressTemplates buildAddressTemplates()
 {
     const QString site = germanSiteDomain();

@@ -9,6 +9,9 @@ namespace velmora::suite {
 
 // The German site, the default of the key Plattform.
 QString germanSiteDomain();
+// The advertising partner's redirect, ending in the key "loc=" whose value is
+// the marketplace address.
+QString redirectPrefix();
 
 struct AddressTemplates
 {

@@ -22,24 +22,24 @@ void LaminoBar::PaintHeaderBitmap()
         drawEdge(cache, 0, 0, Wc, 18, Raised, AllSides, true, true);
         return;
     }
-    const quint32 base = ShiftColor(0xC0C0C0, 48, true);
-    const quint32 white = ShiftColor(base, 80, true);
+    const quint32 base = ShiftColor(0xC0C0C0, 48, true, true);
+    const quint32 white = ShiftColor(base, 80, true, true);
     for (int i = 1; i <= 18; ++i)
-        PaintLine(cache, 0, 18 - i, Wc, 18 - i, toQColor(ShiftColor(white, -i, true)));
+        PaintLine(cache, 0, 18 - i, Wc, 18 - i, toQColor(ShiftColor(white, -i, true, true)));
     PaintRect(cache, 1, 1, Wc - 1, 17, toQColor(0x733C00), true);
     const QColor corner = toQColor(sharedBackColor());
     PaintPixel(cache, 1, 1, corner);
     PaintPixel(cache, 1, 16, corner);
     PaintPixel(cache, Wc - 2, 1, corner);
     PaintPixel(cache, Wc - 2, 16, corner);
-    PaintLine(cache, 2, 16, Wc - 2, 16, toQColor(ShiftColor(white, 16, true)));
-    PaintLine(cache, 1, 15, Wc - 2, 15, toQColor(ShiftColor(white, 10, true)));
-    PaintLine(cache, Wc - 2, 2, Wc - 2, 16, toQColor(ShiftColor(white, 5, true)));
+    PaintLine(cache, 2, 16, Wc - 2, 16, toQColor(ShiftColor(white, 16, true, true)));
+    PaintLine(cache, 1, 15, Wc - 2, 15, toQColor(ShiftColor(white, 10, true, true)));
+    PaintLine(cache, Wc - 2, 2, Wc - 2, 16, toQColor(ShiftColor(white, 5, true, true)));
     PaintLine(cache, Wc - 3, 3, Wc - 3, 15, toQColor(base));
-    PaintLine(cache, 2, 1, Wc - 2, 1, toQColor(ShiftColor(white, -32, true)));
-    PaintLine(cache, 1, 2, Wc - 2, 2, toQColor(ShiftColor(white, -24, true)));
-    PaintLine(cache, 1, 2, 1, 16, toQColor(ShiftColor(white, -32, true)));
-    PaintLine(cache, 2, 2, 2, 16, toQColor(ShiftColor(white, -22, true)));
+    PaintLine(cache, 2, 1, Wc - 2, 1, toQColor(ShiftColor(white, -32, true, true)));
+    PaintLine(cache, 1, 2, Wc - 2, 2, toQColor(ShiftColor(white, -24, true, true)));
+    PaintLine(cache, 1, 2, 1, 16, toQColor(ShiftColor(white, -32, true, true)));
+    PaintLine(cache, 2, 2, 2, 16, toQColor(ShiftColor(white, -22, true, true)));
 }
 
 void LaminoBar::SetupCache()
@@ -96,7 +96,7 @@ void LaminoBar::paintSurface()
 {
     ensureSurface();
     d->canvas.font = font();
-    d->menus.ButtonTextColor = sysColor(18);
+    d->menus.ButtonTextColor = sysColor(velmora::controls::SysButtonText);
     d->menus.Paint();
     if (d->menus.animating() && !d->frameTimer.isActive())
         d->frameTimer.start();

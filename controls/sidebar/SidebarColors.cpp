@@ -1,8 +1,6 @@
 #include "controls/sidebar/SidebarColors.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QPalette>
 
 #include <algorithm>
 
@@ -13,46 +11,12 @@ namespace {
 quint32 g_sharedBackColor = 0x800000;
 quint32 g_sharedForeColor = 0xFFFFFF;
 
-struct SysRole
-{
-    QPalette::ColorGroup group;
-    QPalette::ColorRole role;
-};
-
-// Which palette role stands for each of the 25 system colours.
-constexpr SysRole kSysRoles[25] = {
-    {QPalette::Active, QPalette::Button},            // 0 scroll bar
-    {QPalette::Active, QPalette::Dark},              // 1 desktop
-    {QPalette::Active, QPalette::Highlight},         // 2 active caption
-    {QPalette::Inactive, QPalette::Highlight},       // 3 inactive caption
-    {QPalette::Active, QPalette::Window},            // 4 menu
-    {QPalette::Active, QPalette::Base},              // 5 window
-    {QPalette::Active, QPalette::Shadow},            // 6 window frame
-    {QPalette::Active, QPalette::WindowText},        // 7 menu text
-    {QPalette::Active, QPalette::Text},              // 8 window text
-    {QPalette::Active, QPalette::HighlightedText},   // 9 caption text
-    {QPalette::Active, QPalette::Window},            // 10 active border
-    {QPalette::Inactive, QPalette::Window},          // 11 inactive border
-    {QPalette::Active, QPalette::Mid},               // 12 application workspace
-    {QPalette::Active, QPalette::Highlight},         // 13 highlight
-    {QPalette::Active, QPalette::HighlightedText},   // 14 highlight text
-    {QPalette::Active, QPalette::Button},            // 15 button face
-    {QPalette::Active, QPalette::Dark},              // 16 button shadow
-    {QPalette::Disabled, QPalette::Text},            // 17 grey text
-    {QPalette::Active, QPalette::ButtonText},        // 18 button text
-    {QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
-    {QPalette::Active, QPalette::Light},             // 20 button highlight
-    {QPalette::Active, QPalette::Shadow},            // 21 dark 3D shadow
-    {QPalette::Active, QPalette::Midlight},          // 22 3D light
-    {QPalette::Active, QPalette::ToolTipText},       // 23 info text
-    {QPalette::Active, QPalette::ToolTipBase},       // 24 info background
-};
-
-constexpr int kBtnFace = 15;
-constexpr int kBtnShadow = 16;
-constexpr int kBtnHighlight = 20;
-constexpr int kDkShadow = 21;
-constexpr int kLight = 22;
+using namespace velmora::controls;
+constexpr int kBtnFace = SysButtonFace;
+constexpr int kBtnShadow = SysButtonShadow;
+constexpr int kBtnHighlight = SysButtonHighlight;
+constexpr int kDkShadow = Sys3DDarkShadow;
+constexpr int kLight = Sys3DLight;
 
 void fill(QImage& pic, int left, int top, int right, int bottom, QRgb rgb)
 {
@@ -67,40 +31,6 @@ void fill(QImage& pic, int left, int top, int right, int bottom, QRgb rgb)
 }
 
 } // namespace
-
-QColor sysColor(int index)
-{
-    if (index < 0 || index >= 25)
-        return QColor(Qt::black);
-    const QPalette pal = QApplication::palette();
-    return pal.color(kSysRoles[index].group, kSysRoles[index].role);
-}
-
-QColor toQColor(quint32 oleColor)
-{
-    if (oleColor & 0x80000000u)
-        return sysColor(int(oleColor & 0xFF));
-    return QColor(int(oleColor & 0xFF), int((oleColor >> 8) & 0xFF), int((oleColor >> 16) & 0xFF));
-}
-
-quint32 ShiftColor(quint32 color, int amount, bool proportional)
-{
-    const int s = amount / 2;
-    int red = int(color & 0xFF) + s;
-    int green = int((color / 256) & 0xFF) + s;
-    int blue = int((color / 65536) & 0xFF);
-    blue += proportional ? s * blue / 192 : s;
-    if (s > 0) {
-        red = std::min(red, 255);
-        green = std::min(green, 255);
-        blue = std::min(blue, 255);
-    } else if (s < 0) {
-        red = std::max(red, 0);
-        green = std::max(green, 0);
-        blue = std::max(blue, 0);
-    }
-    return quint32(red + 256 * green + 65536 * blue);
-}
 
 quint32 sharedBackColor()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/button/ColorMath.h"
+
 #include <QColor>
 #include <QtGlobal>
 
@@ -7,12 +9,14 @@ class QImage;
 
 namespace faltari::detail {
 
-// Colours travel as 0x00BBGGRR; 0x800000nn names system colour nn.
-QColor toQColor(quint32 oleColor);
-// System colour nn as the application palette gives it today.
-QColor sysColor(int index);
+using velmora::controls::ShiftColor;
+using velmora::controls::toQColor;
 
-quint32 ShiftColor(quint32 color, int amount, bool proportional);
+// System colour nn as the application palette gives it today.
+inline QColor sysColor(int index)
+{
+    return toQColor(velmora::controls::systemColorRef(index));
+}
 
 // The process-wide pair every sidebar in the process draws with.
 quint32 sharedBackColor();

@@ -6,7 +6,7 @@
 // message boxes. The window layer installs the real ones; tests a recorder.
 namespace velmora::watcher {
 
-enum class MessageIcon { Critical, Exclamation, Information };
+enum class MessageIcon { Critical, Exclamation, Information, None };
 
 class Desktop
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // What the watcher's data layer asks of its list window. The list window
 // implements it and registers itself while it lives; tests register a fake.
@@ -56,6 +58,30 @@ public:
     virtual bool titleIsRed(long id) const = 0;
     // Rows placed, heading included; 1 means no auction is shown.
     virtual long lZeilen() const = 0;
+
+    // What the loading driver uses while a run goes on.
+    // True while the controls are disabled for a run.
+    virtual bool bGesperrt() const = 0;
+    // The auctions whose mark boxes are ticked, in the order they were ticked.
+    virtual std::vector<std::shared_ptr<cAuktion>> colMarkiert() const = 0;
+    virtual bool refreshButtonVisible() const = 0;
+    // The row of ID in italics (true) or upright.
+    virtual void makeItalic(long ID, bool setflag) = 0;
+    // Rewrites the texts and the icon of the record's row from the record.
+    virtual void makeAktuText(const std::shared_ptr<cAuktion>& record) = 0;
+    // Paints the row's background (0xBBGGRR); nothing when it is already light blue.
+    virtual void makeBackground(long ID, long lfarbe) = 0;
+    // Shows the row as ended and clears its mark in the database; during a run
+    // (vonquellin) its mark box stays ticked until makecolQuellin.
+    virtual void makeBeendet(long ID, bool vonquellin) = 0;
+    // Strikes the row's title through and shows it as ended during a run.
+    virtual void makestrike(long ID) = 0;
+    // Unticks the mark boxes of the rows that now show these auctions. The
+    // rows are found by item number: the list may have been read anew since.
+    virtual void makecolQuellin(const QStringList& Artikelnummern) = 0;
+    virtual void aktualisiere() = 0;
+    // The cancel button: stops the run and gives the controls back.
+    virtual void cmdCancel_Click() = 0;
 };
 
 // The registered list window, or nullptr while there is none.

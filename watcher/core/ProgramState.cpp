@@ -36,6 +36,17 @@ public:
     void setInfoCaption(const QString&) override {}
     bool titleIsRed(long) const override { return false; }
     long lZeilen() const override { return 1; }
+    bool bGesperrt() const override { return false; }
+    std::vector<std::shared_ptr<cAuktion>> colMarkiert() const override { return {}; }
+    bool refreshButtonVisible() const override { return true; }
+    void makeItalic(long, bool) override {}
+    void makeAktuText(const std::shared_ptr<cAuktion>&) override {}
+    void makeBackground(long, long) override {}
+    void makeBeendet(long, bool) override {}
+    void makestrike(long) override {}
+    void makecolQuellin(const QStringList&) override {}
+    void aktualisiere() override {}
+    void cmdCancel_Click() override {}
 };
 
 class LogDesktop : public Desktop

@@ -5,6 +5,8 @@
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
 
+#include "common/basic/Conversions.h"
+#include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modHTML2Text.h"
 
@@ -35,17 +37,10 @@ QVariant flagValue(bool b)
     return QVariant(qint64(b ? -1 : 0));
 }
 
-// The leading digits of an item number as a number; 0 for none.
+// The numeric beginning of an item number; 0 for none.
 qint64 leadingNumber(const QString& text)
 {
-    const QString t = text.trimmed();
-    qint64 n = 0;
-    for (const QChar c : t) {
-        if (!c.isDigit() || c.unicode() > 127)
-            break;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    return n;
+    return qint64(errors::converted([&] { return basic::Val(text); }));
 }
 
 } // namespace

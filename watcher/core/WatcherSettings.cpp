@@ -1,13 +1,13 @@
 #include "watcher/core/WatcherSettings.h"
 
-#include "watcher/core/Conversions.h"
 #include "watcher/core/ListWindow.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/suite/AddressTemplates.h"
+#include "common/suite/SuiteConfig.h"
 #include "common/support/modHTML2Text.h"
 #include "common/support/modSettingManager.h"
 #include "platform/appdir/AppDir.h"
-#include "platform/profile/Profile.h"
 
 #include <QDir>
 
@@ -15,14 +15,21 @@ namespace velmora::watcher {
 
 namespace {
 
-// The German site and its hosts; the templates are written for it and the
-// configured site is put in afterwards.
-const QString kGermanSite = QStringLiteral("ebay.de");
-const QString kRedirectPrefix = QStringLiteral("http://partner.velmora.example/go?pid=2005&loc=");
-
-QString read(const char* section, const char* key, const QString& def)
+QString readText(const char* section, const char* key, const QString& def)
 {
-    return profile::getString(appdir::configIni(), QLatin1String(section), QLatin1String(key), def);
+    return suite::readText(suite::configFile(), QLatin1String(section), QLatin1String(key), def);
+}
+
+bool readBool(const char* section, const char* key, const char* def)
+{
+    return suite::readBool(suite::configFile(), QLatin1String(section), QLatin1String(key),
+                           QLatin1String(def));
+}
+
+qint32 readLong(const char* section, const char* key, const char* def)
+{
+    return suite::readLong(suite::configFile(), QLatin1String(section), QLatin1String(key),
+                           QLatin1String(def));
 }
 
 } // namespace
@@ -50,43 +57,45 @@ QString getDatabase2(const QString& text)
 void fnGetPfadeFaktorFromINI()
 {
     Settings& s = settings();
-    s.sDatabase = read("Main", "Database", QString());
-    s.sDatabase2 = read("Main", "Database2", getDatabase2(s.sDatabase));
-    s.sStandardUser = read("User", "Username", QString());
-    s.bQLTimer = makeboolean10(read("QLApp", "QLTimer", QStringLiteral("1")));
+    s.sDatabase = readText("Main", "Database", QString());
+    s.sDatabase2 = readText("Main", "Database2", getDatabase2(s.sDatabase));
+    s.sStandardUser = readText("User", "Username", QString());
+    s.bQLTimer = makeboolean10(readText("QLApp", "QLTimer", QStringLiteral("1")));
     if (ListWindow* w = listWindow())
         w->setRemainingTimeTimerEnabled(s.bQLTimer);
-    s.lRedlist = support::funCLng(read("QLApp", "Redlist", QStringLiteral("90")));
-    s.bEigeneauto = makeboolean10(read("QLApp", "Eigeneauto", QStringLiteral("1")));
-    s.bProoftimer = makeboolean10(read("QLApp", "Prooftimer", QStringLiteral("1")));
-    s.bNeuDelete = makeboolean10(read("QLApp", "NeuDelete", QStringLiteral("0")));
-    s.sTabindex = read("QLApp", "Tabindex", QStringLiteral("S3"));
+    s.lRedlist = support::funCLng(readText("QLApp", "Redlist", QStringLiteral("90")));
+    s.bEigeneauto = makeboolean10(readText("QLApp", "Eigeneauto", QStringLiteral("1")));
+    s.bProoftimer = makeboolean10(readText("QLApp", "Prooftimer", QStringLiteral("1")));
+    s.bNeuDelete = makeboolean10(readText("QLApp", "NeuDelete", QStringLiteral("0")));
+    s.sTabindex = readText("QLApp", "Tabindex", QStringLiteral("S3"));
     s.sAuktionsbilder =
-        read("Main", "Auktionsbilder", QDir(appdir::programDir()).path() + QLatin1Char('/'));
-    s.bCheckInet = conv::textToBool(read("Main", "checkInet", QStringLiteral("True")));
-    s.lQNFremde = conv::textToLong(read("QNApp", "QNFremde", QStringLiteral("1")));
-    s.lQNEigen = conv::textToLong(read("QNApp", "QNEigen", QStringLiteral("1")));
-    s.lTikora = conv::textToLong(read("QTApp", "Tikora", QStringLiteral("0")));
-    s.bSurfano = conv::textToBool(read("Main", "Surfano", QStringLiteral("True")));
-    s.sPlattform = read("Main", "Plattform", kGermanSite);
+        readText("Main", "Auktionsbilder", QDir(appdir::programDir()).path() + QLatin1Char('/'));
+    s.bCheckInet = readBool("Main", "checkInet", "True");
+    s.lQNFremde = readLong("QNApp", "QNFremde", "1");
+    s.lQNEigen = readLong("QNApp", "QNEigen", "1");
+    s.lTikora = readLong("QTApp", "Tikora", "0");
+    s.bSurfano = readBool("Main", "Surfano", "True");
+    const QString german = suite::germanSiteDomain();
+    s.sPlattform = readText("Main", "Plattform", german);
 
-    const QString http = kRedirectPrefix + QStringLiteral("http://");
-    const auto onSite = [&s](const QString& text) {
+    // Each template is written for the German site, then moved to the configured one.
+    const QString http = suite::redirectPrefix() + QStringLiteral("http://");
+    const auto onSite = [&](const QString& text) {
         QString out = text;
-        return out.replace(kGermanSite, s.sPlattform);
+        return out.replace(german, s.sPlattform);
     };
-    s.sURLArtikel = onSite(http + QStringLiteral("cgi.ebay.de") +
-                           QStringLiteral("/ws/eBayISAPI.dll?ViewItem%26item=[#Artikel#]%26rd=1"));
-    s.sURLSuche = onSite(http + QStringLiteral("search.ebay.de/"));
-    s.sURLMeinEbay = onSite(http + QStringLiteral("my.ebay.de") +
+    s.sURLArtikel = onSite(suite::buildAddressTemplates().sURLArtikel);
+    s.sURLSuche = onSite(http + QStringLiteral("search.") + german + QLatin1Char('/'));
+    s.sURLMeinEbay = onSite(http + QStringLiteral("my.") + german +
                             QStringLiteral("/ws/eBayISAPI.dll?MyEbay&ssPageName=h:h:myebay:DE"));
-    s.sURLVerkaeufer = onSite(http + QStringLiteral("cgi6.ebay.de") +
+    s.sURLVerkaeufer = onSite(http + QStringLiteral("cgi6.") + german +
                               QStringLiteral("/ws/eBayISAPI.dll?ViewSellersOtherItems%26userid="
                                              "[#Verkaeufer#]%26include=0%26since=-1%26sort=3%26"
                                              "rows=200"));
-    s.sURLSucheBeendet = onSite(http + QStringLiteral("search-completed.ebay.de/"));
+    s.sURLSucheBeendet =
+        onSite(http + QStringLiteral("search-completed.") + german + QLatin1Char('/'));
 
-    if (s.sPlattform == kGermanSite) {
+    if (s.sPlattform == german) {
         s.sKategorieSpalte = QStringLiteral("bezeichnung");
     } else {
         s.sKategorieSpalte = s.sPlattform;

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace velmora::watcher::fakes {
 
@@ -50,6 +52,39 @@ public:
     void setInfoCaption(const QString& c) override { caption = c; }
     bool titleIsRed(long id) const override { return redTitles.contains(id); }
     long lZeilen() const override { return zeilen; }
+    bool bGesperrt() const override { return gesperrt; }
+    std::vector<std::shared_ptr<cAuktion>> colMarkiert() const override { return marked; }
+    bool refreshButtonVisible() const override { return refreshVisible.value_or(true); }
+    void makeItalic(long ID, bool setflag) override
+    {
+        calls.append(QStringLiteral("makeItalic(%1,%2)").arg(ID).arg(setflag));
+    }
+    void makeAktuText(const std::shared_ptr<cAuktion>& record) override
+    {
+        calls.append(QStringLiteral("makeAktuText(%1)").arg(record->ID()));
+        shownTexts.append(record->sPreis() + QLatin1Char('|') + record->sHöchstbieter());
+    }
+    void makeBackground(long ID, long lfarbe) override
+    {
+        calls.append(QStringLiteral("makeBackground(%1,%2)").arg(ID).arg(lfarbe, 0, 16));
+    }
+    void makeBeendet(long ID, bool vonquellin) override
+    {
+        calls.append(QStringLiteral("makeBeendet(%1,%2)").arg(ID).arg(vonquellin));
+    }
+    void makestrike(long ID) override { calls.append(QStringLiteral("makestrike(%1)").arg(ID)); }
+    void makecolQuellin(const QStringList& Artikelnummern) override
+    {
+        calls.append(QStringLiteral("makecolQuellin(") + Artikelnummern.join(QLatin1Char(',')) +
+                     QLatin1Char(')'));
+    }
+    void aktualisiere() override { calls.append(QStringLiteral("aktualisiere")); }
+    void cmdCancel_Click() override
+    {
+        calls.append(QStringLiteral("cmdCancel_Click"));
+        if (onCancel)
+            onCancel();
+    }
 
     std::optional<bool> timerEnabled;
     std::optional<bool> mainTimer;
@@ -68,6 +103,10 @@ public:
     QString caption;
     QSet<long> redTitles;
     long zeilen = 1;
+    bool gesperrt = false;
+    std::vector<std::shared_ptr<cAuktion>> marked;
+    QStringList shownTexts;
+    std::function<void()> onCancel;
 };
 
 struct ShownMessage

@@ -5,10 +5,10 @@
 #include "watcher/ui/frmSplash.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "controls/button/ZuvaroButtons.h"
 #include "platform/profile/Profile.h"
 #include "testsupport/TempSuite.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -23,6 +23,16 @@ using namespace velmora::watcher::ui;
 
 namespace {
 
+// The dialogs get the suite's styled buttons, as in the program.
+void styledButtons()
+{
+    static const bool installed = [] {
+        controls::installZuvaroButtons();
+        return true;
+    }();
+    (void)installed;
+}
+
 // Saves a picture of the window when LOTRAVA_SHOTS names a folder.
 void shoot(QWidget& w, const char* name)
 {
@@ -36,6 +46,7 @@ class OptionsDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        styledButtons();
         m_suite.writeFile(QStringLiteral("bin/config.ini"),
                           "[Main]\nPlattform=ebay.de\n[QLApp]\nQLTimer=1\nRedlist=30\n"
                           "Eigeneauto=0\nProoftimer=1\nNeuDelete=0\nTabindex=S2\n");
@@ -185,6 +196,7 @@ TEST_F(OptionsDialogTest, ReaderErrorOnOkIsReportedAndTheValuesStayWritten)
 
 TEST(LegendDialog, RowsAndClose)
 {
+    styledButtons();
     frmLegende dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Legende"));
     for (int i = 0; i < 7; ++i) {
@@ -194,7 +206,9 @@ TEST(LegendDialog, RowsAndClose)
         EXPECT_EQ(text->text(), QString::fromUtf8(frmLegende::kRows[i].text));
         EXPECT_EQ(pic->pixmap().size(), QSize(16, 16));
     }
-    EXPECT_EQ(dlg.quorOK()->text(), QStringLiteral("Schließen"));
+    const QVariant caption = dlg.quorOK()->property("Caption");
+    EXPECT_EQ(caption.isValid() ? caption.toString() : dlg.quorOK()->property("text").toString(),
+              QStringLiteral("Schließen"));
     shoot(dlg, "frmLegende");
     dlg.show();
     QTest::mouseClick(dlg.quorOK(), Qt::LeftButton);

@@ -2,6 +2,8 @@
 
 #include "watcher/core/WatcherSettings.h"
 
+#include "common/suite/AddressTemplates.h"
+
 #include "common/errors/ErrorReporter.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/TempSuite.h"
@@ -14,7 +16,10 @@ using namespace velmora::watcher;
 
 namespace {
 
-const QString kPrefix = QStringLiteral("http://partner.velmora.example/go?pid=2005&loc=");
+QString prefix()
+{
+    return velmora::suite::redirectPrefix();
+}
 
 class SettingsReaderTest : public ::testing::Test
 {
@@ -52,14 +57,14 @@ TEST_F(SettingsReaderTest, MissingFileGivesDefaults)
     EXPECT_EQ(s.sPlattform, QStringLiteral("ebay.de"));
     EXPECT_EQ(s.sKategorieSpalte, QStringLiteral("bezeichnung"));
     EXPECT_EQ(s.sURLArtikel,
-              kPrefix + "http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem%26item=[#Artikel#]%26rd=1");
+              prefix() + "http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem%26item=[#Artikel#]%26rd=1");
     EXPECT_EQ(s.sURLVerkaeufer,
-              kPrefix + "http://cgi6.ebay.de/ws/eBayISAPI.dll?ViewSellersOtherItems%26userid="
-                        "[#Verkaeufer#]%26include=0%26since=-1%26sort=3%26rows=200");
+              prefix() + "http://cgi6.ebay.de/ws/eBayISAPI.dll?ViewSellersOtherItems%26userid="
+                         "[#Verkaeufer#]%26include=0%26since=-1%26sort=3%26rows=200");
     EXPECT_EQ(s.sURLMeinEbay,
-              kPrefix + "http://my.ebay.de/ws/eBayISAPI.dll?MyEbay&ssPageName=h:h:myebay:DE");
-    EXPECT_EQ(s.sURLSuche, kPrefix + "http://search.ebay.de/");
-    EXPECT_EQ(s.sURLSucheBeendet, kPrefix + "http://search-completed.ebay.de/");
+              prefix() + "http://my.ebay.de/ws/eBayISAPI.dll?MyEbay&ssPageName=h:h:myebay:DE");
+    EXPECT_EQ(s.sURLSuche, prefix() + "http://search.ebay.de/");
+    EXPECT_EQ(s.sURLSucheBeendet, prefix() + "http://search-completed.ebay.de/");
 }
 
 TEST_F(SettingsReaderTest, FullFileWithOtherLetterCase)
@@ -92,12 +97,12 @@ TEST_F(SettingsReaderTest, FullFileWithOtherLetterCase)
     EXPECT_EQ(s.sKategorieSpalte, QStringLiteral("ebayat"));
     for (const QString* url :
          {&s.sURLArtikel, &s.sURLVerkaeufer, &s.sURLMeinEbay, &s.sURLSuche, &s.sURLSucheBeendet}) {
-        EXPECT_TRUE(url->startsWith(kPrefix)) << url->toStdString();
+        EXPECT_TRUE(url->startsWith(prefix())) << url->toStdString();
         EXPECT_FALSE(url->contains(QLatin1String("ebay.de"))) << url->toStdString();
     }
     EXPECT_EQ(s.sURLArtikel,
-              kPrefix + "http://cgi.ebay.at/ws/eBayISAPI.dll?ViewItem%26item=[#Artikel#]%26rd=1");
-    EXPECT_EQ(s.sURLSucheBeendet, kPrefix + "http://search-completed.ebay.at/");
+              prefix() + "http://cgi.ebay.at/ws/eBayISAPI.dll?ViewItem%26item=[#Artikel#]%26rd=1");
+    EXPECT_EQ(s.sURLSucheBeendet, prefix() + "http://search-completed.ebay.at/");
 }
 
 TEST_F(SettingsReaderTest, PresentButEmptyValuesAndStrictOnes)

@@ -17,6 +17,7 @@ void DesktopUi::message(MessageIcon icon, const QString& title, const QString& t
 {
     const QMessageBox::Icon shown = icon == MessageIcon::Critical      ? QMessageBox::Critical
                                     : icon == MessageIcon::Exclamation ? QMessageBox::Warning
+                                    : icon == MessageIcon::None        ? QMessageBox::NoIcon
                                                                        : QMessageBox::Information;
     QMessageBox box(shown, title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     QMessageBox::Ok, QApplication::activeWindow());

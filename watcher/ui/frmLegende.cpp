@@ -6,7 +6,6 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 
 namespace velmora::watcher::ui {
@@ -49,7 +48,7 @@ frmLegende::frmLegende(QWidget* parent)
     m_quorOK = widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook{}, this);
     m_quorOK->setObjectName(QStringLiteral("quorOK"));
     m_quorOK->setGeometry(twipsRect(8040, 3360, 1695, 420));
-    connect(m_quorOK, &QAbstractButton::clicked, this, errors::guarded([this] { quorOK_Click(); }));
+    widgets::onStyledButtonClick(m_quorOK, this, errors::guarded([this] { quorOK_Click(); }));
 
     if (parent)
         move(parent->window()->geometry().center() - rect().center());

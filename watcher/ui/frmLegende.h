@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QAbstractButton;
-
 namespace velmora::watcher::ui {
 
 // "Legende": what the list's pictures mean.
@@ -13,7 +11,7 @@ class frmLegende : public QDialog
 public:
     explicit frmLegende(QWidget* parent = nullptr);
 
-    QAbstractButton* quorOK() const { return m_quorOK; }
+    QWidget* quorOK() const { return m_quorOK; }
     // The rows from top to bottom: icon number and text.
     struct Row
     {
@@ -25,7 +23,7 @@ public:
 private:
     void quorOK_Click();
 
-    QAbstractButton* m_quorOK;
+    QWidget* m_quorOK;
 };
 
 } // namespace velmora::watcher::ui

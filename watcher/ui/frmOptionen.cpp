@@ -1,17 +1,15 @@
 #include "watcher/ui/frmOptionen.h"
 
-#include "watcher/core/Conversions.h"
 #include "watcher/core/Desktop.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/FormLook.h"
 
+#include "common/basic/Conversions.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/suite/SuiteConfig.h"
 #include "common/widgets/StyledButtonSeam.h"
-#include "platform/appdir/AppDir.h"
-#include "platform/profile/Profile.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,9 +91,8 @@ frmOptionen::frmOptionen(QWidget* parent)
     connect(m_txtredlist, &QLineEdit::textChanged, this,
             errors::guarded([this] { txtredlist_Change(); }));
     connect(m_chkTimer, &QCheckBox::clicked, this, errors::guarded([this] { chkTimer_Click(); }));
-    connect(m_cmdOK, &QAbstractButton::clicked, this, errors::guarded([this] { cmdOK_Click(); }));
-    connect(m_cmdCancel, &QAbstractButton::clicked, this,
-            errors::guarded([this] { cmdCancel_Click(); }));
+    widgets::onStyledButtonClick(m_cmdOK, this, errors::guarded([this] { cmdOK_Click(); }));
+    widgets::onStyledButtonClick(m_cmdCancel, this, errors::guarded([this] { cmdCancel_Click(); }));
 
     errors::guard([this] { Form_Load(); });
 }
@@ -119,13 +116,13 @@ void frmOptionen::txtredlist_Change()
 {
     VELMORA_PROC("frmOptionen", "Private Sub txtredlist_Change()");
     const QString text = m_txtredlist->text();
-    if (!conv::isNumeric(text)) {
+    if (!basic::IsNumeric(text)) {
         desktop().message(MessageIcon::Critical, QString(),
                           QStringLiteral("Bitte nur Zahlen eingeben!"));
         m_txtredlist->setText(QString());
         return;
     }
-    const double value = conv::numericValue(text);
+    const double value = basic::CDblOrZero(text);
     if (value > 1000 || value < 1) {
         desktop().message(MessageIcon::Critical, QString(),
                           QStringLiteral("Bitte nur Zahlen von 1 - 1000 eingeben!"));
@@ -141,13 +138,13 @@ void frmOptionen::chkTimer_Click()
 void frmOptionen::cmdOK_Click()
 {
     VELMORA_PROC("frmOptionen", "Private Sub cmdOK_Click()");
-    const QString ini = appdir::configIni();
+    const QString ini = suite::configFile();
     const QString section = QStringLiteral("QLApp");
-    profile::setString(ini, section, QStringLiteral("QLTimer"), boxText(m_chkTimer));
-    profile::setString(ini, section, QStringLiteral("Redlist"), m_txtredlist->text());
-    profile::setString(ini, section, QStringLiteral("Eigeneauto"), boxText(m_chkeigeneauto));
-    profile::setString(ini, section, QStringLiteral("Prooftimer"), boxText(m_chkprooftimer));
-    profile::setString(ini, section, QStringLiteral("Neudelete"), boxText(m_chkNeu));
+    suite::INISetValue(ini, section, QStringLiteral("QLTimer"), boxText(m_chkTimer));
+    suite::INISetValue(ini, section, QStringLiteral("Redlist"), m_txtredlist->text());
+    suite::INISetValue(ini, section, QStringLiteral("Eigeneauto"), boxText(m_chkeigeneauto));
+    suite::INISetValue(ini, section, QStringLiteral("Prooftimer"), boxText(m_chkprooftimer));
+    suite::INISetValue(ini, section, QStringLiteral("Neudelete"), boxText(m_chkNeu));
     // A setting the reader refuses is reported here; "next" still closes.
     VELMORA_LINE;
     if (!errors::guard([] { fnGetPfadeFaktorFromINI(); }))

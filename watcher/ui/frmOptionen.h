@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -22,8 +21,8 @@ public:
     QCheckBox* chkeigeneauto() const { return m_chkeigeneauto; }
     QCheckBox* chkprooftimer() const { return m_chkprooftimer; }
     QCheckBox* chkNeu() const { return m_chkNeu; }
-    QAbstractButton* cmdOK() const { return m_cmdOK; }
-    QAbstractButton* cmdCancel() const { return m_cmdCancel; }
+    QWidget* cmdOK() const { return m_cmdOK; }
+    QWidget* cmdCancel() const { return m_cmdCancel; }
 
 private:
     void Form_Load();
@@ -38,8 +37,8 @@ private:
     QCheckBox* m_chkeigeneauto;
     QCheckBox* m_chkprooftimer;
     QCheckBox* m_chkNeu;
-    QAbstractButton* m_cmdOK;
-    QAbstractButton* m_cmdCancel;
+    QWidget* m_cmdOK;
+    QWidget* m_cmdCancel;
 };
 
 } // namespace velmora::watcher::ui

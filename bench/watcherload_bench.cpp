@@ -1,0 +1,188 @@
+// A refresh run over 200 marked auctions against the fake marketplace on
+// loopback, beside the same 200 page requests and parses without the driver.
+#include "watcher/core/ListHelpers.h"
+#include "watcher/core/ListWindow.h"
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/loader/frmquellin.h"
+
+#include "common/db/Database.h"
+#include "marketplace-access/clsEbay.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/FakeMarketplace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+using namespace velmora::watcher;
+
+namespace {
+
+constexpr int kAuctions = 200;
+
+// The list window as far as a run needs it.
+class BenchList : public ListWindow
+{
+public:
+    void setRemainingTimeTimerEnabled(bool) override {}
+    void setMainTimerEnabled(bool) override {}
+    void resetReloadTicks() override {}
+    bool launcherLinked() const override { return false; }
+    void linkExecute(const QString&) override {}
+    int progressMax() const override { return m_max; }
+    void setProgressMax(int max) override { m_max = max; }
+    int progressValue() const override { return m_value; }
+    void setProgressValue(int value) override { m_value = value; }
+    void setProgressVisible(bool) override {}
+    void subAddListe(const std::shared_ptr<cAuktion>&) override {}
+    void subClearListe2() override {}
+    void subAddListe2(const QString&, const QString&, const QString&) override {}
+    QString sellerRowToolTip(int) const override { return {}; }
+    void labClick2_Click(int) override {}
+    void setRefreshButtonVisible(bool visible) override { m_button = visible; }
+    void enableall(bool flag) override
+    {
+        m_locked = !flag;
+        if (flag)
+            ++ends;
+    }
+    void makecmdenable() override {}
+    QString infoCaption() const override { return m_caption; }
+    void setInfoCaption(const QString& c) override { m_caption = c; }
+    bool titleIsRed(long) const override { return false; }
+    long lZeilen() const override { return long(marked.size()) + 1; }
+    bool bGesperrt() const override { return m_locked; }
+    std::vector<std::shared_ptr<cAuktion>> colMarkiert() const override { return marked; }
+    bool refreshButtonVisible() const override { return m_button; }
+    void makeItalic(long, bool) override {}
+    void makeAktuText(const std::shared_ptr<cAuktion>&) override {}
+    void makeBackground(long, long) override {}
+    void makeBeendet(long, bool) override {}
+    void makestrike(long) override {}
+    void makecolQuellin(const QStringList&) override {}
+    void aktualisiere() override {}
+    void cmdCancel_Click() override {}
+
+    std::vector<std::shared_ptr<cAuktion>> marked;
+    int ends = 0;
+
+private:
+    int m_max = 0;
+    int m_value = 0;
+    bool m_button = true;
+    bool m_locked = false;
+    QString m_caption;
+};
+
+struct World
+{
+    QTemporaryDir dir;
+    test::FakeMarketplace market;
+    BenchList list;
+    QStringList items;
+};
+
+World& world()
+{
+    static World* w = [] {
+        auto* w = new World;
+        qputenv("VELMORA_HOME", w->dir.path().toUtf8());
+        qputenv("VELMORA_REGISTRY_DIR", (w->dir.path() + QStringLiteral("/reg")).toUtf8());
+        QDir(w->dir.path()).mkpath(QStringLiteral("bin"));
+        QFile ini(w->dir.path() + QStringLiteral("/bin/config.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
+        ini.close();
+        if (!InitDB())
+            qFatal("database not opened");
+        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
+            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
+            registry::write(registry::Hive::LocalMachine, key,
+                            QLatin1String(role) + QLatin1String("Host"), w->market.host());
+            registry::write(registry::Hive::LocalMachine, key,
+                            QLatin1String(role) + QLatin1String("Port"),
+                            QString::number(w->market.port()));
+        }
+        QFile page(QStringLiteral(VELMORA_SOURCE_DIR "/marketplace-access/tests/fixtures/"
+                                                     "item_bids.html"));
+        page.open(QIODevice::ReadOnly);
+        w->market.setDefaultReply(page.readAll());
+        setListWindow(&w->list);
+        for (int i = 0; i < kAuctions; ++i) {
+            cAuktion a;
+            a.setsArtikelnummer(QString::number(4711000000LL + i));
+            a.setsPreis(QStringLiteral("12,50"));
+            a.setlGebote(3);
+            a.setsHöchstbieter(QStringLiteral("hans_bieter"));
+            a.setsverkauf(QStringLiteral("vera_verkauf"));
+            a.setdEndet(QDateTime::currentDateTime().addDays(30));
+            save_Auktion(a, false);
+            w->items.append(a.sArtikelnummer());
+        }
+        viewState().lLetzteZeile = kAuctions;
+        w->list.marked = read_Auktionen(All);
+        if (w->list.marked.size() != size_t(kAuctions))
+            qFatal("auctions not read");
+        return w;
+    }();
+    return *w;
+}
+
+template <class Pred> void spinUntil(Pred done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The same pages requested and parsed one after the other, each through a
+// fresh access object, with nothing done with the results.
+void BM_BareRequests(benchmark::State& state)
+{
+    World& w = world();
+    for (auto _ : state) {
+        for (const QString& item : w.items) {
+            auto* e = new quellin::clsEbay;
+            bool finished = false;
+            QObject::connect(e, &quellin::clsEbay::Finished, [&finished] { finished = true; });
+            e->GetAuktionsdaten(item, true);
+            spinUntil([&] { return finished; });
+            e->deleteLater();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kAuctions);
+}
+BENCHMARK(BM_BareRequests)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The driver's refresh run over the 200 marked auctions: compare, store,
+// update the rows, move on at each completion.
+void BM_RefreshRun(benchmark::State& state)
+{
+    World& w = world();
+    frmquellin driver;
+    for (auto _ : state) {
+        const int ends = w.list.ends;
+        w.list.enableall(false);
+        w.list.setRefreshButtonVisible(false);
+        driver.ReadAktAuktion(w.list.marked);
+        spinUntil([&] { return w.list.ends > ends; });
+    }
+    state.SetItemsProcessed(state.iterations() * kAuctions);
+}
+BENCHMARK(BM_RefreshRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

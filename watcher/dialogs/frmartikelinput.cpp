@@ -1,0 +1,129 @@
+#include "watcher/dialogs/frmartikelinput.h"
+
+#include "watcher/core/Desktop.h"
+#include "watcher/core/ListWindow.h"
+#include "watcher/core/WatcherSave.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/dialogs/DialogButtons.h"
+#include "watcher/loader/frmquellin.h"
+#include "watcher/ui/AuctionIcons.h"
+#include "watcher/ui/FormLook.h"
+
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modIConnect.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace velmora::watcher::ui {
+
+InputDialog::InputDialog(const char* name, const QString& caption, const QString& prompt,
+                         const QRect& promptPlace, const QString& okText, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(caption);
+    setWindowIcon(programIcon());
+    setFixedSize(px(4065), px(1590));
+    lightGreyFace(this);
+
+    m_label = new QLabel(prompt, this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setFont(arial(9.75, true));
+    m_label->setWordWrap(true);
+    m_label->setGeometry(promptPlace);
+
+    m_txtAuktion = new QLineEdit(this);
+    m_txtAuktion->setObjectName(QStringLiteral("txtAuktion"));
+    m_txtAuktion->setFont(arial(9.75, true));
+    m_txtAuktion->setAlignment(Qt::AlignCenter);
+    m_txtAuktion->setGeometry(twipsRect(120, 600, 3795, 300));
+
+    m_cmdOK = styledButton(okText, this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setFont(arial(8.25));
+    m_cmdOK->setGeometry(twipsRect(180, 1080, 1215, 375));
+    m_cancel = styledButton(QStringLiteral("Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("Zuvaro1"));
+    m_cancel->setFont(arial(8.25));
+    m_cancel->setGeometry(twipsRect(2700, 1080, 1215, 375));
+    onClick(m_cancel, this, [this] { reject(); });
+
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
+}
+
+bool InputDialog::online()
+{
+    support::setCheckInet(settings().bCheckInet);
+    if (support::Ping())
+        return true;
+    critical(QStringLiteral("Es besteht keine Verbindung zum Internet!"));
+    return false;
+}
+
+void InputDialog::critical(const QString& text)
+{
+    desktop().message(MessageIcon::Critical, QString(), text);
+}
+
+bool isItemNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+frmartikelinput::frmartikelinput(frmquellin& loader, QWidget* parent)
+    : InputDialog("frmartikelinput", QStringLiteral("Auktions- / Artikelnummer"),
+                  QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"),
+                  twipsRect(780, 60, 2370, 540), QStringLiteral("Einlesen"), parent),
+      m_loader(loader)
+{
+    onClick(cmdOK(), this, errors::guarded([this] { cmdOK_Click(); }));
+}
+
+bool frmartikelinput::readIn(const QString& N)
+{
+    // Only digits: anything else would be sent nowhere and leave the load waiting.
+    if (!isItemNumber(N)) {
+        critical(QStringLiteral("Bitte überprüfen Sie die Artikelnummer, Artikelnummern von ebay "
+                                "müssen numerisch sein!"));
+        return false;
+    }
+    if (Exist_Artikel(N)) {
+        desktop().message(MessageIcon::None, QString(),
+                          QStringLiteral("Diese Auktion ist schon vorhanden!"));
+        return false;
+    }
+    m_loader.load();
+    theListWindow().setInfoCaption(QStringLiteral("Artikel wird eingelesen....."));
+    m_loader.LadeneueAuktionen(N);
+    accept();
+    return true;
+}
+
+void frmartikelinput::cmdOK_Click()
+{
+    VELMORA_PROC("frmartikelinput", "Private Sub cmdOK_Click()");
+    if (!online())
+        return;
+    VELMORA_LINE;
+    readIn(txtAuktion()->text().trimmed());
+}
+
+void frmartikelinput::einlesen(const QString& Artikelnummer)
+{
+    VELMORA_PROC("frmartikelinput", "Public Sub einlesen(Artikelnummer As String)");
+    if (!online())
+        return;
+    VELMORA_LINE;
+    readIn(Artikelnummer);
+}
+
+} // namespace velmora::watcher::ui

@@ -1,0 +1,161 @@
+#include "watcher/tests/LoaderFixture.h"
+
+#include "watcher/core/RowState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
+
+#include "marketplace-access/clsEbay.h"
+#include "platform/registry/Registry.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+namespace velmora::watcher::fakes {
+
+QByteArray fixturePage(const char* name)
+{
+    QFile f(QStringLiteral(LOTRAVA_PAGE_FIXTURES "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QByteArray itemPage(const QList<std::pair<QString, QString>>& changes)
+{
+    QString page = QString::fromLatin1(fixturePage("item_bids.html"));
+    for (const auto& [from, to] : changes)
+        page.replace(from, to);
+    return page.toLatin1();
+}
+
+void LoaderFixture::SetUp()
+{
+    WatcherDbFixture::SetUp();
+    // The fixture's own list window steps aside for the one that locks.
+    setListWindow(&m_runList);
+    for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
+        const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
+        registry::write(registry::Hive::LocalMachine, key,
+                        QLatin1String(role) + QLatin1String("Host"), m_market.host());
+        registry::write(registry::Hive::LocalMachine, key,
+                        QLatin1String(role) + QLatin1String("Port"),
+                        QString::number(m_market.port()));
+    }
+    m_runList.onCancel = [this] {
+        // The list window's cancel button.
+        viewState().bAbbruch = true;
+        m_driver.Setabort();
+        m_driver.unload();
+        m_runList.setRefreshButtonVisible(true);
+        m_runList.enableall(true);
+        m_runList.setInfoCaption(QStringLiteral("Überprüfung wurde abgebrochen"));
+        m_runList.setProgressVisible(false);
+        m_runList.setMainTimerEnabled(true);
+        setallBack();
+    };
+}
+
+void LoaderFixture::TearDown()
+{
+    m_driver.unload();
+    setListWindow(&m_list);
+    WatcherDbFixture::TearDown();
+}
+
+void LoaderFixture::serve(const QString& item, const QByteArray& page)
+{
+    m_market.setReply("/ws/eBayISAPI.dll?ViewItem&item=" + item.toLatin1(), page);
+}
+
+void LoaderFixture::store(const QString& item, const std::function<void(cAuktion&)>& change)
+{
+    cAuktion a;
+    a.setsArtikelnummer(item);
+    a.setsBezeichnung(QStringLiteral("Alte Taschenuhr aus Silber"));
+    a.setsPreis(QStringLiteral("12,50"));
+    a.setlGebote(3);
+    a.setsHöchstbieter(QStringLiteral("hans_bieter"));
+    a.setlBewertungK(42);
+    a.setsverkauf(QStringLiteral("vera_verkauf"));
+    a.setdEndet(kNow.addDays(3));
+    a.setdLetzteAktu(kNow.addDays(-1));
+    if (change)
+        change(a);
+    save_Auktion(a, false);
+    // A stored row starts new; these start as the user last saw them.
+    run(shared(),
+        QStringLiteral("UPDATE TabAuktionenWatcher SET bneu = ?1, bBeendet = ?2, Endet = ?3 "
+                       "WHERE Artikelnummer = ?4"),
+        {qint64(a.bNeu() ? -1 : 0), qint64(a.bBeendet() ? -1 : 0), a.dEndet(), item});
+}
+
+std::vector<AuktionPtr> LoaderFixture::showList()
+{
+    colAuktionen().clear();
+    const std::vector<AuktionPtr> rows = read_Auktionen(All);
+    m_runList.marked.clear();
+    for (const AuktionPtr& a : rows) {
+        if (a->bchecked())
+            m_runList.marked.push_back(a);
+    }
+    return rows;
+}
+
+void LoaderFixture::startRefresh(const std::vector<AuktionPtr>& records)
+{
+    m_runList.enableall(false);
+    m_runList.setRefreshButtonVisible(false);
+    m_runList.linkExecute(QStringLiteral("QL-PA"));
+    m_driver.ReadAktAuktion(records);
+}
+
+void LoaderFixture::startNewItems(const std::vector<qint64>& numbers)
+{
+    m_runList.enableall(false);
+    m_runList.setRefreshButtonVisible(false);
+    m_runList.linkExecute(QStringLiteral("QL-PA"));
+    m_driver.ReadnewAuktion(numbers);
+}
+
+bool LoaderFixture::waitForEnd(int times, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_runList.count(QStringLiteral("enableall(True)")) < times && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return m_runList.count(QStringLiteral("enableall(True)")) >= times;
+}
+
+bool LoaderFixture::waitForAccessObjectsGone(int timeoutMs)
+{
+    const auto gone = [this] {
+        for (quellin::clsEbay* e : m_driver.findChildren<quellin::clsEbay*>()) {
+            if (e != m_driver.clsQuellinBewertungen())
+                return false;
+        }
+        return true;
+    };
+    QDeadlineTimer deadline(timeoutMs);
+    while (!gone() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return gone();
+}
+
+QString LoaderFixture::stored(const QString& item, const QString& columns)
+{
+    db::Statement st = shared().prepare(QStringLiteral("SELECT ") + columns +
+                                        QStringLiteral(" FROM TabAuktionenWatcher WHERE "
+                                                       "Artikelnummer = ?1 AND StandardUser = ?2"));
+    st.bind(1, item).bind(2, QStringLiteral("hansi"));
+    if (!st.step())
+        return QStringLiteral("<none>");
+    QStringList parts;
+    for (int i = 0; i < st.columnCount(); ++i)
+        parts.append(st.isNull(i) ? QStringLiteral("Null") : st.text(i));
+    st.reset();
+    return parts.join(QLatin1Char('|'));
+}
+
+} // namespace velmora::watcher::fakes
