@@ -1,5 +1,7 @@
 #include "common/basic/Conversions.h"
 
+#include "common/basic/Digits.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -9,23 +11,6 @@
 namespace velmora::basic {
 
 namespace {
-
-inline bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-inline int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 bool isBaseDigit(QChar c, int base)
 {

@@ -1,5 +1,7 @@
 #include "launcher/settings/modini.h"
 
+#include "common/data/CategoryFile.h"
+#include "common/data/Globals.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
@@ -7,9 +9,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
 #include "common/support/modSettingManager.h"
-#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
-#include "common/data/CategoryFile.h"
 #include "platform/Clock.h"
 
 namespace velmora::launcher {
@@ -139,25 +139,6 @@ QDateTime setTimerproof(qint32 flag)
         break; // a stored index the options no longer offer
     }
     return Clock::instance().now().addSecs(minutes * 60);
-}
-
-qint32 setErinnerung(qint32 flag)
-{
-    VELMORA_PROC("modini", "Public Function setErinnerung(flag As Long) As Long");
-    switch (flag) {
-    case 0:
-        return 60;
-    case 1:
-        return 30;
-    case 2:
-        return 15;
-    case 3:
-        return 10;
-    case 4:
-        return 5;
-    default:
-        return 0;
-    }
 }
 
 } // namespace velmora::launcher

@@ -15,7 +15,7 @@ void fnGetPfadeFaktorFromINI();
 // Now plus the minutes of check interval `flag` (-1 to 6); 60 minutes for an
 // index outside the table.
 QDateTime setTimerproof(qint32 flag);
-// Lead time in minutes of reminder index `flag` (0 to 4); 0 for any other.
-qint32 setErinnerung(qint32 flag);
+// The reminder lead times (setErinnerung) live with the reminder table in
+// common/data/ReminderTable.h.
 
 } // namespace velmora::launcher

@@ -1,6 +1,7 @@
 #include "marketplace-access/parsers/TextOps.h"
 
 #include "common/basic/Conversions.h"
+#include "common/basic/Digits.h"
 
 #include <QChar>
 #include <QVarLengthArray>
@@ -98,22 +99,8 @@ QStringView foldedNeedle(QStringView literal, Needle& buf)
     return QStringView(buf.constData(), buf.size());
 }
 
-inline bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-inline int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
+using basic::digitValue;
+using basic::isDigit;
 
 inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
 {
@@ -357,8 +344,7 @@ PageText PageText::lastPiece(QStringView delimiter, Case cs) const
 namespace {
 
 // A conversion whose failure becomes the parsers' own.
-template <class F>
-auto parsed(F&& conversion) -> decltype(conversion())
+template <class F> auto parsed(F&& conversion) -> decltype(conversion())
 {
     try {
         return conversion();
