@@ -1,3 +1,4 @@
+#include "common/data/WatcherTable.h"
 #include "common/db/DbMessageBox.h"
 #include "common/db/modData.h"
 #include "common/errors/Pannix.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         velmora::errors::optionsForProgram(QStringLiteral("Velmora")));
     velmora::db::installMessageBox();
     velmora::controls::installZuvaroButtons();
+    // The auction records compare with the launcher's member name.
+    velmora::launcher::useLauncherStandardUser();
 
     const velmora::launcher::ShownReporter shown;
     velmora::instance::SingleInstance instance(QStringLiteral("Velmora"));
