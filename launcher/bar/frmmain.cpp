@@ -1,21 +1,21 @@
 #include "launcher/bar/frmmain.h"
 
+#include "common/data/CenterMessages.h"
+#include "common/data/Globals.h"
+#include "common/data/SellerWatch.h"
+#include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/links/OpenExternalLink.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
 #include "controls/sidebar/LaminoBar.h"
-#include "common/data/SellerWatch.h"
-#include "common/db/modData.h"
 #include "launcher/bar/frmBrowser.h"
+#include "launcher/bar/frmSplash.h"
 #include "launcher/checklog/frmHistorie.h"
 #include "launcher/checks/CheckWindow.h"
-#include "launcher/reminders/ReminderTimers.h"
-#include "launcher/bar/frmSplash.h"
-#include "common/data/Globals.h"
 #include "launcher/messagecentre/SoundEffectPlayer.h"
-#include "common/data/CenterMessages.h"
 #include "launcher/options/frmOptions.h"
+#include "launcher/reminders/ReminderTimers.h"
 #include "launcher/settings/modini.h"
 #include "platform/appbar/FormAlign.h"
 #include "platform/appbar/WidgetBarWindow.h"
@@ -93,7 +93,6 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
         []() -> QString { return appdir::programDir() + QStringLiteral("/bin/show.wav"); }});
     setCenterMessages(m_poster.get());
 
-
     for (const auto& [item, text] : BarLogic::items())
         m_dde.addItem(item, text);
     connect(&m_dde, &dde::DdeServer::executeRequested, this,
@@ -162,25 +161,25 @@ void frmmain::buildPorts()
         widgets::frmAbout about(this);
         about.exec();
     };
+    // Boxes stand on their own: the bar is a frameless tool window.
     m_ports.critical = [this](const QString& text) {
         if (m_hooks.critical)
             m_hooks.critical(text);
         else
-            QMessageBox::critical(this, QApplication::applicationName(), text);
+            QMessageBox::critical(nullptr, QApplication::applicationName(), text);
     };
     m_ports.plainBox = [this](const QString& text) {
         if (m_hooks.information)
             m_hooks.information(text);
         else
-            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
-                        this)
+            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok)
                 .exec();
     };
     m_ports.warning = [this](const QString& text, const QString& title) {
         if (m_hooks.critical)
             m_hooks.critical(text);
         else
-            QMessageBox::warning(this, title, text);
+            QMessageBox::warning(nullptr, title, text);
     };
     m_ports.openDefaultBrowser = [](const QString& address) {
         return links::openExternalLink(address);
@@ -428,7 +427,7 @@ void frmmain::startChecks()
             if (m_hooks.information)
                 m_hooks.information(t);
             else
-                QMessageBox::information(this, QApplication::applicationName(), t);
+                QMessageBox::information(nullptr, QApplication::applicationName(), t);
         };
         h.clockRefused = h.criticalBox;
         m_checks = std::make_unique<CheckWindow>(*db, *m_sellers, h);
@@ -459,7 +458,7 @@ void frmmain::showOptions(bool modal)
     frmOptions::Hooks h;
     h.critical = [this](const QString& t) { m_logic->ports().critical(t); };
     h.askYesNo = [this](const QString& t) {
-        return QMessageBox::question(this, QApplication::applicationName(), t) ==
+        return QMessageBox::question(nullptr, QApplication::applicationName(), t) ==
                QMessageBox::Yes;
     };
     h.database = [] { return db::sharedConnection(); };
