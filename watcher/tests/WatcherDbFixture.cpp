@@ -1,5 +1,6 @@
 #include "watcher/tests/WatcherDbFixture.h"
 
+#include "common/db/tests/SqlHelpers.h"
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherDb.h"
 
@@ -41,25 +42,13 @@ db::Database& WatcherDbFixture::categories()
 void WatcherDbFixture::run(db::Database& db, const QString& sql,
                            std::initializer_list<QVariant> values)
 {
-    db::Statement st = db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
-    st.exec();
+    ::velmora::test::runSql(db, sql, values);
 }
 
 QVariant WatcherDbFixture::scalar(db::Database& db, const QString& sql,
                                   std::initializer_list<QVariant> values)
 {
-    db::Statement st = db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
-    if (!st.step())
-        return {};
-    QVariant v = st.value(0);
-    st.reset();
-    return v;
+    return ::velmora::test::scalarSql(db, sql, values);
 }
 
 void WatcherDbFixture::addRow(const Row& r)

@@ -3,6 +3,7 @@
 #include "common/data/Globals.h"
 #include "common/data/WatcherTable.h"
 #include "common/db/Schema.h"
+#include "common/db/tests/SqlHelpers.h"
 
 namespace velmora::launcher::test {
 
@@ -33,24 +34,12 @@ void TableFixture::TearDown()
 
 void TableFixture::run(const QString& sql, std::initializer_list<QVariant> values)
 {
-    db::Statement st = m_db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
-    st.exec();
+    ::velmora::test::runSql(m_db, sql, values);
 }
 
 QVariant TableFixture::scalar(const QString& sql, std::initializer_list<QVariant> values)
 {
-    db::Statement st = m_db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
-    if (!st.step())
-        return {};
-    QVariant v = st.value(0);
-    st.reset();
-    return v;
+    return ::velmora::test::scalarSql(m_db, sql, values);
 }
 
 void TableFixture::addWatcherRow(const QString& user, const QString& item, const QString& end,

@@ -2,6 +2,7 @@
 
 #include "common/data/Globals.h"
 #include "common/db/Schema.h"
+#include "common/db/tests/SqlHelpers.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "marketplace-access/clsEbay.h"
@@ -65,24 +66,12 @@ void ChecksFixture::TearDown()
 
 void ChecksFixture::run(const QString& sql, std::initializer_list<QVariant> values)
 {
-    db::Statement st = m_db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
-    st.exec();
+    ::velmora::test::runSql(m_db, sql, values);
 }
 
 QVariant ChecksFixture::scalar(const QString& sql, std::initializer_list<QVariant> values)
 {
-    db::Statement st = m_db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
-    if (!st.step())
-        return {};
-    QVariant v = st.value(0);
-    st.reset();
-    return v;
+    return ::velmora::test::scalarSql(m_db, sql, values);
 }
 
 void ChecksFixture::addWatcherRow(const QString& item, const QString& end, const QString& price,
