@@ -52,3 +52,26 @@ function(velmora_add_shared_library name)
     target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
     install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()
+
+# velmora_stamp_version(<target>)
+# Compiles the suite's file version into <target>, where the updater's
+# inventory reads it. Four parts: major.minor.0.patch, so that the version the
+# updater shows (parts one, two and four) is the suite's version.
+function(velmora_stamp_version target)
+    set(stamp ${PROJECT_SOURCE_DIR}/common/version/VersionStamp.cpp)
+    target_sources(${target} PRIVATE ${stamp})
+    set_source_files_properties(${stamp} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_DEFINITIONS
+        "VELMORA_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.${PROJECT_VERSION_PATCH}\"")
+endfunction()
+
+# Stamps every program of the suite that this build makes; called once the
+# whole tree is configured.
+function(velmora_stamp_programs)
+    foreach(program Velmora Lotrava Tikora Rezumo Dorvimo Postelo Surfano Holvento Kivento
+            Morbeku Glintavo Presido Renuvik)
+        if(TARGET ${program})
+            velmora_stamp_version(${program})
+        endif()
+    endforeach()
+endfunction()
