@@ -83,6 +83,9 @@ void FileDownload::onReadyRead()
         return;
     if (!m_started) {
         m_started = true;
+        m_total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (m_total <= 0 && m_expectedKb)
+            m_total = qint64(*m_expectedKb * 1024.0);
         emit Start();
     }
     const QByteArray piece = m_reply->readAll();
@@ -94,10 +97,7 @@ void FileDownload::onReadyRead()
         return;
     }
     m_loaded += piece.size();
-    qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (total <= 0 && m_expectedKb)
-        total = qint64(*m_expectedKb * 1024.0);
-    emit Progress(m_loaded, total, piece.size());
+    emit Progress(m_loaded, m_total, piece.size());
 }
 
 void FileDownload::fail(const QString& reason)

@@ -58,6 +58,7 @@ private:
     QString m_destination;
     std::optional<double> m_expectedKb;
     qint64 m_loaded = 0;
+    qint64 m_total = 0;
     bool m_useProxy = false;
     int m_proxyPort = 0;
     QString m_proxyServer;

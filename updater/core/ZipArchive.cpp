@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -116,32 +117,33 @@ bool ZipArchive::extract(int index)
     }
     // Written beside the old file and moved over it, so a running program can
     // be replaced and a broken entry leaves the old file.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
+    const QString temporary = path + QStringLiteral(".unpack");
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_error = out.errorString();
         return false;
     }
+    const auto discard = [&](const QString& error) {
+        m_error = error;
+        out.close();
+        out.remove();
+        return false;
+    };
     const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     constexpr zip_int64_t kBuffer = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[kBuffer]);
     zip_uint64_t done = 0;
-    int lastPercent = -1;
+    int lastPercent = 0;
     if (m_progress)
-        m_progress(name, 0), lastPercent = 0;
+        m_progress(name, 0);
     while (true) {
         const zip_int64_t n = zip_fread(in.get(), buffer.get(), kBuffer);
-        if (n < 0) {
-            m_error = QString::fromLocal8Bit(zip_file_strerror(in.get()));
-            out.cancelWriting();
-            return false;
-        }
+        if (n < 0)
+            return discard(QString::fromLocal8Bit(zip_file_strerror(in.get())));
         if (n == 0)
             break;
-        if (out.write(buffer.get(), n) != n) {
-            m_error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
+        if (out.write(buffer.get(), n) != n)
+            return discard(out.errorString());
         done += zip_uint64_t(n);
         const int percent = size ? int(done * 100 / size) : 100;
         if (m_progress && percent != lastPercent) {
@@ -149,10 +151,11 @@ bool ZipArchive::extract(int index)
             m_progress(name, percent);
         }
     }
-    if (!out.commit()) {
-        m_error = out.errorString();
-        return false;
-    }
+    if (!out.flush())
+        return discard(out.errorString());
+    out.close();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return discard(QStringLiteral("cannot replace ") + path);
     if (m_progress && lastPercent != 100)
         m_progress(name, 100);
     if (mode & 0777) {
