@@ -8,7 +8,7 @@
 namespace velmora::updater {
 
 frmSplash::frmSplash(std::function<void()> onSkip, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::SplashScreen)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Quor Internet Update"));
