@@ -1,14 +1,9 @@
+#include "common/program/Program.h"
 #include "updater/ui/UpdaterUi.h"
-
-#include "controls/button/ZuvaroButtons.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Renuvik"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    velmora::controls::installZuvaroButtons();
-    return velmora::updater::Main(QApplication::arguments().mid(1));
+    // Renuvik may run more than once, so it claims no single instance.
+    velmora::program::Program program(argc, argv, {.name = QStringLiteral("Renuvik")});
+    return velmora::updater::Main(program.arguments());
 }
