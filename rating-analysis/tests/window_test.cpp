@@ -1,6 +1,7 @@
 #include "rating-analysis/tests/RatingFixture.h"
 
-#include "rating-analysis/core/LauncherLink.h"
+#include "common/launcherlink/LauncherLink.h"
+#include "common/widgets/MenuAdapter.h"
 #include "rating-analysis/core/RezumoSettings.h"
 #include "rating-analysis/ui/Messages.h"
 #include "rating-analysis/ui/RatingList.h"
@@ -65,8 +66,8 @@ TEST_F(WindowTest, StartsEmptyWithoutLauncherAndOnlyTheCheckUsable)
                      Button::Next, Button::Prev})
         EXPECT_FALSE(enabled(b));
     EXPECT_TRUE(enabled(Button::JetztPruefen));
-    EXPECT_TRUE(m_window->menuAction(QStringLiteral("keyFile"))->isEnabled());
-    EXPECT_TRUE(m_window->menuAction(QStringLiteral("keyDelete"))->isEnabled());
+    EXPECT_TRUE(m_window->menu().isEnabled(QStringLiteral("keyFile")));
+    EXPECT_TRUE(m_window->menu().isEnabled(QStringLiteral("keyDelete")));
     EXPECT_EQ(m_window->list()->rowCount(), 1);
     m_window->close();
     EXPECT_TRUE(m_messages.isEmpty());

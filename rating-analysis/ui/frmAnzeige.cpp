@@ -1,6 +1,5 @@
 #include "rating-analysis/ui/frmAnzeige.h"
 
-#include "rating-analysis/core/LauncherLink.h"
 #include "rating-analysis/core/ListRules.h"
 #include "rating-analysis/core/OwnDownload.h"
 #include "rating-analysis/core/RezumoSettings.h"
@@ -10,7 +9,9 @@
 
 #include "common/data/UserData.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
+#include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
 #include "platform/appdir/AppDir.h"
@@ -42,7 +43,7 @@ struct MenuItem
     const char* key;
     int kind; // 0 menu of the bar, 1 command, 3 separator
     const char* caption;
-    bool ctrlB;
+    bool ctrlB; // Ctrl+B
 };
 const MenuItem kMenu[] = {
     {nullptr, "keyFile", 0, "&Einstellungen", false},
@@ -61,7 +62,8 @@ const MenuItem kMenu[] = {
 } // namespace
 
 frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_logic(store, *this), m_link(new LauncherLink(this)),
+    : QMainWindow(parent), m_store(store), m_logic(store, *this), m_link(new link::LauncherLink(QStringLiteral("txtQR"), this)),
+      m_menu(new widgets::MenuAdapter(this)),
       m_timer1(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Rezumo"));
@@ -127,12 +129,23 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
     statusBar()->addWidget(m_lblinfo, 1);
     statusBar()->addPermanentWidget(m_progress);
 
-    connect(m_link, &LauncherLink::linkedChanged, this, [this](bool linked) {
-        if (linked)
-            m_link->execute(QStringLiteral("QR"));
+    connect(m_link, &link::LauncherLink::linkedChanged, this, [this](bool linked) {
+        if (!linked)
+            return;
+        // What the item holds when the link stands is left from before, no request.
+        m_skipLinkValue = true;
+        m_link->execute(QStringLiteral("QR"));
     });
-    connect(m_link, &LauncherLink::itemChanged, this,
-            errors::guarded([this](const QString& value) { Label1_Change(value); }));
+    connect(m_link, &link::LauncherLink::itemChanged, this,
+            errors::guarded([this](const QString& value) {
+                if (m_skipLinkValue) {
+                    m_skipLinkValue = false;
+                    return;
+                }
+                Label1_Change(value);
+            }));
+    connect(m_menu, &widgets::MenuAdapter::Click, this,
+            [this](int id) { SmartMenuXP1_Click(m_menu->keyOf(id)); });
 }
 
 frmAnzeige::~frmAnzeige() = default;
@@ -157,28 +170,17 @@ void frmAnzeige::Form_Load()
 
 void frmAnzeige::pbuildmenus()
 {
-    QHash<QString, QMenu*> menus;
     for (const MenuItem& item : kMenu) {
-        const QString key = QString::fromLatin1(item.key);
-        if (item.kind == 0) {
-            QMenu* menu = menuBar()->addMenu(QString::fromUtf8(item.caption));
-            menus.insert(key, menu);
-            m_actions.insert(key, menu->menuAction());
-            continue;
+        // A failing item leaves the others in place.
+        try {
+            m_menu->add(item.parent ? QString::fromLatin1(item.parent) : QString(),
+                        QString::fromLatin1(item.key), item.kind, QString::fromUtf8(item.caption),
+                        QIcon(), item.ctrlB ? widgets::MenuAdapter::CtrlMask : 0,
+                        item.ctrlB ? 66 : 0);
+        } catch (...) {
         }
-        QMenu* parent = menus.value(QString::fromLatin1(item.parent));
-        if (!parent)
-            continue;
-        if (item.kind == 3) {
-            parent->addSeparator();
-            continue;
-        }
-        QAction* action = parent->addAction(QString::fromUtf8(item.caption));
-        if (item.ctrlB)
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-        m_actions.insert(key, action);
-        connect(action, &QAction::triggered, this, [this, key] { SmartMenuXP1_Click(key); });
     }
+    m_menu->attachTo(this);
 }
 
 void frmAnzeige::SmartMenuXP1_Click(const QString& key)
@@ -323,9 +325,7 @@ void frmAnzeige::setButtonVisible(Button b, bool on)
 
 void frmAnzeige::setMenuEnabled(const QString& key, bool on)
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        if (it.key().compare(key, Qt::CaseInsensitive) == 0)
-            it.value()->setEnabled(on);
+    m_menu->setEnabled(key, on);
 }
 
 void frmAnzeige::setBusy(bool hourglass)

@@ -14,8 +14,13 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
-namespace velmora::rating {
+namespace velmora::link {
 class LauncherLink;
+}
+namespace velmora::widgets {
+class MenuAdapter;
+}
+namespace velmora::rating {
 class RatingStore;
 }
 
@@ -38,7 +43,7 @@ public:
     void Form_Load();
     // Opens the link and announces the program; `timeoutMs` bounds the wait.
     void makeconnection(int timeoutMs = 10000);
-    LauncherLink& link() { return *m_link; }
+    link::LauncherLink& link() { return *m_link; }
     // What the launcher writes into the item.
     void Label1_Change(const QString& text);
 
@@ -46,7 +51,7 @@ public:
     void SmartMenuXP1_Click(const QString& key);
     QString pendingMenuKey() const { return m_sMenuKey; }
     QTimer* menuTimer() const { return m_timer1; }
-    QAction* menuAction(const QString& key) const { return m_actions.value(key); }
+    widgets::MenuAdapter& menu() const { return *m_menu; }
     // Runs what a menu command opens: the other-members dialog and the
     // launcher's member name arrive here.
     void setUserDialog(std::function<void(const QString& member)> show)
@@ -96,10 +101,11 @@ private:
 
     RatingStore& m_store;
     AnzeigeLogic m_logic;
-    LauncherLink* m_link;
+    link::LauncherLink* m_link;
+    widgets::MenuAdapter* m_menu;
+    bool m_skipLinkValue = false;
     QTimer* m_timer1;
     QString m_sMenuKey;
-    QHash<QString, QAction*> m_actions;
     QHash<int, QWidget*> m_buttons;
     QWidget* m_cmdClose;
     RatingList* m_list;
