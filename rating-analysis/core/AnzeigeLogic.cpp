@@ -309,4 +309,37 @@ void AnzeigeLogic::showForeign(const QString& name)
     cmdalleanzeigen_Click();
 }
 
+void AnzeigeLogic::saveTemp(const QString& member)
+{
+    VELMORA_PROC(kModule, "Public Sub saveTemp()");
+    m_view.setBusy(true);
+    enableAll(false);
+    m_view.showProgress(true);
+    m_view.setInfo(QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!"));
+    StoreProgress progress;
+    progress.setMax = [this](int max) { m_view.setProgressMax(max); };
+    progress.setValue = [this](int value) { m_view.setProgressValue(value); };
+    progress.yield = [this] { m_view.yield(); };
+    storeTempLines(m_store, downloads().colZeilen, member, progress);
+    cmdalleanzeigen_Click();
+    m_view.showProgress(false);
+    m_view.setBusy(false);
+    enableAll(true);
+}
+
+void AnzeigeLogic::storeForeign(const QString& member)
+{
+    if (m_store.read_UserTemp(member))
+        m_store.deleteTempUser(member);
+    m_state.sFremdUser = member;
+    m_view.setButtonVisible(Button::JetztPruefen, false);
+    m_view.setButtonVisible(Button::StandardUser, true);
+    saveTemp(member);
+    m_state.bFremdUser = true;
+    cmdalleanzeigen_Click();
+    m_view.setUserText(QStringLiteral("Fremd-User: ") + member);
+    m_view.setInfo(QStringLiteral("Fremd-User Analyse"));
+    m_view.setPercentText(QStringLiteral("Fremd-User Analyse"));
+}
+
 } // namespace velmora::rating

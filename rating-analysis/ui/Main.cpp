@@ -3,6 +3,7 @@
 #include "rating-analysis/core/RatingStore.h"
 #include "rating-analysis/core/RezumoSettings.h"
 #include "rating-analysis/ui/UserDialogs.h"
+#include "rating-analysis/ui/frmuser.h"
 #include "rating-analysis/ui/frmAnzeige.h"
 
 #include "common/db/modData.h"
