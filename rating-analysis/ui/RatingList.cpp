@@ -56,6 +56,8 @@ RatingList::RatingList(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setPageStep(10);
     viewport()->setMouseTracking(true);
+    // The cells are sized for an 8-point face.
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     viewport()->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
