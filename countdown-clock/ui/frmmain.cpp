@@ -41,7 +41,7 @@ QRect twipsRect(int l, int t, int w, int h)
 
 const QColor kPanel(255, 255, 192); // &H00C0FFFF&
 
-QWidget* panel(QWidget* parent, const char* name, const QColor& back)
+QWidget* colouredBox(QWidget* parent, const char* name, const QColor& back)
 {
     auto* w = new QWidget(parent);
     w->setObjectName(QLatin1String(name));
@@ -123,7 +123,7 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     h.popup = [this](int row, QPoint at) { popupAt(row, at); };
     m_list->setHooks(h);
 
-    m_picture5 = panel(this, "Picture5", palette().color(QPalette::Window));
+    m_picture5 = colouredBox(this, "Picture5", palette().color(QPalette::Window));
     m_prb = new QProgressBar(m_picture5);
     m_prb->setObjectName(QStringLiteral("prbStatus"));
     m_prb->setTextVisible(false);
@@ -163,7 +163,7 @@ frmmain::~frmmain() = default;
 
 void frmmain::buildClockPanel()
 {
-    m_picture2 = panel(this, "Picture2", kPanel);
+    m_picture2 = colouredBox(this, "Picture2", kPanel);
     m_picture2->setGeometry(twipsRect(60, 420, 1695, 2355));
     m_clock = new AnalogClock(m_picture2);
     m_clock->move(px(60), px(120));
@@ -176,7 +176,7 @@ void frmmain::buildClockPanel()
 
 void frmmain::buildReminderPanel()
 {
-    m_picture3 = panel(this, "Picture3", kPanel);
+    m_picture3 = colouredBox(this, "Picture3", kPanel);
     m_picture3->setGeometry(twipsRect(1800, 420, 10185, 2355));
     QWidget* p = m_picture3;
     label(p, QStringLiteral("Erinnerungsoptionen für diese Auktion"), QRect(8, 4, 300, 16), true);
