@@ -6,7 +6,7 @@
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
-#include "common/links/LauncherLink.h"
+#include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
 #include "common/suite/IniValues.h"
 #include "common/widgets/MenuAdapter.h"
@@ -98,7 +98,7 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
 
     m_menu = new widgets::MenuAdapter(this);
     m_pop = new widgets::MenuAdapter(this);
-    m_link = new links::LauncherLink(QStringLiteral("txtQT"), this);
+    m_link = new link::LauncherLink(QStringLiteral("txtQT"), this);
 
     buildClockPanel();
     buildReminderPanel();

@@ -16,7 +16,7 @@ class QProgressBar;
 namespace velmora::controls {
 class CountdownList;
 }
-namespace velmora::links {
+namespace velmora::link {
 class LauncherLink;
 }
 namespace velmora::widgets {
@@ -80,7 +80,7 @@ public:
     ReminderPanel& panel() { return m_panel; }
     widgets::MenuAdapter* menu() const { return m_menu; }
     widgets::MenuAdapter* popup() const { return m_pop; }
-    links::LauncherLink* link() const { return m_link; }
+    link::LauncherLink* link() const { return m_link; }
     QTimer& tmrMenue() { return m_tmrMenue; }
     QTimer& tmPopup() { return m_tmPopup; }
     QTimer& Timer1() { return m_timer1; }
@@ -114,7 +114,7 @@ private:
 
     widgets::MenuAdapter* m_menu;
     widgets::MenuAdapter* m_pop;
-    links::LauncherLink* m_link;
+    link::LauncherLink* m_link;
     QWidget* m_picture2;
     QWidget* m_picture3;
     QWidget* m_picture5;
