@@ -3,6 +3,7 @@
 
 #include "countdown-clock/core/ReminderTimes.h"
 #include "countdown-clock/core/TikoraSettings.h"
+#include "countdown-clock/core/frmquellin.h"
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
@@ -534,6 +535,25 @@ void frmmain::OpenLink(const QString& WebSiteStr, bool)
 void frmmain::setWebStatus(const QString& text)
 {
     m_labWebStatus->setText(text);
+}
+
+frmquellin& frmmain::loader()
+{
+    if (!m_loader) {
+        LoadView v;
+        v.setProgressVisible = [this](bool on) { m_prb->setVisible(on); };
+        v.setProgressValue = [this](float value) {
+            m_prb->setValue(qMin(int(value), m_prb->maximum()));
+        };
+        v.progressMax = [this] { return float(m_prb->maximum()); };
+        v.setProgressMax = [this](float value) { m_prb->setMaximum(int(value)); };
+        v.setStatus = [this](const QString& t) { setWebStatus(t); };
+        v.resetCursor = [this] { unsetCursor(); };
+        v.refreshListe = [this] { refreshListe(); };
+        v.critical = [this](const QString& t) { desktop().critical(this, t); };
+        m_loader = new frmquellin(v, this);
+    }
+    return *m_loader;
 }
 
 void frmmain::Form_Resize()

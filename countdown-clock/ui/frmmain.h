@@ -24,6 +24,10 @@ class MenuAdapter;
 class chbox;
 } // namespace velmora::widgets
 
+namespace velmora::tikora {
+class frmquellin;
+}
+
 namespace velmora::tikora::ui {
 
 class AnalogClock;
@@ -70,6 +74,8 @@ public:
     void tmPopup_Timer();
     // The status strip of an item load.
     void setWebStatus(const QString& text);
+    // The hidden loading form, loaded on first use.
+    frmquellin& loader();
     QProgressBar* prbStatus() const { return m_prb; }
     QLabel* labWebStatus() const { return m_labWebStatus; }
 
@@ -132,6 +138,7 @@ private:
     QProgressBar* m_prb;
     QLabel* m_labWebStatus;
     bool m_inResize = false;
+    frmquellin* m_loader = nullptr;
 };
 
 } // namespace velmora::tikora::ui
