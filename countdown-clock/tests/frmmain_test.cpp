@@ -204,3 +204,28 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+// With TIKORA_SHOT set, saves the window with 30 auctions, the third marked,
+// as a picture to look at.
+TEST_F(MainWindowTest, PictureOfThirtyAuctions)
+{
+    const QByteArray shot = qgetenv("TIKORA_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "TIKORA_SHOT not set";
+    m_clock.set(QDateTime(QDate(2005, 11, 20), QTime(9, 30, 15)));
+    for (int i = 0; i < 30; ++i)
+        addTikora(QString::number(4711000100LL + i), kNow.addSecs(-7200 + 1800 * i),
+                  QStringLiteral("hansi"), 30,
+                  QStringLiteral("Alte Taschenuhr aus Silber, Los %1").arg(i + 1));
+    load();
+    m_win->resize(1280, 900);
+    m_win->show();
+    m_win->list()->labClick_Click(6);
+    m_win->Timer1_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_win->grab().save(QString::fromLocal8Bit(shot)));
+}
+
+} // namespace
