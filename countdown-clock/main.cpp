@@ -1,19 +1,16 @@
+#include "countdown-clock/core/TikoraSettings.h"
 #include "countdown-clock/ui/Main.h"
 
-#include "common/db/DbMessageBox.h"
-#include "common/errors/Pannix.h"
-#include "controls/button/ZuvaroButtons.h"
-
-#include <QApplication>
+#include "common/program/Program.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tikora"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    velmora::controls::installZuvaroButtons();
-    velmora::errors::installReportWindow(
-        velmora::errors::optionsForProgram(QStringLiteral("Tikora")));
-    velmora::db::installMessageBox();
+    velmora::program::Program program(
+        argc, argv,
+        {.name = QStringLiteral("Tikora"),
+         .memberName = &velmora::tikora::settings().sStandardUser});
+    // A second start ends without a word.
+    if (!program.first())
+        return 0;
     return velmora::tikora::ui::Main();
 }

@@ -7,9 +7,7 @@
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
-#include "common/records/AuktionCore.h"
 #include "common/widgets/frmAbout.h"
-#include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
 
@@ -18,10 +16,6 @@ namespace velmora::tikora::ui {
 int Main()
 {
     VELMORA_PROC("modGlobal", "Sub main()");
-    instance::SingleInstance single(QStringLiteral("Tikora"));
-    if (single.check() == instance::SingleInstance::Check::AlreadyRunning)
-        return 0;
-    records::setStandardUserSource(&settings().sStandardUser);
     db::setSettingsReader([] { fnGetPfadeFaktorFromINI(); });
     Desktop& d = desktop();
     d.showOptions = [](QWidget* parent) { frmOptionen(parent).exec(); };

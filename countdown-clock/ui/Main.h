@@ -2,8 +2,8 @@
 
 namespace velmora::tikora::ui {
 
-// The program's start: a second instance ends at once without a word; then
-// the main window loads and runs. Returns the exit code.
+// The program's start once it is the only instance: the main window loads
+// and runs. Returns the exit code.
 int Main();
 
 } // namespace velmora::tikora::ui
