@@ -109,18 +109,59 @@ QWidget* CountdownList::Slider1() const
     return m_slider;
 }
 
+QScrollBar* CountdownList::scrListe() const
+{
+    flushMaxima();
+    return m_scr;
+}
+
 int CountdownList::sliderMaximum() const
 {
+    flushMaxima();
     return m_slider->maximum();
+}
+
+void CountdownList::raiseMaxima(int scroll, int slider)
+{
+    // Raising a maximum never moves the value, so the widgets may take it later.
+    m_pendingScrollMax = scroll;
+    if (slider >= 0) {
+        m_pendingSliderMax = slider;
+        if (m_pendingSliderLow < 0 || slider < m_pendingSliderLow)
+            m_pendingSliderLow = slider;
+    }
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, [this] { flushMaxima(); }, Qt::QueuedConnection);
+    }
+}
+
+void CountdownList::flushMaxima() const
+{
+    auto* self = const_cast<CountdownList*>(this);
+    self->m_flushQueued = false;
+    if (m_pendingScrollMax > 0) {
+        m_scr->setMaximum(m_pendingScrollMax);
+        m_pendingScrollMax = 0;
+    }
+    if (m_pendingSliderMax >= 0) {
+        // The track bar clamps its value at each maximum it is given.
+        if (m_pendingSliderLow >= 0 && m_pendingSliderLow < m_slider->maximum())
+            self->setSliderMaximum(m_pendingSliderLow);
+        self->setSliderMaximum(m_pendingSliderMax);
+        m_pendingSliderMax = m_pendingSliderLow = -1;
+    }
 }
 
 int CountdownList::sliderValue() const
 {
+    flushMaxima();
     return m_slider->value();
 }
 
 void CountdownList::setSliderValueByUser(int value)
 {
+    flushMaxima();
     m_slider->scrollTo(value);
 }
 
@@ -170,6 +211,8 @@ void CountdownList::layoutSteps()
     t.top = kGap;
     t.clickWidth = m_datePanel.x();
     t.click1Width = m_datePanel.width();
+    m_pendingScrollMax = 0;
+    flushMaxima();
     m_scr->setRange(1, 1);
     m_lZeilen = 0;
     refreshSurface();
@@ -234,7 +277,7 @@ void CountdownList::subAddListeueberschrift(const QString& sArtikel,
     // The row before loses its click areas: for the header these are the
     // template's, visible as designed until here.
     m_rows[n - 1].clickVisible = false;
-    m_scr->setMaximum(n);
+    raiseMaxima(n, -1);
     refreshSurface();
 }
 
@@ -258,8 +301,7 @@ void CountdownList::subAddListe(const CountdownEntry& a)
     r.clickVisible = true;
     r.art.caption = a.sArtikelnummer + QStringLiteral("  ");
     r.tag = a.sArtikelnummer;
-    m_scr->setMaximum(n);
-    setSliderMaximum(m_scr->maximum());
+    raiseMaxima(n, n);
     if (m_variant.rowEnablesApply && m_hooks.enableApply)
         m_hooks.enableApply();
     if (m_hooks.resize)
@@ -360,6 +402,7 @@ void CountdownList::scrListe_Change()
 
 void CountdownList::Slider1_Scroll(int value)
 {
+    flushMaxima();
     // A value the scroll bar refuses leaves the list where it is.
     if (value < m_scr->minimum() || value > m_scr->maximum())
         return;

@@ -147,7 +147,8 @@ public:
     QRect datePanel() const { return m_datePanel; }
     // The host's layout places the date panel.
     void setDatePanel(int left, int width, int height);
-    QScrollBar* scrListe() const { return m_scr; }
+    // The scroll bar, with the range the appends gave it.
+    QScrollBar* scrListe() const;
     QWidget* Slider1() const;
     int sliderMaximum() const;
     int sliderValue() const;
@@ -179,6 +180,9 @@ private:
     void checkRow(long n, const char* what) const;
     void placeScrollBar();
     void setSliderMaximum(int value);
+    // Appends only raise the maxima; the widgets take them in one step.
+    void raiseMaxima(int scroll, int slider);
+    void flushMaxima() const;
     void refreshSurface();
     Cell& cell(Row& r, int which);
 
@@ -201,6 +205,10 @@ private:
     CountdownSlider* m_slider;
     CountdownSurface* m_surface;
     bool m_settingSlider = false;
+    mutable int m_pendingScrollMax = 0;
+    mutable int m_pendingSliderMax = -1;
+    mutable int m_pendingSliderLow = -1; // the lowest maximum set meanwhile clamps the value
+    mutable bool m_flushQueued = false;
 };
 
 } // namespace velmora::controls
