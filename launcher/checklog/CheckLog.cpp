@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtDebug>
 
 namespace velmora::launcher {
@@ -26,14 +27,10 @@ CheckLogMessage& messageHook()
     throw errors::Error(75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + file.errorString());
 }
 
-// Written as UTF-8; a log from elsewhere may still be in the old 8-bit code page.
+// The log is ANSI text, as every reader of it expects.
 QString decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("windows-1252").decode(bytes);
-    return text;
+    return QStringDecoder("windows-1252").decode(bytes);
 }
 
 } // namespace
@@ -48,9 +45,14 @@ void WriteCheckLog(const QString& text)
     QFile file(checkLogFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         fileError(file);
-    const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + text +
+    // A line break inside the text (a seller's name) must not start a line of its own.
+    QString entry = text;
+    entry.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + entry +
                          QStringLiteral("\r\n");
-    if (file.write(line.toUtf8()) < 0 || !file.flush())
+    QStringEncoder ansi("windows-1252");
+    const QByteArray bytes = ansi.encode(line);
+    if (file.write(bytes) < 0 || !file.flush())
         fileError(file);
 }
 
