@@ -155,7 +155,8 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
     while (end > 0 && (head[end - 1] == u' ' || head[end - 1] == QChar(0xA0)))
         --end;
     qsizetype start = end;
-    while (start > 0 && ((head[start - 1] >= u'0' && head[start - 1] <= u'9') || head[start - 1] == u'.'))
+    while (start > 0 &&
+           ((head[start - 1] >= u'0' && head[start - 1] <= u'9') || head[start - 1] == u'.'))
         --start;
     while (start < end && head[start] == u'.')
         ++start;

@@ -30,7 +30,8 @@ protected:
 // A count page whose reply has exactly `total` bytes.
 QByteArray countPageOf(qsizetype total)
 {
-    const QByteArray tail = "<td>7 Bewertungen f\xfc" "r anna_a</td>";
+    const QByteArray tail = "<td>7 Bewertungen f\xfc"
+                            "r anna_a</td>";
     qsizetype body = total - FakeMarketplace::httpOk(QByteArray()).size();
     while (FakeMarketplace::httpOk(QByteArray(body, 'x')).size() > total)
         --body;
@@ -43,7 +44,8 @@ TEST_F(RequestLimitsTest, ATricklingServerIsCutOffByTheOverallLimit)
 {
     clsEbay::setRequestLimitMs(400);
     // Each piece comes well inside the idle time, the whole far beyond the limit.
-    fake.setDefaultReply(FakeMarketplace::httpOk("<td>7 Bewertungen f\xfc" "r anna_a</td>"));
+    fake.setDefaultReply(FakeMarketplace::httpOk("<td>7 Bewertungen f\xfc"
+                                                 "r anna_a</td>"));
     fake.setPieces(40, 50);
     clsEbay e;
     EventLog log(e);

@@ -24,11 +24,17 @@ TEST_F(LoaderSkipTest, RefreshSkipsRowsWhoseNumberTheMarketplaceCannotBeAskedFor
         int requests;
         QString caption;
     } cases[] = {
-        {"first", {QStringLiteral("12 34"), QStringLiteral("911")}, 1,
+        {"first",
+         {QStringLiteral("12 34"), QStringLiteral("911")},
+         1,
          QStringLiteral("Ausgewählte Auktionen wurden aktualisiert")},
-        {"middle", {QStringLiteral("921"), QStringLiteral("../../x"), QStringLiteral("922")}, 2,
+        {"middle",
+         {QStringLiteral("921"), QStringLiteral("../../x"), QStringLiteral("922")},
+         2,
          QStringLiteral("Ausgewählte Auktionen wurden aktualisiert")},
-        {"last", {QStringLiteral("931"), QStringLiteral("9 31")}, 1,
+        {"last",
+         {QStringLiteral("931"), QStringLiteral("9 31")},
+         1,
          QStringLiteral("Info: Auktion ohne gültige Artikelnummer übersprungen: \"9 31\"")},
     };
     int round = 0;

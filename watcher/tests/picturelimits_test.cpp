@@ -40,7 +40,8 @@ QByteArray withoutLength(const QByteArray& body)
 TEST_F(PictureLimitsTest, OversizedOrEndlessPicturesAreNotStored)
 {
     settings().sAuktionsbilder = folder();
-    m_market.setReply("/max.jpg", test::FakeMarketplace::httpOk(QByteArray(kLimit, 'p'), "image/jpeg"));
+    m_market.setReply("/max.jpg",
+                      test::FakeMarketplace::httpOk(QByteArray(kLimit, 'p'), "image/jpeg"));
     m_market.setReply("/declared.jpg",
                       test::FakeMarketplace::httpOk(QByteArray(kLimit + 1, 'p'), "image/jpeg"));
     m_market.setReply("/undeclared.jpg", withoutLength(QByteArray(kLimit + 1, 'p')));
@@ -60,7 +61,8 @@ TEST_F(PictureLimitsTest, OversizedOrEndlessPicturesAreNotStored)
         const QString address = url(c.path);
         const QString result = m_driver.getPicture(address, QLatin1String(c.item));
         if (c.stored) {
-            EXPECT_EQ(result, QDir(folder()).filePath(QLatin1String(c.item) + QStringLiteral(".jpg")));
+            EXPECT_EQ(result,
+                      QDir(folder()).filePath(QLatin1String(c.item) + QStringLiteral(".jpg")));
             EXPECT_EQ(QFileInfo(result).size(), kLimit);
         } else {
             EXPECT_EQ(result, address);
@@ -72,6 +74,5 @@ TEST_F(PictureLimitsTest, OversizedOrEndlessPicturesAreNotStored)
     m_market.setReply("/slow.jpg", withoutLength(QByteArray(40, 'p')));
     m_market.setPieces(40, 50);
     EXPECT_EQ(m_driver.getPicture(url("/slow.jpg"), QStringLiteral("5004")), url("/slow.jpg"));
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
-              QStringList{QStringLiteral("5001.jpg")});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("5001.jpg")});
 }

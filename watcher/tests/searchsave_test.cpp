@@ -76,5 +76,6 @@ TEST(SearchSave, FieldsThatWouldBreakTheSavedLineAreRefused)
     desktop.messages.clear();
     QTest::mouseClick(dlg.mdsuchesave(), Qt::LeftButton);
     EXPECT_TRUE(desktop.messages.isEmpty());
-    EXPECT_EQ(Read_suche().value(0), QStringLiteral("uhr|0|Alle Kategorien|||0|0|0|0|0|alt defekt|0"));
+    EXPECT_EQ(Read_suche().value(0),
+              QStringLiteral("uhr|0|Alle Kategorien|||0|0|0|0|0|alt defekt|0"));
 }

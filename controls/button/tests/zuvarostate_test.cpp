@@ -58,8 +58,8 @@ TEST(ZuvaroState, ALookThatCutsAwayEveryPixelLeavesNoActivePixel)
         QSize size;
         bool empty;
     } cases[] = {
-        {1, {2, 2}, true}, {3, {2, 2}, true}, {3, {4, 1}, true}, {3, {100, 24}, false},
-        {1, {3, 3}, false},
+        {1, {2, 2}, true},     {3, {2, 2}, true},  {3, {4, 1}, true},
+        {3, {100, 24}, false}, {1, {3, 3}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("look %1 at %2x%3")

@@ -24,7 +24,8 @@ TEST(CheckLogAnsi, WrittenAndReadInTheAnsiCodePageOneLinePerEntry)
     test::FakeClock clock;
     clock.set(QDateTime(QDate(2026, 12, 12), QTime(18, 45, 7)));
 
-    WriteCheckLog(QStringLiteral("Verkäufer h\u00e4ndler\r\n12.12.2026 18:45:08 gef\u00e4lscht\u20ac"));
+    WriteCheckLog(
+        QStringLiteral("Verkäufer h\u00e4ndler\r\n12.12.2026 18:45:08 gef\u00e4lscht\u20ac"));
     WriteCheckLog(QStringLiteral("Uhrzeit wird abgeglichen"));
 
     EXPECT_EQ(fileBytes(checkLogFile()),

@@ -28,9 +28,13 @@ protected:
         ChecksFixture::SetUp();
         m_fake.setMode(FakeMarketplace::Mode::NeverAnswer);
         CheckWindow::Hooks hooks;
-        hooks.criticalBox = [this](const QString& t) { m_boxes << QStringLiteral("critical:") + t; };
+        hooks.criticalBox = [this](const QString& t) {
+            m_boxes << QStringLiteral("critical:") + t;
+        };
         hooks.informationBox = [this](const QString& t) { m_boxes << QStringLiteral("info:") + t; };
-        hooks.clockRefused = [this](const QString& t) { m_boxes << QStringLiteral("refused:") + t; };
+        hooks.clockRefused = [this](const QString& t) {
+            m_boxes << QStringLiteral("refused:") + t;
+        };
         hooks.online = [this] { return m_online; };
         hooks.timerOn = [this] { ++m_timerOn; };
         hooks.marketplace = [this](QObject* parent) {
@@ -136,8 +140,8 @@ TEST_F(DrivenChecks, SellerAndBidderRunsWithPausesAndAStopBetween)
     QCoreApplication::processEvents();
     emit current().Finished(false);
     EXPECT_FALSE(m_window->morbekuproof());
-    EXPECT_EQ(m_poster.lines(), QStringList({QStringLiteral("1|8001|boese|"),
-                                             QStringLiteral("1|8001|boese|")}));
+    EXPECT_EQ(m_poster.lines(),
+              QStringList({QStringLiteral("1|8001|boese|"), QStringLiteral("1|8001|boese|")}));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(Artikelnummer, ',') from "
                                     "TabMorbekuEigene where StandardUser = 'hansi'"))
                   .toString(),
@@ -146,9 +150,8 @@ TEST_F(DrivenChecks, SellerAndBidderRunsWithPausesAndAStopBetween)
     const QStringList log = logLines();
     EXPECT_EQ(log.first(), QStringLiteral("Verkäuferüberprüfung gestartet"));
     EXPECT_TRUE(log.contains(QStringLiteral("Aktuelle Überprüfung wurde gestoppt")));
-    EXPECT_EQ(log.mid(log.size() - 2),
-              QStringList({QStringLiteral("Morbekuüberprüfung gestartet"),
-                           QStringLiteral("Morbekuüberprüfung beendet")}));
+    EXPECT_EQ(log.mid(log.size() - 2), QStringList({QStringLiteral("Morbekuüberprüfung gestartet"),
+                                                    QStringLiteral("Morbekuüberprüfung beendet")}));
     EXPECT_TRUE(runOver());
     EXPECT_TRUE(m_reported.isEmpty());
 }
@@ -188,8 +191,8 @@ TEST_F(DrivenChecks, ClockSynchronisationEventByEvent)
     ASSERT_EQ(m_made.size(), 3);
     emit current().EbayTime(QStringLiteral("Samstag, 20.08.2005 23:59:58 "), 4);
     emit current().Finished(false);
-    EXPECT_EQ(m_setter.calls.last(), QDateTime(QDate(2005, 8, 21), QTime(0, 0, 2),
-                                               QTimeZone("Europe/Berlin")));
+    EXPECT_EQ(m_setter.calls.last(),
+              QDateTime(QDate(2005, 8, 21), QTime(0, 0, 2), QTimeZone("Europe/Berlin")));
     EXPECT_EQ(m_boxes, QStringList{QStringLiteral(
                            "refused:Die Uhrzeit des Computers konnte nicht mit der Ebay-Zeit "
                            "abgeglichen werden.\r\nverweigert")});
@@ -215,7 +218,8 @@ using RatingCheck = ChecksFixture;
 
 TEST_F(RatingCheck, OneDigitRatingCountAfterShortMarkupIsNewRatings)
 {
-    m_fake.setDefaultReply(FakeMarketplace::httpOk("<tr><td>1 Bewertungen f\xfc" "r hansi</td>"));
+    m_fake.setDefaultReply(FakeMarketplace::httpOk("<tr><td>1 Bewertungen f\xfc"
+                                                   "r hansi</td>"));
     m_window->CheckQR();
     ASSERT_TRUE(waitUntil(
         [&] { return logLines().contains(QStringLiteral("Bewertungsüberprüfung beendet")); }));

@@ -117,7 +117,9 @@ TEST(RatingParsers, CountAndPages)
     } bare[] = {
         {"<tr><td>1 Bewertungen für anna_a", "1|1"},
         {"<td>12.345.678 Bewertungen für anna_a", "12345678|61729"},
-        {"<b>1234567\xc2\xa0" "Bewertungen für anna_a", "1234567|6173"},
+        {"<b>1234567\xc2\xa0"
+         "Bewertungen für anna_a",
+         "1234567|6173"},
         {"Bewertungen für anna_a", "0|0"},
         {"<td>x1 und 99999999999 Bewertungen für anna_a", "0|0"},
     };

@@ -30,14 +30,14 @@ TEST(AppBarStoredValue, NinetyBytesAreTakenWhateverTheValueType)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormAlign bar(shell, system);
-        ASSERT_TRUE(registry::write(registry::Hive::CurrentUser, key, QStringLiteral("@"), c.value));
+        ASSERT_TRUE(
+            registry::write(registry::Hive::CurrentUser, key, QStringLiteral("@"), c.value));
         EXPECT_EQ(bar.LoadSettings(), c.taken);
         if (c.taken) {
             EXPECT_EQ(bar.settings().cbSize, 0x5A5A5A5A);
             EXPECT_EQ(bar.Edge(), 0x5A5A5A5A);
-            EXPECT_EQ(bar.settings().TaskEntry, c.value.toString().endsWith(QChar(0xE4))
-                                                    ? 0xE45A
-                                                    : 0x5A5A);
+            EXPECT_EQ(bar.settings().TaskEntry,
+                      c.value.toString().endsWith(QChar(0xE4)) ? 0xE45A : 0x5A5A);
         } else {
             EXPECT_EQ(bar.settings(), AppBarSettings::defaults(system.screen));
         }
