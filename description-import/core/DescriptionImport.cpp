@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringMatcher>
+
+#include <array>
 
 namespace velmora::holvento {
 
@@ -16,6 +19,44 @@ namespace {
 
 const QString kBegin = QStringLiteral("<!-- Begin Description -->");
 const QString kEnd = QStringLiteral("<!-- End Description -->");
+
+char16_t foldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// A skip search (Horspool) for a marker of plain ASCII, letters compared
+// without regard to case, so the cut of a large page stays near one scan.
+qsizetype findMarker(QStringView text, QStringView marker, qsizetype from)
+{
+    const qsizetype m = marker.size();
+    QString pattern(m, Qt::Uninitialized);
+    for (qsizetype i = 0; i < m; ++i)
+        pattern[i] = QChar(foldAscii(marker[i].unicode()));
+    std::array<qsizetype, 256> skip;
+    skip.fill(m);
+    for (qsizetype i = 0; i + 1 < m; ++i)
+        skip[pattern[i].unicode() & 0xff] = m - 1 - i;
+    const char16_t last = pattern[m - 1].unicode();
+    for (qsizetype pos = std::max<qsizetype>(from, 0); pos + m <= text.size();) {
+        const char16_t c = foldAscii(text[pos + m - 1].unicode());
+        if (c == last) {
+            qsizetype i = m - 2;
+            while (i >= 0 && foldAscii(text[pos + i].unicode()) == pattern[i].unicode())
+                --i;
+            if (i < 0)
+                return pos;
+        }
+        pos += skip[c & 0xff];
+    }
+    return -1;
+}
+
+bool saysInvalid(const QString& text)
+{
+    static const QStringMatcher invalid(QStringLiteral("Ungültiger Artikel"), Qt::CaseSensitive);
+    return invalid.indexIn(text) >= 0;
+}
 
 } // namespace
 
@@ -29,13 +70,13 @@ QString itemPageAddress(const QString& Artikelnummer)
 
 std::optional<QString> cutDescription(const QString& HTMLseite)
 {
-    if (HTMLseite.contains(QStringLiteral("Ungültiger Artikel"), Qt::CaseSensitive))
+    if (saysInvalid(HTMLseite))
         return std::nullopt;
     // Positions count from 1 as the cut is defined: a missing start marker
     // gives 0 + 26, so the text from its 26th character.
-    const qsizetype found = HTMLseite.indexOf(kBegin, 0, Qt::CaseInsensitive);
+    const qsizetype found = findMarker(HTMLseite, kBegin, 0);
     const qsizetype start = (found < 0 ? 0 : found + 1) + kBegin.size();
-    const qsizetype endFound = HTMLseite.indexOf(kEnd, start + 5 - 1, Qt::CaseInsensitive);
+    const qsizetype endFound = start + 5 - 1 > HTMLseite.size() ? -1 : findMarker(HTMLseite, kEnd, start + 5 - 1);
     const qsizetype end = endFound < 0 ? HTMLseite.size() + 1 : endFound + 1;
     // A page shorter than the start gives a negative length: the cut fails
     // and nothing is written.
