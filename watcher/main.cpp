@@ -1,5 +1,6 @@
 #include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/Main.h"
+#include "watcher/window/WatchWindow.h"
 
 #include "common/program/Program.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     // A second start ends without a word.
     if (!program.first())
         return 0;
+    velmora::watcher::window::installWatchWindow();
     return velmora::watcher::ui::Main();
 }

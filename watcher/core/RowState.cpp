@@ -173,7 +173,8 @@ void makeInfo(qint32 flag)
         if (view == QLatin1String("T2") || view == QLatin1String("T3") ||
             view == QLatin1String("T4")) {
             const QString tip = list.sellerRowToolTip(int(v.lVerkaeuferZeile));
-            if (tip != QStringLiteral(" Verkäufer"))
+            // The "Alle" row ("<count> :  Verkäufer") names no seller to add.
+            if (!tip.endsWith(QStringLiteral(" :  Verkäufer")))
                 list.setInfoCaption(list.infoCaption() + tip);
         }
     });

@@ -152,7 +152,7 @@ TEST_F(RowStateTest, StatusLine)
     viewState().lLetzteZeile = 100;
     viewState().lAnzahlAuktionen = 250;
     viewState().lVerkaeuferZeile = 3;
-    m_list.tooltips = {{3, QStringLiteral("7 : otto")}, {0, QStringLiteral(" Verkäufer")}};
+    m_list.tooltips = {{3, QStringLiteral("7 : otto")}, {0, QStringLiteral(" 2 :  Verkäufer")}};
     struct Case
     {
         const char* view;

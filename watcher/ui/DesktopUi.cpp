@@ -13,15 +13,39 @@ Desktop::BrowserResult DesktopUi::openInBrowser(const QString& address, bool /*n
     return links::openExternalLink(address) ? BrowserResult::Opened : BrowserResult::NoBrowser;
 }
 
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
 void DesktopUi::message(MessageIcon icon, const QString& title, const QString& text)
 {
-    const QMessageBox::Icon shown = icon == MessageIcon::Critical      ? QMessageBox::Critical
-                                    : icon == MessageIcon::Exclamation ? QMessageBox::Warning
-                                    : icon == MessageIcon::None        ? QMessageBox::NoIcon
-                                                                       : QMessageBox::Information;
-    QMessageBox box(shown, title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                    text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+bool DesktopUi::ask(MessageIcon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(boxIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                    text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace velmora::watcher::ui

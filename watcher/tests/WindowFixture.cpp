@@ -1,0 +1,86 @@
+#include "watcher/tests/WindowFixture.h"
+
+#include "watcher/window/AuctionGrid.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFile>
+
+namespace velmora::watcher::fakes {
+
+void WindowFixture::SetUp()
+{
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    LoaderFixture::SetUp();
+}
+
+void WindowFixture::TearDown()
+{
+    closeWindow();
+    LoaderFixture::TearDown();
+    qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+}
+
+window::frmmain& WindowFixture::open(bool load)
+{
+    m_window = std::make_unique<window::frmmain>();
+    m_window->ping = [this] { return m_online; };
+    m_window->showModal = [this](QDialog& d) { m_dialogs.append(d.windowTitle()); };
+    if (load)
+        m_window->Form_Load();
+    return *m_window;
+}
+
+void WindowFixture::closeWindow()
+{
+    if (!m_window)
+        return;
+    m_window->close();
+    m_window.reset();
+    setListWindow(&m_runList);
+}
+
+void WindowFixture::addMany(int n, const QString& seller, int firstItem)
+{
+    shared().exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < n; ++i) {
+        Row r;
+        r.item = QString::number(firstItem + i);
+        r.seller = seller;
+        r.end = kNow.addSecs(3600 * (i + 1));
+        addRow(r);
+    }
+    shared().exec(QStringLiteral("COMMIT"));
+}
+
+bool WindowFixture::waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QString WindowFixture::caption() const
+{
+    return m_window->infoCaption();
+}
+
+bool WindowFixture::enabled(const char* button) const
+{
+    return m_window->button(QLatin1String(button))->isEnabled();
+}
+
+long WindowFixture::rows() const
+{
+    return m_window->lZeilen();
+}
+
+QString WindowFixture::rowTitle(long n) const
+{
+    return m_window->grid()->row(n).title;
+}
+
+} // namespace velmora::watcher::fakes

@@ -1,0 +1,590 @@
+#include "watcher/tests/WindowFixture.h"
+
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/window/AuctionGrid.h"
+#include "watcher/window/SellerList.h"
+
+#include "common/launcherlink/LauncherLink.h"
+#include "common/suite/SuiteConfig.h"
+#include "common/widgets/MenuAdapter.h"
+#include "platform/dde/DdeServer.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+using namespace velmora;
+using namespace velmora::watcher;
+using namespace velmora::watcher::fakes;
+
+namespace {
+
+class WindowTest : public WindowFixture
+{
+protected:
+    QString page() const
+    {
+        const ViewState& v = viewState();
+        return QStringLiteral("%1-%2/%3").arg(v.lErsteZeile).arg(v.lLetzteZeile).arg(
+            v.lAnzahlAuktionen);
+    }
+};
+
+TEST_F(WindowTest, FirstStartOpensAllAuctionsByEndOnTheFirstPage)
+{
+    addMany(3);
+    Row own;
+    own.item = QStringLiteral("77");
+    own.seller = QStringLiteral("hansi");
+    own.end = kNow.addDays(1);
+    addRow(own);
+    auto& w = open();
+    EXPECT_EQ(settings().sTabindex, QStringLiteral("S3"));
+    EXPECT_EQ(page(), QStringLiteral("1-4/4"));
+    EXPECT_EQ(viewState().sSortierung, QStringLiteral(" order by Endet asc"));
+    EXPECT_EQ(viewState().lVerkaeuferZeile, 1);
+    EXPECT_EQ(caption(), QStringLiteral("Anzeige: 1 - 4 von 4 Auktion(en)"));
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(rowTitle(2), QStringLiteral(" Artikel 1000"));
+    EXPECT_EQ(w.state().iAktZeile, 2);
+    EXPECT_EQ(w.info(QStringLiteral("lblArtikelnr"))->text(), QStringLiteral("1000"));
+    EXPECT_FALSE(enabled("cmdAllelist"));
+    EXPECT_TRUE(enabled("cmdEigene"));
+    EXPECT_FALSE(enabled("cmdprev"));
+    EXPECT_FALSE(enabled("cmdnext"));
+    EXPECT_FALSE(enabled("cmdandereartikel"));
+    EXPECT_FALSE(w.bGesperrt());
+    EXPECT_TRUE(w.Timermain().isActive());
+    EXPECT_TRUE(w.refreshButtonVisible());
+    // Sellers of the view: "Alle" with the number of sellers, then each.
+    ASSERT_EQ(w.sellers()->lzeilen2(), 3);
+    EXPECT_EQ(w.sellers()->row(1).count, QStringLiteral(" 2"));
+    EXPECT_EQ(w.sellers()->row(1).key, QStringLiteral("Alle"));
+    EXPECT_EQ(w.sellers()->row(3).seller, QStringLiteral(" otto (0)"));
+    EXPECT_EQ(w.sellers()->row(3).count, QStringLiteral(" 3"));
+}
+
+TEST_F(WindowTest, ViewCommandsShowTheirRowsCountsAndButtons)
+{
+    addMany(2, QStringLiteral("otto"), 100);
+    Row own;
+    own.item = QStringLiteral("200");
+    own.seller = QStringLiteral("hansi");
+    own.end = kNow.addDays(1);
+    addRow(own);
+    Row gone = own;
+    gone.item = QStringLiteral("300");
+    gone.seller = QStringLiteral("otto");
+    gone.redlist = true;
+    gone.ended = true;
+    gone.end = kNow.addDays(-2);
+    addRow(gone);
+    auto& w = open();
+    struct Case
+    {
+        std::function<void()> press;
+        const char* code;
+        long auctions;
+        const char* off;
+        bool refresh;
+    } cases[] = {
+        {[&] { w.cmdEigene_Click(); }, "S1", 1, "cmdEigene", true},
+        {[&] { w.cmdFremdelist_Click(); }, "S2", 2, "cmdFremdelist", true},
+        {[&] { w.cmdendelist_Click(); }, "S4", 1, "cmdendelist", false},
+        {[&] { w.cmdAllelist_Click(); }, "S3", 3, "cmdAllelist", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        c.press();
+        EXPECT_EQ(settings().sTabindex, QLatin1String(c.code));
+        EXPECT_EQ(rows(), c.auctions + 1);
+        EXPECT_EQ(caption(), QStringLiteral("Anzeige: 1 - %1 von %1 Auktion(en)").arg(c.auctions));
+        EXPECT_FALSE(enabled(c.off));
+        EXPECT_EQ(enabled("cmdaktu"), c.refresh);
+        EXPECT_EQ(viewState().lVerkaeuferZeile, 0);
+        EXPECT_FALSE(w.pb1()->isVisible());
+    }
+}
+
+TEST_F(WindowTest, PagesMoveByHundredAndClampAtTheEnds)
+{
+    addMany(250);
+    auto& w = open();
+    EXPECT_EQ(page(), QStringLiteral("1-100/250"));
+    EXPECT_TRUE(enabled("cmdnext"));
+    w.cmdnext_Click();
+    EXPECT_EQ(page(), QStringLiteral("101-200/250"));
+    EXPECT_EQ(rowTitle(2), QStringLiteral(" Artikel 1100"));
+    w.cmdnext_Click();
+    EXPECT_EQ(page(), QStringLiteral("201-250/250"));
+    EXPECT_EQ(rows(), 51);
+    EXPECT_FALSE(enabled("cmdnext"));
+    EXPECT_TRUE(enabled("cmdprev"));
+    w.cmdprev_Click();
+    EXPECT_EQ(page(), QStringLiteral("101-200/250"));
+    w.cmdprev_Click();
+    EXPECT_EQ(page(), QStringLiteral("1-100/250"));
+    EXPECT_FALSE(enabled("cmdprev"));
+    // Another view keeps page 101-200 only when it has that many rows.
+    w.cmdnext_Click();
+    w.cmdEigene_Click();
+    EXPECT_EQ(page(), QStringLiteral("1-0/0"));
+    EXPECT_EQ(caption(), QStringLiteral("Info: Keine Daten vorhanden"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(w.state().iAktZeile, 0);
+    EXPECT_FALSE(enabled("cmdprev"));
+    EXPECT_FALSE(enabled("cmdnext"));
+}
+
+TEST_F(WindowTest, AHundredAndOneRowsMakeASecondPageOfOne)
+{
+    addMany(101);
+    auto& w = open();
+    EXPECT_TRUE(enabled("cmdnext"));
+    w.cmdnext_Click();
+    EXPECT_EQ(page(), QStringLiteral("101-101/101"));
+    EXPECT_EQ(rows(), 2);
+    // A delete that empties the last page clamps to all rows on one page.
+    m_asking.answers = {true};
+    w.subdeleteAuktion();
+    EXPECT_EQ(page(), QStringLiteral("1-100/100"));
+    EXPECT_EQ(rows(), 101);
+}
+
+TEST_F(WindowTest, ViewSwitchedOnPageTwoKeepsItOrShowsAllRowsOnOne)
+{
+    addMany(250);
+    addMany(150, QStringLiteral("hansi"), 5000);
+    auto& w = open();
+    w.cmdnext_Click();
+    w.cmdFremdelist_Click();
+    EXPECT_EQ(page(), QStringLiteral("101-200/250"));
+    w.cmdEigene_Click();
+    EXPECT_EQ(page(), QStringLiteral("1-150/150"));
+    EXPECT_EQ(rows(), 151);
+}
+
+TEST_F(WindowTest, HeaderClicksToggleTheOrder)
+{
+    addMany(3);
+    auto& w = open();
+    const QString asc = QStringLiteral(" order by Bezeichnung asc, Endet asc");
+    const QString desc = QStringLiteral(" order by Bezeichnung desc, Endet asc");
+    w.labBezeichnung_Click(1);
+    EXPECT_EQ(viewState().sSortierung, asc);
+    EXPECT_EQ(rowTitle(2), QStringLiteral(" Artikel 1000"));
+    w.labBezeichnung_Click(1);
+    EXPECT_EQ(viewState().sSortierung, desc);
+    EXPECT_EQ(rowTitle(2), QStringLiteral(" Artikel 1002"));
+    w.labBezeichnung_Click(1);
+    EXPECT_EQ(viewState().sSortierung, asc);
+    w.labBieter_Click(1);
+    EXPECT_EQ(viewState().sSortierung, QStringLiteral(" order by Höchstbieter asc, Endet asc"));
+    w.sortiere(3);
+    EXPECT_EQ(viewState().sSortierung, QStringLiteral(" order by Höchstbieter asc, Endet asc"));
+}
+
+TEST_F(WindowTest, CloseStoresTheViewAndTheNextStartOpensIt)
+{
+    addMany(2);
+    addMany(1, QStringLiteral("zora"), 3000);
+    auto& w = open();
+    w.labClick2_Click(2);
+    EXPECT_EQ(settings().sTabindex, QStringLiteral("T3"));
+    closeWindow();
+    EXPECT_EQ(suite::readText(suite::configFile(), QStringLiteral("QLApp"),
+                              QStringLiteral("Tabindex"), QString()),
+              QStringLiteral("T3"));
+    ASSERT_TRUE(InitDB());
+    auto& again = open();
+    EXPECT_EQ(settings().sTabindex, QStringLiteral("T3"));
+    EXPECT_EQ(viewState().lVerkaeuferZeile, 1);
+    EXPECT_EQ(again.lZeilen(), 4);
+    EXPECT_FALSE(enabled("cmdAllelist"));
+}
+
+TEST_F(WindowTest, SellerChoiceFiltersAndAlleShowsTheWholeView)
+{
+    addMany(2);
+    addMany(1, QStringLiteral("zora"), 3000);
+    auto& w = open();
+    const long zora = w.sellers()->row(2).key == QLatin1String("zora") ? 2 : 3;
+    w.labClick2_Click(int(zora));
+    EXPECT_EQ(settings().sTabindex, QStringLiteral("T3"));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(w.state().iAktVerkaeufer, zora);
+    EXPECT_TRUE(w.sellers()->row(zora).opaque);
+    EXPECT_TRUE(enabled("cmdandereartikel"));
+    EXPECT_TRUE(enabled("cmdBewertungV"));
+    EXPECT_EQ(caption(), QStringLiteral("Anzeige: 1 - 1 von 1 Auktion(en) 1 :  zora (0)"));
+    w.labClick2_Click(1);
+    EXPECT_EQ(settings().sTabindex, QStringLiteral("T3"));
+    EXPECT_EQ(rows(), 4);
+    // The "Alle" row adds nothing to the page line.
+    EXPECT_EQ(caption(), QStringLiteral("Anzeige: 1 - 3 von 3 Auktion(en)"));
+    w.cmdEigene_Click();
+    w.labClick2_Click(1);
+    EXPECT_EQ(settings().sTabindex, QStringLiteral("S1"));
+}
+
+TEST_F(WindowTest, ReloadAskedForWhileBusyRunsOnceWhenFree)
+{
+    addMany(2);
+    auto& w = open();
+    w.enableall(false);
+    addMany(1, QStringLiteral("otto"), 4000);
+    w.Text1_Change(QStringLiteral("QS:"));
+    EXPECT_TRUE(w.reloadPending());
+    EXPECT_EQ(rows(), 3);
+    w.enableall(true);
+    ASSERT_TRUE(waitFor([&] { return rows() == 4; }));
+    EXPECT_FALSE(w.reloadPending());
+    // Other texts reload nothing.
+    addMany(1, QStringLiteral("otto"), 4100);
+    for (const char* text : {"QS", "qs:", "nix", "", "QL:"})
+        w.Text1_Change(QLatin1String(text));
+    EXPECT_EQ(rows(), 4);
+    w.Text1_Change(QStringLiteral("QS:irgendwas"));
+    EXPECT_EQ(rows(), 5);
+}
+
+TEST_F(WindowTest, CommandsAreOffWhileBusy)
+{
+    addMany(2);
+    auto& w = open();
+    w.enableall(false);
+    for (const char* b : {"cmdAllelist", "cmdEigene", "cmdendelist", "cmdFremdelist", "cmdprev",
+                          "cmdnext"})
+        EXPECT_FALSE(enabled(b)) << b;
+    for (const char* key : {"keyAnsicht", "keyMarkierung", "keyAktion", "keyBild"})
+        EXPECT_FALSE(w.menuBar()->isEnabled(QLatin1String(key))) << key;
+    EXPECT_TRUE(w.menuBar()->isEnabled(QStringLiteral("keyEinstellungen")));
+    EXPECT_FALSE(w.Timer1().isActive());
+    EXPECT_FALSE(w.Timermain().isActive());
+    EXPECT_TRUE(w.bGesperrt());
+    w.enableall(true);
+    EXPECT_TRUE(w.Timer1().isActive());
+    EXPECT_TRUE(w.menuBar()->isEnabled(QStringLiteral("keyaktion")));
+}
+
+TEST_F(WindowTest, RefreshOfflineStartsNothingAndKeepsOfferingOnlyNewAuctions)
+{
+    store(QStringLiteral("401"));
+    m_online = false;
+    auto& w = open();
+    EXPECT_EQ(m_asking.texts(), QStringList{QStringLiteral("Es besteht keine Verbindung zum "
+                                                           "Internet!")});
+    EXPECT_TRUE(w.state().bNurNeue);
+    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_FALSE(w.bGesperrt());
+    m_online = true;
+    w.cmdaktu_Click();
+    // Only queued auctions are offered; there are none, so the run ends.
+    EXPECT_FALSE(w.state().bNurNeue);
+    EXPECT_FALSE(w.bGesperrt());
+    EXPECT_EQ(m_market.requests().size(), 0);
+}
+
+TEST_F(WindowTest, RefreshReadsTickedRowsAndCancelStopsIt)
+{
+    store(QStringLiteral("401"));
+    store(QStringLiteral("402"));
+    serve(QStringLiteral("401"), itemPage({{QStringLiteral("12,50"), QStringLiteral("19,99")}}));
+    serve(QStringLiteral("402"), itemPage());
+    auto& w = open();
+    EXPECT_EQ(w.colMarkiert().size(), 2u);
+    w.cmdaktu_Click();
+    EXPECT_TRUE(w.bGesperrt());
+    EXPECT_FALSE(w.refreshButtonVisible());
+    ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
+    EXPECT_EQ(m_market.requests().size(), 2);
+    // The list is read again; the new price shows and the changed row is marked new.
+    EXPECT_EQ(w.grid()->row(2).price, QStringLiteral("19,99 "));
+    EXPECT_EQ(w.grid()->row(2).back, window::kSelected);
+    // Nothing ticked: the message, and the run ends with the list read again.
+    w.runCommand(QStringLiteral("keyalledemark"), false);
+    EXPECT_TRUE(w.colMarkiert().empty());
+    w.cmdaktu_Click();
+    EXPECT_TRUE(m_asking.texts().contains(
+        QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!")));
+    EXPECT_FALSE(w.bGesperrt());
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(WindowTest, CancelDuringARunGivesTheWindowBack)
+{
+    store(QStringLiteral("401"));
+    m_market.setMode(test::FakeMarketplace::Mode::NeverAnswer);
+    auto& w = open();
+    w.cmdaktu_Click();
+    ASSERT_TRUE(m_market.waitForRequests(1));
+    EXPECT_TRUE(w.bGesperrt());
+    EXPECT_EQ(w.grid()->row(2).back, window::kLoading);
+    w.cmdCancel_Click();
+    EXPECT_FALSE(w.bGesperrt());
+    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_FALSE(w.pb1()->isVisible());
+    EXPECT_TRUE(w.Timermain().isActive());
+    EXPECT_TRUE(viewState().bAbbruch);
+    EXPECT_EQ(w.grid()->row(2).back, window::kSelected);
+}
+
+TEST_F(WindowTest, CloseDuringARunStopsItFirst)
+{
+    store(QStringLiteral("401"));
+    m_market.setMode(test::FakeMarketplace::Mode::NeverAnswer);
+    auto& w = open();
+    w.cmdaktu_Click();
+    ASSERT_TRUE(m_market.waitForRequests(1));
+    closeWindow();
+    EXPECT_TRUE(viewState().bAbbruch);
+    EXPECT_FALSE(m_driver.isLoaded());
+}
+
+TEST_F(WindowTest, QueuedAuctionsAreOfferedAndReadIn)
+{
+    queue(QStringLiteral("hansi"), QStringLiteral("401"), QStringLiteral("0"));
+    serve(QStringLiteral("401"), itemPage());
+    m_asking.answers = {true};
+    auto& w = open();
+    ASSERT_EQ(m_asking.asked.size(), 1);
+    EXPECT_EQ(m_asking.asked.front(),
+              QStringLiteral("Es gibt 1 neue Auktion(en). Möchten Sie diese jetzt einlesen?"));
+    EXPECT_EQ(m_asking.askedTitles.front(), QStringLiteral("Neue Eigene Auktion(en)"));
+    ASSERT_TRUE(waitFor([&] { return !w.bGesperrt() && rows() == 2; }));
+    EXPECT_EQ(w.grid()->row(2).tag, QStringLiteral("401"));
+    EXPECT_FALSE(exist_Watcher(QStringLiteral("401")));
+    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_FALSE(viewState().bAktuOffen);
+}
+
+TEST_F(WindowTest, RereadKeepsTheAuctionsUntilTheyAreStoredAgain)
+{
+    store(QStringLiteral("401"));
+    auto& w = open();
+    ASSERT_EQ(w.colMarkiert().size(), 1u);
+    // Yes to the re-read, No to reading the queued auctions: nothing is lost.
+    m_asking.answers = {true, false};
+    w.readArtikelNew();
+    EXPECT_EQ(m_asking.asked.size(), 2);
+    EXPECT_EQ(m_asking.askedIcons.front(), MessageIcon::Question);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_NE(stored(QStringLiteral("401"), QStringLiteral("tabid")), QStringLiteral("<none>"));
+    EXPECT_TRUE(exist_Watcher(QStringLiteral("401")));
+    // The next refresh offers it again; read in, it replaces the old row.
+    serve(QStringLiteral("401"), itemPage({{QStringLiteral("12,50"), QStringLiteral("33,00")}}));
+    m_asking.answers = {true};
+    w.cmdaktu_Click();
+    ASSERT_EQ(m_asking.asked.size(), 3);
+    ASSERT_TRUE(waitFor([&] { return !w.bGesperrt() && !exist_Watcher(QStringLiteral("401")); }));
+    w.refreshliste();
+    EXPECT_EQ(scalar(shared(), QStringLiteral("SELECT count(*) FROM TabAuktionenWatcher WHERE "
+                                              "Artikelnummer = '401'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(w.grid()->row(2).price, QStringLiteral("33,00 "));
+}
+
+TEST_F(WindowTest, RereadWithNothingTickedSaysSo)
+{
+    auto& w = open();
+    m_asking.answers = {true};
+    w.readArtikelNew();
+    EXPECT_EQ(m_asking.texts(),
+              QStringList{QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!")});
+    EXPECT_FALSE(w.bGesperrt());
+}
+
+TEST_F(WindowTest, SingleRefreshAndItsRefusals)
+{
+    store(QStringLiteral("401"));
+    serve(QStringLiteral("401"), itemPage());
+    auto& w = open();
+    w.cmdendelist_Click();
+    w.aktuAuktion();
+    w.cmdAllelist_Click();
+    m_online = false;
+    w.aktuAuktion();
+    m_online = true;
+    EXPECT_EQ(m_asking.texts(),
+              (QStringList{QStringLiteral("Beendete Auktionen können nicht aktualisiert werden!"),
+                           QStringLiteral("Es besteht keine Verbindung zum Internet!")}));
+    w.aktuAuktion();
+    EXPECT_TRUE(viewState().bEinzelAktu);
+    EXPECT_TRUE(w.bGesperrt());
+    ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
+    EXPECT_FALSE(viewState().bEinzelAktu);
+}
+
+TEST_F(WindowTest, DeleteAsksAndRemovesOrKeeps)
+{
+    addMany(2);
+    auto& w = open();
+    m_asking.answers = {false};
+    w.subdeleteAuktion();
+    const QChar cr(13);
+    EXPECT_EQ(m_asking.asked.front(), QStringLiteral("Sind Sie sicher das die Auktion: 1000") + cr +
+                                          QStringLiteral("Bezeichnung: Artikel 1000") + cr +
+                                          QStringLiteral("unwiederruflich gelöscht werden soll?"));
+    EXPECT_EQ(m_asking.texts().last(), QStringLiteral("Löschvorgang abgebrochen!"));
+    EXPECT_EQ(rows(), 3);
+    m_asking.answers = {true};
+    w.subdeleteAuktion();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rowTitle(2), QStringLiteral(" Artikel 1001"));
+}
+
+TEST_F(WindowTest, MainTimerReloadsAfterTwentyIdleTicks)
+{
+    addMany(1);
+    auto& w = open();
+    addMany(1, QStringLiteral("otto"), 4000);
+    for (int i = 0; i < 19; ++i)
+        w.Timermain_Timer();
+    EXPECT_EQ(rows(), 2);
+    w.Timermain_Timer();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(w.state().zaehlertimer, 0);
+    settings().bProoftimer = false;
+    addMany(1, QStringLiteral("otto"), 4100);
+    for (int i = 0; i < 40; ++i)
+        w.Timermain_Timer();
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(WindowTest, RemainingTimeTimerCountsDownUnderTheClock)
+{
+    Row r;
+    r.item = QStringLiteral("401");
+    r.end = kNow.addSecs(90);
+    addRow(r);
+    auto& w = open();
+    EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("00:01:30 "));
+    m_clock.advanceSecs(30);
+    w.Timer1_Timer();
+    EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("00:01:00 "));
+    EXPECT_TRUE(w.Timer1().isActive());
+    m_clock.advanceSecs(61);
+    w.Timer1_Timer();
+    EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("beendet "));
+    EXPECT_EQ(w.grid()->row(2).fore, window::kRedText);
+    EXPECT_TRUE(w.grid()->row(2).checked);
+    EXPECT_FALSE(w.grid()->row(2).checkEnabled);
+    EXPECT_EQ(w.colMarkiert().size(), 1u);
+    settings().bQLTimer = false;
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.Timer1().isActive());
+}
+
+class LinkedWindowTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_launcher = std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"),
+                                                      QStringLiteral("Talk"));
+        m_launcher->addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
+        ASSERT_TRUE(m_launcher->listen()) << qPrintable(m_launcher->errorString());
+        QObject::connect(m_launcher.get(), &dde::DdeServer::executeRequested,
+                         [this](quint64, const QString& command) { m_heard.append(command); });
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        m_launcher.reset();
+        WindowTest::TearDown();
+    }
+    bool heard(const QString& command)
+    {
+        return waitFor([&] { return m_heard.contains(command); }, 5000);
+    }
+    std::unique_ptr<dde::DdeServer> m_launcher;
+    QStringList m_heard;
+};
+
+TEST_F(LinkedWindowTest, AnnouncesPausesResumesAndSaysGoodbye)
+{
+    store(QStringLiteral("401"));
+    serve(QStringLiteral("401"), itemPage());
+    auto& w = open();
+    ASSERT_TRUE(heard(QStringLiteral("QL")));
+    ASSERT_TRUE(waitFor([&] { return w.launcherLinked(); }));
+    m_heard.clear();
+    w.cmdaktu_Click();
+    ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
+    ASSERT_TRUE(heard(QStringLiteral("QL-PE")));
+    EXPECT_EQ(m_heard, (QStringList{QStringLiteral("QL-PA"), QStringLiteral("QL-PE")}));
+    // The launcher's "QS:" reloads the list.
+    addMany(1, QStringLiteral("otto"), 4000);
+    m_launcher->setItem(QStringLiteral("TextServer"), QStringLiteral("nix"));
+    m_launcher->setItem(QStringLiteral("TextServer"), QStringLiteral("QS:"));
+    ASSERT_TRUE(waitFor([&] { return rows() == 3; }));
+    m_heard.clear();
+    closeWindow();
+    ASSERT_TRUE(heard(QStringLiteral("QL-Close")));
+}
+
+TEST_F(LinkedWindowTest, HandsMembersItemsAndPicturesOver)
+{
+    store(QStringLiteral("401"), [](cAuktion& a) { a.setsverkauf(QStringLiteral("zora")); });
+    store(QStringLiteral("402"), [](cAuktion& a) { a.setsHöchstbieter(QStringLiteral("---")); });
+    settings().sToolTikora = QStringLiteral("/opt/Tikora");
+    settings().sToolDorvimo = QStringLiteral("no");
+    auto& w = open();
+    ASSERT_TRUE(waitFor([&] { return w.launcherLinked(); }));
+    m_heard.clear();
+    w.labClick_Click(2);
+    w.cmdBewertungKsub();
+    w.givetoQH();
+    w.givetoQT();
+    w.givetoQN();
+    w.labClick2_Click(w.sellers()->row(2).key == QLatin1String("zora") ? 2 : 3);
+    w.cmdBewertungV_Click();
+    w.labClick2_Click(1);
+    w.cmdBewertungV_Click();
+    ASSERT_TRUE(heard(QStringLiteral("QLQR:zora")));
+    EXPECT_EQ(m_heard, (QStringList{QStringLiteral("QLQR:hans_bieter"),
+                                    QStringLiteral("QLQH:401"), QStringLiteral("QLQT:"),
+                                    QStringLiteral("QN"), QStringLiteral("QLQR:zora")}));
+    EXPECT_EQ(m_asking.texts(),
+              QStringList{QStringLiteral("Die Auktion: 401 wurde in die Tikora aufgenommen!")});
+    EXPECT_EQ(stored(QStringLiteral("401"), QStringLiteral("bTikora")), QStringLiteral("-1"));
+    // No high bidder: a message instead of a hand-over.
+    w.labClick_Click(3);
+    w.cmdBewertungKsub();
+    EXPECT_EQ(m_asking.texts().last(), QStringLiteral("Diese Auktion hat keinen Höchstbieter"));
+}
+
+TEST_F(WindowTest, HandOversWithoutLauncherStillFlagAndRefuseEnded)
+{
+    store(QStringLiteral("401"));
+    store(QStringLiteral("402"), [](cAuktion& a) { a.setdEndet(kNow.addDays(-1)); });
+    settings().sToolTikora = QStringLiteral("/opt/Tikora");
+    settings().sToolDorvimo = QStringLiteral("/opt/Dorvimo");
+    auto& w = open();
+    EXPECT_FALSE(w.launcherLinked());
+    w.labClick_Click(3);
+    w.givetoQT();
+    w.givetoQN();
+    w.labClick_Click(2);
+    w.givetoQT();
+    w.givetoQN();
+    EXPECT_EQ(m_asking.texts(),
+              (QStringList{
+                  QStringLiteral("Die Auktion: 401 wurde in die Tikora aufgenommen!"),
+                  QStringLiteral("Die Auktion: 401 wurde in den Kalender aufgenommen!"),
+                  QStringLiteral(
+                      "Die Auktion: 402 kann nicht an die Tikora übergeben werden, da sie beendet ist!"),
+                  QStringLiteral("Die Auktion: 402 kann nicht in den Kalender übernommen werden, "
+                                 "da sie beendet ist!")}));
+    EXPECT_EQ(stored(QStringLiteral("401"), QStringLiteral("bKalender")), QStringLiteral("-1"));
+    // Item page in the default browser.
+    w.cmdzurauktion_Click();
+    ASSERT_EQ(m_asking.opened.size(), 1);
+    EXPECT_TRUE(m_asking.opened.front().contains(QLatin1String("item=402")));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "watcher/window/SellerList.h"
+
+#include "watcher/window/GridRow.h"
+
+#include "common/widgets/FormLook.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace velmora::watcher::window {
+
+namespace {
+
+constexpr int kBarTw = 255;
+
+QFont sellerFont()
+{
+    return widgets::arial(9, true);
+}
+
+} // namespace
+
+QString SellerRow::toolTip() const
+{
+    return count + QStringLiteral(" : ") + seller;
+}
+
+SellerList::SellerList(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_scroll = new QScrollBar(Qt::Vertical, this);
+    m_scroll->setObjectName(QStringLiteral("scrListe2"));
+    m_scroll->setRange(1, 1);
+    m_scroll->hide();
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this] { update(); });
+}
+
+void SellerList::clear()
+{
+    m_rows.clear();
+    m_scroll->setRange(1, 1);
+    update();
+}
+
+long SellerList::visibleRows() const
+{
+    // Frame height over row height less 0.49, halves to the even number.
+    return long(std::nearbyint(double(height() * 15) / kRowTw - 0.49));
+}
+
+long SellerList::append(const QString& sAnzahl, const QString& sverkauf, const QString& einzeln)
+{
+    SellerRow r;
+    r.key = einzeln;
+    r.underline = einzeln == QLatin1String("Alle");
+    r.seller = QLatin1Char(' ') + sverkauf;
+    bool ok = false;
+    const double value = sAnzahl.trimmed().toDouble(&ok);
+    r.count = ok && value > 999 ? sAnzahl : QLatin1Char(' ') + sAnzahl;
+    m_rows.push_back(r);
+    placeBar();
+    update();
+    return lzeilen2();
+}
+
+void SellerList::placeBar()
+{
+    const long n = lzeilen2();
+    const long v = visibleRows();
+    m_scroll->setMaximum(int(std::max<long>(1, n - v + 1)));
+    m_scroll->setVisible(v < n);
+}
+
+void SellerList::resizeEvent(QResizeEvent*)
+{
+    const int bar = widgets::px(kBarTw);
+    m_scroll->setGeometry(width() - bar, 0, bar, height());
+    placeBar();
+}
+
+long SellerList::rowAt(const QPoint& pos) const
+{
+    if (m_scroll->isVisible() && pos.x() >= m_scroll->x())
+        return 0;
+    const int y = pos.y() * 15 + kRowTw * (m_scroll->value() - 1);
+    const long n = y / kRowTw + 1;
+    if (!hasRow(n))
+        return 0;
+    // The strip covers count and seller template widths.
+    if (pos.x() * 15 >= kCountW + kSellerW)
+        return 0;
+    return n;
+}
+
+QRect SellerList::rowRect(long n) const
+{
+    const int top = kRowTw * int(n - 1) - kRowTw * (m_scroll->value() - 1);
+    return QRect(0, widgets::px(top), widgets::px(kCountW + kSellerW), widgets::px(kRowTw));
+}
+
+void SellerList::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), bgrColor(0xC0FFFF));
+    const QFont base = sellerFont();
+    const QFontMetrics fm(base);
+    for (long n = 1; n <= lzeilen2(); ++n) {
+        const QRect r = rowRect(n);
+        if (r.bottom() < 0)
+            continue;
+        if (r.top() > height())
+            break;
+        const SellerRow& s = row(n);
+        p.setFont(base);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, r.top(), widgets::px(kCountW), r.height()),
+                   Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, s.count);
+        QFont f = base;
+        f.setUnderline(s.underline);
+        p.setFont(f);
+        const QRect cell(widgets::px(kSellerX), r.top(),
+                         QFontMetrics(f).horizontalAdvance(s.seller) + 2, r.height());
+        if (s.opaque)
+            p.fillRect(cell, bgrColor(s.back));
+        p.setPen(bgrColor(kDarkBlue));
+        p.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.seller);
+    }
+}
+
+void SellerList::mouseMoveEvent(QMouseEvent* event)
+{
+    const long n = rowAt(event->position().toPoint());
+    setCursor(n ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(n ? row(n).toolTip() : QString());
+}
+
+void SellerList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const long n = rowAt(event->position().toPoint());
+    const bool afterDouble = m_afterDouble;
+    m_afterDouble = false;
+    if (!n)
+        return;
+    emit released(n, event->button(), event->globalPosition().toPoint());
+    if (event->button() == Qt::LeftButton && !afterDouble)
+        emit clicked(n);
+}
+
+void SellerList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const long n = rowAt(event->position().toPoint());
+    m_afterDouble = true;
+    if (n && event->button() == Qt::LeftButton)
+        emit doubleClicked(n);
+}
+
+void SellerList::wheelEvent(QWheelEvent* event)
+{
+    if (m_scroll->isVisible())
+        QApplication::sendEvent(m_scroll, event);
+}
+
+} // namespace velmora::watcher::window

@@ -1,0 +1,677 @@
+#include "watcher/window/frmmain.h"
+
+#include "watcher/core/RowState.h"
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/ui/AuctionIcons.h"
+#include "watcher/ui/frmSplash.h"
+#include "watcher/window/AuctionGrid.h"
+#include "watcher/window/SellerList.h"
+
+#include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/launcherlink/LauncherLink.h"
+#include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
+#include "common/widgets/FormLook.h"
+#include "common/widgets/MenuAdapter.h"
+#include "common/widgets/StyledButtonSeam.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSlider>
+
+namespace velmora::watcher::window {
+
+namespace {
+
+using widgets::px;
+using widgets::twipsRect;
+
+const QStringList& viewCodes()
+{
+    static const QStringList codes = {QStringLiteral("S1"), QStringLiteral("S2"),
+                                      QStringLiteral("S3"), QStringLiteral("S4"),
+                                      QStringLiteral("T2"), QStringLiteral("T3"),
+                                      QStringLiteral("T4")};
+    return codes;
+}
+
+} // namespace
+
+QString& sAnsicht()
+{
+    return settings().sTabindex;
+}
+
+frmmain::frmmain(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Auktionsbeobachtung"));
+    setWindowIcon(ui::programIcon());
+    ping = [] { return support::Ping(); };
+    showModal = [](QDialog& d) { d.exec(); };
+    m_timer1.setInterval(5120);
+    m_timermain.setInterval(10120);
+    m_tmrMenue.setInterval(10);
+    m_tmPopup.setInterval(10);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(&m_timermain, &QTimer::timeout, this, [this] { Timermain_Timer(); });
+    connect(&m_tmrMenue, &QTimer::timeout, this, [this] { tmrMenue_Timer(); });
+    connect(&m_tmPopup, &QTimer::timeout, this, [this] { tmPopup_Timer(); });
+    buildControls();
+    setListWindow(this);
+}
+
+frmmain::~frmmain()
+{
+    if (listWindow() == this)
+        setListWindow(nullptr);
+}
+
+QWidget* frmmain::button(const QString& name) const
+{
+    return m_buttons.value(name);
+}
+
+QLabel* frmmain::info(const QString& name) const
+{
+    return m_info.value(name);
+}
+
+void frmmain::buildControls()
+{
+    widgets::lightGreyFace(this);
+    const auto addButton = [this](const char* name, const QString& caption, QWidget* parent,
+                                  std::function<void()> handler) {
+        QWidget* b = widgets::makeStyledButton(caption, widgets::ButtonLook{}, parent);
+        b->setObjectName(QLatin1String(name));
+        widgets::onStyledButtonClick(b, this, errors::guarded(std::move(handler)));
+        m_buttons.insert(QLatin1String(name), b);
+        return b;
+    };
+    addButton("cmdEigene", QStringLiteral("Eigene Auktionen"), this, [this] { cmdEigene_Click(); })
+        ->setGeometry(twipsRect(3000, 2025, 1500, 345));
+    addButton("cmdFremdelist", QStringLiteral("Fremde Auktionen"), this,
+              [this] { cmdFremdelist_Click(); })
+        ->setGeometry(twipsRect(4560, 2025, 1500, 345));
+    addButton("cmdAllelist", QStringLiteral("Alle Auktionen"), this,
+              [this] { cmdAllelist_Click(); })
+        ->setGeometry(twipsRect(6120, 2025, 1500, 345));
+    addButton("cmdendelist", QStringLiteral("Beendete Auktionen"), this,
+              [this] { cmdendelist_Click(); })
+        ->setGeometry(twipsRect(7680, 2025, 1725, 345));
+    addButton("cmdprev", QStringLiteral("<--"), this, [this] { cmdprev_Click(); })
+        ->setGeometry(twipsRect(9465, 2025, 600, 345));
+    addButton("cmdnext", QStringLiteral("-->"), this, [this] { cmdnext_Click(); })
+        ->setGeometry(twipsRect(10125, 2025, 600, 345));
+    addButton("cmdCancel", QStringLiteral("Abbrechen"), this, [this] { cmdCancel_Click(); });
+    // The refresh button lies over the cancel button: hiding it shows "Abbrechen".
+    addButton("cmdaktu", QStringLiteral("Aktualisieren"), this, [this] { cmdaktu_Click(); });
+
+    m_grid = new AuctionGrid(this);
+    m_grid->setObjectName(QStringLiteral("picContainer"));
+    m_slider = new QSlider(Qt::Vertical, this);
+    m_slider->setObjectName(QStringLiteral("Slider1"));
+    m_slider->setRange(0, 10);
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(5);
+    // Scrolling down the list moves the slider down as well.
+    m_slider->setInvertedAppearance(true);
+    m_slider->setInvertedControls(true);
+    m_slider->setGeometry(twipsRect(5580, 5220, 1515, 675));
+    m_slider->lower();
+    m_grid->setFocusProxy(m_slider);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int v) {
+        // Values outside the list's range are passed over.
+        if (v >= m_grid->scrListe()->minimum() && v <= m_grid->scrListe()->maximum())
+            m_grid->scrListe()->setValue(v);
+    });
+    connect(m_grid->scrListe(), &QScrollBar::valueChanged, this,
+            [this](int v) { m_slider->setValue(v); });
+    m_grid->scrListe()->installEventFilter(this);
+    connect(m_grid, &AuctionGrid::released, this,
+            [this](long row, Cell cell, Qt::MouseButton b, const QPoint& at) {
+                errors::guard([&] { onGridReleased(row, cell, b, at); });
+            });
+    connect(m_grid, &AuctionGrid::clicked, this, [this](long row, Cell cell) {
+        errors::guard([&] { onGridClicked(row, cell); });
+    });
+    connect(m_grid, &AuctionGrid::doubleClicked, this, [this](long row, Cell cell) {
+        errors::guard([&] { onGridDoubleClicked(row, cell); });
+    });
+    connect(m_grid, &AuctionGrid::backgroundClicked, this,
+            [this] { errors::guard([&] { focusSlider(); }); });
+
+    m_sellers = new SellerList(this);
+    m_sellers->setObjectName(QStringLiteral("picContainer2"));
+    m_sellers->setGeometry(twipsRect(120, 2400, 2775, 4635));
+    connect(m_sellers, &SellerList::clicked, this,
+            [this](long row) { errors::guard([&] { labClick2_Click(int(row)); }); });
+    connect(m_sellers, &SellerList::doubleClicked, this,
+            [this](long row) { errors::guard([&] { labClick2_DblClick(int(row)); }); });
+    connect(m_sellers, &SellerList::released, this,
+            [this](long row, Qt::MouseButton b, const QPoint& at) {
+                errors::guard([&] { labClick2_MouseUp(int(row), b, at); });
+            });
+
+    m_picture4 = new QWidget(this);
+    m_picture4->setObjectName(QStringLiteral("Picture4"));
+    addButton("cmdandereartikel", QStringLiteral("Andere Artikel des Verkäufers"), m_picture4,
+              [this] { cmdandereartikel_Click(); })
+        ->setGeometry(twipsRect(0, 0, 2775, 345));
+    addButton("cmdBewertungV", QStringLiteral("Rezumo Verkäufer"), m_picture4,
+              [this] { cmdBewertungV_Click(); })
+        ->setGeometry(twipsRect(0, 405, 2775, 345));
+
+    m_picture3 = new QWidget(this);
+    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_pb1 = new QProgressBar(m_picture3);
+    m_pb1->setObjectName(QStringLiteral("pb1"));
+    m_pb1->setTextVisible(false);
+    m_pb1->setGeometry(twipsRect(0, 30, 2400, 255));
+    m_pb1->hide();
+    m_lblInfo = new QLabel(m_picture3);
+    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    m_lblInfo->setFont(widgets::arial(8, true));
+
+    buildDetailPane();
+}
+
+void frmmain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+bool frmmain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == m_image1 || watched == m_picture5)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        errors::guard([&] {
+            if (watched == m_image1)
+                Image1_MouseUp(mouse->button(), at);
+            else
+                Picture5_MouseUp(mouse->button(), at);
+        });
+        return true;
+    }
+    if (watched == m_grid->scrListe() && event->type() == QEvent::FocusIn) {
+        // The bar hands the focus on to the slider; a failure is passed over.
+        if (!isMinimized())
+            m_slider->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmmain::focusSlider()
+{
+    if (!isMinimized())
+        m_slider->setFocus();
+}
+
+void frmmain::Form_Load()
+{
+    VELMORA_PROC("frmmain", "Private Sub Form_Load()");
+    auto* splash = new ui::frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QCoreApplication::processEvents();
+    sAnsicht() = QStringLiteral("S3");
+    VELMORA_LINE;
+    if (!InitDB()) {
+        splash->close();
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    // A stored view code the window does not know opens the default view.
+    if (!viewCodes().contains(sAnsicht()))
+        sAnsicht() = QStringLiteral("S3");
+    m_timer1.setSingleShot(false);
+    if (settings().bQLTimer)
+        m_timer1.start();
+    else
+        m_timer1.stop();
+    colMorbeku() = read_Morbeku();
+    m_state.lNeuLesenTakte = 20;
+    subInitListe2();
+    subInitListe();
+    m_state.bRezumo = m_state.bDorvimo = m_state.bHolvento = m_state.bTikoraAn =
+        m_state.bBastrino = true;
+    pBuildMenus();
+    ViewState& v = viewState();
+    v.lLetzteZeile = 100;
+    v.lErsteZeile = 1;
+    v.sSortierung = QStringLiteral(" order by Endet asc");
+    VELMORA_LINE;
+    labClick2_Click(0);
+    makeconnection();
+    splash->close();
+    showMaximized();
+    m_timermain.start();
+    m_state.bNurNeue = true;
+    v.bAktuOffen = true;
+    VELMORA_LINE;
+    cmdaktu_Click();
+}
+
+void frmmain::Form_Activate()
+{
+    for (QWidget* b : std::as_const(m_buttons))
+        b->update();
+}
+
+void frmmain::enableall(bool flag)
+{
+    VELMORA_PROC("frmmain", "Private Sub enableall(flag As Boolean)");
+    for (const char* key : {"keyAnsicht", "keyMarkierung", "keyAktion", "keyBild"})
+        m_menu->setEnabled(QLatin1String(key), flag);
+    if (flag) {
+        m_timer1.start();
+        m_timermain.start();
+    } else {
+        m_timer1.stop();
+        m_timermain.stop();
+    }
+    for (const char* name :
+         {"cmdAllelist", "cmdEigene", "cmdendelist", "cmdFremdelist", "cmdprev", "cmdnext"})
+        m_buttons.value(QLatin1String(name))->setEnabled(flag);
+    m_state.bGesperrt = !flag;
+    const ViewState& v = viewState();
+    if (flag) {
+        button(QStringLiteral("cmdprev"))->setEnabled(v.lErsteZeile > 1);
+        button(QStringLiteral("cmdnext"))->setEnabled(v.lLetzteZeile < v.lAnzahlAuktionen);
+    }
+    const bool seller = v.lVerkaeuferZeile > 1;
+    button(QStringLiteral("cmdandereartikel"))->setEnabled(seller);
+    button(QStringLiteral("cmdBewertungV"))->setEnabled(seller && m_state.bRezumo);
+    if (flag && m_pendingReload)
+        QTimer::singleShot(0, this, [this] { errors::guard([this] { runPendingReload(); }); });
+}
+
+void frmmain::makecmdenable()
+{
+    VELMORA_PROC("frmmain", "Public Sub makecmdenable()");
+    const QString& code = sAnsicht();
+    if (code == QLatin1String("S3") || code == QLatin1String("T3")) {
+        button(QStringLiteral("cmdAllelist"))->setEnabled(false);
+    } else if (code == QLatin1String("S2") || code == QLatin1String("T2")) {
+        button(QStringLiteral("cmdFremdelist"))->setEnabled(false);
+    } else if (code == QLatin1String("S4") || code == QLatin1String("T4")) {
+        button(QStringLiteral("cmdendelist"))->setEnabled(false);
+        button(QStringLiteral("cmdaktu"))->setEnabled(false);
+    } else if (code == QLatin1String("S1")) {
+        button(QStringLiteral("cmdEigene"))->setEnabled(false);
+    }
+}
+
+void frmmain::viewCommand(const QString& code, qint32 flag)
+{
+    ViewState& v = viewState();
+    QWidget* aktu = button(QStringLiteral("cmdaktu"));
+    sAnsicht() = code;
+    const bool ended = flag == Ended;
+    if (ended) {
+        aktu->setEnabled(false);
+        aktu->update();
+    }
+    enableall(false);
+    subClearListe();
+    m_pb1->show();
+    if (v.lLetzteZeile < 100)
+        v.lLetzteZeile = 100;
+    const qint32 n = read_AnzahlPos(flag);
+    if (n < v.lLetzteZeile) {
+        v.lLetzteZeile = n;
+        v.lErsteZeile = 1;
+    }
+    std::vector<AuktionPtr> records;
+    if (n > 0) {
+        m_pb1->setMaximum(n);
+        makeInfo(5);
+            records = read_Auktionen(flag);
+    }
+    colAuktionen() = records;
+    v.lAnzahlAuktionen = n;
+    if (!records.empty()) {
+        makeInfo(1);
+        labBezeichnung_Click(2);
+    } else {
+        makeInfo(7);
+    }
+    Fillliste2();
+    enableall(true);
+    makecmdenable();
+    m_pb1->hide();
+    if (!ended) {
+        aktu->setEnabled(true);
+        makeTime();
+    } else {
+        aktu->update();
+    }
+    v.lVerkaeuferZeile = 0;
+}
+
+void frmmain::cmdEigene_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdEigene_Click()");
+    viewCommand(QStringLiteral("S1"), Own);
+}
+
+void frmmain::cmdFremdelist_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdFremdelist_Click()");
+    viewCommand(QStringLiteral("S2"), Others);
+}
+
+void frmmain::cmdAllelist_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdAllelist_Click()");
+    viewCommand(QStringLiteral("S3"), All);
+}
+
+void frmmain::cmdendelist_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdendelist_Click()");
+    viewCommand(QStringLiteral("S4"), Ended);
+}
+
+void frmmain::cmdnext_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdnext_Click()");
+    ViewState& v = viewState();
+    enableall(false);
+    v.lErsteZeile += 100;
+    v.lLetzteZeile += 100;
+    if (v.lAnzahlAuktionen < v.lLetzteZeile)
+        v.lLetzteZeile = v.lAnzahlAuktionen;
+    enableall(true);
+    labClick2_Click(int(v.lVerkaeuferZeile));
+}
+
+void frmmain::cmdprev_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdprev_Click()");
+    ViewState& v = viewState();
+    enableall(false);
+    if (v.lAnzahlAuktionen < v.lErsteZeile + 99)
+        v.lLetzteZeile = v.lLetzteZeile - (v.lAnzahlAuktionen - v.lErsteZeile) - 1;
+    else
+        v.lLetzteZeile -= 100;
+    v.lErsteZeile -= 100;
+    if (v.lErsteZeile < 1)
+        v.lErsteZeile = 1;
+    enableall(true);
+    if (v.lErsteZeile == 1)
+        button(QStringLiteral("cmdprev"))->setEnabled(false);
+    if (v.lLetzteZeile < v.lAnzahlAuktionen)
+        button(QStringLiteral("cmdnext"))->setEnabled(true);
+    labClick2_Click(int(v.lVerkaeuferZeile));
+}
+
+void frmmain::checkanfang_ende(long i)
+{
+    VELMORA_PROC("frmmain", "Public Sub checkanfang_ende(i As Long)");
+    ViewState& v = viewState();
+    if (i < v.lLetzteZeile) {
+        v.lErsteZeile = 1;
+        v.lLetzteZeile = i;
+    }
+    if (i < 100) {
+        v.lErsteZeile = 1;
+        v.lLetzteZeile = i;
+    }
+}
+
+void frmmain::refreshliste()
+{
+    VELMORA_PROC("frmmain", "Public Sub refreshliste()");
+    if (viewState().bEinzelAktu)
+        return;
+    labClick2_Click(0);
+}
+
+void frmmain::sortiere(long flag)
+{
+    QString& s = viewState().sSortierung;
+    const auto toggle = [&s](const QString& asc, const QString& desc) {
+        s = s == asc ? desc : asc;
+    };
+    if (flag == 1)
+        toggle(QStringLiteral(" order by Bezeichnung asc, Endet asc"),
+               QStringLiteral(" order by Bezeichnung desc, Endet asc"));
+    else if (flag == 2)
+        toggle(QStringLiteral(" order by Höchstbieter asc, Endet asc"),
+               QStringLiteral(" order by Höchstbieter desc, Endet asc"));
+    else
+        return;
+    labClick2_Click(int(viewState().lVerkaeuferZeile));
+}
+
+void frmmain::readArtikelNew()
+{
+    VELMORA_PROC("frmmain", "Public Function readArtikelNew()");
+    if (!desktop().ask(MessageIcon::Question, QString(),
+                       QStringLiteral("Sind Sie sicher das alle Auktionen neu eingelesen werden "
+                                      "sollen? Dies kann je nach Menge etwas Zeit in Anspruch "
+                                      "nehmen.")))
+        return;
+    if (!m_state.colMarkiert.empty()) {
+        // The auctions stay in the watch table until their new reading has
+        // stored them again; only then is the old row removed.
+        const auto marked = m_state.colMarkiert;
+        for (const auto& [key, record] : marked) {
+            VELMORA_LINE;
+            if (save_EigenAuktionen(record->sArtikelnummer()))
+                m_reread.insert(record->sArtikelnummer(), record->lTabID());
+        }
+        m_state.bNurNeue = true;
+        viewState().bAktuOffen = true;
+        cmdaktu_Click();
+        return;
+    }
+    desktop().message(MessageIcon::Critical, QString(),
+                      QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
+    m_lblInfo->setText(QStringLiteral("Keine Daten vorhanden"));
+    m_timermain.start();
+    enableall(true);
+    setallBack();
+}
+
+void frmmain::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        // A run still going is stopped before the window goes.
+        if (m_quellin.isLoaded() || !m_cmdaktuVisible)
+            cmdCancel_Click();
+        queryUnload();
+        unloadWindow();
+        m_closed = true;
+    }
+    event->accept();
+}
+
+void frmmain::queryUnload()
+{
+    if (settings().bNeuDelete)
+        errors::guard([] { Neudeletesub(); });
+    suite::INISetValue(suite::configFile(), QStringLiteral("QLApp"), QStringLiteral("Tabindex"),
+                       sAnsicht());
+}
+
+void frmmain::unloadWindow()
+{
+    m_timer1.stop();
+    m_timermain.stop();
+    m_tmrMenue.stop();
+    m_tmPopup.stop();
+    db::CloseDB();
+    CloseDB2();
+    if (launcherLinked())
+        m_link->executeAndWait(QStringLiteral("QL-Close"));
+    if (m_link)
+        m_link->disconnectFromLauncher();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
+    m_quellin.unload();
+}
+
+void frmmain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmmain::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    if (!isMaximized()) {
+        const QSize least(px(14175), px(8250));
+        if (width() < least.width() || height() < least.height()) {
+            resize(std::max(width(), least.width()), std::max(height(), least.height()));
+            return;
+        }
+    }
+    const int w = widgets::px(0) + width();
+    const int h = height();
+    const int containerH = std::max(px(255), h - px(3170));
+    const int containerW = std::max(px(6000), w - (px(2775) + px(350)));
+    m_grid->setGeometry(px(3000), px(2400), containerW, containerH);
+    m_slider->setGeometry(twipsRect(5580, 5220, 1515, 675));
+    m_slider->lower();
+    m_sellers->resize(px(2775), containerH);
+    const int barsTop = px(2400) + containerH + px(60);
+    m_picture4->setGeometry(px(120), barsTop, px(2775), px(750));
+    m_picture3->setGeometry(px(3000), barsTop, containerW, px(375));
+    m_lblInfo->setGeometry(px(2520), px(30), std::max(0, containerW - px(2520)), px(285));
+    m_picture6->resize(containerW, m_picture6->height());
+    const QRect refresh(w - px(1600), px(2025), px(1455), px(345));
+    button(QStringLiteral("cmdCancel"))->setGeometry(refresh);
+    button(QStringLiteral("cmdaktu"))->setGeometry(refresh);
+    button(QStringLiteral("cmdaktu"))->raise();
+}
+
+// ListWindow: the controls the data layer and the loading driver use.
+
+void frmmain::setRemainingTimeTimerEnabled(bool enabled)
+{
+    if (enabled)
+        m_timer1.start();
+    else
+        m_timer1.stop();
+}
+
+void frmmain::setMainTimerEnabled(bool enabled)
+{
+    if (enabled)
+        m_timermain.start();
+    else
+        m_timermain.stop();
+}
+
+void frmmain::resetReloadTicks()
+{
+    // The automatic reload counts idle ticks of the main timer only; a list
+    // read by other means leaves the count as it is.
+}
+
+bool frmmain::launcherLinked() const
+{
+    return m_link && m_link->isLinked();
+}
+
+void frmmain::linkExecute(const QString& command)
+{
+    if (m_link)
+        m_link->execute(command);
+}
+
+int frmmain::progressMax() const
+{
+    return m_pb1->maximum();
+}
+
+void frmmain::setProgressMax(int max)
+{
+    m_pb1->setMaximum(std::max(max, 0));
+}
+
+int frmmain::progressValue() const
+{
+    return m_pb1->value();
+}
+
+void frmmain::setProgressValue(int value)
+{
+    if (value > m_pb1->maximum())
+        m_pb1->setMaximum(value);
+    m_pb1->setValue(value);
+}
+
+void frmmain::setProgressVisible(bool visible)
+{
+    m_pb1->setVisible(visible);
+}
+
+QString frmmain::sellerRowToolTip(int index) const
+{
+    const long n = index < 1 ? 1 : index;
+    return m_sellers->hasRow(n) ? m_sellers->row(n).toolTip() : QString();
+}
+
+void frmmain::setRefreshButtonVisible(bool visible)
+{
+    m_cmdaktuVisible = visible;
+    button(QStringLiteral("cmdaktu"))->setVisible(visible);
+}
+
+bool frmmain::refreshButtonVisible() const
+{
+    return m_cmdaktuVisible;
+}
+
+QString frmmain::infoCaption() const
+{
+    return m_lblInfo->text();
+}
+
+void frmmain::setInfoCaption(const QString& caption)
+{
+    m_lblInfo->setText(caption);
+}
+
+bool frmmain::titleIsRed(long id) const
+{
+    return m_grid->hasRow(id) && m_grid->row(id).fore == kRedText;
+}
+
+long frmmain::lZeilen() const
+{
+    return m_grid->lZeilen();
+}
+
+std::vector<std::shared_ptr<cAuktion>> frmmain::colMarkiert() const
+{
+    std::vector<std::shared_ptr<cAuktion>> out;
+    out.reserve(m_state.colMarkiert.size());
+    for (const auto& entry : m_state.colMarkiert)
+        out.push_back(entry.second);
+    return out;
+}
+
+void frmmain::openDialog(QDialog& dialog)
+{
+    showModal(dialog);
+}
+
+} // namespace velmora::watcher::window

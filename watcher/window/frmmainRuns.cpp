@@ -1,0 +1,517 @@
+#include "watcher/window/frmmain.h"
+
+#include "watcher/core/RowState.h"
+#include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherSql.h"
+#include "watcher/window/AuctionGrid.h"
+#include "watcher/window/SellerList.h"
+
+#include "common/errors/ErrorReporter.h"
+#include "common/launcherlink/LauncherLink.h"
+#include "common/widgets/MenuAdapter.h"
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace velmora::watcher::window {
+
+QString& sAnsicht();
+
+namespace {
+
+void critical(const QString& text)
+{
+    desktop().message(MessageIcon::Critical, QString(), text);
+}
+
+const QString kNoAuctions = QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!");
+const QString kOffline = QStringLiteral("Es besteht keine Verbindung zum Internet!");
+
+} // namespace
+
+// Refresh runs.
+
+void frmmain::cmdaktu_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdaktu_Click()");
+    ViewState& v = viewState();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setRefreshButtonVisible(false);
+    VELMORA_LINE;
+    const bool online = ping();
+    QApplication::restoreOverrideCursor();
+    if (!online) {
+        critical(kOffline);
+        setRefreshButtonVisible(true);
+        return;
+    }
+    v.bAbbruch = false;
+    enableall(false);
+    m_lblInfo->setText(QStringLiteral("Daten werden vorbereitet!"));
+    if (launcherLinked())
+        linkExecute(QStringLiteral("QL-PA"));
+    m_timermain.stop();
+    VELMORA_LINE;
+    const qint32 n = read_Anzahl_Neue_Auktionen();
+    if (n > 0) {
+        m_pb1->setMaximum(n);
+        m_pb1->show();
+    }
+    m_lblInfo->setText(
+        QStringLiteral("Neue Auktionen werden mit den vorhandenen Auktionen verglichen"));
+    std::vector<qint64> queued = read_AllWatcherBad();
+    // Auctions queued to be read again are still watched: they join the batch.
+    for (auto it = m_reread.cbegin(); it != m_reread.cend() && !v.bAbbruch; ++it) {
+        bool ok = false;
+        const qint64 number = it.key().toLongLong(&ok);
+        if (ok && exist_Watcher(it.key()) &&
+            std::find(queued.begin(), queued.end(), number) == queued.end())
+            queued.push_back(number);
+    }
+    if (v.bAbbruch) {
+        m_timermain.start();
+        return;
+    }
+    if (!queued.empty()) {
+        VELMORA_LINE;
+        if (desktop().ask(MessageIcon::Information, QStringLiteral("Neue Eigene Auktion(en)"),
+                          QStringLiteral("Es gibt ") + QString::number(queued.size()) +
+                              QStringLiteral(" neue Auktion(en). Möchten Sie diese jetzt "
+                                             "einlesen?"))) {
+            m_quellin.load();
+            m_quellin.ReadnewAuktion(queued);
+            return;
+        }
+    }
+    if (m_state.bNurNeue) {
+        m_state.bNurNeue = false;
+        m_timermain.start();
+        enableall(true);
+        setallBack();
+        return;
+    }
+    if (!m_state.colMarkiert.empty()) {
+        VELMORA_LINE;
+        m_quellin.load();
+        m_quellin.ReadAktAuktion(colMarkiert());
+        return;
+    }
+    critical(kNoAuctions);
+    m_lblInfo->setText(QStringLiteral("Keine Daten vorhanden"));
+    m_timermain.start();
+    enableall(true);
+    setallBack();
+}
+
+void frmmain::aktualisiere()
+{
+    VELMORA_PROC("frmmain", "Public Sub aktualisiere()");
+    ViewState& v = viewState();
+    if (v.bAktuOffen) {
+        m_timermain.start();
+        setRefreshButtonVisible(true);
+        v.bAktuOffen = false;
+    }
+}
+
+void frmmain::cmdCancel_Click()
+{
+    VELMORA_PROC("frmmain", "Public Sub cmdCancel_Click()");
+    ViewState& v = viewState();
+    v.bAbbruch = true;
+    m_quellin.Setabort();
+    m_quellin.unload();
+    setRefreshButtonVisible(true);
+    enableall(true);
+    m_lblInfo->setText(QStringLiteral("Überprüfung wurde abgebrochen"));
+    m_pb1->hide();
+    m_timermain.start();
+    // A cancelled single refresh ends too: the list is read again and the
+    // reload command works again.
+    v.bEinzelAktu = false;
+    VELMORA_LINE;
+    setallBack();
+}
+
+void frmmain::aktuAuktion()
+{
+    VELMORA_PROC("frmmain", "Public Sub aktuAuktion()");
+    const QString& code = sAnsicht();
+    if (code == QLatin1String("S4") || code == QLatin1String("T4")) {
+        critical(QStringLiteral("Beendete Auktionen können nicht aktualisiert werden!"));
+        return;
+    }
+    if (lZeilen() == 1) {
+        critical(kNoAuctions);
+        return;
+    }
+    if (!ping()) {
+        critical(kOffline);
+        return;
+    }
+    const AuktionPtr record = recordOfRow(m_state.iAktZeile);
+    if (!record)
+        throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    viewState().bEinzelAktu = true;
+    m_quellin.load();
+    VELMORA_LINE;
+    m_quellin.ReadAktAuktion({record});
+    setRefreshButtonVisible(false);
+    enableall(false);
+}
+
+void frmmain::subdeleteAuktion()
+{
+    VELMORA_PROC("frmmain", "Public Sub subdeleteAuktion()");
+    if (lZeilen() == 1) {
+        critical(kNoAuctions);
+        return;
+    }
+    const AuktionPtr record = recordOfRow(m_state.iAktZeile);
+    if (!record)
+        throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    const QChar cr(13);
+    if (desktop().ask(MessageIcon::Critical, QString(),
+                      QStringLiteral("Sind Sie sicher das die Auktion: ") +
+                          record->sArtikelnummer() + cr + QStringLiteral("Bezeichnung: ") +
+                          record->sBezeichnung() + cr +
+                          QStringLiteral("unwiederruflich gelöscht werden soll?"))) {
+        VELMORA_LINE;
+        deleteAuktion(record->lTabID());
+        FillInfoleer();
+        labClick2_Click(int(viewState().lVerkaeuferZeile));
+    } else {
+        desktop().message(MessageIcon::Information, QString(),
+                          QStringLiteral("Löschvorgang abgebrochen!"));
+    }
+}
+
+void frmmain::Timer1_Timer()
+{
+    VELMORA_PROC("frmmain", "Private Sub Timer1_Timer()");
+    m_timer1.stop();
+    if (!settings().bQLTimer)
+        return;
+    makeTime();
+    m_timer1.start();
+}
+
+void frmmain::Timermain_Timer()
+{
+    VELMORA_PROC("frmmain", "Private Sub Timermain_Timer()");
+    if (!settings().bProoftimer)
+        return;
+    ++m_state.zaehlertimer;
+    if (m_state.zaehlertimer == m_state.lNeuLesenTakte) {
+        m_state.zaehlertimer = 0;
+        labClick2_Click(int(viewState().lVerkaeuferZeile));
+    }
+}
+
+// The seller list and the one reload.
+
+void frmmain::subInitListe2()
+{
+    VELMORA_PROC("frmmain", "Private Sub subInitListe2()");
+    m_sellers->clear();
+}
+
+void frmmain::subClearListe2()
+{
+    VELMORA_PROC("frmmain", "Public Sub subClearListe2()");
+    m_state.iAktVerkaeufer = 0;
+    m_sellers->clear();
+}
+
+void frmmain::subAddListe2(const QString& sAnzahl, const QString& sverkauf, const QString& einzeln)
+{
+    VELMORA_PROC("frmmain", "Public Sub subAddListe2(ByVal sAnzahl As String, ByVal sverkauf As "
+                            "String, einzeln As String)");
+    m_sellers->append(sAnzahl, sverkauf, einzeln);
+}
+
+void frmmain::runPendingReload()
+{
+    if (!m_pendingReload || m_state.bGesperrt)
+        return;
+    const long row = *m_pendingReload;
+    m_pendingReload.reset();
+    labClick2_Click(int(row ? row : viewState().lVerkaeuferZeile));
+}
+
+void frmmain::purgeReread()
+{
+    // A re-read auction stored again under a new row loses its old row; one
+    // not read yet keeps it.
+    for (auto it = m_reread.begin(); it != m_reread.end();) {
+        db::Statement st = sql::connection().prepare(
+            QStringLiteral("SELECT count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND "
+                           "Artikelnummer = ?2 AND tabid <> ?3"));
+        st.bind(1, settings().sStandardUser).bind(2, it.key()).bind(3, qint64(it.value()));
+        const bool again = st.step() && st.number(0) > 0;
+        st.reset();
+        if (again) {
+            deleteAuktion(it.value());
+            it = m_reread.erase(it);
+        } else if (!exist_Watcher(it.key())) {
+            // No longer queued and not read again: nothing is waiting for it.
+            it = m_reread.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void frmmain::labClick2_Click(int Index)
+{
+    VELMORA_PROC("frmmain", "Public Sub labClick2_Click(Index As Integer)");
+    if (m_state.bGesperrt) {
+        // Remembered, and run once when the window is free again.
+        m_pendingReload = Index;
+        return;
+    }
+    if (m_pendingReload && (*m_pendingReload == 0 || *m_pendingReload == Index))
+        m_pendingReload.reset();
+    if (Index == 0)
+        Index = 1;
+    errors::guard([this] { m_quellin.unload(); });
+    if (!m_reread.isEmpty())
+        errors::guard([this] { purgeReread(); });
+    subClearListe();
+    if (sAnsicht() == QLatin1String("S1")) {
+        cmdEigene_Click();
+        return;
+    }
+    enableall(false);
+    QString seller = m_sellers->hasRow(Index) ? m_sellers->row(Index).key : QString();
+    if (seller.isEmpty())
+        seller = QStringLiteral("Alle");
+    if (Index != m_state.iAktVerkaeufer) {
+        if (m_sellers->hasRow(m_state.iAktVerkaeufer))
+            makeBackground2(m_state.iAktVerkaeufer, kWhite);
+        m_state.iAktVerkaeufer = Index;
+        if (m_sellers->hasRow(Index))
+            makeBackground2(Index, kSelected);
+    }
+    ViewState& v = viewState();
+    if (v.lLetzteZeile < 100)
+        v.lLetzteZeile = 100;
+    m_pb1->show();
+    const bool all = seller == QLatin1String("Alle");
+    const QString code = sAnsicht();
+    qint32 k = All;
+    if (code == QLatin1String("S3") || code == QLatin1String("T3")) {
+        k = all ? All : Seller;
+        if (!all)
+            sAnsicht() = QStringLiteral("T3");
+    } else if (code == QLatin1String("S2") || code == QLatin1String("T2")) {
+        k = all ? Others : Seller;
+        if (!all)
+            sAnsicht() = QStringLiteral("T2");
+    } else if (code == QLatin1String("S4") || code == QLatin1String("T4")) {
+        k = all ? Ended : SellerEnded;
+        if (!all)
+            sAnsicht() = QStringLiteral("T4");
+    }
+    const QString who = all ? QString() : seller;
+    VELMORA_LINE;
+    const qint32 c = read_AnzahlPos(k, who);
+    checkanfang_ende(c);
+    std::vector<AuktionPtr> records;
+    if (c > 0) {
+        m_pb1->setMaximum(c);
+        makeInfo(5);
+        VELMORA_LINE;
+        records = read_Auktionen(k, who);
+    }
+    colAuktionen() = records;
+    v.lAnzahlAuktionen = c;
+    v.lVerkaeuferZeile = Index;
+    if (records.empty()) {
+        makeInfo(7);
+    } else {
+        makeInfo(6);
+        if (v.lVerkaeuferZeile == 1)
+            Fillliste2();
+        makeInfo(1);
+        labBezeichnung_Click(2);
+    }
+    m_pb1->hide();
+    makeTime();
+    enableall(true);
+    makecmdenable();
+}
+
+void frmmain::labClick2_DblClick(int Index)
+{
+    VELMORA_PROC("frmmain", "Private Sub labClick2_DblClick(Index As Integer)");
+    labClick2_Click(Index);
+}
+
+void frmmain::labClick2_MouseUp(int Index, Qt::MouseButton Button, const QPoint& globalPos)
+{
+    VELMORA_PROC("frmmain", "Private Sub labClick2_MouseUp(Index As Integer, Button As Integer, "
+                            "Shift As Integer, X As Single, Y As Single)");
+    if (Button != Qt::RightButton || !m_sellers->hasRow(Index))
+        return;
+    const QString key = m_sellers->row(Index).key;
+    if (key == QLatin1String("Alle") || key == settings().sStandardUser)
+        return;
+    m_popupSeller = Index;
+    m_pop->showPopup(QStringLiteral("keypop1"), globalPos);
+}
+
+// The launcher link and the hand-overs.
+
+void frmmain::makeconnection(int timeoutMs)
+{
+    VELMORA_PROC("frmmain", "Public Sub makeconnection()");
+    if (!m_link) {
+        m_link = new link::LauncherLink(QStringLiteral("TextServer"), this);
+        connect(m_link, &link::LauncherLink::linkedChanged, this, [this](bool linked) {
+            if (linked)
+                m_link->execute(QStringLiteral("QL"));
+        });
+        connect(m_link, &link::LauncherLink::itemChanged, this, [this](const QString& text) {
+            errors::guard([&] { Text1_Change(text); });
+        });
+    }
+    m_link->connectToLauncher(timeoutMs);
+}
+
+void frmmain::Text1_Change(const QString& text)
+{
+    VELMORA_PROC("frmmain", "Private Sub Text1_Change()");
+    if (text.left(3) == QLatin1String("QS:"))
+        labClick2_Click(int(viewState().lVerkaeuferZeile));
+}
+
+void frmmain::ratingOfSellerRow(long row)
+{
+    if (!m_sellers->hasRow(row))
+        return;
+    const QString name = m_sellers->row(row).key;
+    if (name == QLatin1String("Alle") || name.isEmpty())
+        return;
+    if (launcherLinked())
+        linkExecute(QStringLiteral("QLQR:") + name);
+}
+
+void frmmain::cmdBewertungV_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdBewertungV_Click()");
+    ratingOfSellerRow(viewState().lVerkaeuferZeile);
+}
+
+void frmmain::cmdBewertungKsub()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdBewertungKsub()");
+    if (!m_grid->hasRow(m_state.iAktZeile))
+        throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
+    const QString name = m_grid->row(m_state.iAktZeile).bidderTip;
+    if (name == QLatin1String("---")) {
+        critical(QStringLiteral("Diese Auktion hat keinen Höchstbieter"));
+        return;
+    }
+    if (launcherLinked())
+        linkExecute(QStringLiteral("QLQR:") + name);
+}
+
+void frmmain::givetoQH()
+{
+    VELMORA_PROC("frmmain", "Private Sub givetoQH()");
+    if (launcherLinked())
+        linkExecute(QStringLiteral("QLQH:") + info(QStringLiteral("lblArtikelnr"))->text());
+}
+
+void frmmain::handOverToCalendarOrClock(bool clock)
+{
+    const QString& tool = clock ? settings().sToolTikora : settings().sToolDorvimo;
+    const QString nr = info(QStringLiteral("lblArtikelnr"))->text();
+    if (tool == QLatin1String("no")) {
+        if (launcherLinked())
+            linkExecute(clock ? QStringLiteral("QT") : QStringLiteral("QN"));
+        return;
+    }
+    QString endText = info(QStringLiteral("lblEndet"))->text();
+    const QDateTime end = funCDate(endText);
+    if (end > Clock::instance().now()) {
+            if (clock) {
+            save_bTikora_Auktion(nr);
+            if (launcherLinked())
+                linkExecute(QStringLiteral("QLQT:"));
+        } else {
+            save_bKalendar_Auktion(nr);
+        }
+        desktop().message(MessageIcon::Information, QString(),
+                          QStringLiteral("Die Auktion: ") + nr +
+                              (clock ? QStringLiteral(" wurde in die Tikora aufgenommen!")
+                                     : QStringLiteral(" wurde in den Kalender aufgenommen!")));
+    } else {
+        critical(QStringLiteral("Die Auktion: ") + nr +
+                 (clock ? QStringLiteral(" kann nicht an die Tikora übergeben werden, da sie "
+                                         "beendet ist!")
+                        : QStringLiteral(" kann nicht in den Kalender übernommen werden, da sie "
+                                         "beendet ist!")));
+    }
+}
+
+void frmmain::givetoQT()
+{
+    VELMORA_PROC("frmmain", "Private Sub givetoQT()");
+    handOverToCalendarOrClock(true);
+}
+
+void frmmain::givetoQN()
+{
+    VELMORA_PROC("frmmain", "Private Sub givetoQN()");
+    handOverToCalendarOrClock(false);
+}
+
+void frmmain::givePictoQB()
+{
+    VELMORA_PROC("frmmain", "Private Sub givePictoQB()");
+    const QString path = info(QStringLiteral("lblBildpfad"))->text();
+    if (path.contains(QLatin1String("HTTP"), Qt::CaseInsensitive) || !QFile::exists(path)) {
+        critical(QStringLiteral("Kein Bild vorhanden"));
+        return;
+    }
+    if (launcherLinked())
+        linkExecute(QStringLiteral("QLQB:") + path);
+}
+
+void frmmain::cmdzurauktion_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdzurauktion_Click()");
+    const QString nr = info(QStringLiteral("lblArtikelnr"))->text();
+    if (nr.isEmpty()) {
+        critical(QStringLiteral("Es wurde kein Artikel ausgewählt!"));
+        return;
+    }
+    QString address = settings().sURLArtikel;
+    OpenLink(address.replace(QLatin1String("[#Artikel#]"), nr), true);
+}
+
+void frmmain::cmdandereartikel_Click()
+{
+    VELMORA_PROC("frmmain", "Private Sub cmdandereartikel_Click()");
+    showallartikel();
+}
+
+void frmmain::showallartikel()
+{
+    VELMORA_PROC("frmmain", "Public Sub showallartikel()");
+    const long row = m_state.iAktVerkaeufer;
+    if (!m_sellers->hasRow(row))
+        throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
+    QString address = settings().sURLVerkaeufer;
+    OpenLink(address.replace(QLatin1String("[#Verkaeufer#]"), m_sellers->row(row).key), true);
+}
+
+} // namespace velmora::watcher::window
