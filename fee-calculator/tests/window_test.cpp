@@ -97,6 +97,7 @@ TEST_F(Window, SavedInputsAreThereAtTheNextStart)
         click(child<QRadioButton>(w, QStringLiteral("optArtikel_1")));
         click(child<Zuvaro>(w, QStringLiteral("cmdTab_1")));
         click(child<QRadioButton>(w, QStringLiteral("optVersandart_3")));
+        shot(w, "postage");
         click(child<Zuvaro>(w, QStringLiteral("cmdSpeichern")));
     }
     frmMain w(ini());
@@ -108,6 +109,7 @@ TEST_F(Window, SavedInputsAreThereAtTheNextStart)
     EXPECT_EQ(child<QGroupBox>(w, QStringLiteral("fraKosten_1"))->title(),
               QStringLiteral("Versandkosten:  4,10 €"));
     EXPECT_EQ(w.currentPanel(), 0);
+    shot(w, "reopened");
 
     click(child<Zuvaro>(w, QStringLiteral("cmdLoeschen")));
     EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtStartpreis"))->text(), QString());

@@ -29,6 +29,14 @@ QFont weight(QFont f, bool bold)
     return f;
 }
 
+// Captions longer than the window's design leaves room for.
+void narrow(QWidget* w)
+{
+    QFont f = w->font();
+    f.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    w->setFont(f);
+}
+
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, bool bold = false,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -106,6 +114,7 @@ void frmMain::buildFeePanel(QGroupBox* frame)
         });
         m_articleKinds[k] = b;
     }
+    narrow(m_articleKinds[Vehicle]);
 
     m_optionsCaption = label(frame, QString(), 120, 1440, 3400, true);
     m_optionsCaption->setObjectName(QStringLiteral("labZusatzoptionen"));
@@ -153,7 +162,7 @@ void frmMain::buildPostagePanel(QGroupBox* frame)
     for (int k = 0; k < 5; ++k) {
         auto* b = choice<QRadioButton>(frame, QString::fromUtf8(kinds[k]),
                                        QStringLiteral("optVersandart_%1").arg(k), 120,
-                                       1260 + 240 * k, 2500);
+                                       1260 + 240 * k, 2560);
         connect(b, &QRadioButton::clicked, this, [this, k] {
             m_form.clickKind(k);
             refresh();
@@ -161,13 +170,14 @@ void frmMain::buildPostagePanel(QGroupBox* frame)
         m_kinds[k] = b;
     }
     m_kinds[4]->setToolTip(QStringLiteral("Zu empfehlen bei Artikel ab 50,- Euro!"));
+    narrow(m_kinds[4]);
 
     int row = 0;
     auto option = [&](const char* text, const QString& name, auto click, QLabel*& price) {
         const int top = 1260 + 240 * row++;
-        auto* b = choice<QRadioButton>(frame, QString::fromUtf8(text), name, 2680, top, 1300);
+        auto* b = choice<QRadioButton>(frame, QString::fromUtf8(text), name, 2700, top, 1380);
         connect(b, &QRadioButton::clicked, this, click);
-        price = label(frame, QString(), 3980, top, 760, false, Qt::AlignRight | Qt::AlignVCenter);
+        price = label(frame, QString(), 4080, top, 600, false, Qt::AlignRight | Qt::AlignVCenter);
         return b;
     };
     const char* const letters[4] = {"Standard", "Kompakt", "Groß", "Maxi"};
@@ -205,8 +215,10 @@ void frmMain::buildPostagePanel(QGroupBox* frame)
     for (int i = 0; i < kExtraCount; ++i) {
         const int top = 1260 + 240 * i;
         auto* box = choice<QCheckBox>(frame, Postage::extraCaption(i),
-                                      QStringLiteral("chkVersandoptionen_%1").arg(i), 4860, top, 1760);
+                                      QStringLiteral("chkVersandoptionen_%1").arg(i), 4740, top, 1890);
         box->setToolTip(Postage::extraToolTip(i));
+        if (i == 3 || i == 5)
+            narrow(box);
         connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
             m_form.setExtra(i, on);
             refresh();
