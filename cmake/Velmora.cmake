@@ -52,3 +52,51 @@ function(velmora_add_shared_library name)
     target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
     install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()
+
+# velmora_add_program(<Name> SOURCES <files...> LIBS <targets...> [NO_SMOKE_TEST])
+# A program of the suite: the executable <Name> (main.cpp uses the start in
+# common/program/Program.h), linked with that start and the styled buttons,
+# installed into the program folder, registered for the launcher's tool
+# inventory at install, and a smoke test <name>_program_smoke_test that starts
+# it offscreen, waits until its event loop answers a later start and closes it.
+function(velmora_add_program name)
+    cmake_parse_arguments(ARG "NO_SMOKE_TEST" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} VelmoraProgram VelmoraZuvaroAtStart)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+    velmora_register_tools_at_install()
+    if(BUILD_TESTING AND NOT ARG_NO_SMOKE_TEST)
+        string(TOLOWER ${name} lower)
+        set(test ${lower}_program_smoke_test)
+        velmora_add_test(${test}
+            SOURCES ${PROJECT_SOURCE_DIR}/testsupport/program_smoke_test.cpp
+            LIBS VelmoraInstance VelmoraTestSupport)
+        add_dependencies(${test} ${name})
+        target_compile_definitions(${test} PRIVATE
+            VELMORA_PROGRAM_EXE="$<TARGET_FILE:${name}>" VELMORA_PROGRAM_NAME="${name}"
+            VELMORA_PROGRAM_SMOKE_SUITE=${name}ProgramSmoke)
+    endif()
+endfunction()
+
+# The installed programs are written into the registry's tool inventory once,
+# after everything is installed (so at the end of the top-level folder).
+function(velmora_register_tools_at_install)
+    get_property(done GLOBAL PROPERTY VELMORA_TOOL_REGISTRY_DEFERRED)
+    if(NOT done)
+        set_property(GLOBAL PROPERTY VELMORA_TOOL_REGISTRY_DEFERRED TRUE)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL velmora_install_tool_registry)
+    endif()
+endfunction()
+
+function(velmora_install_tool_registry)
+    if(NOT TARGET velmora_register_tools)
+        return()
+    endif()
+    install(CODE "
+        execute_process(
+            COMMAND \"$<TARGET_FILE:velmora_register_tools>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+            RESULT_VARIABLE velmora_rc)
+        if(NOT velmora_rc EQUAL 0)
+            message(WARNING \"The tools could not be registered (\${velmora_rc}).\")
+        endif()")
+endfunction()

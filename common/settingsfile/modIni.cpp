@@ -45,9 +45,9 @@ QString defaultIniKey()
 
 QString iniKey()
 {
-    const auto v = registry::read(registry::Hive::LocalMachine,
-                                  QStringLiteral("SOFTWARE\\QUOR GMBH\\Scrambling"),
-                                  QStringLiteral("IniKey"));
+    const auto v =
+        registry::read(registry::Hive::LocalMachine,
+                       QStringLiteral("SOFTWARE\\QUOR GMBH\\Scrambling"), QStringLiteral("IniKey"));
     const QString text = v ? v->toString() : QString();
     return text.isEmpty() ? defaultIniKey() : text;
 }
@@ -69,7 +69,8 @@ QString funKrypt(const QString& sInput, const QString& sKey, bool bMode, qint64&
     if (sKey.isEmpty()) {
         if (sInput.size() < (bMode ? 1 : 2))
             return out;
-        throw errors::Error(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+        throw errors::Error(5,
+                            QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     }
     const qsizetype steps = bMode ? sInput.size() : sInput.size() / 2;
     out.reserve(bMode ? steps * 2 : steps);
@@ -133,7 +134,8 @@ QString modIni::funIni_Dekrypt(const QString& sKrypt) const
     const qsizetype m = sKrypt.size();
     const qint32 d = m > 0 ? m_options.readers.toLong(sKrypt.right(1)) : 0;
     if (m < 1 || d < 0 || m < qsizetype(d) + 1)
-        throw errors::Error(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+        throw errors::Error(5,
+                            QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     const QString checksum = sKrypt.mid(m - 1 - d, d);
     qint64 sum = 0;
     const QString plain = funKrypt(sKrypt.left(m - d - 1), m_options.key, false, sum);
@@ -173,8 +175,7 @@ std::optional<QStringList> modIni::funIni_GetAllKeys(const QString& sIniDatei,
 }
 
 QString modIni::funIni_GetString(const QString& sIniDatei, const QString& sSection,
-                                 const QString& sKey, const QString& sDefault,
-                                 bool bCrypted) const
+                                 const QString& sKey, const QString& sDefault, bool bCrypted) const
 {
     VELMORA_PROC("modIni", "Public Function funIni_GetString(ByVal sIniDatei As String, "
                            "ByVal sSection As String, ByVal sKey As String, Optional ByVal "
@@ -183,10 +184,9 @@ QString modIni::funIni_GetString(const QString& sIniDatei, const QString& sSecti
     return run(QString(), [&] {
         if (!bCrypted)
             return IniFile::load(sIniDatei).value(sSection, sKey).value_or(sDefault);
-        const QString stored =
-            IniFile::load(sIniDatei)
-                .value(funIni_Krypt(sSection), funIni_Krypt(sKey))
-                .value_or(funIni_Krypt(sDefault));
+        const QString stored = IniFile::load(sIniDatei)
+                                   .value(funIni_Krypt(sSection), funIni_Krypt(sKey))
+                                   .value_or(funIni_Krypt(sDefault));
         return funIni_Dekrypt(stored);
     });
 }
@@ -218,8 +218,8 @@ bool modIni::funIni_SetString(const QString& sIniDatei, const QString& sSection,
     });
 }
 
-bool modIni::funIni_SetLong(const QString& sIniDatei, const QString& sSection,
-                            const QString& sKey, qint32 lWert, bool bCrypted) const
+bool modIni::funIni_SetLong(const QString& sIniDatei, const QString& sSection, const QString& sKey,
+                            qint32 lWert, bool bCrypted) const
 {
     VELMORA_PROC("modIni", "Public Function funIni_SetLong(ByVal sIniDatei As String, "
                            "ByVal sSection As String, ByVal sKey As String, ByVal lWert As Long, "
@@ -229,8 +229,8 @@ bool modIni::funIni_SetLong(const QString& sIniDatei, const QString& sSection,
     });
 }
 
-bool modIni::funIni_DelKey(const QString& sIniDatei, const QString& sSection,
-                           const QString& sKey, bool bCrypted) const
+bool modIni::funIni_DelKey(const QString& sIniDatei, const QString& sSection, const QString& sKey,
+                           bool bCrypted) const
 {
     VELMORA_PROC("modIni", "Public Function funIni_DelKey(ByVal sIniDatei As String, "
                            "ByVal sSection As String, ByVal sKey As String, "

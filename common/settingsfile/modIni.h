@@ -69,9 +69,8 @@ public:
                                                  bool bCrypted = true) const;
 
     // The value, or sDefault when the file, section or key is missing.
-    QString funIni_GetString(const QString& sIniDatei, const QString& sSection,
-                             const QString& sKey, const QString& sDefault = QString(),
-                             bool bCrypted = true) const;
+    QString funIni_GetString(const QString& sIniDatei, const QString& sSection, const QString& sKey,
+                             const QString& sDefault = QString(), bool bCrypted = true) const;
     qint32 funIni_GetLong(const QString& sIniDatei, const QString& sSection, const QString& sKey,
                           qint32 lDefault = 0, bool bCrypted = true) const;
 

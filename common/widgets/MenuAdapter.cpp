@@ -38,26 +38,46 @@ int keyFromVirtualKey(int vk)
     if (vk >= 0x60 && vk <= 0x69)
         return Qt::Key_0 + (vk - 0x60); // number pad digits
     switch (vk) {
-    case 0x08: return Qt::Key_Backspace;
-    case 0x09: return Qt::Key_Tab;
-    case 0x0D: return Qt::Key_Return;
-    case 0x1B: return Qt::Key_Escape;
-    case 0x20: return Qt::Key_Space;
-    case 0x21: return Qt::Key_PageUp;
-    case 0x22: return Qt::Key_PageDown;
-    case 0x23: return Qt::Key_End;
-    case 0x24: return Qt::Key_Home;
-    case 0x25: return Qt::Key_Left;
-    case 0x26: return Qt::Key_Up;
-    case 0x27: return Qt::Key_Right;
-    case 0x28: return Qt::Key_Down;
-    case 0x2D: return Qt::Key_Insert;
-    case 0x2E: return Qt::Key_Delete;
-    case 0x6A: return Qt::Key_Asterisk;
-    case 0x6B: return Qt::Key_Plus;
-    case 0x6D: return Qt::Key_Minus;
-    case 0x6F: return Qt::Key_Slash;
-    default: return 0;
+    case 0x08:
+        return Qt::Key_Backspace;
+    case 0x09:
+        return Qt::Key_Tab;
+    case 0x0D:
+        return Qt::Key_Return;
+    case 0x1B:
+        return Qt::Key_Escape;
+    case 0x20:
+        return Qt::Key_Space;
+    case 0x21:
+        return Qt::Key_PageUp;
+    case 0x22:
+        return Qt::Key_PageDown;
+    case 0x23:
+        return Qt::Key_End;
+    case 0x24:
+        return Qt::Key_Home;
+    case 0x25:
+        return Qt::Key_Left;
+    case 0x26:
+        return Qt::Key_Up;
+    case 0x27:
+        return Qt::Key_Right;
+    case 0x28:
+        return Qt::Key_Down;
+    case 0x2D:
+        return Qt::Key_Insert;
+    case 0x2E:
+        return Qt::Key_Delete;
+    case 0x6A:
+        return Qt::Key_Asterisk;
+    case 0x6B:
+        return Qt::Key_Plus;
+    case 0x6D:
+        return Qt::Key_Minus;
+    case 0x6F:
+        return Qt::Key_Slash;
+    default:
+        return 0;
     }
 }
 
@@ -91,9 +111,9 @@ QKeySequence MenuAdapter::shortcutFor(int shiftMask, int keyCode)
     return QKeySequence(mods | key);
 }
 
-int MenuAdapter::add(const QString& parentKey, const QString& key, int kind,
-                     const QString& caption, const QIcon& picture, int shiftMask, int keyCode,
-                     bool checked, bool visible, bool enabled)
+int MenuAdapter::add(const QString& parentKey, const QString& key, int kind, const QString& caption,
+                     const QIcon& picture, int shiftMask, int keyCode, bool checked, bool visible,
+                     bool enabled)
 {
     Item* parent = nullptr;
     if (!parentKey.isEmpty()) {

@@ -173,8 +173,7 @@ TEST_F(ModIni, ListsKeepFileOrderAndGiveNoneWhenEmpty)
     EXPECT_FALSE(ini.funIni_GetAllSections(file(), false));
 
     writeFile("; note\n[Verkauf]\nb=2\nleer=\na=1\n[Leer]\n[Kauf]\nx=y=z\n");
-    EXPECT_EQ(ini.funIni_GetAllSections(file(), false),
-              QStringList({"Verkauf", "Leer", "Kauf"}));
+    EXPECT_EQ(ini.funIni_GetAllSections(file(), false), QStringList({"Verkauf", "Leer", "Kauf"}));
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "VERKAUF", false),
               QStringList({"b=2", "leer=", "a=1"}));
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Kauf", false), QStringList({"x=y=z"}));

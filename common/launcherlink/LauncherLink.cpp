@@ -1,22 +1,28 @@
-#include "watcher/loader/LauncherLink.h"
+#include "common/launcherlink/LauncherLink.h"
 
 #include "platform/dde/DdeClient.h"
 
-namespace velmora::watcher {
+namespace velmora::link {
 
 namespace {
 
 const QString kService = QStringLiteral("QuorVelmora");
 const QString kTopic = QStringLiteral("Talk");
-const QString kItem = QStringLiteral("TextServer");
 
 } // namespace
 
-LauncherLink::LauncherLink(QObject* parent) : QObject(parent), m_client(new dde::DdeClient(this))
+LauncherLink::LauncherLink(const QString& item, QObject* parent)
+    : QObject(parent), m_item(item), m_client(new dde::DdeClient(this))
 {
-    connect(m_client, &dde::DdeClient::linked, this, [this](const QString& item, const QString&) {
-        if (item.compare(kItem, Qt::CaseInsensitive) == 0)
-            setLinked(true);
+    connect(m_client, &dde::DdeClient::linked, this, [this](const QString& name, const QString& value) {
+        if (name.compare(m_item, Qt::CaseInsensitive) != 0)
+            return;
+        setLinked(true);
+        emit itemChanged(value);
+    });
+    connect(m_client, &dde::DdeClient::itemChanged, this, [this](const QString& name, const QString& value) {
+        if (name.compare(m_item, Qt::CaseInsensitive) == 0)
+            emit itemChanged(value);
     });
     connect(m_client, &dde::DdeClient::linkFailed, this, [this] { setLinked(false); });
     connect(m_client, &dde::DdeClient::connectFailed, this, [this] { setLinked(false); });
@@ -28,7 +34,7 @@ LauncherLink::~LauncherLink() = default;
 void LauncherLink::connectToLauncher(int timeoutMs)
 {
     m_client->connectToServer(kService, kTopic, timeoutMs);
-    m_client->link(kItem);
+    m_client->link(m_item);
 }
 
 void LauncherLink::disconnectFromLauncher()
@@ -53,4 +59,4 @@ void LauncherLink::setLinked(bool linked)
     emit linkedChanged(linked);
 }
 
-} // namespace velmora::watcher
+} // namespace velmora::link
