@@ -17,20 +17,10 @@ QString iniFilePath()
     return QDir(appdir::binDir()).filePath(name + QStringLiteral(".ini"));
 }
 
-int Main()
+int Main(instance::SingleInstance& running)
 {
-    instance::SingleInstance single(QStringLiteral("Presido"));
-    switch (single.check()) {
-    case instance::SingleInstance::Check::AlreadyRunning:
-        // The running window comes forward; this start shows nothing, whatever happens.
-        single.tellRunning(QStringLiteral("show"));
-        return 0;
-    case instance::SingleInstance::Check::Unavailable:
-    case instance::SingleInstance::Check::First: break;
-    }
-
     frmMain window(iniFilePath());
-    QObject::connect(&single, &instance::SingleInstance::anotherStart, &window, [&window] {
+    QObject::connect(&running, &instance::SingleInstance::anotherStart, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.show();
         window.raise();

@@ -2,13 +2,17 @@
 
 #include <QString>
 
+namespace velmora::instance {
+class SingleInstance;
+}
+
 namespace velmora::presido {
 
 // The program's own settings file: <program folder>/bin/<program file name>.ini.
 QString iniFilePath();
 
-// Start: one instance (a second start brings the first window forward and
-// ends), then the main window until it is closed. Returns the exit code.
-int Main();
+// Shows the main window until it is closed; a later start (told through
+// `running`) brings it to the front. Returns the exit code.
+int Main(instance::SingleInstance& running);
 
 } // namespace velmora::presido

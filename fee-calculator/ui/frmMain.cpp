@@ -4,6 +4,7 @@
 #include "fee-calculator/core/SavedInputs.h"
 #include "fee-calculator/ui/Pictures.h"
 
+#include "common/widgets/FormLook.h"
 #include "controls/button/Zuvaro.h"
 
 #include <QCheckBox>
@@ -17,15 +18,7 @@
 
 namespace velmora::presido {
 
-namespace {
-
-// Positions in the window are given in twips; 15 make a pixel.
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-} // namespace
+using widgets::px;
 
 frmMain::frmMain(QString iniFile, QWidget* parent)
     : QWidget(parent), m_iniFile(std::move(iniFile))

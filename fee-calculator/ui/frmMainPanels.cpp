@@ -4,6 +4,7 @@
 
 #include "fee-calculator/ui/Pictures.h"
 
+#include "common/widgets/FormLook.h"
 #include "controls/button/Zuvaro.h"
 
 #include <QCheckBox>
@@ -16,12 +17,10 @@
 
 namespace velmora::presido {
 
+using widgets::px;
+
 namespace {
 
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
 
 QFont weight(QFont f, bool bold)
 {
