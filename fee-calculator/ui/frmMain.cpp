@@ -2,6 +2,7 @@
 
 #include "fee-calculator/core/OpenLink.h"
 #include "fee-calculator/core/SavedInputs.h"
+#include "fee-calculator/print/RevenuePrint.h"
 #include "fee-calculator/ui/Pictures.h"
 
 #include "common/widgets/FormLook.h"
@@ -34,6 +35,7 @@ frmMain::frmMain(QString iniFile, QWidget* parent)
         box.exec();
     };
     openLink = [](QString& address) { OpenLink(address); };
+    printStatement = [this] { subDrucken(m_form, this); };
 
     buildTopStrip();
     for (int i = 0; i < 3; ++i) {
