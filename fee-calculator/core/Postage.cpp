@@ -2,6 +2,8 @@
 
 #include "fee-calculator/core/Numbers.h"
 
+#include <utility>
+
 namespace velmora::presido {
 
 const std::array<ProductLimits, kProductRows> kProducts{{
@@ -229,7 +231,7 @@ void Postage::subVersand(bool manual)
         setBrief(loptBriefOption);
         setPaeckchen(-1);
         setPaket(-1);
-        dVersand = funCDbl(briefPrices[loptBriefOption]);
+        dVersand = funCDbl(std::as_const(briefPrices[loptBriefOption]));
     } else if (loptVersandart == SmallParcel) {
         int none = -1;
         setBrief(none);
@@ -251,7 +253,7 @@ void Postage::subVersand(bool manual)
         if (e.ticked)
             dVersand += funCDbl(e.price);
     if (manual)
-        dVersand = funCDbl(txtManuell);
+        dVersand = funCDbl(std::as_const(txtManuell));
     else
         chkManuell = 0;
     frameCaption = QStringLiteral("Versandkosten:  ") + euro(dVersand);

@@ -66,6 +66,10 @@ TEST_F(PostageTest, EveryKindAndOptionPrice)
             p.clickPaketOption(c.option);
         EXPECT_DOUBLE_EQ(p.dVersand, c.postage);
         EXPECT_EQ(p.kindShown, c.kind);
+        if (c.kind <= GoodsMail) {
+            EXPECT_TRUE(p.briefPrices[c.option].endsWith(QStringLiteral(" €")))
+                << "reading a price leaves its label alone";
+        }
     }
 }
 

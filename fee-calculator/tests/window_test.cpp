@@ -117,4 +117,71 @@ TEST_F(Window, SavedInputsAreThereAtTheNextStart)
     EXPECT_FALSE(child<QRadioButton>(w, QStringLiteral("optPaeckchenOption_0"))->isChecked());
 }
 
+TEST_F(Window, PostagePanelChecksProductsAndOpensRatePages)
+{
+    frmMain w(ini());
+    QString title, text;
+    w.showMessage = [&](const QString& t, const QString& m) {
+        title = t;
+        text = m;
+    };
+    QStringList opened;
+    w.openLink = [&](QString& address) { opened << address; };
+    int printed = 0;
+    w.printStatement = [&] { ++printed; };
+    w.show();
+    click(child<Zuvaro>(w, QStringLiteral("cmdTab_1")));
+
+    type(w, "txtLaenge", QStringLiteral("400"));
+    type(w, "txtBreite", QStringLiteral("250"));
+    type(w, "txtHoehe", QStringLiteral("100"));
+    type(w, "txtGewicht", QStringLiteral("1500"));
+    click(child<Zuvaro>(w, QStringLiteral("cmdVersand")));
+    EXPECT_EQ(title, QStringLiteral("Versandart prüfen"));
+    EXPECT_EQ(text, QStringLiteral("Mögliche Versandarten:\n- Päckchen\n- Paket bis 5kg"));
+    EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optVersandart_3"))->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optPaeckchenOption_0"))->isChecked());
+    EXPECT_EQ(child<QGroupBox>(w, QStringLiteral("fraKosten_1"))->title(),
+              QStringLiteral("Versandkosten:  4,10 €"));
+
+    click(child<QRadioButton>(w, QStringLiteral("optBriefOption_0")));
+    EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optVersandart_0"))->isChecked());
+    click(child<QCheckBox>(w, QStringLiteral("chkVersandoptionen_6")));
+    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkVersandoptionen_6"))->isChecked())
+        << "own hands needs registered mail";
+    click(child<QCheckBox>(w, QStringLiteral("chkVersandoptionen_4")));
+    click(child<QCheckBox>(w, QStringLiteral("chkVersandoptionen_7")));
+    EXPECT_EQ(child<QGroupBox>(w, QStringLiteral("fraKosten_1"))->title(),
+              QStringLiteral("Versandkosten:  4,40 €"));
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("labAbmessungen"))->text(),
+              QStringLiteral("min.: 140 x 90 mm\nmax.: 235 x 125 x 5 mm\nGewicht bis 20 g"));
+    shot(w, "postage-letter");
+
+
+    click(child<QCheckBox>(w, QStringLiteral("chkVersandoptionen_2")));
+    EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optPaketOption_0"))->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkVersandoptionen_3"))->isEnabled());
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("labVersandkosten_8"))->text(),
+              QStringLiteral("20,00 €"));
+
+    type(w, "txtManuell", QStringLiteral("7,5"));
+    EXPECT_TRUE(child<QCheckBox>(w, QStringLiteral("chkManuell"))->isChecked());
+    EXPECT_EQ(child<QGroupBox>(w, QStringLiteral("fraKosten_1"))->title(),
+              QStringLiteral("Versandkosten:  7,50 €"));
+    click(child<Zuvaro>(w, QStringLiteral("cmdTab_2")));
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("labVersKaeufer"))->text(), QStringLiteral("7,50 €"));
+
+    click(child<Zuvaro>(w, QStringLiteral("cmdTab_1")));
+    for (const char* button : {"cmdPost", "cmdUPS", "cmdPosttip"})
+        click(child<Zuvaro>(w, QString::fromLatin1(button)));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("http://")));
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/dpag/app?xmlFile=67197")));
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("/calTimeCost?loc=de_DE")));
+    EXPECT_TRUE(opened[2].endsWith(QStringLiteral("/besttarif.asp?content=paket")));
+
+    click(child<Zuvaro>(w, QStringLiteral("cmdDrucken")));
+    EXPECT_EQ(printed, 1);
+}
+
 } // namespace
