@@ -1,4 +1,4 @@
-#include "launcher/checks/tests/ChecksFixture.h"
+#include "launcher/tests/ChecksFixture.h"
 
 #include "launcher/globals/LauncherGlobals.h"
 #include "marketplace-access/clsEbay.h"

@@ -1,4 +1,4 @@
-#include "launcher/checks/tests/ChecksFixture.h"
+#include "launcher/tests/ChecksFixture.h"
 
 #include "launcher/checklog/CheckLog.h"
 #include "marketplace-access/clsEbay.h"

@@ -1,4 +1,4 @@
-#include "launcher/checks/tests/ChecksFixture.h"
+#include "launcher/tests/ChecksFixture.h"
 
 #include "common/data/Globals.h"
 #include "launcher/checklog/CheckLog.h"
