@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appbar/AppBarSettings.h"
+#include "controls/deskbar/AppBarSettings.h"
 #include "platform/appbar/AppBarShell.h"
 #include "platform/appbar/AppBarSystem.h"
 #include "platform/appbar/BarWindow.h"

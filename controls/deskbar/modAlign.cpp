@@ -1,4 +1,4 @@
-#include "platform/appbar/modAlign.h"
+#include "controls/deskbar/modAlign.h"
 
 #include "common/errors/ErrorReporter.h"
 

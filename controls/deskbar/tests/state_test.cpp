@@ -1,6 +1,6 @@
-#include "platform/appbar/tests/AppBarFixture.h"
+#include "controls/deskbar/tests/AppBarFixture.h"
 
-#include "platform/appbar/modAlign.h"
+#include "controls/deskbar/modAlign.h"
 
 using namespace velmora::appbar;
 

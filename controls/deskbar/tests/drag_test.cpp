@@ -1,4 +1,4 @@
-#include "platform/appbar/tests/AppBarFixture.h"
+#include "controls/deskbar/tests/AppBarFixture.h"
 
 using namespace velmora::appbar;
 

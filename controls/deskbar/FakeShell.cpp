@@ -1,7 +1,7 @@
-#include "platform/appbar/FakeShell.h"
+#include "controls/deskbar/FakeShell.h"
 
-#include "platform/appbar/FormAlign.h"
-#include "platform/appbar/modAlign.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/modAlign.h"
 
 namespace velmora::appbar::fake {
 

@@ -1,8 +1,8 @@
-#include "platform/appbar/WidgetBarWindow.h"
+#include "controls/deskbar/WidgetBarWindow.h"
 
 #include "common/errors/ErrorReporter.h"
-#include "platform/appbar/FormAlign.h"
-#include "platform/appbar/modAlign.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/modAlign.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,5 +1,5 @@
-#include "platform/appbar/FakeShell.h"
-#include "platform/appbar/FormAlign.h"
+#include "controls/deskbar/FakeShell.h"
+#include "controls/deskbar/FormAlign.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/TempSuite.h"
 

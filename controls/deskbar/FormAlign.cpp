@@ -1,7 +1,7 @@
-#include "platform/appbar/FormAlign.h"
+#include "controls/deskbar/FormAlign.h"
 
 #include "common/errors/ErrorReporter.h"
-#include "platform/appbar/modAlign.h"
+#include "controls/deskbar/modAlign.h"
 #include "platform/registry/Registry.h"
 
 namespace velmora::appbar {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appbar/AppBarEvent.h"
 #include "platform/appbar/AppBarSystem.h"
 #include "platform/appbar/BarWindow.h"
 
@@ -13,19 +14,6 @@
 #include <functional>
 
 namespace velmora::appbar {
-
-// A shell notification on its way to the bar window.
-class AppBarCallbackEvent : public QEvent
-{
-public:
-    static constexpr QEvent::Type EventType = QEvent::Type(QEvent::User + 100);
-    AppBarCallbackEvent(qint32 wParam, qint32 lParam)
-        : QEvent(EventType), wParam(wParam), lParam(lParam)
-    {
-    }
-    qint32 wParam;
-    qint32 lParam;
-};
 
 // A top-level widget as the desk bar's window. While hooked, an event filter
 // hands the window's events to the bar: shell notifications, activation, moves,

@@ -1,7 +1,7 @@
 // A bar window on a real X11 display, steered line by line on stdin:
 // "dock", "maximise", "grab <png>", "release", "quit". Each answer is one line.
-#include "platform/appbar/FormAlign.h"
-#include "platform/appbar/WidgetBarWindow.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/WidgetBarWindow.h"
 #include "platform/appbar/X11Shell.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/appbar/FakeShell.h"
-#include "platform/appbar/FormAlign.h"
+#include "controls/deskbar/FakeShell.h"
+#include "controls/deskbar/FormAlign.h"
 #include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>

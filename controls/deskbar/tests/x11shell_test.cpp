@@ -1,5 +1,5 @@
-#include "platform/appbar/FormAlign.h"
-#include "platform/appbar/WidgetBarWindow.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/WidgetBarWindow.h"
 #include "platform/appbar/X11Shell.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/appbar/FormAlign.h"
+#include "controls/deskbar/FormAlign.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
-#include "platform/appbar/FakeShell.h"
-#include "platform/appbar/FormAlign.h"
-#include "platform/appbar/WidgetBarWindow.h"
+#include "controls/deskbar/FakeShell.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/WidgetBarWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

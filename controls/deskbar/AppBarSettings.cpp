@@ -1,4 +1,4 @@
-#include "platform/appbar/AppBarSettings.h"
+#include "controls/deskbar/AppBarSettings.h"
 
 #include <QtEndian>
 
