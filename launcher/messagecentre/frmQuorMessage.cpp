@@ -258,16 +258,13 @@ long frmQuorMessage::funAddMessage(const QString& sMessage, const QPixmap& picIc
     if (k <= 0)
         return k;
     // Showing, the sound and placing may fail without taking the notice back.
-    try {
+    errors::ignoringErrors([&] {
         sync();
         show();
         if (m_hooks.playTon)
             m_hooks.playTon();
         subMoveForm();
-    } catch (const errors::EndRequested&) {
-        throw;
-    } catch (...) {
-    }
+    });
     return k;
 }
 
