@@ -97,20 +97,20 @@ void frmmain::buildControls()
         return b;
     };
     addButton("cmdEigene", QStringLiteral("Eigene Auktionen"), this, [this] { cmdEigene_Click(); })
-        ->setGeometry(twipsRect(3000, 2025, 1500, 345));
+        ->setGeometry(twipsRect(3000, 2025, 1950, 345));
     addButton("cmdFremdelist", QStringLiteral("Fremde Auktionen"), this,
               [this] { cmdFremdelist_Click(); })
-        ->setGeometry(twipsRect(4560, 2025, 1500, 345));
+        ->setGeometry(twipsRect(5010, 2025, 1950, 345));
     addButton("cmdAllelist", QStringLiteral("Alle Auktionen"), this,
               [this] { cmdAllelist_Click(); })
-        ->setGeometry(twipsRect(6120, 2025, 1500, 345));
+        ->setGeometry(twipsRect(7020, 2025, 1950, 345));
     addButton("cmdendelist", QStringLiteral("Beendete Auktionen"), this,
               [this] { cmdendelist_Click(); })
-        ->setGeometry(twipsRect(7680, 2025, 1725, 345));
+        ->setGeometry(twipsRect(9030, 2025, 1950, 345));
     addButton("cmdprev", QStringLiteral("<--"), this, [this] { cmdprev_Click(); })
-        ->setGeometry(twipsRect(9465, 2025, 600, 345));
+        ->setGeometry(twipsRect(11040, 2025, 600, 345));
     addButton("cmdnext", QStringLiteral("-->"), this, [this] { cmdnext_Click(); })
-        ->setGeometry(twipsRect(10125, 2025, 600, 345));
+        ->setGeometry(twipsRect(11700, 2025, 600, 345));
     addButton("cmdCancel", QStringLiteral("Abbrechen"), this, [this] { cmdCancel_Click(); });
     // The refresh button lies over the cancel button: hiding it shows "Abbrechen".
     addButton("cmdaktu", QStringLiteral("Aktualisieren"), this, [this] { cmdaktu_Click(); });
