@@ -211,10 +211,11 @@ void Fillliste2()
         const QList<SellerEntry> sellers = read_Verkaeufer(flag);
         list.subAddListe2(QString::number(sellers.size()), QStringLiteral("Verkäufer"),
                           QStringLiteral("Alle"));
+        // A seller's rows of the view are the rows its own view (5, or 6 for
+        // the ended list) counts; the seller read counts them at once.
         for (const SellerEntry& s : sellers) {
             VELMORA_LINE;
-            const qint32 n = read_AnzahlPos(flag == Ended ? SellerEnded : Seller, s.name);
-            list.subAddListe2(QString::number(n),
+            list.subAddListe2(QString::number(s.count),
                               s.name + QStringLiteral(" (") + s.rating + QLatin1Char(')'), s.name);
         }
     });

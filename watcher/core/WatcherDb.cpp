@@ -216,7 +216,7 @@ QList<SellerEntry> read_Verkaeufer(qint32 flag)
         db::Statement st =
             sql::sellerStatement(sql::view(flag, QString(), sql::sortTexts().first()));
         while (st.step())
-            result.append({st.text(0), st.text(1)});
+            result.append({st.text(0), st.text(1), qint32(st.number(2))});
         out = std::move(result);
     });
     return out;

@@ -51,8 +51,9 @@ struct SellerEntry
 {
     QString name;
     QString rating; // the highest seller rating of the seller's rows, as text
+    qint32 count = 0; // the seller's rows in the view
 };
-// The sellers of view 1 to 4 with their highest rating.
+// The sellers of view 1 to 4 with their highest rating and their rows.
 QList<SellerEntry> read_Verkaeufer(qint32 flag);
 
 // Item numbers of the member waiting in the queue.

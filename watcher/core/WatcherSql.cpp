@@ -163,7 +163,8 @@ qint64 count(const View& v)
 db::Statement sellerStatement(const View& v)
 {
     db::Statement st = connection().prepare(
-        QStringLiteral("SELECT Verkauf, max(lBewertungV) FROM TabAuktionenWatcher") + v.where +
+        QStringLiteral("SELECT Verkauf, max(lBewertungV), count(*) FROM TabAuktionenWatcher") +
+            v.where +
         QStringLiteral(" GROUP BY Verkauf"));
     bindAll(st, v.values);
     return st;

@@ -63,7 +63,7 @@ enum PageColumn {
 // Rows `offset + 1` on of the view, at most `limit` of them (-1: no limit).
 db::Statement pageStatement(const View& v, long offset, long limit);
 qint64 count(const View& v);
-// Seller and highest seller rating, one row per seller.
+// Seller, highest seller rating and number of rows, one row per seller.
 db::Statement sellerStatement(const View& v);
 
 // The category table's name column for the configured site, quoted; errors::Error

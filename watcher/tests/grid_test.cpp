@@ -102,13 +102,13 @@ TEST(GridRowTest, IconsTooltipsAndEndedLook)
     EXPECT_TRUE(row.strike);
     const QDateTime now(QDate(2005, 11, 20), QTime(12, 0));
     ended.setdEndet(now.addDays(-1));
-    EXPECT_FALSE(window::startsTicked(ended, now));
+    EXPECT_FALSE(window::startsTicked(ended, wallClockMsecs(now)));
     cAuktion past = record([&](cAuktion& a) { a.setdEndet(now.addSecs(-1)); });
-    EXPECT_TRUE(window::startsTicked(past, now));
+    EXPECT_TRUE(window::startsTicked(past, wallClockMsecs(now)));
     cAuktion marked = record([&](cAuktion& a) { a.setdEndet(now.addDays(1)); a.setbchecked(true); });
-    EXPECT_TRUE(window::startsTicked(marked, now));
+    EXPECT_TRUE(window::startsTicked(marked, wallClockMsecs(now)));
     marked.setbchecked(false);
-    EXPECT_FALSE(window::startsTicked(marked, now));
+    EXPECT_FALSE(window::startsTicked(marked, wallClockMsecs(now)));
 }
 
 TEST(GridRowTest, RewriteKeepsTitleAndPowerOrBuyItNowIcons)

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 
+#include <array>
+
 namespace velmora::watcher::window {
 
 namespace {
@@ -30,6 +32,18 @@ constexpr int kBlockFromRight = 5615;
 int tw(int px)
 {
     return px * 15;
+}
+
+// The icons are drawn once and kept.
+const QPixmap& iconPixmap(long number)
+{
+    static const std::array<QPixmap, 10> pictures = [] {
+        std::array<QPixmap, 10> p;
+        for (long i = 1; i <= 9; ++i)
+            p[size_t(i)] = ui::auctionIcon(i, 16);
+        return p;
+    }();
+    return pictures[size_t(number)];
 }
 
 QRect twRect(int x, int y, int w, int h)
@@ -201,7 +215,7 @@ void AuctionGrid::paintRow(QPainter& p, long n, const QFont& base)
     const QRect icon = twRect(kIconX, top, kIconW, kRowTw);
     p.fillRect(icon, bgrColor(0xE0E0E0));
     if (r.icon >= 1 && r.icon <= 9)
-        p.drawPixmap(icon.topLeft(), ui::auctionIcon(r.icon, 16));
+        p.drawPixmap(icon.topLeft(), iconPixmap(r.icon));
 
     const auto text = [&](const QRect& cell, const QString& s, int align, bool strike) {
         p.fillRect(cell, back);

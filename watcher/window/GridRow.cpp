@@ -114,7 +114,7 @@ GridRow recordRow(cAuktion& r)
     row.titleTip = title;
     row.title = QLatin1Char(' ') + cutText(title, 1);
     row.price = priceText(r);
-    row.time = r.dEndet().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char(' ');
+    // The end date stands here only until the remaining time replaces it at once.
     row.bids = bidsText(r, true);
     row.bidder = QLatin1Char(' ') + bidderText(r);
     row.bidderTip = r.sHöchstbieter();
@@ -125,9 +125,9 @@ GridRow recordRow(cAuktion& r)
     return row;
 }
 
-bool startsTicked(cAuktion& r, const QDateTime& now)
+bool startsTicked(cAuktion& r, qint64 nowWall)
 {
-    return !r.bBeendet() && (wallClockMsecs(r.dEndet()) < wallClockMsecs(now) || r.bchecked());
+    return !r.bBeendet() && (wallClockMsecs(r.dEndet()) < nowWall || r.bchecked());
 }
 
 void rewriteRow(GridRow& row, cAuktion& r)

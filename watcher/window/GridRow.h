@@ -45,9 +45,10 @@ GridRow headerRow(const QString& title, const QString& price, const QString& tim
                   const QString& bids, const QString& bidder);
 
 // The row of a record as it is first built; whether its box starts ticked is
-// told apart (ticking runs the window's box handling).
+// told apart (ticking runs the window's box handling). `nowWall` is the
+// present moment as wallClockMsecs gives it.
 GridRow recordRow(cAuktion& r);
-bool startsTicked(cAuktion& r, const QDateTime& now);
+bool startsTicked(cAuktion& r, qint64 nowWall);
 
 // Rewrites bidder, price, bids and icon of a row from a refreshed record.
 void rewriteRow(GridRow& row, cAuktion& r);

@@ -233,6 +233,7 @@ private:
     void purgeReread();
     void handOverToCalendarOrClock(bool clock);
     void ratingOfSellerRow(long row);
+    QString categoryName(long number);
     void showPlaceholder();
     bool showPictureFile(const QString& path);
     void switchPictureItems();
@@ -275,6 +276,8 @@ private:
     long m_popupSeller = 0;
     // A reload asked for while busy: the seller row to load (0 the one loaded last).
     std::optional<long> m_pendingReload;
+    // Category names looked up since the list was last read.
+    QHash<long, QString> m_categoryNames;
     // Auctions queued to be read in again, by item number, with their stored row.
     QHash<QString, long> m_reread;
 };

@@ -62,9 +62,11 @@ void setColour(QLabel* label, long bgr)
 // Date and time as the pane shows them; midnight shows the date alone.
 QString paneDate(const QDateTime& d)
 {
+    // Date and time apart: the shown text is the wall-clock one, without a zone look-up.
+    const QString date = d.date().toString(QStringLiteral("dd.MM.yyyy"));
     if (d.time() == QTime(0, 0))
-        return d.toString(QStringLiteral("dd.MM.yyyy"));
-    return d.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return date;
+    return date + QLatin1Char(' ') + d.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QPixmap placeholder()
@@ -155,6 +157,14 @@ void frmmain::switchPictureItems()
     m_pop->setEnabled(QStringLiteral("keyQJ"), m_state.bBastrino && QFile::exists(path));
 }
 
+QString frmmain::categoryName(long number)
+{
+    auto it = m_categoryNames.constFind(number);
+    if (it == m_categoryNames.constEnd())
+        it = m_categoryNames.insert(number, getKategorieName(QString::number(number)));
+    return *it;
+}
+
 void frmmain::FillInfo(long ID)
 {
     VELMORA_PROC("frmmain", "Public Sub FillInfo(ID As Long)");
@@ -192,10 +202,10 @@ void frmmain::FillInfo(long ID)
         set("lblKategorie", QStringLiteral("!!Dieser Artikel wurde von ebay gelöscht!!"));
     } else {
         setColour(category, kDarkBlue);
-        QString names = getKategorieName(QString::number(r.lCat0()));
+        QString names = categoryName(r.lCat0());
         for (const long c : {r.lCat1(), r.lCat2(), r.lCat3(), r.lCat4()}) {
             if (c != 0)
-                names += QStringLiteral(" / ") + getKategorieName(QString::number(c));
+                names += QStringLiteral(" / ") + categoryName(c);
         }
         set("lblKategorie", names);
     }

@@ -37,6 +37,7 @@ void frmmain::subClearListe()
     VELMORA_PROC("frmmain", "Public Sub subClearListe()");
     m_state.iAktZeile = 0;
     m_state.colMarkiert.clear();
+    m_categoryNames.clear();
     m_grid->clear(true);
     FillInfoleer();
     subAddListeueberschrift(QStringLiteral("Artikelbezeichnung"), QStringLiteral("EUR"),
@@ -62,7 +63,7 @@ void frmmain::subAddListe(const std::shared_ptr<cAuktion>& record)
     VELMORA_PROC("frmmain", "Public Sub subAddListe(clsAuktionen As cAuktion)");
     cAuktion& r = *record;
     const long n = m_grid->append(recordRow(r));
-    if (startsTicked(r, Clock::instance().now()))
+    if (startsTicked(r, nowWallClockMsecs()))
         setCheck(n, true);
     if (r.bNeu())
         makeBackground(n, kNewRow);
