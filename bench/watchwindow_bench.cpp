@@ -60,7 +60,8 @@ void prepareDatabase()
     for (int i = 0; i < kRows; ++i) {
         st.bind(1, QStringLiteral("hansi"));
         st.bind(2, QString::number(4000000000LL + i));
-        st.bind(3, QStringLiteral("Taschenuhr Nr. %1 aus Silber mit Kette und Etui, läuft gut").arg(i));
+        st.bind(
+            3, QStringLiteral("Taschenuhr Nr. %1 aus Silber mit Kette und Etui, läuft gut").arg(i));
         st.bind(4, start.addSecs(qint64(i) * 97));
         st.bind(5, QStringLiteral("bieter%1").arg(i % 97));
         st.bind(6, qint64(i % 40));
@@ -93,7 +94,8 @@ void bareViewSwitch(QStandardItemModel& model)
     db::Statement page = sql::pageStatement(v, 0, 100);
     while (page.step()) {
         QList<QStandardItem*> items;
-        for (int c : {sql::cBezeichnung, sql::cPreis, sql::cEndet, sql::cGebote, sql::cHoechstbieter})
+        for (int c :
+             {sql::cBezeichnung, sql::cPreis, sql::cEndet, sql::cGebote, sql::cHoechstbieter})
             items.append(new QStandardItem(page.text(c)));
         model.appendRow(items);
     }
@@ -256,9 +258,10 @@ void BM_PlainMenu(benchmark::State& state)
     QMenu menu;
     QMenu* sort = nullptr;
     for (const char* caption :
-         {"Zur Auktion", "Diese Auktion aktualisieren", "", "Alle beendeten Auktionen zu "
-          "'Beendete Auktionen' verschieben", "Diese Auktion löschen",
-          "Alle Neu/Geänderten Auktionen demarkieren",
+         {"Zur Auktion", "Diese Auktion aktualisieren", "",
+          "Alle beendeten Auktionen zu "
+          "'Beendete Auktionen' verschieben",
+          "Diese Auktion löschen", "Alle Neu/Geänderten Auktionen demarkieren",
           "Diese Auktion zu 'Beendete Auktionen' verschieben", "",
           "Bewertungen Höchstbieter anzeigen", "", "Liste sortieren....", "Legende anzeigen", "",
           "Auktion an den Holvento übergeben", "", "Auktion an den Dorvimo übergeben", "",

@@ -1,5 +1,5 @@
-#include "watcher/ui/AuctionIcons.h"
 #include "watcher/ui/Main.h"
+#include "watcher/ui/AuctionIcons.h"
 #include "watcher/window/WatchWindow.h"
 
 #include "common/program/Program.h"

@@ -50,7 +50,7 @@ qint32 read_AnzahlPos(qint32 flag, const QString& sverkauf = QString());
 struct SellerEntry
 {
     QString name;
-    QString rating; // the highest seller rating of the seller's rows, as text
+    QString rating;   // the highest seller rating of the seller's rows, as text
     qint32 count = 0; // the seller's rows in the view
 };
 // The sellers of view 1 to 4 with their highest rating and their rows.

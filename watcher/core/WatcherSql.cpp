@@ -164,8 +164,7 @@ db::Statement sellerStatement(const View& v)
 {
     db::Statement st = connection().prepare(
         QStringLiteral("SELECT Verkauf, max(lBewertungV), count(*) FROM TabAuktionenWatcher") +
-            v.where +
-        QStringLiteral(" GROUP BY Verkauf"));
+        v.where + QStringLiteral(" GROUP BY Verkauf"));
     bindAll(st, v.values);
     return st;
 }

@@ -46,16 +46,32 @@ TEST(GridRowTest, TextsOfARowAsBuilt)
         const char* bidder;
     } cases[] = {
         {"plain", {}, " Taschenuhr", "12,50 ", "3", " bieter (42)"},
-        {"no price shows buy-it-now", [](cAuktion& a) { a.setsPreis(QStringLiteral("0,00")); a.setsSofortkaufen(QStringLiteral("99,00")); },
+        {"no price shows buy-it-now",
+         [](cAuktion& a) {
+             a.setsPreis(QStringLiteral("0,00"));
+             a.setsSofortkaufen(QStringLiteral("99,00"));
+         },
          " Taschenuhr", "99,00 ", "3", " bieter (42)"},
-        {"no price, no buy-it-now", [](cAuktion& a) { a.setsPreis(QString()); }, " Taschenuhr", "--- ", "3", " bieter (42)"},
-        {"no bidder", [](cAuktion& a) { a.setsHöchstbieter(QStringLiteral("---")); }, " Taschenuhr", "12,50 ", "3", " ---"},
-        {"quantities", [](cAuktion& a) { a.setlGebote(-1); a.setsMenge(QStringLiteral("3 von 10")); }, " Taschenuhr", "12,50 ", "3/10", " bieter (42)"},
-        {"quantities unknown", [](cAuktion& a) { a.setlGebote(-1); }, " Taschenuhr", "12,50 ", "--", " bieter (42)"},
-        {"title of 52", [](cAuktion& a) { a.setsBezeichnung(QString(52, QLatin1Char('x'))); }, nullptr, "12,50 ", "3", " bieter (42)"},
-        {"title of 53", [](cAuktion& a) { a.setsBezeichnung(QString(53, QLatin1Char('x'))); }, nullptr, "12,50 ", "3", " bieter (42)"},
-        {"bidder of 23", [](cAuktion& a) { a.setsHöchstbieter(QString(23, QLatin1Char('b'))); }, " Taschenuhr", "12,50 ", "3", " bbbbbbbbbbbbbbbbbbb... (42)"},
-        {"bidder of 22", [](cAuktion& a) { a.setsHöchstbieter(QString(22, QLatin1Char('b'))); }, " Taschenuhr", "12,50 ", "3", " bbbbbbbbbbbbbbbbbbbbbb (42)"},
+        {"no price, no buy-it-now", [](cAuktion& a) { a.setsPreis(QString()); }, " Taschenuhr",
+         "--- ", "3", " bieter (42)"},
+        {"no bidder", [](cAuktion& a) { a.setsHöchstbieter(QStringLiteral("---")); }, " Taschenuhr",
+         "12,50 ", "3", " ---"},
+        {"quantities",
+         [](cAuktion& a) {
+             a.setlGebote(-1);
+             a.setsMenge(QStringLiteral("3 von 10"));
+         },
+         " Taschenuhr", "12,50 ", "3/10", " bieter (42)"},
+        {"quantities unknown", [](cAuktion& a) { a.setlGebote(-1); }, " Taschenuhr", "12,50 ", "--",
+         " bieter (42)"},
+        {"title of 52", [](cAuktion& a) { a.setsBezeichnung(QString(52, QLatin1Char('x'))); },
+         nullptr, "12,50 ", "3", " bieter (42)"},
+        {"title of 53", [](cAuktion& a) { a.setsBezeichnung(QString(53, QLatin1Char('x'))); },
+         nullptr, "12,50 ", "3", " bieter (42)"},
+        {"bidder of 23", [](cAuktion& a) { a.setsHöchstbieter(QString(23, QLatin1Char('b'))); },
+         " Taschenuhr", "12,50 ", "3", " bbbbbbbbbbbbbbbbbbb... (42)"},
+        {"bidder of 22", [](cAuktion& a) { a.setsHöchstbieter(QString(22, QLatin1Char('b'))); },
+         " Taschenuhr", "12,50 ", "3", " bbbbbbbbbbbbbbbbbbbbbb (42)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,9 +88,12 @@ TEST(GridRowTest, TextsOfARowAsBuilt)
         EXPECT_EQ(row.tag, QStringLiteral("4711"));
         EXPECT_TRUE(row.strips);
     }
-    cAuktion longTitle = record([](cAuktion& a) { a.setsBezeichnung(QString(53, QLatin1Char('x'))); });
-    EXPECT_EQ(window::recordRow(longTitle).title, QLatin1Char(' ') + QString(49, QLatin1Char('x')) + QStringLiteral("..."));
-    cAuktion fitting = record([](cAuktion& a) { a.setsBezeichnung(QString(52, QLatin1Char('x'))); });
+    cAuktion longTitle =
+        record([](cAuktion& a) { a.setsBezeichnung(QString(53, QLatin1Char('x'))); });
+    EXPECT_EQ(window::recordRow(longTitle).title,
+              QLatin1Char(' ') + QString(49, QLatin1Char('x')) + QStringLiteral("..."));
+    cAuktion fitting =
+        record([](cAuktion& a) { a.setsBezeichnung(QString(52, QLatin1Char('x'))); });
     EXPECT_EQ(window::recordRow(fitting).title, QLatin1Char(' ') + QString(52, QLatin1Char('x')));
 }
 
@@ -86,8 +105,9 @@ TEST(GridRowTest, IconsTooltipsAndEndedLook)
     EXPECT_EQ(window::iconKey(10), QString());
     EXPECT_EQ(window::iconTipAtBuild(2),
               QStringLiteral("Standard Icon für eigene Auktionen ohne Gebote"));
-    EXPECT_EQ(window::iconTipAtRewrite(2),
-              QStringLiteral("Standard Icon für eigene Auktionen wo noch keine Gebote abgegeben wurden"));
+    EXPECT_EQ(
+        window::iconTipAtRewrite(2),
+        QStringLiteral("Standard Icon für eigene Auktionen wo noch keine Gebote abgegeben wurden"));
     EXPECT_EQ(window::iconTipAtBuild(9), QStringLiteral("Dies ist eine Sofort-Kaufen Auktion."));
     cAuktion watched = record();
     GridRow row = window::recordRow(watched);
@@ -95,7 +115,10 @@ TEST(GridRowTest, IconsTooltipsAndEndedLook)
     EXPECT_EQ(row.iconTip, QStringLiteral("Diese Auktion wird beobachtet."));
     EXPECT_TRUE(row.checkVisible);
     EXPECT_FALSE(row.placeVisible);
-    cAuktion ended = record([](cAuktion& a) { a.setbBeendet(true); a.setbEbaycancel(true); });
+    cAuktion ended = record([](cAuktion& a) {
+        a.setbBeendet(true);
+        a.setbEbaycancel(true);
+    });
     row = window::recordRow(ended);
     EXPECT_FALSE(row.checkVisible);
     EXPECT_TRUE(row.placeVisible);
@@ -105,7 +128,10 @@ TEST(GridRowTest, IconsTooltipsAndEndedLook)
     EXPECT_FALSE(window::startsTicked(ended, wallClockMsecs(now)));
     cAuktion past = record([&](cAuktion& a) { a.setdEndet(now.addSecs(-1)); });
     EXPECT_TRUE(window::startsTicked(past, wallClockMsecs(now)));
-    cAuktion marked = record([&](cAuktion& a) { a.setdEndet(now.addDays(1)); a.setbchecked(true); });
+    cAuktion marked = record([&](cAuktion& a) {
+        a.setdEndet(now.addDays(1));
+        a.setbchecked(true);
+    });
     EXPECT_TRUE(window::startsTicked(marked, wallClockMsecs(now)));
     marked.setbchecked(false);
     EXPECT_FALSE(window::startsTicked(marked, wallClockMsecs(now)));
@@ -146,7 +172,10 @@ class GridTest : public WindowFixture
 TEST_F(GridTest, RowLooksOfTheWindow)
 {
     store(QStringLiteral("401"));
-    store(QStringLiteral("402"), [](cAuktion& a) { a.setbNeu(true); a.setdEndet(kNow.addDays(4)); });
+    store(QStringLiteral("402"), [](cAuktion& a) {
+        a.setbNeu(true);
+        a.setdEndet(kNow.addDays(4));
+    });
     auto& w = open();
     auto* g = w.grid();
     // Row 2 is selected; row 3 shows light blue until it is selected.
@@ -267,7 +296,10 @@ TEST_F(GridTest, SellerRowsCountsAndScrolling)
 TEST_F(GridTest, RenderedPageAtNamedPixels)
 {
     store(QStringLiteral("401"));
-    store(QStringLiteral("402"), [](cAuktion& a) { a.setbNeu(true); a.setdEndet(kNow.addDays(4)); });
+    store(QStringLiteral("402"), [](cAuktion& a) {
+        a.setbNeu(true);
+        a.setdEndet(kNow.addDays(4));
+    });
     auto& w = open();
     w.resize(1280, 900);
     const QImage img = w.grid()->grab().toImage();

@@ -90,7 +90,8 @@ TEST_F(RowClicksTest, ClickTargetsOfARow)
     EXPECT_TRUE(w.state().colMarkiert.empty());
     EXPECT_EQ(stored(QStringLiteral("1001"), QStringLiteral("bchecked")), QStringLiteral("0"));
     // A double click opens the item page.
-    QTest::mouseDClick(w.grid(), Qt::LeftButton, {}, w.grid()->cellRect(4, Cell::TitleStrip).center());
+    QTest::mouseDClick(w.grid(), Qt::LeftButton, {},
+                       w.grid()->cellRect(4, Cell::TitleStrip).center());
     ASSERT_EQ(m_asking.opened.size(), 1);
     EXPECT_TRUE(m_asking.opened.front().contains(QLatin1String("item=1002")));
     EXPECT_EQ(w.state().iAktZeile, 4);
@@ -188,8 +189,8 @@ TEST_F(RowClicksTest, MenuClicksRunFromTheTimerOnce)
     ASSERT_TRUE(waitFor([&] { return !w.tmPopup().isActive(); }));
     EXPECT_EQ(viewState().sSortierung, QStringLiteral(" order by Endet asc"));
     // Dialogs open modally; keys the bar does not carry run nothing from it.
-    for (const char* key : {"keyOptionen", "keyInfo", "keyLegende", "keyArtikel", "keySuche",
-                            "keySucheUser"})
+    for (const char* key :
+         {"keyOptionen", "keyInfo", "keyLegende", "keyArtikel", "keySuche", "keySucheUser"})
         w.runCommand(QLatin1String(key), false);
     EXPECT_EQ(m_dialogs.size(), 6);
     w.runCommand(QStringLiteral("keyzurauktion"), false);
@@ -315,7 +316,8 @@ TEST_F(RowClicksTest, PictureFromFileFromTheWebAndAfterAFailedDownload)
     w.runCommand(QStringLiteral("keyanzeigen"), false);
     EXPECT_FALSE(w.showsPlaceholder());
     EXPECT_EQ(pane("lblBildpfad"), folder + QStringLiteral("402.png"));
-    EXPECT_EQ(stored(QStringLiteral("402"), QStringLiteral("Bild")), folder + QStringLiteral("402.png"));
+    EXPECT_EQ(stored(QStringLiteral("402"), QStringLiteral("Bild")),
+              folder + QStringLiteral("402.png"));
     EXPECT_FALSE(w.bGesperrt());
     EXPECT_EQ(caption(), QStringLiteral("Anzeige: 1 - 4 von 4 Auktion(en)"));
     w.runCommand(QStringLiteral("keyanzeigen"), false);
@@ -325,7 +327,8 @@ TEST_F(RowClicksTest, PictureFromFileFromTheWebAndAfterAFailedDownload)
     w.runCommand(QStringLiteral("keyanzeigen"), true);
     EXPECT_EQ(m_asking.texts().last(), QStringLiteral("Bild konnte nicht geladen werden!"));
     EXPECT_TRUE(w.showsPlaceholder());
-    EXPECT_TRUE(stored(QStringLiteral("403"), QStringLiteral("Bild")).startsWith(QLatin1String("HTTP://")));
+    EXPECT_TRUE(
+        stored(QStringLiteral("403"), QStringLiteral("Bild")).startsWith(QLatin1String("HTTP://")));
     EXPECT_TRUE(pane("lblBildpfad").startsWith(QLatin1String("HTTP://")));
     // A missing file: placeholder, both items off; the picture tool refuses it.
     w.labClick_Click(5);

@@ -27,8 +27,10 @@ protected:
     QString page() const
     {
         const ViewState& v = viewState();
-        return QStringLiteral("%1-%2/%3").arg(v.lErsteZeile).arg(v.lLetzteZeile).arg(
-            v.lAnzahlAuktionen);
+        return QStringLiteral("%1-%2/%3")
+            .arg(v.lErsteZeile)
+            .arg(v.lLetzteZeile)
+            .arg(v.lAnzahlAuktionen);
     }
 };
 
@@ -255,8 +257,8 @@ TEST_F(WindowTest, CommandsAreOffWhileBusy)
     addMany(2);
     auto& w = open();
     w.enableall(false);
-    for (const char* b : {"cmdAllelist", "cmdEigene", "cmdendelist", "cmdFremdelist", "cmdprev",
-                          "cmdnext"})
+    for (const char* b :
+         {"cmdAllelist", "cmdEigene", "cmdendelist", "cmdFremdelist", "cmdprev", "cmdnext"})
         EXPECT_FALSE(enabled(b)) << b;
     for (const char* key : {"keyAnsicht", "keyMarkierung", "keyAktion", "keyBild"})
         EXPECT_FALSE(w.menuBar()->isEnabled(QLatin1String(key))) << key;
@@ -484,8 +486,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        m_launcher = std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"),
-                                                      QStringLiteral("Talk"));
+        m_launcher =
+            std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
         m_launcher->addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
         ASSERT_TRUE(m_launcher->listen()) << qPrintable(m_launcher->errorString());
         QObject::connect(m_launcher.get(), &dde::DdeServer::executeRequested,
@@ -546,9 +548,9 @@ TEST_F(LinkedWindowTest, HandsMembersItemsAndPicturesOver)
     w.labClick2_Click(1);
     w.cmdBewertungV_Click();
     ASSERT_TRUE(heard(QStringLiteral("QLQR:zora")));
-    EXPECT_EQ(m_heard, (QStringList{QStringLiteral("QLQR:hans_bieter"),
-                                    QStringLiteral("QLQH:401"), QStringLiteral("QLQT:"),
-                                    QStringLiteral("QN"), QStringLiteral("QLQR:zora")}));
+    EXPECT_EQ(m_heard, (QStringList{QStringLiteral("QLQR:hans_bieter"), QStringLiteral("QLQH:401"),
+                                    QStringLiteral("QLQT:"), QStringLiteral("QN"),
+                                    QStringLiteral("QLQR:zora")}));
     EXPECT_EQ(m_asking.texts(),
               QStringList{QStringLiteral("Die Auktion: 401 wurde in die Tikora aufgenommen!")});
     EXPECT_EQ(stored(QStringLiteral("401"), QStringLiteral("bTikora")), QStringLiteral("-1"));
@@ -572,14 +574,15 @@ TEST_F(WindowTest, HandOversWithoutLauncherStillFlagAndRefuseEnded)
     w.labClick_Click(2);
     w.givetoQT();
     w.givetoQN();
-    EXPECT_EQ(m_asking.texts(),
-              (QStringList{
-                  QStringLiteral("Die Auktion: 401 wurde in die Tikora aufgenommen!"),
-                  QStringLiteral("Die Auktion: 401 wurde in den Kalender aufgenommen!"),
-                  QStringLiteral(
-                      "Die Auktion: 402 kann nicht an die Tikora übergeben werden, da sie beendet ist!"),
-                  QStringLiteral("Die Auktion: 402 kann nicht in den Kalender übernommen werden, "
-                                 "da sie beendet ist!")}));
+    EXPECT_EQ(
+        m_asking.texts(),
+        (QStringList{
+            QStringLiteral("Die Auktion: 401 wurde in die Tikora aufgenommen!"),
+            QStringLiteral("Die Auktion: 401 wurde in den Kalender aufgenommen!"),
+            QStringLiteral(
+                "Die Auktion: 402 kann nicht an die Tikora übergeben werden, da sie beendet ist!"),
+            QStringLiteral("Die Auktion: 402 kann nicht in den Kalender übernommen werden, "
+                           "da sie beendet ist!")}));
     EXPECT_EQ(stored(QStringLiteral("401"), QStringLiteral("bKalender")), QStringLiteral("-1"));
     // Item page in the default browser.
     w.cmdzurauktion_Click();

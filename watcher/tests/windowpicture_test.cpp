@@ -2,7 +2,10 @@
 
 #include "watcher/core/WatcherSave.h"
 
+#include "common/widgets/MenuAdapter.h"
+
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
 
 using namespace velmora::watcher;
@@ -60,6 +63,21 @@ TEST_F(WindowPictureTest, PagesViewsAndARun)
     shoot("05-run");
     w.cmdCancel_Click();
     shoot("06-cancelled");
+    // Every menu of the bar and every popup, each on its own.
+    const auto menu = [&](velmora::widgets::MenuAdapter* m, const char* key) {
+        QMenu* opened = m->menuOf(m->idOf(QLatin1String(key)));
+        ASSERT_TRUE(opened) << key;
+        opened->popup(QPoint(100, 100));
+        opened->grab().save(QDir(m_dir).filePath(QStringLiteral("menu-") + QLatin1String(key) +
+                                                 QStringLiteral(".png")));
+        opened->close();
+    };
+    for (const char* key : {"keyEinstellungen", "keyAktion", "keyAnsicht", "keysortmenue",
+                            "keyMarkierung", "keyBild"})
+        menu(w.menuBar(), key);
+    w.labBieter_Click(3);
+    for (const char* key : {"keypop1", "keypop2", "keysort", "keypop3", "keypop4"})
+        menu(w.popups(), key);
 }
 
 } // namespace

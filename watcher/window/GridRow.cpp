@@ -35,8 +35,9 @@ GridRow headerRow(const QString& title, const QString& price, const QString& tim
 
 QString iconKey(long code)
 {
-    static const char* const keys[] = {"geboteerhalten", "keingebot", "morbeku", "watch", "biete",
-                                       "höchstbieter", "höchstbietergewesen", "Power", "sk"};
+    static const char* const keys[] = {
+        "geboteerhalten", "keingebot",           "morbeku", "watch", "biete",
+        "höchstbieter",   "höchstbietergewesen", "Power",   "sk"};
     if (code < 1 || code > 9)
         return QString();
     return QString::fromUtf8(keys[code - 1]);

@@ -20,7 +20,19 @@ constexpr long kDarkBlue = 0x800000;
 QColor bgrColor(long bgr);
 
 // The parts of a row that take the mouse, named after the cells they are.
-enum class Cell { None, Icon, Title, TitleStrip, Price, Time, Bids, Bidder, Check, Place, PriceStrip };
+enum class Cell {
+    None,
+    Icon,
+    Title,
+    TitleStrip,
+    Price,
+    Time,
+    Bids,
+    Bidder,
+    Check,
+    Place,
+    PriceStrip
+};
 
 struct GridRow
 {

@@ -37,10 +37,9 @@ using widgets::twipsRect;
 
 const QStringList& viewCodes()
 {
-    static const QStringList codes = {QStringLiteral("S1"), QStringLiteral("S2"),
-                                      QStringLiteral("S3"), QStringLiteral("S4"),
-                                      QStringLiteral("T2"), QStringLiteral("T3"),
-                                      QStringLiteral("T4")};
+    static const QStringList codes = {
+        QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4"),
+        QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")};
     return codes;
 }
 
@@ -96,21 +95,24 @@ void frmmain::buildControls()
         m_buttons.insert(QLatin1String(name), b);
         return b;
     };
-    addButton("cmdEigene", QStringLiteral("Eigene Auktionen"), this, [this] { cmdEigene_Click(); })
-        ->setGeometry(twipsRect(3000, 2025, 1950, 345));
-    addButton("cmdFremdelist", QStringLiteral("Fremde Auktionen"), this,
-              [this] { cmdFremdelist_Click(); })
-        ->setGeometry(twipsRect(5010, 2025, 1950, 345));
-    addButton("cmdAllelist", QStringLiteral("Alle Auktionen"), this,
-              [this] { cmdAllelist_Click(); })
-        ->setGeometry(twipsRect(7020, 2025, 1950, 345));
-    addButton("cmdendelist", QStringLiteral("Beendete Auktionen"), this,
-              [this] { cmdendelist_Click(); })
-        ->setGeometry(twipsRect(9030, 2025, 1950, 345));
-    addButton("cmdprev", QStringLiteral("<--"), this, [this] { cmdprev_Click(); })
-        ->setGeometry(twipsRect(11040, 2025, 600, 345));
-    addButton("cmdnext", QStringLiteral("-->"), this, [this] { cmdnext_Click(); })
-        ->setGeometry(twipsRect(11700, 2025, 600, 345));
+    addButton("cmdEigene", QStringLiteral("Eigene Auktionen"), this, [this] {
+        cmdEigene_Click();
+    })->setGeometry(twipsRect(3000, 2025, 1950, 345));
+    addButton("cmdFremdelist", QStringLiteral("Fremde Auktionen"), this, [this] {
+        cmdFremdelist_Click();
+    })->setGeometry(twipsRect(5010, 2025, 1950, 345));
+    addButton("cmdAllelist", QStringLiteral("Alle Auktionen"), this, [this] {
+        cmdAllelist_Click();
+    })->setGeometry(twipsRect(7020, 2025, 1950, 345));
+    addButton("cmdendelist", QStringLiteral("Beendete Auktionen"), this, [this] {
+        cmdendelist_Click();
+    })->setGeometry(twipsRect(9030, 2025, 1950, 345));
+    addButton("cmdprev", QStringLiteral("<--"), this, [this] {
+        cmdprev_Click();
+    })->setGeometry(twipsRect(11040, 2025, 600, 345));
+    addButton("cmdnext", QStringLiteral("-->"), this, [this] {
+        cmdnext_Click();
+    })->setGeometry(twipsRect(11700, 2025, 600, 345));
     addButton("cmdCancel", QStringLiteral("Abbrechen"), this, [this] { cmdCancel_Click(); });
     // The refresh button lies over the cancel button: hiding it shows "Abbrechen".
     addButton("cmdaktu", QStringLiteral("Aktualisieren"), this, [this] { cmdaktu_Click(); });
@@ -140,9 +142,8 @@ void frmmain::buildControls()
             [this](long row, Cell cell, Qt::MouseButton b, const QPoint& at) {
                 errors::guard([&] { onGridReleased(row, cell, b, at); });
             });
-    connect(m_grid, &AuctionGrid::clicked, this, [this](long row, Cell cell) {
-        errors::guard([&] { onGridClicked(row, cell); });
-    });
+    connect(m_grid, &AuctionGrid::clicked, this,
+            [this](long row, Cell cell) { errors::guard([&] { onGridClicked(row, cell); }); });
     connect(m_grid, &AuctionGrid::doubleClicked, this, [this](long row, Cell cell) {
         errors::guard([&] { onGridDoubleClicked(row, cell); });
     });
@@ -166,9 +167,9 @@ void frmmain::buildControls()
     addButton("cmdandereartikel", QStringLiteral("Andere Artikel des Verkäufers"), m_picture4,
               [this] { cmdandereartikel_Click(); })
         ->setGeometry(twipsRect(0, 0, 2775, 345));
-    addButton("cmdBewertungV", QStringLiteral("Rezumo Verkäufer"), m_picture4,
-              [this] { cmdBewertungV_Click(); })
-        ->setGeometry(twipsRect(0, 405, 2775, 345));
+    addButton("cmdBewertungV", QStringLiteral("Rezumo Verkäufer"), m_picture4, [this] {
+        cmdBewertungV_Click();
+    })->setGeometry(twipsRect(0, 405, 2775, 345));
 
     m_picture3 = new QWidget(this);
     m_picture3->setObjectName(QStringLiteral("Picture3"));
@@ -192,7 +193,8 @@ void frmmain::showEvent(QShowEvent* event)
 
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && (watched == m_image1 || watched == m_picture5)) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == m_image1 || watched == m_picture5)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->globalPosition().toPoint();
         errors::guard([&] {
@@ -243,8 +245,8 @@ void frmmain::Form_Load()
     m_state.lNeuLesenTakte = 20;
     subInitListe2();
     subInitListe();
-    m_state.bRezumo = m_state.bDorvimo = m_state.bHolvento = m_state.bTikoraAn =
-        m_state.bBastrino = true;
+    m_state.bRezumo = m_state.bDorvimo = m_state.bHolvento = m_state.bTikoraAn = m_state.bBastrino =
+        true;
     pBuildMenus();
     ViewState& v = viewState();
     v.lLetzteZeile = 100;
@@ -336,7 +338,7 @@ void frmmain::viewCommand(const QString& code, qint32 flag)
     if (n > 0) {
         m_pb1->setMaximum(n);
         makeInfo(5);
-            records = read_Auktionen(flag);
+        records = read_Auktionen(flag);
     }
     colAuktionen() = records;
     v.lAnzahlAuktionen = n;

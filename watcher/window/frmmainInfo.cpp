@@ -107,8 +107,8 @@ void frmmain::buildDetailPane()
     path->setObjectName(QStringLiteral("lblBildpfad"));
     path->hide();
     m_info.insert(QStringLiteral("lblBildpfad"), path);
-    QWidget* zur = widgets::makeStyledButton(QStringLiteral("Zur Auktion"), widgets::ButtonLook{},
-                                             m_picture6);
+    QWidget* zur =
+        widgets::makeStyledButton(QStringLiteral("Zur Auktion"), widgets::ButtonLook{}, m_picture6);
     zur->setObjectName(QStringLiteral("cmdzurauktion"));
     zur->setGeometry(twipsRect(8340, 840, 1155, 375));
     zur->hide();
@@ -172,7 +172,8 @@ void frmmain::FillInfo(long ID)
         return;
     const AuktionPtr record = recordOfRow(ID);
     if (!record)
-        throw errors::Error(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+        throw errors::Error(5,
+                            QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     cAuktion& r = *record;
     QWidget* zur = button(QStringLiteral("cmdzurauktion"));
     zur->setVisible(!r.sArtikelnummer().trimmed().isEmpty());
@@ -232,9 +233,9 @@ void frmmain::FillInfoleer()
 {
     VELMORA_PROC("frmmain", "Public Sub FillInfoleer()");
     button(QStringLiteral("cmdzurauktion"))->hide();
-    for (const char* name : {"lblArtikelnr", "lblBezeichnung", "lblBieter", "lblVerkauf",
-                             "lblEndet", "lblGebote", "lblKategorie", "lblMenge", "lblPreis",
-                             "lblsofort", "lblBildpfad", "lblletzteAktu"})
+    for (const char* name :
+         {"lblArtikelnr", "lblBezeichnung", "lblBieter", "lblVerkauf", "lblEndet", "lblGebote",
+          "lblKategorie", "lblMenge", "lblPreis", "lblsofort", "lblBildpfad", "lblletzteAktu"})
         info(QLatin1String(name))->clear();
     showPlaceholder();
     if (m_pop) {
@@ -245,8 +246,7 @@ void frmmain::FillInfoleer()
 
 void frmmain::loadpicweb(const QString& sBild, const QString& Artikelnummer)
 {
-    VELMORA_PROC("frmmain",
-                 "Public Sub loadpicweb(sBild As String, Artikelnummer As String)");
+    VELMORA_PROC("frmmain", "Public Sub loadpicweb(sBild As String, Artikelnummer As String)");
     enableall(false);
     VELMORA_LINE;
     const QString path = m_quellin.getPicture(sBild, Artikelnummer);

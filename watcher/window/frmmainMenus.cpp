@@ -139,11 +139,10 @@ const MenuItem kPopups[] = {
 bool popupKnows(const QString& key)
 {
     static const QStringList barOnly = {
-        QStringLiteral("keyOptionen"),  QStringLiteral("keyInfo"),
-        QStringLiteral("keyHelp"),      QStringLiteral("keyExit"),
-        QStringLiteral("keyArtikel"),   QStringLiteral("keySuche"),
-        QStringLiteral("keySucheUser"), QStringLiteral("keyMeinEbay"),
-        QStringLiteral("keyrefresh"),   QStringLiteral("keynewread")};
+        QStringLiteral("keyOptionen"),  QStringLiteral("keyInfo"),     QStringLiteral("keyHelp"),
+        QStringLiteral("keyExit"),      QStringLiteral("keyArtikel"),  QStringLiteral("keySuche"),
+        QStringLiteral("keySucheUser"), QStringLiteral("keyMeinEbay"), QStringLiteral("keyrefresh"),
+        QStringLiteral("keynewread")};
     return !barOnly.contains(key);
 }
 
@@ -285,9 +284,9 @@ void frmmain::runCommand(const QString& key, bool fromPopup)
     } else if (is("keyalleartikel")) {
         if (m_sellers->hasRow(m_popupSeller)) {
             QString address = settings().sURLVerkaeufer;
-            OpenLink(address.replace(QLatin1String("[#Verkaeufer#]"),
-                                     m_sellers->row(m_popupSeller).key),
-                     true);
+            OpenLink(
+                address.replace(QLatin1String("[#Verkaeufer#]"), m_sellers->row(m_popupSeller).key),
+                true);
         }
     } else if (is("keyrefresh")) {
         refreshliste();

@@ -111,7 +111,8 @@ void frmmain::makeTime()
 
 void frmmain::makeItalic(long ID, bool setflag)
 {
-    VELMORA_PROC("frmmain", "Public Sub makeItalic(ID As Long, Optional setflag As Boolean = True)");
+    VELMORA_PROC("frmmain",
+                 "Public Sub makeItalic(ID As Long, Optional setflag As Boolean = True)");
     if (!m_grid->hasRow(ID))
         return;
     GridRow& row = m_grid->row(ID);

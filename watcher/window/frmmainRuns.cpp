@@ -378,9 +378,8 @@ void frmmain::makeconnection(int timeoutMs)
             if (linked)
                 m_link->execute(QStringLiteral("QL"));
         });
-        connect(m_link, &link::LauncherLink::itemChanged, this, [this](const QString& text) {
-            errors::guard([&] { Text1_Change(text); });
-        });
+        connect(m_link, &link::LauncherLink::itemChanged, this,
+                [this](const QString& text) { errors::guard([&] { Text1_Change(text); }); });
     }
     m_link->connectToLauncher(timeoutMs);
 }
@@ -442,7 +441,7 @@ void frmmain::handOverToCalendarOrClock(bool clock)
     QString endText = info(QStringLiteral("lblEndet"))->text();
     const QDateTime end = funCDate(endText);
     if (end > Clock::instance().now()) {
-            if (clock) {
+        if (clock) {
             save_bTikora_Auktion(nr);
             if (launcherLinked())
                 linkExecute(QStringLiteral("QLQT:"));
