@@ -489,16 +489,27 @@ void frmmain::Timer1_Timer()
     m_timer1.stop();
     if (!m_bFirst)
         return;
-    if (launcherGlobals().bMini)
+    // Without a tray the bar would have no way back: it stays.
+    if (launcherGlobals().bMini && trayAvailable())
         cmdHide_Click();
     if (launcherGlobals().sToolTikora != QLatin1String("no") && m_logic->ports().startTikoraCopy)
         m_logic->ports().startTikoraCopy();
     m_bFirst = false;
 }
 
+bool frmmain::trayAvailable() const
+{
+    return m_hooks.trayAvailable ? m_hooks.trayAvailable()
+                                 : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void frmmain::cmdHide_Click()
 {
     VELMORA_PROC(kModule, "Private Sub cmdHide_Click()");
+    if (!trayAvailable()) {
+        qInfo("no system tray: the bar stays on screen");
+        return;
+    }
     m_tray->show();
     if (m_formAlign)
         m_formAlign->Detach();
@@ -515,6 +526,18 @@ void frmmain::restoreFromTray()
     show();
     m_tray->hide();
     m_timer3.start();
+}
+
+void frmmain::bringForward()
+{
+    if (!m_loaded)
+        return;
+    if (!isVisible()) {
+        restoreFromTray();
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void frmmain::cmdmessage_Click()

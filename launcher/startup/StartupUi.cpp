@@ -21,6 +21,9 @@ namespace velmora::launcher {
 
 StartupUi::StartupUi()
 {
+    // The bar is a tool window: closing a page, a dialog or a box must not end
+    // the suite; it ends through the bar's own close.
+    QApplication::setQuitOnLastWindowClosed(false);
     setCheckLogMessage([](const QString& text) {
         QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
     });
@@ -60,6 +63,12 @@ void StartupUi::showInformationPage(const QString& caption, const QString& path)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     page.exec();
+}
+
+void StartupUi::bringForward()
+{
+    if (m_bar)
+        m_bar->bringForward();
 }
 
 frmmain::Hooks StartupUi::barHooks()

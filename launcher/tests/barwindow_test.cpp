@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,4 +167,29 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
     EXPECT_EQ(bar.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
     peer.closeWriteChannel();
     peer.waitForFinished(5000);
+}
+
+// Without a tray the bar has no way back, so it stays; with one it goes there
+// after its start, and a later start of the program brings it back.
+TEST_F(BarWindow, StartsInTheTrayOnlyWhereTheDesktopHasOne)
+{
+    launcherGlobals().bMini = true;
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray);
+        frmmain::Hooks h = hooks();
+        h.trayAvailable = [tray] { return tray; };
+        frmmain bar(h);
+        ASSERT_TRUE(bar.Form_Load());
+        // The start's ten ticks, without waiting for the timer.
+        for (int tick = 0; tick < 10; ++tick)
+            bar.Timer1_Timer();
+        EXPECT_EQ(bar.trayIcon()->isVisible(), tray);
+        EXPECT_EQ(bar.isVisible(), !tray);
+        bar.cmdHide_Click();
+        EXPECT_EQ(bar.isVisible(), !tray);
+        bar.bringForward();
+        EXPECT_TRUE(bar.isVisible());
+        EXPECT_FALSE(bar.trayIcon()->isVisible());
+        bar.close();
+    }
 }
