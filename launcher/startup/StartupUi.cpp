@@ -5,6 +5,7 @@
 #include "common/db/Schema.h"
 #include "common/db/modData.h"
 #include "common/data/Globals.h"
+#include "launcher/bar/frmBrowser.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/process/TaskTracker.h"
 
@@ -58,7 +59,10 @@ void StartupUi::showInformationPage(const QString& caption, const QString& path)
     page.resize(640, 480);
     auto* browser = new QTextBrowser(&page);
     browser->setOpenExternalLinks(true);
-    browser->setSource(QUrl::fromLocalFile(path));
+    if (QFileInfo(path).isFile())
+        browser->setSource(QUrl::fromLocalFile(path));
+    else
+        browser->setHtml(frmBrowser::missingPageHtml(path));
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);

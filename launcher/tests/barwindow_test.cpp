@@ -12,6 +12,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +130,24 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Rezumo"));
     EXPECT_TRUE(page->StartingAddress.endsWith(QStringLiteral("/Help/Rezumo.html")));
+
+    // A page that is not there: a German message, not the engine's error page.
+    QSignalSpy loaded(page->view(), &QWebEngineView::loadFinished);
+    bar.logic().LaminoBar1_MenuItemClick(1, 2);
+    EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Auktionsbeobachtung"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
+    EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(page->view()->url().toString().left(80));
+    QString text;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page->view()->page()->toPlainText([&](const QString& t) { text = t; });
+            return text.contains(QStringLiteral("Die Informationsseite ist nicht vorhanden."));
+        },
+        10000))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("/Help/Lotrava.html")));
     page->close();
+    EXPECT_TRUE(bar.isVisible());
 }
 
 TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
