@@ -1,6 +1,8 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 #include "controls/sidebar/LaminoBar.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "common/widgets/StyledButtonSeam.h"
 #include "launcher/bar/frmBrowser.h"
 #include "launcher/bar/frmmain.h"
 #include "common/data/Globals.h"
@@ -137,15 +139,23 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Auktionsbeobachtung"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
     EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(page->view()->url().toString().left(80));
-    QString text;
+    // One question at a time; an answer may come after the test has ended.
+    const auto text = std::make_shared<QString>();
+    const auto asked = std::make_shared<bool>(false);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            page->view()->page()->toPlainText([&](const QString& t) { text = t; });
-            return text.contains(QStringLiteral("Die Informationsseite ist nicht vorhanden."));
+            if (!*asked) {
+                *asked = true;
+                page->view()->page()->toPlainText([text, asked](const QString& t) {
+                    *text = t;
+                    *asked = false;
+                });
+            }
+            return text->contains(QStringLiteral("Die Informationsseite ist nicht vorhanden."));
         },
         10000))
-        << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("/Help/Lotrava.html")));
+        << qPrintable(*text);
+    EXPECT_TRUE(text->contains(QStringLiteral("/Help/Lotrava.html")));
     page->close();
     EXPECT_TRUE(bar.isVisible());
 }
@@ -211,4 +221,37 @@ TEST_F(BarWindow, StartsInTheTrayOnlyWhereTheDesktopHasOne)
         EXPECT_FALSE(bar.trayIcon()->isVisible());
         bar.close();
     }
+}
+
+TEST_F(BarWindow, ScreenshotOnRequest)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder";
+    controls::installZuvaroButtons();
+    launcherGlobals().sToolLotrava = tool;
+    launcherGlobals().sToolTikora = tool;
+    launcherGlobals().sToolHolvento = tool;
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    bar.resize(bar.width(), 760);
+    for (int menu = 1; menu <= 3; ++menu) {
+        bar.sidebar()->setMenuCur(menu);
+        bar.sidebar()->finishAnimation();
+        bar.grab().save(dir + QStringLiteral("/bar%1.png").arg(menu));
+    }
+    const char* kinds[][2] = {{"QRmessage", "Sie haben 3 neue Bewertungen bekommen."},
+                              {"QMmessage", "Unerwünschter Bieter"},
+                              {"QKmessage", "Verkäufer hat neue Auktionen"},
+                              {"QTmessage", "Auktion endet bald"},
+                              {"ERmessage", "Fehler"},
+                              {"TMmessage", "Uhrzeit abgeglichen"}};
+    int n = 0;
+    for (const auto& [key, text] : kinds)
+        bar.messageCentre().funAddMessage(QString::fromUtf8(text),
+                                          bar.pictures().pGetPicture(QString::fromLatin1(key)),
+                                          QStringLiteral("T_#_%1").arg(++n), false);
+    bar.messageCentre().window()->grab().save(dir + QStringLiteral("/centre.png"));
+    bar.messageCentre().window()->close();
+    widgets::setStyledButtonFactory({}, {});
 }
