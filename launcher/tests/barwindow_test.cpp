@@ -223,6 +223,27 @@ TEST_F(BarWindow, StartsInTheTrayOnlyWhereTheDesktopHasOne)
     }
 }
 
+// The longest captions ("Zuzarazirudid", "Einstellungen") fit the bar's width.
+TEST_F(BarWindow, EveryCaptionFitsTheBar)
+{
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    bar.resize(bar.width(), 760);
+    faltari::LaminoBar* side = bar.sidebar();
+    for (int menu = 1; menu <= 3; ++menu) {
+        side->setMenuCur(menu);
+        side->finishAnimation();
+        side->repaint();
+        for (int item = 1; item <= side->MenuItemsMax(); ++item) {
+            const faltari::LaminoBar::ItemView v = side->itemView(menu, item);
+            SCOPED_TRACE(QStringLiteral("%1.%2").arg(menu).arg(item).toStdString());
+            ASSERT_TRUE(v.displayed);
+            EXPECT_GE(v.caption.x(), 0);
+        }
+    }
+    EXPECT_EQ(bar.width(), 81);
+}
+
 TEST_F(BarWindow, ScreenshotOnRequest)
 {
     const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
