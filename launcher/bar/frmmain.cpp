@@ -498,7 +498,7 @@ void frmmain::Timer1_Timer()
     if (!m_bFirst)
         return;
     // Without a tray the bar would have no way back: it stays.
-    if (launcherGlobals().bMini && trayAvailable())
+    if (launcherGlobals().bMini)
         cmdHide_Click();
     if (launcherGlobals().sToolTikora != QLatin1String("no") && m_logic->ports().startTikoraCopy)
         m_logic->ports().startTikoraCopy();
