@@ -1,0 +1,135 @@
+// Dorvimo: the hour counts of a seven-day view over 5,000 flagged auctions
+// against one bare grouped query returning the same counts (and the per-cell
+// count queries for comparison).
+#include "calendar/core/CalendarStore.h"
+#include "calendar/core/DorvimoSettings.h"
+
+#include "common/db/Database.h"
+#include "common/db/DbSettings.h"
+#include "common/db/Schema.h"
+#include "testsupport/TempSuite.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+
+namespace {
+
+const QDate kFirst(2026, 12, 14);
+
+struct World
+{
+    test::TempSuite suite;
+    db::Database db;
+
+    World()
+    {
+        suite.writeFile(QStringLiteral("bin/config.ini"),
+                        "[Main]\r\nDatabase=shared.db\r\n[User]\r\nUsername=hansi\r\n");
+        db::openSharedDatabase(db, suite.programDir() + QStringLiteral("/shared.db"),
+                               db::databasePassword());
+        calendar::fnGetPfadeFaktorFromINI();
+        db::Transaction t(db);
+        db::Statement st = db.prepare(QStringLiteral(
+            "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Endet, Verkauf, "
+            "StandardUser, bKalender, bebaycancel, letzteAktu) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"));
+        // 5,000 flagged auctions in the seven days, as many around them: before,
+        // after, unflagged and of another member.
+        for (int i = 0; i < 10000; ++i) {
+            const bool inView = i % 2 == 0;
+            const int day = inView ? (i / 2) % 7 : (i % 4 == 1 ? -3 : 9);
+            const QDateTime end(kFirst.addDays(day), QTime((i * 7) % 24, (i * 13) % 60, i % 60));
+            st.bind(1, QString::number(4700000000LL + i))
+                .bind(2, QStringLiteral("Titel %1").arg(i))
+                .bind(3, end)
+                .bind(4, i % 5 == 0 ? QStringLiteral("hansi") : QStringLiteral("verk%1").arg(i % 97))
+                .bind(5, i % 11 == 3 && !inView ? QStringLiteral("otto") : QStringLiteral("hansi"))
+                .bind(6, inView || i % 3 == 0)
+                .bind(7, end.addDays(-2));
+            st.exec();
+        }
+        t.commit();
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+void BM_HourCells_Store(benchmark::State& state)
+{
+    calendar::CalendarStore store(world().db);
+    int total = 0;
+    for (auto _ : state) {
+        const calendar::HourGrid g = store.read_AnzahlStunden(kFirst, 7);
+        total = 0;
+        for (const auto& day : g)
+            for (const auto& c : day)
+                total += c.total();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["auctions"] = total;
+}
+
+void BM_HourCells_BareGroupedSql(benchmark::State& state)
+{
+    db::Database& db = world().db;
+    const QDateTime from(kFirst, QTime(0, 0));
+    const QDateTime to(kFirst.addDays(7), QTime(0, 0));
+    int total = 0;
+    for (auto _ : state) {
+        db::Statement st = db.prepare(QStringLiteral(
+            "SELECT substr(Endet, 1, 13), sum(CASE WHEN Verkauf = ?1 COLLATE BINARY THEN 1 ELSE 0 "
+            "END), count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Endet >= ?2 AND "
+            "Endet < ?3 AND bKalender <> 0 GROUP BY 1"));
+        st.bind(1, QStringLiteral("hansi")).bind(2, from).bind(3, to);
+        total = 0;
+        while (st.step())
+            total += int(st.number(2));
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["auctions"] = total;
+}
+
+// The literal form: one count query per cell.
+void BM_HourCells_PerCellQueries(benchmark::State& state)
+{
+    db::Database& db = world().db;
+    int total = 0;
+    for (auto _ : state) {
+        db::Statement st = db.prepare(QStringLiteral(
+            "SELECT count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Endet >= ?2 "
+            "AND Endet < ?3 AND bKalender <> 0"));
+        total = 0;
+        for (int d = 0; d < 7; ++d)
+            for (int h = 0; h < 24; ++h) {
+                const QDateTime from(kFirst.addDays(d), QTime(h, 0));
+                st.bind(1, QStringLiteral("hansi")).bind(2, from).bind(3, from.addSecs(3600));
+                if (st.step())
+                    total += int(st.number(0));
+                st.reset();
+            }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["auctions"] = total;
+}
+
+} // namespace
+
+BENCHMARK(BM_HourCells_Store)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HourCells_BareGroupedSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HourCells_PerCellQueries)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
