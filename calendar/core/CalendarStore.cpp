@@ -2,6 +2,7 @@
 
 #include "calendar/core/DorvimoSettings.h"
 
+#include "common/data/MorbekuData.h"
 #include "common/db/Database.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
@@ -263,10 +264,7 @@ bool CalendarStore::save_bTikora_Auktion(const QString& Artikelnummer)
 
 void CalendarStore::deleteArtikelnummerMorbeku(const QString& Artikelnummer)
 {
-    db::Statement st = connection().prepare(
-        QStringLiteral("DELETE FROM TabMorbekuEigene WHERE Artikelnummer = ?1"));
-    st.bind(1, Artikelnummer);
-    st.exec();
+    launcher::deleteArtikelnummerMorbeku(connection(), Artikelnummer);
 }
 
 } // namespace velmora::calendar
