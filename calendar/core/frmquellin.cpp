@@ -7,6 +7,8 @@
 #include "marketplace-access/clsEbay.h"
 #include "platform/Clock.h"
 
+#include <QTimer>
+
 namespace velmora::calendar {
 
 namespace {
@@ -55,6 +57,15 @@ void frmquellin::LadeneueAuktionen(const QString& Artikelnummer)
                                    const quellin::Kategorien& l, bool m) {
                 clsQuellinBewertungen_Auktionsdaten(a, b, cc, d, e, f, g, h, i, j, k, l, m);
             }));
+    // A connection that fails ends in Fehler alone; the load ends as after Finished.
+    connect(c, &quellin::clsEbay::Fehler, this, [this, c](qint16 Number, const QString&) {
+        if (Number == 199 || Number == 200)
+            return;
+        QTimer::singleShot(0, this, errors::guarded([this, c] {
+                               if (m_client == c)
+                                   clsQuellinBewertungen_Finished(false);
+                           }));
+    });
     connect(c, &quellin::clsEbay::Finished, this,
             errors::guarded([this](bool abort) { clsQuellinBewertungen_Finished(abort); }));
     c->GetAuktionsdaten(m_sArtikelnummer);
