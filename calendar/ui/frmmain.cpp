@@ -618,7 +618,8 @@ void frmmain::Form_Resize()
     const int containerWidth = (extra + 1) * m_calendario[0]->widthTwips() + 70;
     m_container->resize(px(containerWidth), px(m_calendario[0]->heightTwips() + 70));
     const QRect place = m_list->variant().designPlace;
-    m_list->setGeometry(twipsRect(place.x(), 120, containerWidth - 2125, place.height()));
+    // Beside the picker, above the view buttons.
+    m_list->setGeometry(twipsRect(place.x(), 120, containerWidth - 2125, 1980));
 }
 
 void frmmain::closeEvent(QCloseEvent* event)
