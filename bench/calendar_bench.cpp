@@ -3,6 +3,8 @@
 // count queries for comparison).
 #include "calendar/core/CalendarStore.h"
 #include "calendar/core/DorvimoSettings.h"
+#include "calendar/controls/tCal.h"
+#include "calendar/ui/frmmain.h"
 
 #include "common/db/Database.h"
 #include "common/db/DbSettings.h"
@@ -10,6 +12,8 @@
 #include "testsupport/TempSuite.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -118,8 +122,74 @@ void BM_HourCells_PerCellQueries(benchmark::State& state)
     state.counters["auctions"] = total;
 }
 
+// The seven-day view laid out and filled by the window, then its 168 cells painted once.
+void BM_SevenDayView_Window(benchmark::State& state)
+{
+    world();
+    calendar::ui::frmmain win;
+    win.resize(1100, 780);
+    win.Form_Load();
+    win.show();
+    calendar::settings().lAnsicht = 3;
+    win.tCal1()->rowselect = 7;
+    win.tCal1()->setValue(QDateTime(kFirst, QTime(12, 0)));
+    while (win.filling())
+        QCoreApplication::processEvents();
+    QImage image(win.PicCalContainer()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        win.pongo_cal(win.tCal1()->Value());
+        win.FillCalendar();
+        while (win.filling())
+            QCoreApplication::processEvents();
+        win.PicCalContainer()->render(&image);
+    }
+    state.counters["auctions"] = double(win.store().colKalenderAuktionen().size());
+}
+
+// The same rows read by bare SQL and 168 cells painted with their texts.
+void BM_SevenDayView_BareSqlAndPaint(benchmark::State& state)
+{
+    db::Database& db = world().db;
+    QImage image(1100, 470, QImage::Format_ARGB32_Premultiplied);
+    int rows = 0;
+    for (auto _ : state) {
+        db::Statement st = db.prepare(QStringLiteral(
+            "SELECT Endet, Verkauf, Artikelnummer, Bezeichnung, Sofortkaufen, bebaycancel, "
+            "letzteAktu FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Endet >= ?2 AND "
+            "Endet < ?3 AND bKalender <> 0 ORDER BY Endet"));
+        st.bind(1, QStringLiteral("hansi"))
+            .bind(2, QDateTime(kFirst, QTime(0, 0)))
+            .bind(3, QDateTime(kFirst.addDays(7), QTime(0, 0)));
+        int counts[7][24] = {};
+        rows = 0;
+        while (st.step()) {
+            const QDateTime end = st.date(0);
+            benchmark::DoNotOptimize(st.text(1));
+            benchmark::DoNotOptimize(st.text(2));
+            benchmark::DoNotOptimize(st.text(3));
+            benchmark::DoNotOptimize(st.text(4));
+            benchmark::DoNotOptimize(st.flag(5));
+            benchmark::DoNotOptimize(st.date(6));
+            ++counts[kFirst.daysTo(end.date())][end.time().hour()];
+            ++rows;
+        }
+        QPainter p(&image);
+        p.fillRect(image.rect(), QColor(64, 64, 64));
+        for (int d = 0; d < 7; ++d)
+            for (int h = 0; h < 24; ++h) {
+                const QRect r(d * 157 + 40, 32 + h * 18, 115, 17);
+                p.fillRect(r, Qt::white);
+                p.drawText(r, Qt::AlignCenter,
+                           QStringLiteral("%1 ( %2 / %3 )").arg(counts[d][h]).arg(0).arg(counts[d][h]));
+            }
+    }
+    state.counters["auctions"] = rows;
+}
+
 } // namespace
 
+BENCHMARK(BM_SevenDayView_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SevenDayView_BareSqlAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourCells_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HourCells_BareGroupedSql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HourCells_PerCellQueries)->Unit(benchmark::kMicrosecond);
