@@ -370,8 +370,10 @@ void frmMain::replaceInPreview()
     QWebEnginePage* page = m_WebBrowser->page();
     const QUrl shown = page->url();
     const Pairs pairs = m_colTexte;
+    ++m_replacing;
     page->runJavaScript(QString::fromLatin1(kReadBodies), [this, page, shown, pairs, done](const QVariant& v) {
         if (page->url() != shown) {
+            --m_replacing;
             done();
             return;
         }
@@ -385,7 +387,10 @@ void frmMain::replaceInPreview()
         const QString call = QString::fromLatin1(kWriteBodies) + QLatin1Char('(') +
                              QString::fromUtf8(QJsonDocument(bodies).toJson(QJsonDocument::Compact)) +
                              QLatin1Char(')');
-        page->runJavaScript(call, [done](const QVariant&) { done(); });
+        page->runJavaScript(call, [this, done](const QVariant&) {
+            --m_replacing;
+            done();
+        });
     });
 }
 

@@ -65,6 +65,8 @@ public:
     const Frames& frames() const { return m_frames; }
     // Counts the finished loads and replacements, so callers can wait for them.
     int loadsDone() const { return m_loadsDone; }
+    // A load or a replacement is still under way.
+    bool busy() const { return m_replacing > 0; }
 
     static QIcon picture(const QString& key);
 
@@ -96,7 +98,7 @@ private:
     HistoryList m_history;
     Frames m_frames;
     int m_loadsDone = 0;
-    bool m_loading = false;
+    int m_replacing = 0;
     std::function<void()> m_afterLoad;
     QIcon m_texteIcon;
 
