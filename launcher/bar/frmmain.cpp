@@ -405,8 +405,7 @@ bool frmmain::Form_Load()
                 showOptions(true);
         }
         VELMORA_LINE;
-        if (launcherGlobals().bTime)
-            checkEbayTime();
+        clockSyncAtStart([this] { checkEbayTime(); });
         m_bFirst = true;
         loaded = true;
     });
