@@ -1,5 +1,5 @@
-#include "template-viewer/core/GlintavoGlobal.h"
 #include "template-viewer/ui/Main.h"
+#include "template-viewer/core/GlintavoGlobal.h"
 
 #include "common/program/Program.h"
 

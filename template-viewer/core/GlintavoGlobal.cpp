@@ -34,8 +34,8 @@ QString folderSetting(const Setting& s, const QString& fallbackName)
 
 bool switchSetting(const Setting& s)
 {
-    return ini().funIni_GetLong(global().gsIniDatei, QLatin1String(s.section),
-                                QLatin1String(s.key), 1, false) == 1;
+    return ini().funIni_GetLong(global().gsIniDatei, QLatin1String(s.section), QLatin1String(s.key),
+                                1, false) == 1;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "common/errors/ErrorReporter.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace velmora::glintavo {
@@ -27,6 +29,10 @@ public:
             const QChar c = s.p.front();
             if (m_starts.isEmpty() || !m_starts.contains(c))
                 m_starts.append(c);
+            if (s.p.size() < 2)
+                m_shortPlaceholder = true;
+            else
+                m_heads.insert(head(s.p[0], s.p[1]));
         }
     }
 
@@ -42,11 +48,28 @@ public:
         const qsizetype n = text.size();
         while (i < n) {
             if (m_busy == 0) {
-                const qsizetype next = nextStart(text, i);
+                qsizetype next = nextStart(text, i);
+                // A start that no placeholder shares its first two characters
+                // with cannot begin a match in any stage: up to the next start
+                // the text passes every stage unchanged.
+                while (next + 2 < n && !m_shortPlaceholder && !m_starts.contains(text[next + 1]) &&
+                       !m_heads.contains(head(text[next], text[next + 1])))
+                    next = nextStart(text, next + 1);
                 m_out += text.mid(i, next - i);
                 i = next;
                 if (i >= n)
                     break;
+                // The stretch up to the next start passes unchanged through
+                // every stage before the first one it may match in.
+                const qsizetype end = nextStart(text, i + 1);
+                const QStringView stretch = text.mid(i, end - i);
+                const int first = firstCompatible(stretch);
+                if (first < 0)
+                    m_out += stretch;
+                else
+                    pushAll(size_t(first), stretch);
+                i = end;
+                continue;
             }
             push(0, text[i]);
             ++i;
@@ -77,6 +100,18 @@ private:
             f[size_t(i)] = k;
         }
         return f;
+    }
+
+    // The first stage whose placeholder could match at the start of a stretch
+    // that holds no other start: one of the two is a prefix of the other.
+    int firstCompatible(QStringView stretch) const
+    {
+        for (size_t k = 0; k < m_stages.size(); ++k) {
+            const qsizetype len = qMin(stretch.size(), m_stages[k].p.size());
+            if (stretch.left(len) == m_stages[k].p.left(len))
+                return int(k);
+        }
+        return -1;
     }
 
     qsizetype nextStart(QStringView text, qsizetype from) const
@@ -146,8 +181,12 @@ private:
         pushAll(stage + 1, s.p.left(held));
     }
 
+    static quint32 head(QChar a, QChar b) { return (quint32(a.unicode()) << 16) | b.unicode(); }
+
     std::vector<Stage> m_stages;
     QList<QChar> m_starts;
+    QSet<quint32> m_heads; // the first two characters of every placeholder
+    bool m_shortPlaceholder = false;
     QString m_out;
     int m_busy = 0;
 };
@@ -198,9 +237,7 @@ QString replacePlaceholders(QStringView text, const Pairs& pairs)
     return Chain(pairs).run(text);
 }
 
-HistoryList::HistoryList() : m_entries{leer()}
-{
-}
+HistoryList::HistoryList() : m_entries{leer()} {}
 
 QString HistoryList::leer()
 {

@@ -63,9 +63,9 @@ void StandardTexts::chooseText(int position)
         return;
     m_text = position;
     m_selections[m_placeholder] = position;
-    m_value = position == 0 ? QString()
-                            : m_ini.funIni_GetString(m_file, section(), m_texts[position],
-                                                     QString(), false);
+    m_value = position == 0
+                  ? QString()
+                  : m_ini.funIni_GetString(m_file, section(), m_texts[position], QString(), false);
 }
 
 StandardTexts::NewResult StandardTexts::newText(const QString& name)

@@ -35,7 +35,9 @@ bool isSystemMount(const QString& root)
 
 QString GetFile(const QString& sPath, const QString& sSep)
 {
-    VELMORA_PROC("frmMain", "Private Function GetFile(sPath As String, Optional sSep As String = \"\\\") As String");
+    VELMORA_PROC(
+        "frmMain",
+        "Private Function GetFile(sPath As String, Optional sSep As String = \"\\\") As String");
     QString path = sPath;
     if (!sSep.isEmpty() && path.endsWith(sSep))
         path.chop(sSep.size());
@@ -46,7 +48,8 @@ QString GetFile(const QString& sPath, const QString& sSep)
 
 QString FullPath(const QString& lpPath, const QString& lpFile)
 {
-    VELMORA_PROC("frmMain", "Private Function FullPath(lpPath As String, lpFile As String) As String");
+    VELMORA_PROC("frmMain",
+                 "Private Function FullPath(lpPath As String, lpFile As String) As String");
     if (lpPath.endsWith(QLatin1Char('/')))
         return lpPath + lpFile;
     return lpPath + QLatin1Char('/') + lpFile;
@@ -68,13 +71,16 @@ QString GetSpecialFolder(int CSIDL)
 QList<Place> places(const QString& sVorlagen)
 {
     QList<Place> list;
-    list.append({sVorlagen, QStringLiteral("Quor Velmora 2005 Vorlagen"), QStringLiteral("!default")});
-    list.append({GetSpecialFolder(CSIDL_DESKTOP), QStringLiteral("Desktop"), QStringLiteral("!desktop")});
+    list.append(
+        {sVorlagen, QStringLiteral("Quor Velmora 2005 Vorlagen"), QStringLiteral("!default")});
+    list.append(
+        {GetSpecialFolder(CSIDL_DESKTOP), QStringLiteral("Desktop"), QStringLiteral("!desktop")});
     list.append({GetSpecialFolder(CSIDL_PERSONAL), QStringLiteral("Eigene Dateien"),
                  QStringLiteral("!mydocs")});
     QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-    std::sort(volumes.begin(), volumes.end(),
-              [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });
+    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.rootPath() < b.rootPath();
+    });
     for (const QStorageInfo& v : volumes) {
         if (!v.isValid() || isSystemMount(v.rootPath()))
             continue;

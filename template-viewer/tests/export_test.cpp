@@ -26,9 +26,12 @@ TEST(Export, TempCopyIsReplacedWholeHeadIncludedInItsOwnEncoding)
     suite.writeFile("temp.html", "altes");
     const Pairs pairs{{"#Titel#", "Kleid – neu"}, {"#Gruss#", "Grüße<br>Anna"}};
 
-    const QByteArray utf8 = "<html><head><title>#Titel#</title></head><body>#Gruss# #Titel#</body></html>";
+    const QByteArray utf8 =
+        "<html><head><title>#Titel#</title></head><body>#Gruss# #Titel#</body></html>";
     const QByteArray out = writeReplacedTemp(temp, utf8, pairs);
-    EXPECT_EQ(out, QString("<html><head><title>Kleid – neu</title></head><body>Grüße<br>Anna Kleid – neu</body></html>").toUtf8());
+    EXPECT_EQ(out, QString("<html><head><title>Kleid – neu</title></head><body>Grüße<br>Anna Kleid "
+                           "– neu</body></html>")
+                       .toUtf8());
     EXPECT_EQ(readAll(temp), out);
 
     // A page in Windows-1252 stays in it; "–" is 0x96 there.

@@ -28,7 +28,8 @@ TEST(PathNames, LastComponentAndJoin)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(GetFile(QString::fromUtf8(c.path), QString::fromUtf8(c.sep)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(GetFile(QString::fromUtf8(c.path), QString::fromUtf8(c.sep)),
+                  QString::fromUtf8(c.expected));
     }
     EXPECT_EQ(GetFile("/a/b.html"), "b.html");
     EXPECT_EQ(FullPath("/a/b", "c.html"), "/a/b/c.html");

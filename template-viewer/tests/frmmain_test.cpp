@@ -42,8 +42,10 @@ protected:
                           "[Ersetzen]\nVorschau=1\nSpeichern=1\n"
                           "[#Gruss#]\n-!-Auswahl-!-=1\nKurz=Viele Gr&uuml;&szlig;e<br>Anna\n"
                           "[#Titel#]\n-!-Auswahl-!-=1\nT=Sommerkleid\n");
-        m_suite.writeFile("Vorlagen/b-zweite.html", page("#Titel#", "<p id='p'>B #Gruss# #gruss#</p>"));
-        m_suite.writeFile("Vorlagen/a-erste.htm", page("Erste #Titel#", "<p id='p'>A #Gruss# und #Gruss#</p>"));
+        m_suite.writeFile("Vorlagen/b-zweite.html",
+                          page("#Titel#", "<p id='p'>B #Gruss# #gruss#</p>"));
+        m_suite.writeFile("Vorlagen/a-erste.htm",
+                          page("Erste #Titel#", "<p id='p'>A #Gruss# und #Gruss#</p>"));
         m_suite.writeFile("Vorlagen/notiz.txt", "x");
         m_suite.writeFile("Vorlagen/Mode/c.html", page("C", "<p id='p'>C</p>"));
         m_suite.writeFile("Vorlagen/Mode/d.html", page("D", "<p id='p'>D</p>"));
@@ -88,11 +90,11 @@ protected:
     {
         QString text;
         bool done = false;
-        m_window->WebBrowser()->page()->runJavaScript(
-            QStringLiteral("document.body.innerHTML"), [&](const QVariant& v) {
-                text = v.toString();
-                done = true;
-            });
+        m_window->WebBrowser()->page()->runJavaScript(QStringLiteral("document.body.innerHTML"),
+                                                      [&](const QVariant& v) {
+                                                          text = v.toString();
+                                                          done = true;
+                                                      });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
         return text;
     }
@@ -167,7 +169,8 @@ TEST_F(Viewer, ExportWithReplacementWritesTempAndTheEditorCopy)
     waitForPage(); // the working copy
     waitForPage(); // the template again
     const QByteArray expected =
-        page("Erste Sommerkleid", "<p id='p'>A Viele Gr&uuml;&szlig;e<br>Anna und Viele Gr&uuml;&szlig;e<br>Anna</p>");
+        page("Erste Sommerkleid",
+             "<p id='p'>A Viele Gr&uuml;&szlig;e<br>Anna und Viele Gr&uuml;&szlig;e<br>Anna</p>");
     EXPECT_EQ(readAll(editor() + "/a-erste.htm"), expected);
     EXPECT_EQ(readAll(m_suite.programDir() + "/temp.html"), expected);
     EXPECT_EQ(readAll(editor() + "/template.txt"), "a-erste:|:\r\nAlt:|:\r\n");

@@ -114,7 +114,8 @@ TEST_F(TexteWindow, NewTextTypedOverTwoLinesAndOk)
     w.chkVorschau()->setValue(false);
     click(w.cmdOK());
     const QString after = read();
-    EXPECT_TRUE(after.contains("Paket=Als Paket\nExpress=Schnell<br>mit DHL\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("Paket=Als Paket\nExpress=Schnell<br>mit DHL\n"))
+        << after.toStdString();
     EXPECT_TRUE(after.contains("[#Versand#]\n-!-Auswahl-!-=3\n"));
     EXPECT_TRUE(after.contains("[Ersetzen]\nVorschau=0\nSpeichern=0\n"));
     EXPECT_FALSE(global().gbVorschauErsetzen);

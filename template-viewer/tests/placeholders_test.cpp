@@ -52,7 +52,8 @@ TEST(Replacement, CasesOfOrderOverlapAndChains)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(replacePlaceholders(QString::fromUtf8(c.text), c.pairs), QString::fromUtf8(c.expected));
+        EXPECT_EQ(replacePlaceholders(QString::fromUtf8(c.text), c.pairs),
+                  QString::fromUtf8(c.expected));
         EXPECT_EQ(replacePlaceholders(QString::fromUtf8(c.text), c.pairs),
                   oneReplacePerPair(QString::fromUtf8(c.text), c.pairs));
     }
@@ -62,22 +63,23 @@ TEST(Replacement, AgreesWithOneReplacePerPairOnRandomTexts)
 {
     // A small alphabet makes overlaps, chains and boundary matches frequent.
     QRandomGenerator rng(47);
-    const QString alphabet = QStringLiteral("#ab");
-    const auto word = [&](int minLen, int maxLen) {
-        QString s;
-        const int n = minLen + int(rng.bounded(maxLen - minLen + 1));
-        for (int i = 0; i < n; ++i)
-            s += alphabet[int(rng.bounded(alphabet.size()))];
-        return s;
-    };
-    for (int round = 0; round < 3000; ++round) {
-        Pairs pairs;
-        const int n = 1 + int(rng.bounded(4));
-        for (int i = 0; i < n; ++i)
-            pairs.append({QLatin1Char('#') + word(0, 3), word(0, 4)});
-        const QString text = word(0, 30);
-        ASSERT_EQ(replacePlaceholders(text, pairs), oneReplacePerPair(text, pairs))
-            << "text " << text.toStdString() << " round " << round;
+    for (const QString& alphabet : {QStringLiteral("#ab"), QStringLiteral("#$a")}) {
+        const auto word = [&](int minLen, int maxLen) {
+            QString s;
+            const int n = minLen + int(rng.bounded(maxLen - minLen + 1));
+            for (int i = 0; i < n; ++i)
+                s += alphabet[int(rng.bounded(alphabet.size()))];
+            return s;
+        };
+        for (int round = 0; round < 3000; ++round) {
+            Pairs pairs;
+            const int n = 1 + int(rng.bounded(4));
+            for (int i = 0; i < n; ++i)
+                pairs.append({alphabet[int(rng.bounded(2))] + word(0, 3), word(0, 4)});
+            const QString text = word(0, 30);
+            ASSERT_EQ(replacePlaceholders(text, pairs), oneReplacePerPair(text, pairs))
+                << "text " << text.toStdString() << " round " << round;
+        }
     }
 }
 
@@ -85,7 +87,10 @@ class TexteFile : public ::testing::Test
 {
 protected:
     QString file() const { return m_suite.binDir() + QStringLiteral("/Glintavo.ini"); }
-    void write(const char* text) const { m_suite.writeFile(QStringLiteral("bin/Glintavo.ini"), text); }
+    void write(const char* text) const
+    {
+        m_suite.writeFile(QStringLiteral("bin/Glintavo.ini"), text);
+    }
     QString read() const
     {
         QFile f(file());

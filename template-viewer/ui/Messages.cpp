@@ -35,7 +35,8 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& text,
         return messageHook()({text, icon, buttons});
     QString shown = text;
     // A lone carriage return breaks the line as the text means it to.
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon, appTitle(), shown, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -50,7 +51,8 @@ QString inputBox(QWidget* parent, const QString& prompt, const QString& title)
     if (inputHook())
         return inputHook()(prompt, title);
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    const QString text =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
     return ok ? text : QString();
 }
 

@@ -152,8 +152,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     m_WebBrowser = new QWebEngineView(m_fraAnzeige);
     m_labWebStatus = new QLabel(m_fraAnzeige);
 
-    connect(m_icbVerzeichnis, &QComboBox::currentIndexChanged, this,
-            errors::guarded([this](int i) {
+    connect(m_icbVerzeichnis, &QComboBox::currentIndexChanged, this, errors::guarded([this](int i) {
                 if (i >= 0)
                     icbVerzeichnis_Change();
             }));
@@ -262,7 +261,8 @@ void frmMain::subLoadTree(const QString& sPfad, const QString& sKey, QTreeWidget
     }
     if (!sKey.isEmpty()) {
         m_trvTree->clear();
-        const QString key = folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+        const QString key =
+            folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
         node = new QTreeWidgetItem(m_trvTree, {GetFile(key)});
         node->setData(0, kKeyRole, key);
         node->setIcon(0, picture(sKey));
@@ -330,7 +330,8 @@ void frmMain::subShowHTML(const QString& sURL)
 
 void frmMain::WebBrowser_DocumentComplete(bool ok)
 {
-    VELMORA_PROC("frmMain", "Private Sub WebBrowser_DocumentComplete(ByVal pDisp As Object, URL As Variant)");
+    VELMORA_PROC("frmMain",
+                 "Private Sub WebBrowser_DocumentComplete(ByVal pDisp As Object, URL As Variant)");
     Q_UNUSED(ok);
     keepHistory();
     replaceInPreview();
@@ -371,27 +372,29 @@ void frmMain::replaceInPreview()
     const QUrl shown = page->url();
     const Pairs pairs = m_colTexte;
     ++m_replacing;
-    page->runJavaScript(QString::fromLatin1(kReadBodies), [this, page, shown, pairs, done](const QVariant& v) {
-        if (page->url() != shown) {
-            --m_replacing;
-            done();
-            return;
-        }
-        QJsonArray bodies;
-        for (const QVariant& body : v.toList()) {
-            if (body.isNull())
-                bodies.append(QJsonValue::Null);
-            else
-                bodies.append(replacePlaceholders(body.toString(), pairs));
-        }
-        const QString call = QString::fromLatin1(kWriteBodies) + QLatin1Char('(') +
-                             QString::fromUtf8(QJsonDocument(bodies).toJson(QJsonDocument::Compact)) +
-                             QLatin1Char(')');
-        page->runJavaScript(call, [this, done](const QVariant&) {
-            --m_replacing;
-            done();
+    page->runJavaScript(
+        QString::fromLatin1(kReadBodies), [this, page, shown, pairs, done](const QVariant& v) {
+            if (page->url() != shown) {
+                --m_replacing;
+                done();
+                return;
+            }
+            QJsonArray bodies;
+            for (const QVariant& body : v.toList()) {
+                if (body.isNull())
+                    bodies.append(QJsonValue::Null);
+                else
+                    bodies.append(replacePlaceholders(body.toString(), pairs));
+            }
+            const QString call =
+                QString::fromLatin1(kWriteBodies) + QLatin1Char('(') +
+                QString::fromUtf8(QJsonDocument(bodies).toJson(QJsonDocument::Compact)) +
+                QLatin1Char(')');
+            page->runJavaScript(call, [this, done](const QVariant&) {
+                --m_replacing;
+                done();
+            });
         });
-    });
 }
 
 void frmMain::icbDatei_Click()
@@ -430,7 +433,8 @@ void frmMain::cmdSave_Click()
         return;
     }
     // A page from elsewhere is saved as the browser holds it.
-    m_WebBrowser->page()->toHtml(errors::guarded([this](const QString& html) { exportPage(html.toUtf8()); }));
+    m_WebBrowser->page()->toHtml(
+        errors::guarded([this](const QString& html) { exportPage(html.toUtf8()); }));
 }
 
 void frmMain::exportPage(const QByteArray& page)
@@ -494,7 +498,8 @@ void frmMain::dragBarTo(const QPoint& windowPos)
     // The controls whose drag-over moves the border; the selection frame's
     // ones report x without the frame's own left.
     const QWidget* const selection[] = {m_fraAuswahl, m_cmdHome, m_icbVerzeichnis, m_trvTree};
-    const QWidget* const preview[] = {m_fraAnzeige, m_cmdSave, m_icbDatei, m_labWebStatus, m_WebBrowser};
+    const QWidget* const preview[] = {m_fraAnzeige, m_cmdSave, m_icbDatei, m_labWebStatus,
+                                      m_WebBrowser};
     int x = -1;
     for (QWidget* w = hit; w && w != this && x < 0; w = w->parentWidget()) {
         if (w == m_cmdTexte)

@@ -4,8 +4,8 @@
 #include "template-viewer/core/WindowLayout.h"
 
 #include <QIcon>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 

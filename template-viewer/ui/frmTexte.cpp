@@ -53,11 +53,13 @@ frmTexte::frmTexte(const QIcon& icon, QWidget* parent)
     l2->setGeometry(twipsRect(120, 750, 1300, 255));
     m_cboText = new QComboBox(frame);
     m_cboText->setGeometry(twipsRect(1440, 720, 3900, 330));
-    m_cmdNeu = pictureButton(frame, QStyle::SP_FileDialogNewFolder, QStringLiteral("neuen Text anlegen"));
+    m_cmdNeu =
+        pictureButton(frame, QStyle::SP_FileDialogNewFolder, QStringLiteral("neuen Text anlegen"));
     m_cmdNeu->setGeometry(twipsRect(5460, 720, 375, 330));
     m_cmdLoeschen = pictureButton(frame, QStyle::SP_TrashIcon, QStringLiteral("Text löschen"));
     m_cmdLoeschen->setGeometry(twipsRect(5880, 720, 375, 330));
-    m_cmdSave = pictureButton(frame, QStyle::SP_DialogSaveButton, QStringLiteral("Textänderungen speichern"));
+    m_cmdSave = pictureButton(frame, QStyle::SP_DialogSaveButton,
+                              QStringLiteral("Textänderungen speichern"));
     m_cmdSave->setGeometry(twipsRect(6300, 720, 375, 330));
     auto* l3 = new QLabel(QStringLiteral("Text (HTML):"), frame);
     l3->setGeometry(twipsRect(120, 1200, 1300, 255));
@@ -95,7 +97,8 @@ frmTexte::frmTexte(const QIcon& icon, QWidget* parent)
                 showChoice();
             }));
     widgets::onStyledButtonClick(m_cmdNeu, this, errors::guarded([this] { cmdNeu_Click(); }));
-    widgets::onStyledButtonClick(m_cmdLoeschen, this, errors::guarded([this] { cmdLoeschen_Click(); }));
+    widgets::onStyledButtonClick(m_cmdLoeschen, this,
+                                 errors::guarded([this] { cmdLoeschen_Click(); }));
     widgets::onStyledButtonClick(m_cmdSave, this, errors::guarded([this] { cmdSave_Click(); }));
     widgets::onStyledButtonClick(m_cmdOK, this, errors::guarded([this] { cmdOK_Click(); }));
     widgets::onStyledButtonClick(m_cmdAbbrechen, this, [this] { reject(); });
@@ -167,7 +170,8 @@ void frmTexte::cmdNeu_Click()
 void frmTexte::cmdLoeschen_Click()
 {
     VELMORA_PROC("frmTexte", "Private Sub cmdLoeschen_Click()");
-    if (showMessage(this, QStringLiteral("Wollen Sie diesen Standardtext wirklich komplett löschen?"),
+    if (showMessage(this,
+                    QStringLiteral("Wollen Sie diesen Standardtext wirklich komplett löschen?"),
                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     m_model.deleteText();
