@@ -189,12 +189,7 @@ void CheckWindow::abortAktion()
 {
     VELMORA_PROC(kModule, "Public Sub abortAktion()");
     const bool hadRequest = m_bewertungen;
-    try {
-        abortCurrent();
-    } catch (const errors::EndRequested&) {
-        throw;
-    } catch (...) {
-    }
+    errors::ignoringErrors([&] { abortCurrent(); });
     clearRunFlags();
     // Without a request nothing else would let the scheduler go on.
     if (!hadRequest)

@@ -119,13 +119,10 @@ void CheckWindow::timeFehler(qint16 Number, const QString& Description)
                  QStringLiteral("\r Beschreibung: ") + Description +
                  QStringLiteral("\rBitte prüfen Sie ob eine Internetverbindung besteht."),
              99);
-        try {
+        errors::ignoringErrors([&] {
             if (quellin::clsEbay* e = m_ebayTime)
                 e->AbortDownload();
-        } catch (const errors::EndRequested&) {
-            throw;
-        } catch (...) {
-        }
+        });
     }
     // Only the synchronisation's own object goes: a check run waiting for its
     // reply carries on.
