@@ -165,9 +165,8 @@ std::optional<QStringList> modIni::funIni_GetAllKeys(const QString& sIniDatei,
     Q_UNUSED(bCrypted);
     return run(std::optional<QStringList>(), [&]() -> std::optional<QStringList> {
         const IniFile ini = IniFile::load(sIniDatei);
-        QStringList lines;
-        for (const QString& key : ini.keys(sSection))
-            lines << key + QLatin1Char('=') + ini.value(sSection, key).value_or(QString());
+        // Lines as written: a definition file's "#" lines and repeated keys count too.
+        const QStringList lines = ini.sectionLines(sSection);
         if (lines.isEmpty())
             return std::nullopt;
         return lines;

@@ -18,7 +18,7 @@ namespace velmora::postelo {
 class Prompter
 {
 public:
-    enum class Icon { Information, Exclamation, Question, Critical };
+    enum class Icon { None, Information, Exclamation, Question, Critical };
     virtual ~Prompter() = default;
     virtual void message(Icon icon, const QString& title, const QString& text) = 0;
     // True for Yes.

@@ -1,5 +1,7 @@
 #include "mail-manager/core/Settings.h"
 
+#include "mail-manager/core/Felder.h"
+
 #include "common/basic/Conversions.h"
 #include "common/settingsfile/Crypt.h"
 #include "common/settingsfile/modIni.h"
@@ -15,8 +17,6 @@
 namespace velmora::postelo {
 
 namespace {
-
-void (*g_fieldLoader)() = nullptr;
 
 enum class Kind { Text, Bool, Long, Number };
 
@@ -109,11 +109,6 @@ QString programName()
     return QStringLiteral("Postelo");
 }
 
-void setFieldLoader(void (*loader)())
-{
-    g_fieldLoader = loader;
-}
-
 QString funcGetDataSource()
 {
     const QString stored = readRaw("Main", "Database", QString()).left(254);
@@ -141,8 +136,7 @@ void subInitApp()
     s.sLinkArtikel.replace(site, s.Plattform, Qt::CaseSensitive);
     s.sLinkBewertungen.replace(site, s.Plattform, Qt::CaseSensitive);
 
-    if (g_fieldLoader)
-        g_fieldLoader();
+    subGetFelder();
 }
 
 double funCDbl(const QString& Text)

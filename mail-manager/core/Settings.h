@@ -46,8 +46,6 @@ QString programName();
 // Reads every setting anew (a value that does not convert keeps its default),
 // rebuilds both address templates and reloads the mail-field definitions.
 void subInitApp();
-// Runs at the end of subInitApp; the reader's definitions install it.
-void setFieldLoader(void (*loader)());
 
 // [Main] Database as stored; else <program>/Postelo.mdb when that file exists; else "".
 QString funcGetDataSource();

@@ -275,6 +275,21 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
+QStringList IniFile::sectionLines(const QString& section) const
+{
+    QStringList lines;
+    const int h = findSection(section);
+    if (h < 0)
+        return lines;
+    const int end = sectionEnd(h);
+    for (int i = h + 1; i < end; ++i) {
+        const QString t = m_lines[i].raw.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')))
+            lines.append(t);
+    }
+    return lines;
+}
+
 int IniFile::malformedLines() const
 {
     int n = 0;

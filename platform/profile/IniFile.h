@@ -36,6 +36,10 @@ public:
     bool hasSection(const QString& section) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // Every line of the section as written, trimmed, in file order: entries,
+    // lines starting with "#" and lines without "="; blank lines and ";"
+    // comments left out.
+    QStringList sectionLines(const QString& section) const;
 
     // Lines that are neither blank, comment, section header nor key=value.
     int malformedLines() const;

@@ -177,6 +177,9 @@ TEST_F(ModIni, ListsKeepFileOrderAndGiveNoneWhenEmpty)
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "VERKAUF", false),
               QStringList({"b=2", "leer=", "a=1"}));
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Kauf", false), QStringList({"x=y=z"}));
+    writeFile("[Sofortkauf]\n#Marke#=a/b\nName: /=xxx/Name\nName: /=xxx/Name2\nohne Gleich\n; c\n");
+    EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Sofortkauf", false),
+              QStringList({"#Marke#=a/b", "Name: /=xxx/Name", "Name: /=xxx/Name2", "ohne Gleich"}));
     EXPECT_FALSE(ini.funIni_GetAllKeys(file(), "Leer", false));
     EXPECT_FALSE(ini.funIni_GetAllKeys(file(), "Fehlt", false));
 }
