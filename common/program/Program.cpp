@@ -1,4 +1,5 @@
 #include "common/program/Program.h"
+#include "common/program/ShownReporter.h"
 
 #include "common/db/DbMessageBox.h"
 #include "common/db/modData.h"
@@ -21,29 +22,6 @@ void (*&styledButtonInstaller())()
     static void (*install)() = nullptr;
     return install;
 }
-
-// Tells the start-up benchmark and the smoke tests that a window is up.
-class ShownReporter : public QObject
-{
-public:
-    ShownReporter() { QCoreApplication::instance()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            auto* window = qobject_cast<QWindow*>(watched);
-            // The splash is not the program's first window of its own.
-            if (window && window->isExposed() &&
-                (window->flags() & Qt::WindowType_Mask) != Qt::SplashScreen) {
-                std::printf("shown %s\n", qUtf8Printable(window->title()));
-                std::fflush(stdout);
-                QCoreApplication::instance()->removeEventFilter(this);
-            }
-        }
-        return false;
-    }
-};
 
 } // namespace
 
