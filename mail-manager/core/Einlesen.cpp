@@ -31,21 +31,41 @@ bool oneOf(const QString& name, std::initializer_list<const char*> names)
 
 QString normalizeLineBreaks(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 32);
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1String("\r\n");
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
+    // Searches for the two characters run vectorised; the breaks are few.
+    qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    auto advance = [&](qsizetype from) {
+        if (cr >= 0 && cr < from)
+            cr = text.indexOf(QLatin1Char('\r'), from);
+        if (lf >= 0 && lf < from)
+            lf = text.indexOf(QLatin1Char('\n'), from);
+    };
+    bool pairsOnly = true;
+    for (qsizetype from = 0; cr >= 0 || lf >= 0;) {
+        if (cr < 0 || (lf >= 0 && lf < cr) || cr + 1 >= n || lf != cr + 1) {
+            pairsOnly = false;
+            break;
         }
+        from = cr + 2;
+        advance(from);
     }
+    if (pairsOnly)
+        return text;
+
+    QString out;
+    out.reserve(n + n / 8);
+    cr = text.indexOf(QLatin1Char('\r'));
+    lf = text.indexOf(QLatin1Char('\n'));
+    qsizetype from = 0;
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        out += QStringView(text).mid(from, at - from);
+        out += QLatin1String("\r\n");
+        from = at + ((at == cr && lf == cr + 1) ? 2 : 1);
+        advance(from);
+    }
+    out += QStringView(text).mid(from);
     return out;
 }
 
@@ -110,9 +130,16 @@ void Einlesen::cmdLoeschen()
 
 Einlesen::Kind Einlesen::classify(const QString& mail)
 {
-    QString flat = mail;
-    flat.remove(QLatin1Char('\r'));
-    flat.remove(QLatin1Char('\n'));
+    // A purchase phrase found as it stands needs no copy without line breaks.
+    if (has(mail, "Sie haben am") || has(mail, "Kontaktinformationen des Verkaeufers:") ||
+        has(mail, "Kontaktinformationen des Verkäufers:"))
+        return Kind::Kauf;
+    QString flat(mail.size(), Qt::Uninitialized);
+    QChar* o = flat.data();
+    for (const QChar c : mail)
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            *o++ = c;
+    flat.truncate(o - flat.constData());
     if (has(flat, "Sie haben am") || has(flat, "Kontaktinformationen des Verkaeufers:") ||
         has(flat, "Kontaktinformationen des Verkäufers:"))
         return Kind::Kauf;

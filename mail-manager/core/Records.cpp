@@ -18,7 +18,9 @@ const StateInfo kStates[kStateCount] = {
 
 QDateTime zeroDate()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    // Made once: a local date asks the time-zone data each time it is built.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
 }
 
 bool isZeroDate(const QDateTime& d)

@@ -10,6 +10,22 @@
 
 namespace velmora::postelo {
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" as the general German form, without a parse per row.
+QString germanDate(const QString& iso)
+{
+    if (iso.size() < 10 || iso.at(4) != QLatin1Char('-') || iso.at(7) != QLatin1Char('-'))
+        return iso;
+    QString out = iso.mid(8, 2) + QLatin1Char('.') + iso.mid(5, 2) + QLatin1Char('.') + iso.left(4);
+    const QStringView time = QStringView(iso).mid(11);
+    if (!time.isEmpty() && time != QLatin1String("00:00:00") && time != QLatin1String("00:00"))
+        out += QLatin1Char(' ') + time.toString();
+    return out;
+}
+
+} // namespace
+
 QString SaleRow::column(int c) const
 {
     switch (c) {
@@ -54,8 +70,7 @@ QList<SaleRow> loadSales(ListButton button)
         r.ebay = q->text(0);
         r.Name = q->text(1);
         r.Titel = q->text(2);
-        const QDateTime end = db::parseDate(q->text(3));
-        r.Auktionsende = end.isValid() ? suite::generalDate(end) : q->text(3);
+        r.Auktionsende = germanDate(q->text(3));
         r.Status = q->text(4);
         r.AuktionsNr = q->text(5);
         r.grouped = !q->text(6).isEmpty();
