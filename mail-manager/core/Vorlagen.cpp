@@ -104,6 +104,46 @@ QString setExtension(const QString& text, const QString& ext)
     return text.left(dot) + ext;
 }
 
+namespace {
+
+QString extensionOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+} // namespace
+
+QString savedTemplatePath(const QString& chosen, int filterIndex)
+{
+    if (filterIndex != 2)
+        return setExtension(chosen, QStringLiteral(".dat"));
+    if (extensionOf(chosen) == QLatin1String("datV"))
+        return chosen;
+    return setExtension(chosen, QStringLiteral(".datV"));
+}
+
+int initialTemplateFilter(const QString& current)
+{
+    return extensionOf(current) == QLatin1String("datV") ? 2 : 1;
+}
+
+const QStringList& placeholderNames()
+{
+    static const QStringList names = {
+        QStringLiteral("[#ebaynameto#]"),   QStringLiteral("[#Kontonummer#]"),
+        QStringLiteral("[#Kontoinhaber#]"), QStringLiteral("[#BLZ#]"),
+        QStringLiteral("[#Bank#]"),         QStringLiteral("[#Preis#]"),
+        QStringLiteral("[#Versand#]"),      QStringLiteral("[#GQuellintbetrag#]"),
+        QStringLiteral("[#StandardUser#]"), QStringLiteral("[#Angebotsende#]"),
+        QStringLiteral("[#DatumBezahlt#]"), QStringLiteral("[#Angebotsendegruppiert#]"),
+        QStringLiteral("[#ArtikelGroupText#]"), QStringLiteral("[#Artikelnummer#]"),
+        QStringLiteral("[#Bezeichnung#]"),  QStringLiteral("[#HTTPLINK1#]"),
+        QStringLiteral("[#HTTPLINK2#]")};
+    return names;
+}
+
 TemplateList readTemplateList(bool verkauf, bool bgruppiert)
 {
     static const settingsfile::modIni ini;

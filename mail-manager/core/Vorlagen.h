@@ -25,6 +25,15 @@ bool WriteRTF(const QString& Text_String);
 // The text up to its first "." in the file name (not in a folder), then ext.
 QString setExtension(const QString& text, const QString& ext);
 
+// The editor's save: filter 2 ("Vorlagen *.datV") keeps a name ending in
+// ".datV" and gives others that extension; any other filter gives ".dat".
+QString savedTemplatePath(const QString& chosen, int filterIndex);
+// The filter the save dialog starts with: 2 when the current file is a ".datV".
+int initialTemplateFilter(const QString& current);
+
+// The 17 placeholders the editor offers, in its order.
+const QStringList& placeholderNames();
+
 // The names and subjects of the kind's standard templates from bin/Vorlagen.ini.
 struct TemplateList
 {

@@ -7,6 +7,12 @@
 #include "mail-manager/ui/SalesListView.h"
 #include "mail-manager/ui/frmEinlesen.h"
 #include "mail-manager/ui/frmMain.h"
+#include "mail-manager/ui/frmchange.h"
+#include "mail-manager/core/Vorlagen.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "common/db/DbSettings.h"
 #include "common/widgets/MenuAdapter.h"
@@ -261,6 +267,52 @@ TEST_F(MainWindowTest, ReaderWindowReadsTheClipboardAndStores)
     frmEinlesen empty(&w);
     empty.cmdEinlesen_Click();
     EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Kein Text in der Zwischenablage")));
+}
+
+TEST_F(MainWindowTest, TemplateEditorInsertsPlaceholdersAndSavesUnderTheChosenKind)
+{
+    suite.writeFile(QStringLiteral("bin/x0.dat"), "Hallo \r\nGruß");
+    ASSERT_FALSE(Read_Protokoll_Version(QStringLiteral("0"), false, false).isEmpty());
+    int reloads = 0;
+    QString askedName;
+    int askedFilter = 0;
+    frmchange::setSaveChooser([&](const QString&, const QString& name, int filter, QWidget*) {
+        askedName = name;
+        askedFilter = filter;
+        return std::optional<frmchange::Choice>(
+            frmchange::Choice{suite.programDir() + QStringLiteral("/Vorlagen.v2/eigen"), 2});
+    });
+    QDir(suite.programDir()).mkpath(QStringLiteral("Vorlagen.v2"));
+    frmchange editor(nullptr, [&] { ++reloads; });
+    EXPECT_EQ(editor.Combo1()->count(), 17);
+    EXPECT_EQ(editor.Combo1()->currentText(), QStringLiteral("[#ebaynameto#]"));
+    QTextCursor c = editor.rtf1()->textCursor();
+    c.setPosition(6);
+    editor.rtf1()->setTextCursor(c);
+    editor.Zuvaro1_Click();
+    EXPECT_TRUE(editor.rtf1()->toPlainText().startsWith(QStringLiteral("Hallo [#ebaynameto#]\n")));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    shot(editor, "postelo-editor.png");
+    editor.cmdsave_Click();
+    EXPECT_TRUE(askedName.endsWith(QStringLiteral("/bin/x0.dat")));
+    EXPECT_EQ(askedFilter, 1);
+    EXPECT_EQ(sVorlagenDatei(), suite.programDir() + QStringLiteral("/Vorlagen.v2/eigen.datV"));
+    EXPECT_EQ(readRTF(), QStringLiteral("Hallo [#ebaynameto#]\r\nGruß\r\n"));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+
+    // Cancelling the dialog writes nothing and keeps the editor open.
+    frmchange::setSaveChooser([](const QString&, const QString&, int, QWidget*) {
+        return std::optional<frmchange::Choice>();
+    });
+    frmchange again(nullptr, [&] { ++reloads; });
+    again.rtf1()->setPlainText(QStringLiteral("nie gespeichert"));
+    again.cmdsave_Click();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(readRTF(), QStringLiteral("Hallo [#ebaynameto#]\r\nGruß\r\n"));
+    frmchange::setSaveChooser({});
+    sVorlagenDatei().clear();
 }
 
 } // namespace
