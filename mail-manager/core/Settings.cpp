@@ -1,6 +1,7 @@
 #include "mail-manager/core/Settings.h"
 
 #include "mail-manager/core/Felder.h"
+#include "mail-manager/core/PasswordStore.h"
 
 #include "common/basic/Conversions.h"
 #include "common/settingsfile/Crypt.h"
@@ -50,7 +51,6 @@ const Key kKeys[] = {
     {"Konto", "Kopie", "1", &Settings::Kopie, Kind::Long},
     {"Konto", "Auth", "0", &Settings::Auth, Kind::Long},
     {"Konto", "Konto", "", &Settings::Konto, Kind::Text},
-    {"Konto", "Kennwort", "", &Settings::Kennwort, Kind::Text},
 };
 
 const settingsfile::modIni& ini()
@@ -125,8 +125,7 @@ void subInitApp()
     s.sFelderIni = QDir(appdir::binDir()).filePath(programName() + QStringLiteral(".ini"));
     for (const Key& k : kKeys)
         readKey(s, k);
-    if (!s.Kennwort.isEmpty())
-        s.Kennwort = settingsfile::Crypt(s.Kennwort, settingsfile::cryptKey(), false);
+    s.Kennwort = loadPassword();
 
     const QString site = suite::germanSiteDomain();
     s.sLinkArtikel = suite::buildAddressTemplates().sURLArtikel;

@@ -2,7 +2,9 @@
 
 #include "mail-manager/core/Settings.h"
 #include "mail-manager/ui/UiPrompter.h"
+#include "mail-manager/ui/frmMail.h"
 #include "mail-manager/ui/frmMain.h"
+#include "mail-manager/ui/frmOptionen.h"
 
 #include "common/widgets/FormLook.h"
 
@@ -39,6 +41,14 @@ void Main()
     QApplication::processEvents();
 
     installDesktopServices();
+    frmMain::setMailWindowOpener([](frmMain& main, const MailFields& fields) {
+        frmMail mail(fields, &main, [&main] { main.subRefreshListe(); });
+        mail.exec();
+    });
+    frmMain::setOptionsOpener([](QWidget* parent) {
+        frmOptionen options(parent);
+        options.exec();
+    });
     subInitApp();
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail-manager/core/Composer.h"
 #include "mail-manager/core/Records.h"
 
 #include <QMainWindow>
@@ -23,25 +24,6 @@ class MenuAdapter;
 namespace velmora::postelo::ui {
 
 class SalesListView;
-
-// What the mail window gets from the shown sale.
-struct MailFields
-{
-    QString sStatus;
-    bool bGruppiert = false;
-    QString sKundennr;
-    QString sArtikelnummer;
-    QString sBezeichnung;
-    QString sEmail;
-    QString sEbaynameto;
-    bool bVerkauf = false;
-    QString sPreis;
-    QString sVersand;
-    QString sEndbetrag;
-    QString sDatumBezahlt;
-    QString sAngebotsende;
-    QString sAuktionsID;
-};
 
 // Postelo's main window: sales list, the shown sale with its party and
 // states, command buttons and menus.
