@@ -14,13 +14,6 @@ namespace {
 
 const char* const kHex = "0123456789ABCDEF";
 
-bool fits(const QString& text, const char* charset)
-{
-    QStringEncoder enc(charset);
-    const QByteArray bytes = enc(text);
-    return !enc.hasError() && QStringDecoder(charset)(bytes) == text;
-}
-
 void escapeByte(QByteArray& out, uchar b)
 {
     out += '=';
@@ -52,11 +45,44 @@ QString fromCp1252(const QByteArray& bytes)
 
 } // namespace
 
+namespace {
+
+// ISO-8859-15 differs from Latin-1 in eight places.
+constexpr char16_t kLatin9Diff[8][2] = {{0x20AC, 0xA4}, {0x0160, 0xA6}, {0x0161, 0xA8}, {0x017D, 0xB4},
+                                        {0x017E, 0xB8}, {0x0152, 0xBC}, {0x0153, 0xBD}, {0x0178, 0xBE}};
+
+// The byte of a character in ISO-8859-15, or -1.
+int latin9(char16_t c)
+{
+    for (const auto& d : kLatin9Diff) {
+        if (c == d[0])
+            return d[1];
+        if (c == d[1])
+            return -1; // the Latin-1 character that the euro set replaced
+    }
+    return c <= 0xFF ? int(c) : -1;
+}
+
+} // namespace
+
 QString charsetFor(const QString& text)
 {
-    if (fits(text, "ISO-8859-1"))
+    bool latin1 = true;
+    bool latin9ok = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0xA0)
+            continue;
+        if (c > 0xFF)
+            latin1 = false;
+        if (latin9(c) < 0)
+            latin9ok = false;
+        if (!latin1 && !latin9ok)
+            break;
+    }
+    if (latin1)
         return QStringLiteral("ISO-8859-1");
-    if (fits(text, "ISO-8859-15"))
+    if (latin9ok)
         return QStringLiteral("ISO-8859-15");
     return QStringLiteral("UTF-8");
 }
@@ -65,6 +91,17 @@ QByteArray bytesIn(const QString& text, const QString& charset)
 {
     if (charset == QLatin1String("UTF-8"))
         return text.toUtf8();
+    if (charset == QLatin1String("ISO-8859-1"))
+        return text.toLatin1();
+    if (charset == QLatin1String("ISO-8859-15")) {
+        QByteArray out(text.size(), Qt::Uninitialized);
+        char* o = out.data();
+        for (const QChar ch : text) {
+            const int b = latin9(ch.unicode());
+            *o++ = char(b < 0 ? '?' : b);
+        }
+        return out;
+    }
     QStringEncoder enc(charset.toLatin1().constData());
     return enc(text);
 }
@@ -106,39 +143,44 @@ QString EncodeHeader_qp(const QString& text)
 QString EncodeBody_qp(const QString& text, QString& charset)
 {
     charset = charsetFor(text);
-    QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = unified.split(QLatin1Char('\n'));
-    QByteArray out;
-    out.reserve(text.size() * 11 / 10 + 16);
-    for (qsizetype l = 0; l < lines.size(); ++l) {
-        const QByteArray bytes = bytesIn(lines[l], charset);
-        QByteArray line;
-        int column = 0;
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const uchar b = uchar(bytes[i]);
-            const bool last = i + 1 == bytes.size();
-            QByteArray token;
-            if ((b == ' ' || b == '\t') && !last)
-                token += char(b);
-            else if (b >= 33 && b <= 126 && b != '=')
-                token += char(b);
-            else
-                escapeByte(token, b);
-            // Room for the soft break's "=" within 76 characters.
-            const int room = last ? 76 : 75;
-            if (column + token.size() > room) {
-                line += "=\r\n";
-                column = 0;
-            }
-            line += token;
-            column += int(token.size());
+    const QByteArray bytes = bytesIn(text, charset);
+    const qsizetype n = bytes.size();
+    const char* in = bytes.constData();
+    // At most three characters per byte plus a soft break per 73 of them.
+    QByteArray out(n * 3 + n / 24 + 16, Qt::Uninitialized);
+    char* o = out.data();
+    int column = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar b = uchar(in[i]);
+        if (b == '\r' || b == '\n') {
+            // Any line break is a hard CR LF.
+            if (b == '\r' && i + 1 < n && in[i + 1] == '\n')
+                ++i;
+            *o++ = '\r';
+            *o++ = '\n';
+            column = 0;
+            continue;
         }
-        out += line;
-        if (l + 1 < lines.size())
-            out += "\r\n";
+        const bool lineEnd = i + 1 == n || in[i + 1] == '\r' || in[i + 1] == '\n';
+        const bool literal = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnd);
+        const int width = literal ? 1 : 3;
+        // Room for the soft break's "=" within 76 characters.
+        if (column + width > (lineEnd ? 76 : 75)) {
+            *o++ = '=';
+            *o++ = '\r';
+            *o++ = '\n';
+            column = 0;
+        }
+        if (literal) {
+            *o++ = char(b);
+        } else {
+            *o++ = '=';
+            *o++ = kHex[b >> 4];
+            *o++ = kHex[b & 15];
+        }
+        column += width;
     }
+    out.truncate(o - out.constData());
     return QString::fromLatin1(out);
 }
 
