@@ -64,6 +64,7 @@ function(velmora_add_program name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} VelmoraProgram VelmoraZuvaroAtStart)
     install(TARGETS ${name} RUNTIME DESTINATION .)
+    velmora_stamp_version(${name})
     velmora_register_tools_at_install()
     if(BUILD_TESTING AND NOT ARG_NO_SMOKE_TEST)
         string(TOLOWER ${name} lower)
@@ -99,4 +100,32 @@ function(velmora_install_tool_registry)
         if(NOT velmora_rc EQUAL 0)
             message(WARNING \"The tools could not be registered (\${velmora_rc}).\")
         endif()")
+endfunction()
+
+# velmora_stamp_version(<target>)
+# Compiles the suite's file version into <target>, where the updater's
+# inventory reads it. Four parts: major.minor.0.patch, so that the version the
+# updater shows (parts one, two and four) is the suite's version.
+function(velmora_stamp_version target)
+    get_target_property(stamped ${target} VELMORA_STAMPED)
+    if(stamped)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES VELMORA_STAMPED TRUE)
+    set(stamp ${PROJECT_SOURCE_DIR}/common/version/VersionStamp.cpp)
+    target_sources(${target} PRIVATE ${stamp})
+    set_source_files_properties(${stamp} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_DEFINITIONS
+        "VELMORA_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.${PROJECT_VERSION_PATCH}\"")
+endfunction()
+
+# Stamps every program of the suite that this build makes; called once the
+# whole tree is configured.
+function(velmora_stamp_programs)
+    foreach(program Velmora Lotrava Tikora Rezumo Dorvimo Postelo Surfano Holvento Kivento
+            Morbeku Glintavo Presido Renuvik)
+        if(TARGET ${program})
+            velmora_stamp_version(${program})
+        endif()
+    endforeach()
 endfunction()

@@ -2,6 +2,9 @@
 
 #include "platform/dde/DdeClient.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace velmora::link {
 
 namespace {
@@ -49,6 +52,27 @@ bool LauncherLink::execute(const QString& command)
         return false;
     m_client->execute(command);
     return true;
+}
+
+bool LauncherLink::executeAndWait(const QString& command, int timeoutMs)
+{
+    if (!m_linked)
+        return false;
+    QEventLoop loop;
+    bool accepted = false;
+    quint32 id = 0;
+    const auto done = connect(m_client, &dde::DdeClient::executeFinished, &loop,
+                              [&](quint32 finished, bool ok) {
+                                  if (finished == id) {
+                                      accepted = ok;
+                                      loop.quit();
+                                  }
+                              });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    id = m_client->execute(command);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(done);
+    return accepted;
 }
 
 void LauncherLink::setLinked(bool linked)

@@ -28,6 +28,9 @@ public:
     bool isLinked() const { return m_linked; }
     // Sends a command; false when there is no link to send it on.
     bool execute(const QString& command);
+    // Sends a command and waits, at most `timeoutMs`, until the launcher has
+    // taken it: for the last word of a tool that is about to end.
+    bool executeAndWait(const QString& command, int timeoutMs = 2000);
     QString item() const { return m_item; }
 
 signals:
