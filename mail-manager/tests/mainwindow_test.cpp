@@ -258,6 +258,8 @@ TEST_F(MainWindowTest, ReaderWindowReadsTheClipboardAndStores)
     w.subRefreshListe();
     EXPECT_EQ(column(w, 4), (QStringList{QStringLiteral("Korrigiert verkauf.txt"),
                                          QStringLiteral("Korrigiert kauf.txt")}));
+    EXPECT_TRUE(w.cmdSenden()->isEnabled());
+    EXPECT_TRUE(w.cmdSpeichern()->isEnabled());
     w.resize(1100, 700);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

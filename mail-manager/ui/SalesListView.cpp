@@ -141,6 +141,12 @@ void SalesListView::fitTitleColumn()
     setColumnWidth(4, std::max(widgets::px(1000), width() - widgets::px(7750)));
 }
 
+void SalesListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitTitleColumn();
+}
+
 void SalesListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);

@@ -410,6 +410,9 @@ void frmMain::subRefreshListe()
     }
     m_list->listModel()->setRows(std::move(rows));
     m_list->fitTitleColumn();
+    // A list that gains its first rows (a mail read into an empty list) can be saved and written to.
+    m_cmdSpeichern->setEnabled(m_list->dataRows() > 0);
+    m_cmdSenden->setEnabled(m_list->dataRows() > 0);
     if (m_list->dataRows() > 0) {
         selectflex(lCurrentRow);
     } else {
