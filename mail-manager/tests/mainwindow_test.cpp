@@ -180,6 +180,8 @@ TEST_F(MainWindowTest, CommandsShowTheirMessagesAndOpenTheItemPage)
     ASSERT_TRUE(funLoadKunde(k, QStringLiteral("kaeufer_y")));
     EXPECT_EQ(k.Ort, QStringLiteral("Lyon"));
     EXPECT_TRUE(k.Kunde);
+    // The end keeps its time of day through the save.
+    EXPECT_EQ(row(QStringLiteral("SELECT EndeDatum FROM Auktionen")).value(0), QStringLiteral("2026-12-11 19:30:15"));
 
     // Delete asks under its own title and reloads.
     prompts.shown.clear();

@@ -130,8 +130,9 @@ frmMain::frmMain(QWidget* parent)
             ga->addWidget(new QLabel(QStringLiteral("EUR"), m_fraAuktion), i + 1, 2);
     }
     ga->addWidget(new QLabel(QStringLiteral("Auktionsende:"), m_fraAuktion), 5, 0);
-    m_dtpEndeDatum = new QDateEdit(m_fraAuktion);
-    m_dtpEndeDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Date and time: a save keeps the end's time of day.
+    m_dtpEndeDatum = new QDateTimeEdit(m_fraAuktion);
+    m_dtpEndeDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     ga->addWidget(m_dtpEndeDatum, 5, 1);
     const char* texts[] = {"txtMitteilung", "txtHinweise", "txtVersandinfos", "txtBezahlung"};
     const char* textLabels[] = {"Mitteilung:", "Hinweise:", "Versandinfos:", "Bezahlung:"};
@@ -217,7 +218,7 @@ frmMain::frmMain(QWidget* parent)
 
     pBuildMenus();
     resize(widgets::px(14000), widgets::px(9000));
-    setMinimumSize(widgets::px(14000) - 100, widgets::px(6000));
+    setMinimumSize(widgets::px(14000), widgets::px(6000));
     subRefreshListe();
     cmdListe_Click(Alle);
 }
@@ -486,7 +487,7 @@ void frmMain::subSetAuktion(const tAuktion& a)
         m_dtp[i]->setEnabled(reached);
     }
     const QDateTime end = a.EndeDatum.isEmpty() ? QDateTime() : basic::dateFromText(a.EndeDatum.trimmed());
-    m_dtpEndeDatum->setDate(end.isValid() ? end.date() : today());
+    m_dtpEndeDatum->setDateTime(end.isValid() ? end : QDateTime(today(), QTime(0, 0)));
     field(QStringLiteral("txtMitteilung"))->setText(a.Mitteilungen);
     field(QStringLiteral("txtHinweise"))->setText(a.Hinweise);
     QString shipping = a.Versandinfos + a.Versandkosten;
@@ -504,7 +505,7 @@ void frmMain::subGetAuktion(tAuktion& a)
     a.Menge = field(QStringLiteral("txtMenge"))->text();
     a.Versandkosten = field(QStringLiteral("txtVersand"))->text();
     a.Betrag = field(QStringLiteral("txtBetrag"))->text();
-    a.EndeDatum = m_dtpEndeDatum->date().toString(QStringLiteral("dd.MM.yyyy"));
+    a.EndeDatum = m_dtpEndeDatum->dateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     a.Mitteilungen = field(QStringLiteral("txtMitteilung"))->text();
     a.Hinweise = field(QStringLiteral("txtHinweise"))->text();
     a.Versandinfos = field(QStringLiteral("txtVersandinfos"))->text();

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -101,7 +102,7 @@ private:
     QGroupBox* m_fraKunde;
     QGroupBox* m_fraAuktion;
     QComboBox* m_cboAuktion;
-    QDateEdit* m_dtpEndeDatum;
+    QDateTimeEdit* m_dtpEndeDatum;
     std::array<QCheckBox*, kStateCount> m_chk{};
     std::array<QDateEdit*, kStateCount> m_dtp{};
     QWidget* m_cmdEinlesen;
