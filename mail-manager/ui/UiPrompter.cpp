@@ -44,7 +44,7 @@ bool sendToLauncher(const QString& command)
     link.connectToLauncher(100);
     if (!link.isLinked())
         loop.exec();
-    return link.isLinked() && link.execute(command);
+    return link.isLinked() && link.executeAndWait(command, 2000);
 }
 
 } // namespace
