@@ -208,4 +208,17 @@ TEST_F(EinlesenTest, PurchaseTakeOverAsksForKnownItemNumbers)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen")), 1);
 }
 
+TEST_F(EinlesenTest, AddressRulesBeforeTheNameRulesSeeNoNames)
+{
+    suite.writeFile(QStringLiteral("bin/Postelo.ini"),
+                    "[Sofortkauf]\n#Käuferdaten1#=Adresse des Käufers:/Ende\nName:/=xxx/Name\n"
+                    "Mitgliedsname des Verkäufers:/=Lieferanten/ebayName\n"
+                    "Mitgliedsname des Käufers:/=Kunden/ebayName\nArtikelnummer:/=Auktionen/ArtikelNr\n");
+    felder() = FieldDefinitions();
+    subInitApp();
+    EXPECT_EQ(reader.cmdEinlesen(fixture("sofortkauf.txt")), Einlesen::Kind::None);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("Verkäufer- und Käufer-Name aus der Email")));
+}
+
 } // namespace
