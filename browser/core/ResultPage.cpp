@@ -119,7 +119,8 @@ ResultPage Read_Artikel(const QString& HTMLtext)
         if (const auto piece = mid(html, ps, b2 - ps))
             h = piece->toString();
     }
-    h.remove(QStringLiteral("</B>"));
+    // The engine writes tag names in lower case where the markup had capitals.
+    h.remove(QStringLiteral("</B>"), Qt::CaseInsensitive);
     page.header = QStringLiteral("Bezeichnung   (") + h + QLatin1Char(')');
 
     if (s.isEmpty())
