@@ -52,6 +52,10 @@ QByteArray answer(const QString& html);
 // the shared encrypted database opened through the program's own start.
 class BrowserFixture : public ::testing::Test
 {
+public:
+    // Runs the event loop until `done` holds or the bound passes.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -60,8 +64,6 @@ protected:
     // The rows of a statement as lists of column values.
     QList<QVariantList> rows(const QString& sql, const QVariantList& values = {});
     void exec(const QString& sql, const QVariantList& values = {});
-    // Runs the event loop until `done` holds or the bound passes.
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
     std::unique_ptr<velmora::test::TempSuite> suite;
     std::unique_ptr<velmora::test::FakeMarketplace> market;

@@ -122,7 +122,15 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The engine may still report while it goes; nothing of this window answers then.
+    m_closing = true;
+    m_timQuor->stop();
+    m_web->page()->disconnect(this);
+    delete m_web;
+    m_web = nullptr;
+}
 
 void frmMain::buildControls()
 {
@@ -155,6 +163,7 @@ void frmMain::buildControls()
     m_cmdpaste =
         styledButton(QStringLiteral("Beschreibung einfügen"), this, "cmdpaste", 7860, 1935);
     m_cmdpaste->hide();
+    m_cmdpaste->setEnabled(false);
 
     m_picartikel = new QLabel(this);
     m_picartikel->setObjectName(QStringLiteral("picartikel"));
@@ -280,7 +289,7 @@ void frmMain::buildControls()
     connect(page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
         m_cmdpaste->setEnabled(false);
-        setWebStatus(m_web->url().toString());
+        setWebStatus(m_web->page()->requestedUrl().toString());
     });
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int p) { progressChange(p, 100); });
@@ -503,6 +512,8 @@ void frmMain::statusChanged()
     if (m_bEinfuegemodus && text == kFertig) {
         m_web->page()->runJavaScript(kBodyScript, QWebEngineScript::ApplicationWorld,
                                      [this](const QVariant& body) {
+                                         if (m_closing)
+                                             return;
                                          m_cmdpaste->setEnabled(body.toString().contains(
                                              QStringLiteral("Artikelbeschreibung")));
                                      });
@@ -514,7 +525,9 @@ void frmMain::withSnapshot(std::function<void(const PageSnapshot&)> then)
     QWebEnginePage* page = m_web->page();
     PageSnapshot snap{page->url().toString(), page->title(), QString()};
     page->runJavaScript(kBodyScript, QWebEngineScript::ApplicationWorld,
-                        [snap, then = std::move(then)](const QVariant& body) mutable {
+                        [this, snap, then = std::move(then)](const QVariant& body) mutable {
+                            if (m_closing)
+                                return;
                             snap.body = body.toString();
                             then(snap);
                         });
@@ -747,6 +760,8 @@ void frmMain::cmdpaste_Click()
         QWebEnginePage* page = m_web->page();
         page->runJavaScript(
             kPasteScript, QWebEngineScript::ApplicationWorld, [this](const QVariant& result) {
+                if (m_closing)
+                    return;
                 const QString r = result.toString();
                 bool go = r == QLatin1String("ok");
                 if (!go) {

@@ -185,6 +185,7 @@ private:
     bool m_quitOnClose = false;
     bool m_skipLinkValue = false;
     bool m_inLayout = false;
+    bool m_closing = false;
 };
 
 } // namespace velmora::browser::ui
