@@ -535,10 +535,10 @@ void frmMain::withSnapshot(std::function<void(const PageSnapshot&)> then)
 
 // ---- page checks ----
 
-void frmMain::fillResultList(const ResultPage& page)
+void fillResultList(QTreeWidget* list, const ResultPage& page)
 {
-    m_list1->clear();
-    m_list1->headerItem()->setText(1, page.header);
+    list->clear();
+    list->headerItem()->setText(1, page.header);
     QList<QTreeWidgetItem*> items;
     items.reserve(page.rows.size());
     for (const ResultRow& r : page.rows) {
@@ -548,7 +548,12 @@ void frmMain::fillResultList(const ResultPage& page)
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
-    m_list1->addTopLevelItems(items);
+    list->addTopLevelItems(items);
+}
+
+void frmMain::fillResultList(const ResultPage& page)
+{
+    ui::fillResultList(m_list1, page);
 }
 
 void frmMain::setListButtonsEnabled()

@@ -28,6 +28,9 @@ namespace velmora::browser::ui {
 class Divider;
 class PasteSource;
 
+// Fills the result list with the rows of a page, in the page's order.
+void fillResultList(QTreeWidget* list, const ResultPage& page);
+
 // The questions and notices of the window; tests answer them.
 struct Prompts
 {
