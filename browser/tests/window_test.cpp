@@ -270,3 +270,31 @@ TEST_F(WindowTest, HistoryCommandsAndMinimumSize)
     window->resize(600, 400);
     EXPECT_EQ(window->frameGeometry().size(), QSize(850, 500));
 }
+
+// Pictures of the window for a person to look at: an item page captured for
+// the watcher, then a result page with its list shown. Runs only when
+// SURFANO_SHOT_DIR names a folder.
+TEST_F(WindowTest, Shots)
+{
+    const QString dir = qEnvironmentVariable("SURFANO_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "SURFANO_SHOT_DIR not set";
+    installTool("Lotrava");
+    installTool("Tikora");
+    market->setDefaultReply(itemPage(ItemPage()));
+    market->setReply("/suche", resultPage(numberedItems(50)));
+    open(url(itemPath(QStringLiteral("4711000001"))));
+    window->resize(1000, 720);
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000001"; }));
+    window->Auktioneinlesen(ZielTikora);
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQL:")); }));
+    QTest::qWait(300); // let the engine paint before the picture
+    window->grab().save(dir + QStringLiteral("/surfano_item.png"));
+    window->subShowHTML(url(QStringLiteral("/suche")));
+    ASSERT_TRUE(waitForCheck([&] { return window->resultList()->topLevelItemCount() == 50; }));
+    click("cmdsuchfenster");
+    for (int i : {1, 3, 4})
+        window->resultList()->topLevelItem(i)->setSelected(true);
+    QTest::qWait(300);
+    window->grab().save(dir + QStringLiteral("/surfano_results.png"));
+}
