@@ -3,9 +3,11 @@
 // parses and inserts of the same rows.
 #include "browser/core/ArticleCapture.h"
 #include "browser/core/BrowserData.h"
+#include "browser/core/ResultListModel.h"
 #include "browser/core/ResultPage.h"
 #include "browser/core/SurfanoSettings.h"
 #include "browser/ui/frmMain.h"
+#include "common/support/modHTML2Text.h"
 
 #include "common/db/Database.h"
 #include "common/db/modData.h"
@@ -17,7 +19,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QStringEncoder>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 using namespace velmora::browser;
@@ -62,14 +64,15 @@ BENCHMARK(BM_ScanPageText)->Unit(benchmark::kMillisecond);
 void BM_RecognizeAndBuildList(benchmark::State& state)
 {
     const QString& text = body();
-    QTreeWidget list;
-    list.setColumnCount(5);
+    ResultListModel model;
+    QTreeView list;
+    list.setModel(&model);
     for (auto _ : state) {
         if (isResultPage(text))
-            ui::fillResultList(&list, Read_Artikel(text));
-        benchmark::DoNotOptimize(list.topLevelItemCount());
+            model.setPage(Read_Artikel(text));
+        benchmark::DoNotOptimize(model.rowCount());
     }
-    if (list.topLevelItemCount() != 200)
+    if (model.rowCount() != 200)
         state.SkipWithError("wrong row count");
 }
 BENCHMARK(BM_RecognizeAndBuildList)->Unit(benchmark::kMillisecond);

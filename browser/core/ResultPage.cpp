@@ -32,11 +32,68 @@ std::optional<QStringView> mid(QStringView text, qsizetype start, qsizetype leng
     return text.mid(start - 1, length);
 }
 
+// The next "dSI(" at or after `from` (0-based), -1 when none: its "(" is
+// looked for first, which the vectorised character search finds quickly.
+qsizetype nextMarker(QStringView text, qsizetype from)
+{
+    const QStringView head = QStringView(kMarker).left(3);
+    for (qsizetype at = qMax<qsizetype>(from + 3, 3);;) {
+        const qsizetype paren = text.indexOf(QLatin1Char('('), at);
+        if (paren < 0)
+            return -1;
+        if (text.mid(paren - 3, 3) == head)
+            return paren - 3;
+        at = paren + 1;
+    }
+}
+
+// True when the decoding could change the text: a percent code, a reference,
+// an apostrophe, markup, a line break or a run of blanks.
+bool needsDecoding(QStringView t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        switch (t[i].unicode()) {
+        case u'%':
+        case u'&':
+        case u'\'':
+        case u'<':
+        case u'\r':
+        case u'\n':
+            return true;
+        case u' ':
+            if (i + 1 < t.size() && t[i + 1] == QLatin1Char(' '))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 QString decoded(QStringView field)
 {
     QString t = field.toString();
     t.remove(QLatin1Char('"'));
+    if (!needsDecoding(t))
+        return t;
     return support::HTMLDecode(t, support::HtmlDecodeVariant::Browser);
+}
+
+qint32 commasInFirstTwoQuoted(QStringView t)
+{
+    const qsizetype a1 = inStr(1, t, u"\"") + 1;
+    const qsizetype e1 = inStr(a1, t, u"\"");
+    const auto t1 = mid(t, a1, e1 - a1);
+    const qsizetype a2 = inStr(e1 + 1, t, u"\"") + 1;
+    const qsizetype e2 = inStr(a2, t, u"\"");
+    const auto t2 = mid(t, a2, e2 - a2);
+    qint32 n = 0;
+    if (t1)
+        n += qint32(t1->count(QLatin1Char(',')));
+    if (t2)
+        n += qint32(t2->count(QLatin1Char(',')));
+    return n;
 }
 
 QString unquoted(QStringView field)
@@ -65,19 +122,7 @@ QString checkitem(const QString& address, const QString& body)
 
 qint32 zaehlekomma(const QString& Text)
 {
-    const QStringView t(Text);
-    const qsizetype a1 = inStr(1, t, u"\"") + 1;
-    const qsizetype e1 = inStr(a1, t, u"\"");
-    const auto t1 = mid(t, a1, e1 - a1);
-    const qsizetype a2 = inStr(e1 + 1, t, u"\"") + 1;
-    const qsizetype e2 = inStr(a2, t, u"\"");
-    const auto t2 = mid(t, a2, e2 - a2);
-    qint32 n = 0;
-    if (t1)
-        n += qint32(t1->count(QLatin1Char(',')));
-    if (t2)
-        n += qint32(t2->count(QLatin1Char(',')));
-    return n;
+    return commasInFirstTwoQuoted(Text);
 }
 
 QString make_Preis(const QString& Text)
@@ -94,7 +139,7 @@ QString make_Preis(const QString& Text)
 
 bool isResultPage(const QString& body)
 {
-    return body.contains(kMarker);
+    return nextMarker(body, 0) >= 0;
 }
 
 ResultPage Read_Artikel(const QString& HTMLtext)
@@ -102,8 +147,13 @@ ResultPage Read_Artikel(const QString& HTMLtext)
     const QStringView html(HTMLtext);
     ResultPage page;
 
-    const qsizetype p1 = inStr(1, html, kMarker);
-    const qsizetype pl = html.lastIndexOf(kMarker) + 1;
+    // Every call from the first on, in one pass forward; the last one found is
+    // the last call of the page.
+    QList<qsizetype> calls;
+    for (qsizetype at = nextMarker(html, 0); at >= 0; at = nextMarker(html, at + 1))
+        calls.append(at);
+    const qsizetype p1 = calls.isEmpty() ? 0 : calls.first() + 1;
+    const qsizetype pl = calls.isEmpty() ? 0 : calls.last() + 1;
     const qsizetype pz = inStr(pl, html, u");");
     QStringView s;
     if (const auto piece = mid(html, p1, pz))
@@ -125,14 +175,18 @@ ResultPage Read_Artikel(const QString& HTMLtext)
 
     if (s.isEmpty())
         return page;
-    // Entry 0 is the text before the first call.
-    const QList<QStringView> entries = s.split(kMarker);
-    page.rows.reserve(entries.size() - 1);
-    for (qsizetype e = 1; e < entries.size(); ++e) {
-        const QStringView entry = entries[e];
+    // The text from the first call on is cut at every call; a call past the
+    // end of that text is no entry.
+    const qsizetype sEnd = p1 - 1 + s.size();
+    page.rows.reserve(calls.size());
+    for (qsizetype c = 0; c < calls.size() && calls[c] + 4 <= sEnd; ++c) {
+        const qsizetype from = calls[c] + 4;
+        const bool nextInside = c + 1 < calls.size() && calls[c + 1] + 4 <= sEnd;
+        const qsizetype to = nextInside ? calls[c + 1] : sEnd;
+        const QStringView entry = html.mid(from, to - from);
         const QList<QStringView> f = entry.split(QLatin1Char(','));
         const auto field = [&](qsizetype i) { return i < f.size() ? f[i] : QStringView(); };
-        const qint32 n = zaehlekomma(entry.toString());
+        const qint32 n = commasInFirstTwoQuoted(entry);
         ResultRow row;
         row.nr = field(15).toString();
         for (qint32 j = 0; j <= n; ++j)

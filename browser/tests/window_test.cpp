@@ -14,7 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -153,13 +154,13 @@ TEST_F(WindowTest, ResultPageFillsTheListShownByTheButton)
     installTool("Lotrava");
     market->setReply("/suche", resultPage(numberedItems(50)));
     open(url(QStringLiteral("/suche")));
-    ASSERT_TRUE(waitForCheck([&] { return window->resultList()->topLevelItemCount() == 50; }));
+    ASSERT_TRUE(waitForCheck([&] { return window->resultModel()->rowCount() == 50; }));
     EXPECT_FALSE(window->resultList()->isVisible());
     EXPECT_EQ(window->checks().sSuchseite(), url(QStringLiteral("/suche")));
-    EXPECT_EQ(window->resultList()->headerItem()->text(1),
+    EXPECT_EQ(window->resultModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Bezeichnung   (Seite 1 von 3 )"));
-    EXPECT_EQ(window->resultList()->topLevelItem(49)->text(0), QStringLiteral("4712000050"));
-    EXPECT_EQ(window->resultList()->topLevelItem(0)->text(2), QStringLiteral("12,50 EUR"));
+    EXPECT_EQ(window->resultModel()->row(49).nr, QStringLiteral("4712000050"));
+    EXPECT_EQ(window->resultModel()->row(0).price, QStringLiteral("12,50 EUR"));
     EXPECT_FALSE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
 
     click("cmdsuchfenster");
@@ -179,7 +180,9 @@ TEST_F(WindowTest, ResultPageFillsTheListShownByTheButton)
     exec(QStringLiteral("insert into TabAuktionenWatcher (Artikelnummer, StandardUser) values "
                         "('4712000002', 'hansi')"));
     for (int i : {0, 1, 2})
-        window->resultList()->topLevelItem(i)->setSelected(true);
+        window->resultList()->selectionModel()->select(
+            window->resultModel()->index(i, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window->cmdAuktion_Click();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], QStringLiteral("Es wurden in der Suchliste 3 Einträge markiert. Sollen "
@@ -291,10 +294,12 @@ TEST_F(WindowTest, Shots)
     QTest::qWait(300); // let the engine paint before the picture
     window->grab().save(dir + QStringLiteral("/surfano_item.png"));
     window->subShowHTML(url(QStringLiteral("/suche")));
-    ASSERT_TRUE(waitForCheck([&] { return window->resultList()->topLevelItemCount() == 50; }));
+    ASSERT_TRUE(waitForCheck([&] { return window->resultModel()->rowCount() == 50; }));
     click("cmdsuchfenster");
     for (int i : {1, 3, 4})
-        window->resultList()->topLevelItem(i)->setSelected(true);
+        window->resultList()->selectionModel()->select(
+            window->resultModel()->index(i, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::qWait(300);
     window->grab().save(dir + QStringLiteral("/surfano_results.png"));
 }

@@ -25,7 +25,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -209,21 +209,18 @@ void frmMain::buildControls()
     m_picDivider->setGeometry(widgets::twipsRect(240, 6180, 10080, 135));
     m_picDivider->hide();
 
-    m_list1 = new QTreeWidget(m_fraAnzeige);
+    m_resultModel = new ResultListModel(this);
+    m_list1 = new QTreeView(m_fraAnzeige);
     m_list1->setObjectName(QStringLiteral("list1"));
+    m_list1->setModel(m_resultModel);
     m_list1->setRootIsDecorated(false);
+    m_list1->setItemsExpandable(false);
     m_list1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list1->setUniformRowHeights(true);
-    m_list1->setColumnCount(5);
-    m_list1->setHeaderLabels({QStringLiteral("Artikel"), QStringLiteral("Bezeichnung"),
-                              QStringLiteral("Preis"), QStringLiteral("Gebote"),
-                              QStringLiteral("Zeit")});
     const int widths[] = {1440, 7441, 1440, 1000, 2140};
     for (int c = 0; c < 5; ++c)
-        m_list1->setColumnWidth(c, px(widths[c]));
-    m_list1->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    m_list1->headerItem()->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
-    m_list1->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        m_list1->header()->resizeSection(c, px(widths[c]));
     m_list1->setGeometry(widgets::twipsRect(180, 6360, 8895, 255));
     m_list1->hide();
 
@@ -263,9 +260,8 @@ void frmMain::buildControls()
     on(m_cmdpaste, &frmMain::cmdpaste_Click);
     connect(m_lstAuktion, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstAuktion_Click(m_lstAuktion->row(item)); });
-    connect(m_list1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        list1_ItemClick(m_list1->indexOfTopLevelItem(item));
-    });
+    connect(m_list1, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { list1_ItemClick(index.row()); });
     connect(m_picDivider, &Divider::released, this, [this](int y) { dividerReleased(tw(y)); });
     connect(m_icbDatei->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         errors::guard([&] {
@@ -535,25 +531,9 @@ void frmMain::withSnapshot(std::function<void(const PageSnapshot&)> then)
 
 // ---- page checks ----
 
-void fillResultList(QTreeWidget* list, const ResultPage& page)
-{
-    list->clear();
-    list->headerItem()->setText(1, page.header);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(page.rows.size());
-    for (const ResultRow& r : page.rows) {
-        auto* item = new QTreeWidgetItem({r.nr, r.title, r.price, r.bids, r.time});
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
-        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    list->addTopLevelItems(items);
-}
-
 void frmMain::fillResultList(const ResultPage& page)
 {
-    ui::fillResultList(m_list1, page);
+    m_resultModel->setPage(page);
 }
 
 void frmMain::setListButtonsEnabled()
@@ -608,7 +588,7 @@ void frmMain::cmdsuchfenster_Click()
                 m_list1->show();
                 runLayout();
             };
-            if (m_list1->topLevelItemCount() == 0) {
+            if (m_resultModel->rowCount() == 0) {
                 withSnapshot([this, show](const PageSnapshot& page) {
                     errors::guard([&] { m_checks.makesuchfenster(page); });
                     show();
@@ -639,10 +619,9 @@ void frmMain::list1_ItemClick(int row)
 {
     errors::guard([&] {
         VELMORA_PROC(kModule, "Private Sub list1_ItemClick(ByVal Item As MSComctlLib.ListItem)");
-        QTreeWidgetItem* item = m_list1->topLevelItem(row);
-        if (!item)
+        if (row < 0 || row >= m_resultModel->rowCount())
             return;
-        m_web->setUrl(QUrl(itemAddress(settings().sArtikelURL, item->text(0))));
+        m_web->setUrl(QUrl(itemAddress(settings().sArtikelURL, m_resultModel->row(row).nr)));
     });
 }
 
@@ -656,8 +635,8 @@ void frmMain::Auktioneinlesen(qint32 lZiel)
 qint32 frmMain::checkmehrfachauswahl() const
 {
     qint32 n = 0;
-    for (int i = 0; i < m_list1->topLevelItemCount(); ++i)
-        if (m_list1->topLevelItem(i)->isSelected())
+    for (int i = 0; i < m_resultModel->rowCount(); ++i)
+        if (m_list1->selectionModel()->isRowSelected(i))
             ++n;
     return n;
 }
@@ -665,12 +644,12 @@ qint32 frmMain::checkmehrfachauswahl() const
 qint32 frmMain::Alleeinlesen()
 {
     qint32 n = 0;
-    for (int i = 0; i < m_list1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_list1->topLevelItem(i);
-        if (!item->isSelected())
+    for (int i = 0; i < m_resultModel->rowCount(); ++i) {
+        if (!m_list1->selectionModel()->isRowSelected(i))
             continue;
         bool saved = false;
-        errors::guard([&] { saved = m_data.save_EigenAuktionen(item->text(0)); });
+        const QString nr = m_resultModel->row(i).nr;
+        errors::guard([&] { saved = m_data.save_EigenAuktionen(nr); });
         if (saved)
             ++n;
     }
@@ -842,7 +821,7 @@ void frmMain::runLayout()
     place(m_lstAuktion, QRect(r.targets.left(), tw(m_cmdAuktion->y() + m_cmdAuktion->height()),
                               r.targets.width(), tw(m_lstAuktion->height())));
     if (r.titleColumnWidth >= 0)
-        m_list1->setColumnWidth(1, px(r.titleColumnWidth));
+        m_list1->header()->resizeSection(1, px(r.titleColumnWidth));
     m_inLayout = false;
 }
 

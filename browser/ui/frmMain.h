@@ -3,6 +3,7 @@
 #include "browser/core/ArticleCapture.h"
 #include "browser/core/BrowserData.h"
 #include "browser/core/PageChecks.h"
+#include "browser/core/ResultListModel.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -15,7 +16,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 class QWebChannel;
 class QWebEngineView;
 
@@ -27,9 +28,6 @@ namespace velmora::browser::ui {
 
 class Divider;
 class PasteSource;
-
-// Fills the result list with the rows of a page, in the page's order.
-void fillResultList(QTreeWidget* list, const ResultPage& page);
 
 // The questions and notices of the window; tests answer them.
 struct Prompts
@@ -80,7 +78,8 @@ public:
     // For the tests and the program's own checks.
     QWebEngineView* webView() const { return m_web; }
     QComboBox* addressBox() const { return m_icbDatei; }
-    QTreeWidget* resultList() const { return m_list1; }
+    QTreeView* resultList() const { return m_list1; }
+    ResultListModel* resultModel() const { return m_resultModel; }
     QListWidget* targetList() const { return m_lstAuktion; }
     QWidget* button(const QString& name) const;
     QWidget* storedMark() const;
@@ -166,7 +165,8 @@ private:
     QComboBox* m_icbDatei = nullptr;
     QWebEngineView* m_web = nullptr;
     Divider* m_picDivider = nullptr;
-    QTreeWidget* m_list1 = nullptr;
+    QTreeView* m_list1 = nullptr;
+    ResultListModel* m_resultModel = nullptr;
     QLabel* m_labWebStatus = nullptr;
     QProgressBar* m_prbStatus = nullptr;
     QTimer* m_timer1 = nullptr;
