@@ -274,6 +274,20 @@ TEST_F(WindowTest, HistoryCommandsAndMinimumSize)
     EXPECT_EQ(window->frameGeometry().size(), QSize(850, 500));
 }
 
+TEST_F(WindowTest, PageAskingForANewWindowOpensItHere)
+{
+    market->setReply("/start", answer(QStringLiteral(
+                                   "<html><head><title>Start</title></head><body><a id=\"n\" "
+                                   "href=\"/neu\" target=\"_blank\">neu</a></body></html>")));
+    market->setReply("/neu", answer(QStringLiteral(
+                                 "<html><head><title>Neu</title></head><body>x</body></html>")));
+    open(url(QStringLiteral("/start")));
+    ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Start"); }));
+    window->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('n').click()"));
+    ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Neu"); }));
+    EXPECT_EQ(window->history().value(0), url(QStringLiteral("/neu")));
+}
+
 // Pictures of the window for a person to look at: an item page captured for
 // the watcher, then a result page with its list shown. Runs only when
 // SURFANO_SHOT_DIR names a folder.

@@ -16,4 +16,10 @@ void Divider::mouseReleaseEvent(QMouseEvent* event)
     emit released(qRound(event->position().y()));
 }
 
+QWebEngineView* BrowserView::createWindow(QWebEnginePage::WebWindowType type)
+{
+    Q_UNUSED(type);
+    return this;
+}
+
 } // namespace velmora::browser::ui

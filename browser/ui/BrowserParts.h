@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QWebEngineView>
 #include <QWidget>
 
 // Small parts of the browser window.
@@ -21,6 +22,18 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The page view: a link or script that asks for a new window opens its page
+// here, so that the page checks and the hand-over see it.
+class BrowserView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    using QWebEngineView::QWebEngineView;
+
+protected:
+    QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
 };
 
 // The stored description, handed to the page as data over the web channel.

@@ -191,7 +191,7 @@ void frmMain::buildControls()
     m_icbDatei->setInsertPolicy(QComboBox::NoInsert);
     m_icbDatei->setGeometry(widgets::twipsRect(240, 360, 3975, 330));
 
-    m_web = new QWebEngineView(m_fraAnzeige);
+    m_web = new BrowserView(m_fraAnzeige);
     m_web->setObjectName(QStringLiteral("WebBrowser"));
     m_web->setGeometry(widgets::twipsRect(240, 840, 3975, 4575));
 
