@@ -6,6 +6,9 @@
 #include "controls/button/ZuvaroButtons.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/registry/Registry.h"
+#include "common/db/modData.h"
+
+#include <QFile>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -298,7 +301,9 @@ TEST_F(WindowTest, Shots)
         GTEST_SKIP() << "SURFANO_SHOT_DIR not set";
     installTool("Lotrava");
     installTool("Tikora");
-    market->setDefaultReply(itemPage(ItemPage()));
+    ItemPage shown;
+    shown.end = QStringLiteral("24.12.26 18:30:00 MEZ");
+    market->setDefaultReply(itemPage(shown));
     market->setReply("/suche", resultPage(numberedItems(50)));
     open(url(itemPath(QStringLiteral("4711000001"))));
     window->resize(1000, 720);
@@ -307,6 +312,10 @@ TEST_F(WindowTest, Shots)
     ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQL:")); }));
     QTest::qWait(300); // let the engine paint before the picture
     window->grab().save(dir + QStringLiteral("/surfano_item.png"));
+    // The database with the captured auction, for the watcher and the clock to show.
+    QFile::remove(dir + QStringLiteral("/velmora.mdb"));
+    velmora::db::sharedConnection()->exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+    QFile::copy(suite->binDir() + QStringLiteral("/velmora.mdb"), dir + QStringLiteral("/velmora.mdb"));
     window->subShowHTML(url(QStringLiteral("/suche")));
     ASSERT_TRUE(waitForCheck([&] { return window->resultModel()->rowCount() == 50; }));
     click("cmdsuchfenster");

@@ -303,8 +303,7 @@ void frmMain::Form_Load()
 {
     m_lLogoSchritt = 1;
     makeconnection();
-    // The database: the program has opened it before the window was made.
-    fnGetPfadeFaktorFromINI();
+    // The settings were read and the database opened by the start, before the window.
     const Settings& s = settings();
     m_cmdEbay->setProperty("Caption", s.sPlattform);
     if (m_cmdEbay->metaObject()->indexOfProperty("Caption") < 0)
