@@ -267,7 +267,10 @@ TEST_F(WindowTest, HistoryCommandsAndMinimumSize)
     ASSERT_TRUE(waitUntil([&] {
         return window->history().value(0) == url(QStringLiteral("/a")) &&
                window->windowTitle() == QStringLiteral("Browser: Seite");
-    }));
+    })) << window->history().join(QLatin1Char(' ')).toStdString() << " | "
+        << window->windowTitle().toStdString() << " | "
+        << window->webView()->url().toString().toStdString() << " | "
+        << market->requests().size();
     EXPECT_EQ(window->history().size(), 2);
     EXPECT_EQ(window->addressBox()->count(), 2);
 

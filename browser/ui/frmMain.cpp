@@ -428,6 +428,7 @@ void frmMain::titleChanged(const QString& title)
     errors::guard([&] {
         VELMORA_PROC(kModule, "Private Sub WebBrowser_TitleChange(ByVal Text As String)");
         const QString a = m_web->url().toString();
+        m_titledAddress = a;
         if (updateHistory(m_history, a))
             showHistory();
         m_picartikel->hide();
@@ -477,6 +478,9 @@ void frmMain::loadFinished(bool ok)
 {
     Q_UNUSED(ok);
     m_loading = false;
+    // The engine reports no title change when a page has its predecessor's title.
+    if (m_web->url().toString() != m_titledAddress)
+        titleChanged(m_web->page()->title());
     progressChange(-1, 0);
     // The completed-document check; the "Fertig" that follows skips once.
     m_checks.beginDocumentComplete();

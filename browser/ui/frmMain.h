@@ -189,6 +189,7 @@ private:
     bool m_skipLinkValue = false;
     bool m_inLayout = false;
     bool m_closing = false;
+    QString m_titledAddress; // the address of the last title change
 };
 
 } // namespace velmora::browser::ui
