@@ -7,6 +7,7 @@
 #include "platform/dde/DdeServer.h"
 #include "platform/registry/Registry.h"
 #include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QFile>
 
@@ -278,6 +279,33 @@ TEST_F(WindowTest, HistoryCommandsAndMinimumSize)
         << window->statusLabel()->text().toStdString();
     window->resize(600, 400);
     EXPECT_EQ(window->frameGeometry().size(), QSize(850, 500));
+}
+
+TEST_F(WindowTest, PastingWithoutTheFieldGoesToTheReporter)
+{
+    suite->writeFile(QStringLiteral("bin/Zwischenablage.txt"), "Text");
+    market->setReply("/sell", answer(QStringLiteral(
+                                  "<html><head><title>Verkaufen</title><script>function "
+                                  "BuildRTEUI() { window.built = 1; }</script></head><body><form>"
+                                  "</form><p>Artikelbeschreibung</p></body></html>")));
+    QStringList reported;
+    const auto old = velmora::errors::setPrompt([&](const velmora::errors::ErrorInfo& e) {
+        reported << e.procedure;
+        return short(velmora::errors::Leave);
+    });
+    open(QStringLiteral("xHTMLx"));
+    settings().sVerkaufURL = url(QStringLiteral("/sell"));
+    ASSERT_TRUE(waitUntil([&] {
+        return window->pasteMode() && window->button(QStringLiteral("cmdpaste"))->isEnabled();
+    }));
+    bool done = false;
+    QObject::connect(window.get(), &frmMain::pasteDone, [&](bool) { done = true; });
+    window->cmdpaste_Click();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    velmora::errors::setPrompt(old);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("cmdpaste_Click")});
+    EXPECT_EQ(evaluate(window->webView()->page(), QStringLiteral("typeof window.built")).toString(),
+              QStringLiteral("undefined"));
 }
 
 TEST_F(WindowTest, PageAskingForANewWindowOpensItHere)
