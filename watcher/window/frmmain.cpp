@@ -252,6 +252,7 @@ void frmmain::Form_Load()
     v.lLetzteZeile = 100;
     v.lErsteZeile = 1;
     v.sSortierung = QStringLiteral(" order by Endet asc");
+    m_colKategorien = Read_Kategorien();
     VELMORA_LINE;
     labClick2_Click(0);
     makeconnection();

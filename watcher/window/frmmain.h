@@ -3,6 +3,7 @@
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/ListWindow.h"
+#include "watcher/core/WatcherDb.h"
 #include "watcher/loader/frmquellin.h"
 #include "watcher/window/GridRow.h"
 
@@ -276,6 +277,8 @@ private:
     long m_popupSeller = 0;
     // A reload asked for while busy: the seller row to load (0 the one loaded last).
     std::optional<long> m_pendingReload;
+    // The main categories for the search dialog, read at load.
+    QList<CategoryEntry> m_colKategorien;
     // Category names looked up since the list was last read.
     QHash<long, QString> m_categoryNames;
     // Auctions queued to be read in again, by item number, with their stored row.

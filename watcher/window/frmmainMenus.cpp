@@ -249,7 +249,7 @@ void frmmain::runCommand(const QString& key, bool fromPopup)
         ui::frmartikelinput d(m_quellin, this);
         openDialog(d);
     } else if (is("keySuche")) {
-        ui::frmsuche d(Read_Kategorien(), this);
+        ui::frmsuche d(m_colKategorien, this);
         openDialog(d);
     } else if (is("keySucheUser")) {
         ui::frmVerkaufinput d(this);
