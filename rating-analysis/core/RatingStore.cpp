@@ -24,13 +24,15 @@ QString tableName(RatingTable table)
 // The rating's time to the minute, in the stored form; throws 13 for no date.
 QString storedMinute(const QString& Datum)
 {
-    QDateTime when = errors::converted([&] {
-        const QDateTime d = basic::dateFromText(Datum);
+    const QDateTime when = errors::converted([&] {
+        // Made at the minute at once: each local date costs a time zone look-up.
+        const auto w = basic::wallClockFromText(Datum);
+        const QDateTime d = w ? QDateTime(w->date, QTime(w->time.hour(), w->time.minute()))
+                              : QDateTime();
         if (!d.isValid())
             basic::failTypeMismatch();
         return d;
     });
-    when.setTime(QTime(when.time().hour(), when.time().minute()));
     return db::dateText(when);
 }
 
