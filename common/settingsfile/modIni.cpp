@@ -153,10 +153,7 @@ std::optional<QStringList> modIni::funIni_GetAllKeys(const QString& sIniDatei,
                            "As Collection");
     Q_UNUSED(bCrypted);
     return run(std::optional<QStringList>(), [&]() -> std::optional<QStringList> {
-        const IniFile ini = IniFile::load(sIniDatei);
-        QStringList lines;
-        for (const QString& key : ini.keys(sSection))
-            lines << key + QLatin1Char('=') + ini.value(sSection, key).value_or(QString());
+        const QStringList lines = IniFile::load(sIniDatei).entryLines(sSection);
         if (lines.isEmpty())
             return std::nullopt;
         return lines;
