@@ -1,12 +1,13 @@
 #include "common/data/MorbekuData.h"
 
 #include "common/data/CenterMessages.h"
-#include "common/db/Database.h"
-#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/Reported.h"
+#include "common/data/WatcherTable.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 QStringList read_AllMorbeku(db::Database& db)
 {
@@ -62,10 +63,7 @@ bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
     if (exist_Watcher(db, Artikelnummer))
         return true;
     try {
-        auto insert = db.prepare(QStringLiteral(
-            "INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) VALUES (?, ?, ?)"));
-        insert.bind(1, Artikelnummer).bind(2, QStringLiteral("1")).bind(3, globals().sStandardUser);
-        insert.exec();
+        insertOwnItem(db, globals().sStandardUser, Artikelnummer, QStringLiteral("1"));
         return true;
     } catch (...) {
         return false;
@@ -86,4 +84,4 @@ void checkMorbeku(const QStringList& bidderList, const QString& Bieter, const QS
     }
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -2,7 +2,7 @@
 
 #include "common/data/WatcherTable.h"
 
-namespace velmora::launcher::rowvalues {
+namespace velmora::data::rowvalues {
 
 namespace {
 
@@ -86,4 +86,4 @@ QString minutesText(const QDateTime& value)
     return db::dateText(v);
 }
 
-} // namespace velmora::launcher::rowvalues
+} // namespace velmora::data::rowvalues

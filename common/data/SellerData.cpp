@@ -4,7 +4,7 @@
 #include "common/data/Globals.h"
 #include "common/data/Reported.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool replaceSellerArtikel(db::Database& db, const QString& Seller, const QString
     });
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

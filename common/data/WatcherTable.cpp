@@ -11,7 +11,7 @@
 #include "common/support/modHTML2Text.h"
 #include <cmath>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 using records::cAuktion;
 namespace rv = rowvalues;
@@ -137,32 +137,46 @@ bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
     return Update ? updateAuction(tempauktion) : insertAuction(tempauktion);
 }
 
-bool WatcherTable::updateAuction(cAuktion& a)
+void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
+                      const WatcherRowUpdate& row)
 {
-    db::Statement st = connection().prepare(QStringLiteral(
+    db::Statement st = db.prepare(QStringLiteral(
         "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
         "lBewertungK = ?, Menge = ?, Endet = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
         "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "
         "where StandardUser = ? and Artikelnummer = ?"));
-    // One getter after the other in this order: the bid mark is taken before
-    // the icon rule may set it, so the row gets it with the next save.
-    st.bind(1, a.sPreis());
-    st.bind(2, support::HTMLDecode(a.sHöchstbieter()));
-    st.bind(3, a.sSofortkaufen());
-    st.bind(4, a.lBewertungK());
-    st.bind(5, a.sMenge());
-    st.bind(6, rv::secondsText(a.dEndet()));
-    st.bind(7, a.bEigene());
-    st.bind(8, a.bGeboten());
-    st.bind(9, a.bNeu());
-    st.bind(10, a.bchecked());
-    st.bind(11, a.lIcon());
-    st.bind(12, rv::secondsText(a.dLetzteAktu()));
-    st.bind(13, a.bEbaycancel());
-    st.bind(14, a.lGebote());
-    st.bind(15, globals().sStandardUser);
-    st.bind(16, a.sArtikelnummer());
+    st.bind(1, row.Preis);
+    st.bind(2, support::HTMLDecode(row.Hoechstbieter));
+    st.bind(3, row.Sofortkaufen);
+    st.bind(4, row.lBewertungK);
+    st.bind(5, row.Menge);
+    st.bind(6, row.Endet);
+    st.bind(7, row.FlagEigene);
+    st.bind(8, row.FlagGeboten);
+    st.bind(9, row.bneu);
+    st.bind(10, row.bchecked);
+    st.bind(11, row.lIcon);
+    st.bind(12, row.letzteAktu);
+    st.bind(13, row.bebaycancel);
+    st.bind(14, row.Gebote);
+    st.bind(15, member);
+    st.bind(16, Artikelnummer);
     st.exec();
+}
+
+void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,
+                   const QString& Eigene)
+{
+    db::Statement st = db.prepare(QStringLiteral(
+        "insert into TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) values (?, ?, ?)"));
+    st.bind(1, Artikelnummer).bind(2, Eigene).bind(3, member);
+    st.exec();
+}
+
+bool WatcherTable::updateAuction(cAuktion& a)
+{
+    const WatcherRowUpdate row = watcherRowUpdate(a);
+    updateWatcherRow(connection(), globals().sStandardUser, a.sArtikelnummer(), row);
     return true;
 }
 
@@ -234,4 +248,4 @@ bool WatcherTable::save_setEndet(const QString& Artikelnummer)
     return true;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

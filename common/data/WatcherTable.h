@@ -2,6 +2,7 @@
 
 #include "common/records/cAuktion.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace velmora::db {
 class Database;
 }
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // Records are shared: the check's queue and the module's last list hold the
 // same objects.
@@ -69,6 +70,46 @@ private:
     AuctionList m_colAuktionen;
 };
 
+// What an update of a watched auction writes into its member's rows.
+struct WatcherRowUpdate
+{
+    QString Preis;
+    QString Hoechstbieter;
+    QString Sofortkaufen;
+    qint64 lBewertungK = 0;
+    QString Menge;
+    QDateTime Endet;
+    bool FlagEigene = false;
+    bool FlagGeboten = false;
+    bool bneu = false;
+    bool bchecked = false;
+    qint64 lIcon = 0;
+    QDateTime letzteAktu;
+    bool bebaycancel = false;
+    qint64 Gebote = 0;
+};
+
+// Takes the values through the record's getters one after the other in this
+// order: the bid mark is read before the icon rule may set it, so the row gets
+// it with the next save. Works for every program's auction record.
+template <class Record> WatcherRowUpdate watcherRowUpdate(Record& a)
+{
+    return WatcherRowUpdate{a.sPreis(),      a.sHöchstbieter(), a.sSofortkaufen(), a.lBewertungK(),
+                            a.sMenge(),      a.dEndet(),        a.bEigene(),       a.bGeboten(),
+                            a.bNeu(),        a.bchecked(),      a.lIcon(),         a.dLetzteAktu(),
+                            a.bEbaycancel(), a.lGebote()};
+}
+
+// Writes the update to every row of `member` with the item number; the high
+// bidder is stored decoded. Throws when the database fails.
+void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
+                      const WatcherRowUpdate& row);
+
+// Queues an item for the watcher's own-item list with the given Eigene mark.
+// Throws when the database fails.
+void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,
+                   const QString& Eigene);
+
 // The given connection, else the shared one; with `openIfMissing` a missing
 // shared connection is opened first. Throws when there is none.
 db::Database& connectionOf(db::Database* given, bool openIfMissing);
@@ -77,4 +118,4 @@ db::Database& connectionOf(db::Database* given, bool openIfMissing);
 // too large is reported, and going on gives 0.
 long funcCheckNullLng(const QVariant& vWert);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

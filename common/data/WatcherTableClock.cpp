@@ -7,7 +7,7 @@
 #include "common/support/modHTML2Text.h"
 
 // The countdown clock's reads and writes of the watcher table.
-namespace velmora::launcher {
+namespace velmora::data {
 
 using records::cAuktion;
 namespace rv = rowvalues;
@@ -89,4 +89,4 @@ void deleteArtikelnummerMorbeku(db::Database& db, const QString& Artikelnummer)
     });
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -119,7 +119,7 @@ void frmquellin::clsQuellinBewertungen_Auktionsdaten(
         a.setbBeendet(true);
     a.setdLetzteAktu(now);
 
-    launcher::WatcherTable watcher;
+    data::WatcherTable watcher;
     m_view.setProgressValue(3);
     VELMORA_LINE;
     const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
@@ -127,9 +127,9 @@ void frmquellin::clsQuellinBewertungen_Auktionsdaten(
     if (a.bBeendet())
         watcher.save_bBeendet(a.sArtikelnummer());
     if (stored)
-        launcher::deleteArtikelnummerMorbeku(launcher::connectionOf(nullptr, true),
+        data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true),
                                             m_sLadeArtikelnummer);
-    launcher::ReminderTable().checkTikoraData();
+    data::ReminderTable().checkTikoraData();
 }
 
 void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)

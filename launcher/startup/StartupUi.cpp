@@ -19,6 +19,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 StartupUi::StartupUi()
 {
     setCheckLogMessage([](const QString& text) {

@@ -17,6 +17,7 @@
 #include <csignal>
 
 using namespace velmora;
+using namespace velmora::data;
 using namespace velmora::launcher;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListWindow.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
@@ -96,10 +97,10 @@ void frmquellin::ReadAktAuktion(const std::vector<AuktionPtr>& tempcol)
     list.makeItalic(m_lAktID, true);
     m_bAktualisierung = true;
     VELMORA_LINE;
-    list.setProgressVisible(true);
-    list.setProgressMax(int(m_colAktu.size()));
+    listModel().setProgressVisible(true);
+    listModel().setProgressMax(int(m_colAktu.size()));
     m_lIndex = 1;
-    list.setProgressValue(1);
+    listModel().setProgressValue(1);
     list.setInfoCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(long(m_colAktu.size())));
     m_sAktNummer = m_tempauktion->sArtikelnummer();
@@ -118,11 +119,11 @@ void frmquellin::ReadnewAuktion(const std::vector<qint64>& tempcol)
     m_colNeu.clear();
     for (const qint64 n : tempcol)
         m_colNeu.append(QString::number(n));
-    list.setProgressMax(int(m_colNeu.size()));
-    list.setProgressVisible(true);
+    listModel().setProgressMax(int(m_colNeu.size()));
+    listModel().setProgressVisible(true);
     m_bAktualisierung = false;
     m_lIndex = 1;
-    list.setProgressValue(1);
+    listModel().setProgressValue(1);
     list.setInfoCaption(QStringLiteral("Info: Neue Auktionen werden eingelesen ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(long(m_colNeu.size())));
     VELMORA_LINE;
@@ -404,7 +405,7 @@ void frmquellin::completeNewItems()
         return;
     }
     const long count = long(m_colNeu.size());
-    list.setProgressValue(int(m_lIndex));
+    listModel().setProgressValue(int(m_lIndex));
     list.setInfoCaption(QStringLiteral("Neue Auktionen werden eingelesen ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(count));
     if (count <= 1 || m_lIndex == count) {
@@ -437,12 +438,12 @@ void frmquellin::completeRefresh()
         return;
     }
     // From the second completion on, the run follows the marks as they are now.
-    if (list.progressValue() < m_lIndex) {
+    if (listModel().progressValue() < m_lIndex) {
         m_colAktu = list.colMarkiert();
-        list.setProgressMax(int(m_colAktu.size()));
+        listModel().setProgressMax(int(m_colAktu.size()));
     }
     const long count = long(m_colAktu.size());
-    list.setProgressValue(int(m_lIndex));
+    listModel().setProgressValue(int(m_lIndex));
     list.setInfoCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(count));
     if (count <= 1) {

@@ -29,7 +29,7 @@ private:
 };
 
 // Records every notice posted while it lives.
-class RecordingPoster : public launcher::CenterMessages
+class RecordingPoster : public data::CenterMessages
 {
 public:
     struct Notice
@@ -39,8 +39,8 @@ public:
         QString text2;
         QString text3;
     };
-    RecordingPoster() { launcher::setCenterMessages(this); }
-    ~RecordingPoster() override { launcher::setCenterMessages(nullptr); }
+    RecordingPoster() { data::setCenterMessages(this); }
+    ~RecordingPoster() override { data::setCenterMessages(nullptr); }
     void AddCenterMessage(const QString& Text, long Kind, const QString& Text2,
                           const QString& Text3) override
     {
