@@ -12,6 +12,7 @@
 #include "watcher/loader/PictureDownload.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/records/PageValues.h"
 #include "marketplace-access/clsEbay.h"
 #include "platform/Clock.h"
 
@@ -218,27 +219,10 @@ void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
             return;
         ListWindow& list = theListWindow();
         cAuktion& a = *m_tempauktion;
-        // Both sides of the comparison read through the record's own rules.
-        const QString oldPreis = a.sPreis();
-        const long oldGebote = a.lGebote();
-        const QString oldBieter = a.sHöchstbieter();
-        const QString oldMenge = a.sMenge();
-        VELMORA_LINE;
-        a.setsPreis(Preis);
-        a.setlGebote(Gebote);
-        a.setsHöchstbieter(Hoechstbieter);
-        a.setlBewertungK(lBewertungKaeu);
-        a.setsSofortkaufen(sofortkaufen);
-        a.setsMenge(verfuegbar);
-        a.setbBeendet(beendet);
         const QDateTime t = now();
-        if (beendet && a.dEndet() > t)
-            a.setdEndet(t);
-        if (a.dEndet() < t)
-            a.setbBeendet(true);
         VELMORA_LINE;
-        bool neu = oldPreis != a.sPreis() || oldGebote != a.lGebote() ||
-                   oldBieter != a.sHöchstbieter() || oldMenge != a.sMenge();
+        bool neu = records::applyPageValues(a, Preis, Gebote, Hoechstbieter, lBewertungKaeu,
+                                            sofortkaufen, verfuegbar, beendet, t);
         const long row = rowOf(a);
         if (a.bBeendet()) {
             VELMORA_LINE;
