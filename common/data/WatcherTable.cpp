@@ -180,36 +180,53 @@ bool WatcherTable::updateAuction(cAuktion& a)
     return true;
 }
 
-bool WatcherTable::insertAuction(cAuktion& a)
+void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowInsert& row)
 {
-    db::Statement st = connection().prepare(QStringLiteral(
+    const QString columns = QStringLiteral(
         "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
         "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
         "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
-        "bRedlist, lIcon, bchecked) values "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1)"));
-    st.bind(1, a.sArtikelnummer());
-    st.bind(2, support::HTMLDecode(a.sBezeichnung()));
-    st.bind(3, a.sPreis());
-    st.bind(4, rv::secondsText(a.dEndet()));
-    st.bind(5, support::HTMLDecode(a.sHöchstbieter()));
-    st.bind(6, a.sSofortkaufen());
-    st.bind(7, a.sMenge());
-    st.bind(8, a.sBild());
-    st.bind(9, a.bEigene());
-    st.bind(10, a.bGeboten());
-    st.bind(11, a.lGebote());
-    st.bind(12, support::HTMLDecode(a.sverkauf()));
-    st.bind(13, globals().sStandardUser);
-    st.bind(14, a.lCat0());
-    st.bind(15, a.lCat1());
-    st.bind(16, a.lCat2());
-    st.bind(17, a.lCat3());
-    st.bind(18, a.lCat4());
-    st.bind(19, a.lBewertungV());
-    st.bind(20, a.lBewertungK());
-    st.bind(21, a.lIcon());
+        "bRedlist, lIcon, bchecked");
+    const QString values = QStringLiteral(
+        ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1");
+    const QString sql =
+        row.marks
+            ? QString(columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") +
+                      values + QStringLiteral(", ?, 0, ?, ?)"))
+            : QString(columns + values + QStringLiteral(")"));
+    db::Statement st = db.prepare(sql);
+    st.bind(1, row.Artikelnummer);
+    st.bind(2, support::HTMLDecode(row.Bezeichnung));
+    st.bind(3, row.Preis);
+    st.bind(4, row.Endet);
+    st.bind(5, support::HTMLDecode(row.Hoechstbieter));
+    st.bind(6, row.Sofortkaufen);
+    st.bind(7, row.Menge);
+    st.bind(8, row.Bild);
+    st.bind(9, row.FlagEigene);
+    st.bind(10, row.FlagGeboten);
+    st.bind(11, row.Gebote);
+    st.bind(12, support::HTMLDecode(row.Verkauf));
+    st.bind(13, member);
+    st.bind(14, row.cat0);
+    st.bind(15, row.Cat1);
+    st.bind(16, row.cat2);
+    st.bind(17, row.Cat3);
+    st.bind(18, row.Cat4);
+    st.bind(19, row.lBewertungV);
+    st.bind(20, row.lBewertungK);
+    st.bind(21, row.lIcon);
+    if (row.marks) {
+        st.bind(22, row.letzteAktu);
+        st.bind(23, row.marks->bKalender);
+        st.bind(24, row.marks->bTikora);
+    }
     st.exec();
+}
+
+bool WatcherTable::insertAuction(cAuktion& a)
+{
+    insertWatcherRow(connection(), globals().sStandardUser, watcherRowInsert(a));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace velmora::db {
 class Database;
@@ -99,6 +100,51 @@ template <class Record> WatcherRowUpdate watcherRowUpdate(Record& a)
                             a.bNeu(),        a.bchecked(),      a.lIcon(),         a.dLetzteAktu(),
                             a.bEbaycancel(), a.lGebote()};
 }
+
+// What a new row of a watched auction holds beside its member; bneu is set,
+// bBeendet and bRedlist are not, bchecked is set.
+struct WatcherRowInsert
+{
+    QString Artikelnummer;
+    QString Bezeichnung;
+    QString Preis;
+    QDateTime Endet;
+    QString Hoechstbieter;
+    QString Sofortkaufen;
+    QString Menge;
+    QString Bild;
+    bool FlagEigene = false;
+    bool FlagGeboten = false;
+    qint64 Gebote = 0;
+    QString Verkauf;
+    qint64 cat0 = 0, Cat1 = 0, cat2 = 0, Cat3 = 0, Cat4 = 0;
+    qint64 lBewertungV = 0;
+    qint64 lBewertungK = 0;
+    qint64 lIcon = 0;
+    QDateTime letzteAktu;
+    // The programs that keep them write these too (bebaycancel then unset).
+    struct ToolMarks
+    {
+        bool bKalender = false;
+        bool bTikora = false;
+    };
+    std::optional<ToolMarks> marks;
+};
+
+// Takes the values through the record's getters in the order of the columns.
+template <class Record> WatcherRowInsert watcherRowInsert(Record& a)
+{
+    return WatcherRowInsert{a.sArtikelnummer(), a.sBezeichnung(),  a.sPreis(),      a.dEndet(),
+                            a.sHöchstbieter(),  a.sSofortkaufen(), a.sMenge(),      a.sBild(),
+                            a.bEigene(),        a.bGeboten(),      a.lGebote(),     a.sverkauf(),
+                            a.lCat0(),          a.lCat1(),         a.lCat2(),       a.lCat3(),
+                            a.lCat4(),          a.lBewertungV(),   a.lBewertungK(), a.lIcon(),
+                            a.dLetzteAktu(),    std::nullopt};
+}
+
+// Inserts the row for `member`; title, high bidder and seller are stored
+// decoded. Throws when the database fails.
+void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowInsert& row);
 
 // Writes the update to every row of `member` with the item number; the high
 // bidder is stored decoded. Throws when the database fails.

@@ -11,28 +11,7 @@ using namespace velmora;
 using namespace velmora::data;
 using namespace velmora::launcher;
 
-namespace {
-
-class ListDataTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& e) {
-            reported.append(e.procedure);
-            return short(errors::Leave);
-        });
-    }
-    void TearDown() override { errors::setPrompt(m_oldPrompt); }
-
-    test::ListDb data;
-    QStringList reported;
-
-private:
-    errors::Prompt m_oldPrompt;
-};
-
-} // namespace
+using test::ListDataTest;
 
 namespace {
 class AnsweringOptions : public UserOptionsUi

@@ -12,7 +12,6 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modHTML2Text.h"
 
-
 namespace velmora::watcher {
 
 namespace {
@@ -60,44 +59,10 @@ bool save_Auktion(cAuktion& tempauktion, bool Update)
         return true;
     }
     const Settings& s = settings();
-    db::Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
-        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
-        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
-        "bRedlist, lIcon, letzteAktu, bebaycancel, bKalender, bTikora, bchecked) VALUES (?1, ?2, "
-        "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
-        "?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)"));
-    st.bind(1, a.sArtikelnummer());
-    st.bind(2, support::HTMLDecode(a.sBezeichnung()));
-    st.bind(3, a.sPreis());
-    st.bind(4, a.dEndet());
-    st.bind(5, support::HTMLDecode(a.sHöchstbieter()));
-    st.bind(6, a.sSofortkaufen());
-    st.bind(7, a.sMenge());
-    st.bind(8, a.sBild());
-    st.bind(9, a.bEigene());
-    st.bind(10, a.bGeboten());
-    st.bind(11, qint64(a.lGebote()));
-    st.bind(12, support::HTMLDecode(a.sverkauf()));
-    st.bind(13, user());
-    st.bind(14, qint64(a.lCat0()));
-    st.bind(15, qint64(a.lCat1()));
-    st.bind(16, qint64(a.lCat2()));
-    st.bind(17, qint64(a.lCat3()));
-    st.bind(18, qint64(a.lCat4()));
-    st.bind(19, qint64(a.lBewertungV()));
-    st.bind(20, qint64(a.lBewertungK()));
-    st.bind(21, true);
-    st.bind(22, false);
-    st.bind(23, false);
-    st.bind(24, qint64(a.lIcon()));
-    st.bind(25, a.dLetzteAktu());
-    st.bind(26, false);
-    st.bind(27, s.lQNFremde == 1);
-    st.bind(28, s.lTikora == 1);
-    st.bind(29, true);
+    data::WatcherRowInsert row = data::watcherRowInsert(a);
+    row.marks = data::WatcherRowInsert::ToolMarks{s.lQNFremde == 1, s.lTikora == 1};
     VELMORA_LINE;
-    st.exec();
+    data::insertWatcherRow(db, user(), row);
     return true;
 }
 

@@ -13,29 +13,14 @@ using namespace velmora::data;
 
 namespace {
 
-class ListDataTest : public ::testing::Test
+class ListDataTest : public test::ListDataTest
 {
 protected:
-    void SetUp() override
-    {
-        m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& e) {
-            reported.append(e.procedure);
-            return short(errors::Leave);
-        });
-    }
-    void TearDown() override { errors::setPrompt(m_oldPrompt); }
-
     QStringList queue()
     {
         return data.column(QStringLiteral("SELECT Artikelnummer || '/' || Eigene || '/' || "
                                           "StandardUser FROM TabMorbekuEigene ORDER BY rowid"));
     }
-
-    test::ListDb data;
-    QStringList reported;
-
-private:
-    errors::Prompt m_oldPrompt;
 };
 
 } // namespace
