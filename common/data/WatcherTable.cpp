@@ -167,8 +167,12 @@ void updateWatcherRow(db::Database& db, const QString& member, const QString& Ar
 void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,
                    const QString& Eigene)
 {
-    db::Statement st = db.prepare(QStringLiteral(
-        "insert into TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) values (?, ?, ?)"));
+    // An item the member has queued already stays one row: a listing that
+    // shows it twice must not make the watcher load it twice.
+    db::Statement st = db.prepare(
+        QStringLiteral("insert into TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
+                       "select ?1, ?2, ?3 where not exists (select 1 from TabMorbekuEigene "
+                       "where Artikelnummer = ?1 and StandardUser = ?3)"));
     st.bind(1, Artikelnummer).bind(2, Eigene).bind(3, member);
     st.exec();
 }

@@ -151,8 +151,8 @@ void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowI
 void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
                       const WatcherRowUpdate& row);
 
-// Queues an item for the watcher's own-item list with the given Eigene mark.
-// Throws when the database fails.
+// Queues an item for the watcher's own-item list with the given Eigene mark,
+// unless the member has queued it already. Throws when the database fails.
 void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,
                    const QString& Eigene);
 

@@ -25,17 +25,6 @@ int hexDigit(QChar c)
     return -1;
 }
 
-const QHash<char16_t, int>& codeTable()
-{
-    static const QHash<char16_t, int> table = [] {
-        QHash<char16_t, int> t;
-        for (int i = 255; i >= 0; --i)
-            t.insert(support::ansiChar(i).unicode(), i);
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
 
 QString defaultIniKey()
@@ -60,7 +49,7 @@ NumberReaders germanReaders()
 
 int ansiCode(QChar c)
 {
-    return codeTable().value(c.unicode(), '?');
+    return support::ansiCode(c);
 }
 
 QString funKrypt(const QString& sInput, const QString& sKey, bool bMode, qint64& lSum)
@@ -164,10 +153,7 @@ std::optional<QStringList> modIni::funIni_GetAllKeys(const QString& sIniDatei,
                            "As Collection");
     Q_UNUSED(bCrypted);
     return run(std::optional<QStringList>(), [&]() -> std::optional<QStringList> {
-        const IniFile ini = IniFile::load(sIniDatei);
-        QStringList lines;
-        for (const QString& key : ini.keys(sSection))
-            lines << key + QLatin1Char('=') + ini.value(sSection, key).value_or(QString());
+        const QStringList lines = IniFile::load(sIniDatei).entryLines(sSection);
         if (lines.isEmpty())
             return std::nullopt;
         return lines;

@@ -4,6 +4,8 @@
 #include "controls/deskbar/modAlign.h"
 #include "platform/registry/Registry.h"
 
+#include <QStringEncoder>
+
 namespace velmora::appbar {
 
 namespace {
@@ -79,10 +81,17 @@ bool FormAlign::LoadSettings()
     if (!hive)
         return false;
     const std::optional<QVariant> value = registry::read(*hive, m_keyName, DefaultValue);
-    if (!value || value->typeId() != QMetaType::QByteArray)
+    if (!value)
         return false;
-    // Any other length is refused and the record stays as it was.
-    const std::optional<AppBarSettings> loaded = AppBarSettings::fromBytes(value->toByteArray());
+    // The value's type is not looked at: a text value counts by its bytes in
+    // the Windows code page. Any other length is refused and the record stays
+    // as it was.
+    QByteArray bytes;
+    if (value->typeId() == QMetaType::QByteArray)
+        bytes = value->toByteArray();
+    else if (value->typeId() == QMetaType::QString)
+        bytes = QStringEncoder("windows-1252").encode(value->toString());
+    const std::optional<AppBarSettings> loaded = AppBarSettings::fromBytes(bytes);
     if (!loaded)
         return false;
     m_s = *loaded;

@@ -17,6 +17,8 @@ public:
     QString StartingAddress;
     // Loads StartingAddress, then shows sCaption.
     void startnavi();
+    // What the window shows in place of a local page that is not there.
+    static QString missingPageHtml(const QString& path);
     QWebEngineView* view() const { return m_view; }
     QWidget* closeButton() const { return m_cmdClose; }
 

@@ -46,10 +46,15 @@ void CheckWindow::release(QPointer<clsEbay>& object)
     object = nullptr;
 }
 
+clsEbay* CheckWindow::makeMarketplace()
+{
+    return m_hooks.marketplace ? m_hooks.marketplace(this) : new clsEbay(this);
+}
+
 clsEbay* CheckWindow::newRequest()
 {
     release(m_bewertungen);
-    auto* e = new clsEbay(this);
+    clsEbay* e = makeMarketplace();
     m_bewertungen = e;
     connect(e, &clsEbay::Finished, this,
             errors::guarded([this](bool cAbort) { Finished(cAbort); }));

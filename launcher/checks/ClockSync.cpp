@@ -33,7 +33,7 @@ void CheckWindow::CheckebayTime()
     if (online) {
         VELMORA_LINE;
         release(m_ebayTime);
-        auto* e = new quellin::clsEbay(this);
+        quellin::clsEbay* e = makeMarketplace();
         m_ebayTime = e;
         m_timeSet = false;
         connect(e, &quellin::clsEbay::EbayTime, this,
@@ -130,6 +130,14 @@ void CheckWindow::timeFehler(qint16 Number, const QString& Description)
     // reply carries on.
     release(m_ebayTime);
     launcherGlobals().bZeitMeldung = false;
+}
+
+bool clockSyncAtStart(const std::function<void()>& checkEbayTime)
+{
+    if (!launcherGlobals().bTime || !checkEbayTime)
+        return false;
+    checkEbayTime();
+    return true;
 }
 
 } // namespace velmora::launcher

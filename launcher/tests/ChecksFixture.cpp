@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStringDecoder>
 
 namespace velmora::launcher::test {
 
@@ -116,7 +117,8 @@ QStringList ChecksFixture::logLines() const
     QStringList out;
     if (!f.open(QIODevice::ReadOnly))
         return out;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+    const QString text = QStringDecoder("windows-1252")(f.readAll());
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
         if (line.isEmpty())
             continue;
         // "<date> <time> <text>"

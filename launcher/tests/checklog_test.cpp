@@ -65,7 +65,7 @@ TEST_F(CheckLogTest, LinesAreAppendedAndShownNewestFirst)
                              "12.12.2026 10:10:00 Die Verkäufer konnten nicht überprüft werden. "
                              "(Keine Internetverbindung)\r\n"
                              "13.12.2026 Uhrzeit wird abgeglichen\r\n")
-                  .toUtf8());
+                  .toLatin1());
     EXPECT_EQ(ShowCheckLog(),
               QStringLiteral("13.12.2026 Uhrzeit wird abgeglichen\r\n"
                              "12.12.2026 10:10:00 Die Verkäufer konnten nicht überprüft werden. "

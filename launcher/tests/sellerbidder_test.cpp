@@ -93,7 +93,7 @@ TEST_F(SellerAndBidderChecks, UnwantedBiddersMatchInTheirOwnLetterCaseOnly)
                                     "where StandardUser = 'hansi'"))
                   .toString()
                   .toStdString(),
-              "4711000011,4711000012,4711000013,4711000013");
+              "4711000011,4711000012,4711000013"); // listed twice, queued once
     EXPECT_EQ(logLines(), QStringList({QStringLiteral("Morbekuüberprüfung gestartet"),
                                        QStringLiteral("Morbekuüberprüfung beendet")}));
 }

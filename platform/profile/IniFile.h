@@ -36,6 +36,9 @@ public:
     bool hasSection(const QString& section) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // The section's entries as "key=value", in file order, each value as the
+    // file holds it (double quotes kept), as a section listing gives them.
+    QStringList entryLines(const QString& section) const;
 
     // Lines that are neither blank, comment, section header nor key=value.
     int malformedLines() const;
