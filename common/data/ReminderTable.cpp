@@ -8,7 +8,7 @@
 #include "common/support/modHTML2Text.h"
 #include "platform/Clock.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 using records::cAuktion;
 using records::cAuktionUhr;
@@ -291,4 +291,4 @@ bool ReminderTable::save_bTikora_Auktion(const QString& Artikelnummer)
     return true;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -2,7 +2,7 @@
 
 #include "common/data/WatcherTable.h"
 
-namespace velmora::launcher::rowvalues {
+namespace velmora::data::rowvalues {
 
 namespace {
 
@@ -113,4 +113,4 @@ QString minutesText(const QDateTime& value)
     return db::dateText(v);
 }
 
-} // namespace velmora::launcher::rowvalues
+} // namespace velmora::data::rowvalues

@@ -12,7 +12,7 @@
 // Reading the columns of a row the way the launcher's records need them: a
 // Null text is empty and a Null number 0, but a date or flag that is Null (or
 // no date) cannot become one and fails like any other bad value.
-namespace velmora::launcher::rowvalues {
+namespace velmora::data::rowvalues {
 
 // Index of a result column; a missing column throws.
 int column(const db::Statement& st, const char* name);
@@ -71,4 +71,4 @@ List readReporting(const char* procedure, List& result, Body&& body)
 QString secondsText(const QDateTime& value);
 QString minutesText(const QDateTime& value);
 
-} // namespace velmora::launcher::rowvalues
+} // namespace velmora::data::rowvalues

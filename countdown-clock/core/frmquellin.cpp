@@ -121,7 +121,7 @@ void frmquellin::clsQuellinBewertungen_Auktionsdaten(
         a.setbBeendet(true);
     a.setdLetzteAktu(now);
 
-    launcher::WatcherTable watcher;
+    data::WatcherTable watcher;
     m_view.setProgressValue(3);
     VELMORA_LINE;
     // The watcher row, its ended mark and the copy for the clock land together.
@@ -133,9 +133,9 @@ void frmquellin::clsQuellinBewertungen_Auktionsdaten(
     if (a.bBeendet())
         watcher.save_bBeendet(a.sArtikelnummer());
     if (stored)
-        launcher::deleteArtikelnummerMorbeku(launcher::connectionOf(nullptr, true),
+        data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true),
                                             m_sLadeArtikelnummer);
-    launcher::ReminderTable().checkTikoraData();
+    data::ReminderTable().checkTikoraData();
     if (tx)
         tx->commit();
 }

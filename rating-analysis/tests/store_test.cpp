@@ -97,7 +97,7 @@ TEST_F(StoreTest, InsertOfNoDateFailsQuietlyAndChangesNothing)
     EXPECT_FALSE(m_store->save_Bewerungen(1, QStringLiteral("x"), QStringLiteral("K"),
                                           QStringLiteral("kein Datum"), QStringLiteral("m"),
                                           QStringLiteral("1"), QStringLiteral("ich"), 1));
-    EXPECT_EQ(launcher::read_Anzahl(m_db, QStringLiteral("ich")), 0);
+    EXPECT_EQ(data::read_Anzahl(m_db, QStringLiteral("ich")), 0);
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
