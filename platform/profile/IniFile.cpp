@@ -275,7 +275,7 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
-QStringList IniFile::entryLines(const QString& section) const
+QStringList IniFile::sectionLines(const QString& section) const
 {
     QStringList lines;
     const int h = findSection(section);
@@ -283,9 +283,13 @@ QStringList IniFile::entryLines(const QString& section) const
         return lines;
     const int end = sectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
-        if (m_lines[i].kind != Line::Entry)
-            continue;
         const QString t = m_lines[i].raw.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+            continue;
+        if (m_lines[i].kind != Line::Entry) {
+            lines.append(t);
+            continue;
+        }
         const qsizetype eq = t.indexOf(QLatin1Char('='));
         lines.append(m_lines[i].name + QLatin1Char('=') + t.mid(eq + 1).trimmed());
     }

@@ -5,6 +5,8 @@
 #include "common/data/UserData.h"
 #include "testsupport/FakeClock.h"
 
+#include <ctime>
+
 namespace velmora::rating::test {
 
 namespace {
@@ -50,6 +52,44 @@ TEST_F(StoreTest, RowReadsBackFieldByFieldWithQuotesAndEntitiesDecoded)
     EXPECT_EQ(temp->at(0).item, QStringLiteral("???"));
     EXPECT_EQ(temp->at(0).date, QStringLiteral("21.11.2005 10:15"));
     EXPECT_EQ(toDate(QStringLiteral("05.03.2006 14:22:59")), QStringLiteral("03/05/2006 14:22"));
+}
+
+TEST_F(StoreTest, TimesAroundTheSummerTimeChangeStoreAsTheLocalClockReadsThem)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const struct
+    {
+        const char* text;
+        QDate day;
+        QTime time;
+    } cases[] = {
+        {"25.03.2006 02:30", QDate(2006, 3, 25), QTime(2, 30)},
+        {"26.03.2006 01:59:59", QDate(2006, 3, 26), QTime(1, 59)},
+        {"26.03.2006 02:30", QDate(2006, 3, 26), QTime(2, 30)},
+        {"29.10.2006 02:30", QDate(2006, 10, 29), QTime(2, 30)},
+        {"27.03.06 02:30", QDate(2006, 3, 27), QTime(2, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString owner = QString::fromLatin1(c.text);
+        const bool stored = m_store->save_Bewerungen(1, QStringLiteral("x"), QStringLiteral("K"),
+                                                     owner, QStringLiteral("m"),
+                                                     QStringLiteral("1"), owner, 1);
+        const QDateTime local(c.day, c.time);
+        ASSERT_EQ(stored, local.isValid());
+        if (stored) {
+            const RatingPage rows = storedRows(RatingTable::Eigen, owner);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].date, local.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        }
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
 
 TEST_F(StoreTest, InsertOfNoDateFailsQuietlyAndChangesNothing)

@@ -185,6 +185,9 @@ TEST_F(ModIni, ListsKeepFileOrderAndGiveNoneWhenEmpty)
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Zitat", false),
               QStringList({"t=\"<b>fett</b>\"", "T=2"}));
     EXPECT_EQ(ini.funIni_GetString(file(), "Zitat", "t", "", false), "<b>fett</b>");
+    writeFile("[Sofortkauf]\n#Marke#=a/b\nName: /=xxx/Name\nName: /=xxx/Name2\nohne Gleich\n; c\n");
+    EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Sofortkauf", false),
+              QStringList({"#Marke#=a/b", "Name: /=xxx/Name", "Name: /=xxx/Name2", "ohne Gleich"}));
     EXPECT_FALSE(ini.funIni_GetAllKeys(file(), "Leer", false));
     EXPECT_FALSE(ini.funIni_GetAllKeys(file(), "Fehlt", false));
 }
