@@ -4,6 +4,7 @@
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
 #include "watcher/window/AuctionGrid.h"
@@ -144,7 +145,7 @@ void BM_FillPage(benchmark::State& state)
         colAuktionen().clear();
         for (const AuktionPtr& r : records) {
             colAuktionen().push_back(r);
-            w.subAddListe(r);
+            listModel().appendRecord(r);
         }
         w.grid()->repaint();
     }
@@ -189,7 +190,7 @@ void BM_TimeTick(benchmark::State& state)
     w.subClearListe();
     colAuktionen() = records;
     for (const AuktionPtr& r : records)
-        w.subAddListe(r);
+        listModel().appendRecord(r);
     for (auto _ : state) {
         w.makeTime();
         w.grid()->repaint();
@@ -227,7 +228,7 @@ void BM_PageMemory(benchmark::State& state)
         const size_t before = mallinfo2().uordblks;
         for (const AuktionPtr& r : records) {
             colAuktionen().push_back(r);
-            w.subAddListe(r);
+            listModel().appendRecord(r);
         }
         held = mallinfo2().uordblks - before;
     }

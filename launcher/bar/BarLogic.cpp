@@ -5,10 +5,12 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/Publisher.h"
 #include "common/data/Globals.h"
-#include "launcher/startup/modGlobal.h"
+#include "launcher/settings/UpdaterCall.h"
 #include "platform/appdir/AppDir.h"
 
 namespace velmora::launcher {
+
+using namespace data;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/SuiteConfig.h"
-#include "common/support/UpdateServer.h"
 #include "common/support/modSettingManager.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/ToolInventory.h"
@@ -17,19 +16,7 @@
 
 namespace velmora::launcher {
 
-QString updaterProgram()
-{
-    return appdir::programDir() + QStringLiteral("/Renuvik");
-}
-
-QString updaterRequest()
-{
-    const QString host = support::updateServerAuthority();
-    const QString sep = QStringLiteral("-!-");
-    return QStringLiteral("-silent") + QStringLiteral("0.0.0") + sep + QStringLiteral("velmora") +
-           sep + QStringLiteral("http://") + host + QStringLiteral("/quorupdate/") + sep + host +
-           sep + QStringLiteral("Velmora");
-}
+using namespace data;
 
 StartResult Main(const QStringList& arguments, StartupPorts& ports,
                  instance::SingleInstance& instance)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launcher/settings/UpdaterCall.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,9 +26,6 @@ enum class StartResult {
 StartResult Main(const QStringList& arguments, StartupPorts& ports,
                  instance::SingleInstance& instance);
 
-// The updater's program file and its request for a silent update.
-QString updaterProgram();
-QString updaterRequest();
 
 // Shows the page named by the key Hinweis of section Main once, then clears it.
 void check_Hinweis(StartupPorts& ports);

@@ -22,6 +22,7 @@
 #include <csignal>
 
 using namespace velmora;
+using namespace velmora::data;
 using namespace velmora::launcher;
 
 namespace {

@@ -1,6 +1,7 @@
 #include "watcher/window/frmmain.h"
 
 #include "watcher/core/RowState.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
@@ -65,6 +66,7 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     connect(&m_tmrMenue, &QTimer::timeout, this, [this] { tmrMenue_Timer(); });
     connect(&m_tmPopup, &QTimer::timeout, this, [this] { tmPopup_Timer(); });
     buildControls();
+    followModel();
     setListWindow(this);
 }
 
@@ -183,6 +185,36 @@ void frmmain::buildControls()
     m_lblInfo->setFont(widgets::arial(8, true));
 
     buildDetailPane();
+}
+
+void frmmain::followModel()
+{
+    WatcherListModel& model = listModel();
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                const auto& records = listModel().records();
+                for (int i = first; i <= last && size_t(i) < records.size(); ++i)
+                    errors::guard([&] { subAddListe(records[size_t(i)]); });
+            });
+    connect(&model, &WatcherListModel::sellersChanged, this, [this] { syncSellers(); });
+    connect(&model, &WatcherListModel::progressChanged, this, [this] {
+        const WatcherListModel& m = listModel();
+        m_pb1->setMaximum(std::max(m.progressMax(), m.progressValue()));
+        m_pb1->setValue(m.progressValue());
+        m_pb1->setVisible(m.progressVisible());
+    });
+}
+
+void frmmain::syncSellers()
+{
+    const auto& rows = listModel().sellers();
+    if (rows.empty() || long(rows.size()) < m_sellers->lzeilen2()) {
+        subClearListe2();
+        if (rows.empty())
+            return;
+    }
+    for (size_t i = size_t(m_sellers->lzeilen2()); i < rows.size(); ++i)
+        subAddListe2(rows[i].sAnzahl, rows[i].sverkauf, rows[i].einzeln);
 }
 
 void frmmain::showEvent(QShowEvent* event)
@@ -327,7 +359,7 @@ void frmmain::viewCommand(const QString& code, qint32 flag)
     }
     enableall(false);
     subClearListe();
-    m_pb1->show();
+    listModel().setProgressVisible(true);
     if (v.lLetzteZeile < 100)
         v.lLetzteZeile = 100;
     const qint32 n = read_AnzahlPos(flag);
@@ -337,7 +369,7 @@ void frmmain::viewCommand(const QString& code, qint32 flag)
     }
     std::vector<AuktionPtr> records;
     if (n > 0) {
-        m_pb1->setMaximum(n);
+        listModel().setProgressMax(n);
         makeInfo(5);
         records = read_Auktionen(flag);
     }
@@ -352,7 +384,7 @@ void frmmain::viewCommand(const QString& code, qint32 flag)
     Fillliste2();
     enableall(true);
     makecmdenable();
-    m_pb1->hide();
+    listModel().setProgressVisible(false);
     if (!ended) {
         aktu->setEnabled(true);
         makeTime();
@@ -597,33 +629,6 @@ void frmmain::linkExecute(const QString& command)
 {
     if (m_link)
         m_link->execute(command);
-}
-
-int frmmain::progressMax() const
-{
-    return m_pb1->maximum();
-}
-
-void frmmain::setProgressMax(int max)
-{
-    m_pb1->setMaximum(std::max(max, 0));
-}
-
-int frmmain::progressValue() const
-{
-    return m_pb1->value();
-}
-
-void frmmain::setProgressValue(int value)
-{
-    if (value > m_pb1->maximum())
-        m_pb1->setMaximum(value);
-    m_pb1->setValue(value);
-}
-
-void frmmain::setProgressVisible(bool visible)
-{
-    m_pb1->setVisible(visible);
 }
 
 QString frmmain::sellerRowToolTip(int index) const

@@ -118,14 +118,14 @@ public:
     void subAddListeueberschrift(const QString& sBezeichnung, const QString& sPreis,
                                  const QString& sZeit, const QString& sGebote,
                                  const QString& sbieter, bool bUeberschrift = false);
-    void subAddListe(const std::shared_ptr<cAuktion>& record) override;
+    // The row of a record the list model has just taken.
+    void subAddListe(const std::shared_ptr<cAuktion>& record);
     void Form_Resize();
 
     // The seller list.
     void subInitListe2();
-    void subClearListe2() override;
-    void subAddListe2(const QString& sAnzahl, const QString& sverkauf,
-                      const QString& einzeln) override;
+    void subClearListe2();
+    void subAddListe2(const QString& sAnzahl, const QString& sverkauf, const QString& einzeln);
     void labClick2_Click(int Index) override;
     void labClick2_DblClick(int Index);
     void labClick2_MouseUp(int Index, Qt::MouseButton Button, const QPoint& globalPos);
@@ -180,11 +180,6 @@ public:
     void resetReloadTicks() override;
     bool launcherLinked() const override;
     void linkExecute(const QString& command) override;
-    int progressMax() const override;
-    void setProgressMax(int max) override;
-    int progressValue() const override;
-    void setProgressValue(int value) override;
-    void setProgressVisible(bool visible) override;
     QString sellerRowToolTip(int index) const override;
     void setRefreshButtonVisible(bool visible) override;
     QString infoCaption() const override;
@@ -223,6 +218,8 @@ protected:
 
 private:
     void buildControls();
+    void followModel();
+    void syncSellers();
     void buildDetailPane();
     void viewCommand(const QString& code, qint32 flag);
     void selectRow(long Index);

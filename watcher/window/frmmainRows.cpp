@@ -2,6 +2,7 @@
 
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/window/AuctionGrid.h"
 #include "watcher/window/SellerList.h"
@@ -38,6 +39,7 @@ void frmmain::subClearListe()
     m_state.iAktZeile = 0;
     m_state.colMarkiert.clear();
     m_categoryNames.clear();
+    listModel().clearRecords();
     m_grid->clear(true);
     FillInfoleer();
     subAddListeueberschrift(QStringLiteral("Artikelbezeichnung"), QStringLiteral("EUR"),

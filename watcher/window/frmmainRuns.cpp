@@ -3,6 +3,7 @@
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
@@ -60,8 +61,8 @@ void frmmain::cmdaktu_Click()
     VELMORA_LINE;
     const qint32 n = read_Anzahl_Neue_Auktionen();
     if (n > 0) {
-        m_pb1->setMaximum(n);
-        m_pb1->show();
+        listModel().setProgressMax(n);
+        listModel().setProgressVisible(true);
     }
     m_lblInfo->setText(
         QStringLiteral("Neue Auktionen werden mit den vorhandenen Auktionen verglichen"));
@@ -130,7 +131,7 @@ void frmmain::cmdCancel_Click()
     setRefreshButtonVisible(true);
     enableall(true);
     m_lblInfo->setText(QStringLiteral("Überprüfung wurde abgebrochen"));
-    m_pb1->hide();
+    listModel().setProgressVisible(false);
     m_timermain.start();
     // A cancelled single refresh ends too: the list is read again and the
     // reload command works again.
@@ -302,7 +303,7 @@ void frmmain::labClick2_Click(int Index)
     ViewState& v = viewState();
     if (v.lLetzteZeile < 100)
         v.lLetzteZeile = 100;
-    m_pb1->show();
+    listModel().setProgressVisible(true);
     const bool all = seller == QLatin1String("Alle");
     const QString code = sAnsicht();
     qint32 k = All;
@@ -325,7 +326,7 @@ void frmmain::labClick2_Click(int Index)
     checkanfang_ende(c);
     std::vector<AuktionPtr> records;
     if (c > 0) {
-        m_pb1->setMaximum(c);
+        listModel().setProgressMax(c);
         makeInfo(5);
         VELMORA_LINE;
         records = read_Auktionen(k, who);
@@ -342,7 +343,7 @@ void frmmain::labClick2_Click(int Index)
         makeInfo(1);
         labBezeichnung_Click(2);
     }
-    m_pb1->hide();
+    listModel().setProgressVisible(false);
     makeTime();
     enableall(true);
     makecmdenable();
