@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -110,28 +111,99 @@ inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
     return true;
 }
 
+// A character of a lower-cased literal and the page characters that lower-case
+// into it: itself, its upper-case partner below 0x100 and, where a character
+// above 0xFF lower-cases into it (the Kelvin sign into "k"), every character
+// above 0xFF as a candidate that the full comparison then settles.
+struct FoldClass
+{
+    char16_t lower;
+    char16_t upper;
+    char16_t wideMask; // 0xFF00 where characters above 0xFF are candidates
+};
+
+// Which characters below 0x100 have a partner above 0xFF; asked once.
+const std::array<bool, 256>& widePartners()
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
+            const char16_t f = foldChar(char16_t(c));
+            if (f < 0x100)
+                t[f] = true;
+        }
+        return t;
+    }();
+    return table;
+}
+
+FoldClass foldClass(char16_t lower)
+{
+    if (lower >= 0x100)
+        return {lower, lower, 0xFF00};
+    char16_t upper = lower;
+    if ((lower >= u'a' && lower <= u'z') || (lower >= 0xE0 && lower <= 0xFE && lower != 0xF7))
+        upper = char16_t(lower - 32);
+    return {lower, upper, char16_t(widePartners()[lower] ? 0xFF00 : 0)};
+}
+
+inline bool sameFolded(const char16_t* h, const char16_t* w, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (h[i] != w[i] && foldChar(h[i]) != w[i])
+            return false;
+    return true;
+}
+
 // The scans below test the needle's first and last character over eight or
 // sixteen positions at once and compare the rest only where both match, so
 // that dense characters such as "<" or "=" cost no more than rare ones. They
 // need at least one block of positions; the last block is moved back to end
 // at the last position, so that no position is left to a character-wise
-// loop (the positions tested twice did not match the first time).
+// loop (the positions tested twice did not match the first time). Without
+// regard to case they test the page's characters against the literal's
+// FoldClass, so that the page itself is never copied to lower-case it.
 #if defined(__x86_64__) && defined(__GNUC__)
+struct Wide
+{
+    __m256i lower, upper, wideMask;
+};
+
+__attribute__((target("avx2"))) inline Wide wideClass(const FoldClass& f)
+{
+    return {_mm256_set1_epi16(short(f.lower)), _mm256_set1_epi16(short(f.upper)),
+            _mm256_set1_epi16(short(f.wideMask))};
+}
+
+__attribute__((target("avx2"))) inline __m256i wideHits(__m256i a, const Wide& c)
+{
+    const __m256i same =
+        _mm256_or_si256(_mm256_cmpeq_epi16(a, c.lower), _mm256_cmpeq_epi16(a, c.upper));
+    const __m256i narrow =
+        _mm256_cmpeq_epi16(_mm256_and_si256(a, c.wideMask), _mm256_setzero_si256());
+    return _mm256_or_si256(same, _mm256_andnot_si256(narrow, _mm256_set1_epi16(-1)));
+}
+
+template <bool Fold>
 __attribute__((target("avx2"))) qsizetype
 scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n)
 {
     const __m256i vf = _mm256_set1_epi16(short(w[0]));
     const __m256i vl = _mm256_set1_epi16(short(w[n - 1]));
+    const Wide cf = wideClass(foldClass(w[0]));
+    const Wide cl = wideClass(foldClass(w[n - 1]));
     const qsizetype lastBlock = lastStart - 15;
     for (qsizetype i = from;; i = std::min(i + 16, lastBlock)) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
-        unsigned mask = unsigned(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi16(a, vf), _mm256_cmpeq_epi16(b, vl))));
+        const __m256i both =
+            Fold ? _mm256_and_si256(wideHits(a, cf), wideHits(b, cl))
+                 : _mm256_and_si256(_mm256_cmpeq_epi16(a, vf), _mm256_cmpeq_epi16(b, vl));
+        unsigned mask = unsigned(_mm256_movemask_epi8(both));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (sameChars(h + at + 1, w + 1, n - 2))
+            if (Fold ? sameFolded(h + at, w, n) : sameChars(h + at + 1, w + 1, n - 2))
                 return at;
             mask &= ~(3u << bit);
         }
@@ -145,21 +217,43 @@ const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 #ifdef __SSE2__
+struct Narrow
+{
+    __m128i lower, upper, wideMask;
+};
+
+inline Narrow narrowClass(const FoldClass& f)
+{
+    return {_mm_set1_epi16(short(f.lower)), _mm_set1_epi16(short(f.upper)),
+            _mm_set1_epi16(short(f.wideMask))};
+}
+
+inline __m128i narrowHits(__m128i a, const Narrow& c)
+{
+    const __m128i same = _mm_or_si128(_mm_cmpeq_epi16(a, c.lower), _mm_cmpeq_epi16(a, c.upper));
+    const __m128i narrow = _mm_cmpeq_epi16(_mm_and_si128(a, c.wideMask), _mm_setzero_si128());
+    return _mm_or_si128(same, _mm_andnot_si128(narrow, _mm_set1_epi16(-1)));
+}
+
+template <bool Fold>
 qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w,
                      qsizetype n)
 {
     const __m128i vf = _mm_set1_epi16(short(w[0]));
     const __m128i vl = _mm_set1_epi16(short(w[n - 1]));
+    const Narrow cf = narrowClass(foldClass(w[0]));
+    const Narrow cl = narrowClass(foldClass(w[n - 1]));
     const qsizetype lastBlock = lastStart - 7;
     for (qsizetype i = from;; i = std::min(i + 8, lastBlock)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
-        unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl))));
+        const __m128i both = Fold ? _mm_and_si128(narrowHits(a, cf), narrowHits(b, cl))
+                                  : _mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl));
+        unsigned mask = unsigned(_mm_movemask_epi8(both));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (sameChars(h + at + 1, w + 1, n - 2))
+            if (Fold ? sameFolded(h + at, w, n) : sameChars(h + at + 1, w + 1, n - 2))
                 return at;
             mask &= ~(3u << bit);
         }
@@ -169,8 +263,15 @@ qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, con
 }
 #endif
 
-qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
+inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs)
 {
+    return cs == Case::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
+}
+
+// `needle` is lower-cased already where the case is ignored.
+qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
+{
+    const bool fold = cs == Case::Ignore;
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
     const char16_t* h = hay.utf16();
@@ -179,23 +280,41 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
         // Mostly the next tag's end, a few characters on.
         const qsizetype near = std::min(size, from + 32);
         for (qsizetype i = from; i < near; ++i)
-            if (h[i] == w[0])
+            if (matchesAt(h + i, w, 1, cs))
                 return i;
-        return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
+        if (near >= size)
+            return -1;
+        if (!fold)
+            return hay.indexOf(QChar(w[0]), near);
+        from = near;
     }
     if (from + n > size)
         return -1;
     const qsizetype lastStart = size - n;
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2 && lastStart - from >= 15)
-        return scanWide(h, from, lastStart, w, n);
+        return fold ? scanWide<true>(h, from, lastStart, w, n)
+                    : scanWide<false>(h, from, lastStart, w, n);
 #endif
 #ifdef __SSE2__
     if (lastStart - from >= 7)
-        return scanNarrow(h, from, lastStart, w, n);
+        return fold ? scanNarrow<true>(h, from, lastStart, w, n)
+                    : scanNarrow<false>(h, from, lastStart, w, n);
 #endif
     for (qsizetype i = from; i <= lastStart; ++i)
-        if (h[i] == w[0] && h[i + n - 1] == w[n - 1] && sameChars(h + i + 1, w + 1, n - 2))
+        if (matchesAt(h + i, w, n, cs))
+            return i;
+    return -1;
+}
+
+// The last start at or below `last`; -1 when none.
+qsizetype findBackIn(QStringView hay, QStringView needle, qsizetype last, Case cs)
+{
+    const qsizetype n = needle.size();
+    const char16_t* h = hay.utf16();
+    const char16_t* w = needle.utf16();
+    for (qsizetype i = std::min(last, hay.size() - n); i >= 0; --i)
+        if (matchesAt(h + i, w, n, cs))
             return i;
     return -1;
 }
@@ -254,7 +373,7 @@ QString trimBlanks(QStringView text)
     return blanksTrimmed(text).toString();
 }
 
-PageSource::PageSource(const QString& text) : m_text(text), m_folded(foldCase(text)) {}
+PageSource::PageSource(const QString& text) : m_text(text) {}
 
 qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
 {
@@ -264,13 +383,9 @@ qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
         return 0;
     if (literal.isEmpty())
         return from;
-    qsizetype idx;
-    if (cs == Case::Exact) {
-        idx = findIn(haystack(cs), literal, from - 1);
-    } else {
-        Needle buf;
-        idx = findIn(haystack(cs), foldedNeedle(literal, buf), from - 1);
-    }
+    Needle buf;
+    const QStringView needle = cs == Case::Exact ? literal : foldedNeedle(literal, buf);
+    const qsizetype idx = findIn(view(), needle, from - 1, cs);
     return idx < 0 ? 0 : idx + 1;
 }
 
@@ -280,8 +395,7 @@ qsizetype PageText::searchBack(QStringView literal, qsizetype before) const
     if (last < 0 || literal.isEmpty())
         return 0;
     Needle buf;
-    const qsizetype idx =
-        haystack(Case::Ignore).lastIndexOf(foldedNeedle(literal, buf), last, Qt::CaseSensitive);
+    const qsizetype idx = findBackIn(view(), foldedNeedle(literal, buf), last, Case::Ignore);
     return idx < 0 ? 0 : idx + 1;
 }
 
@@ -298,19 +412,18 @@ PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const
 {
     if (m_len == 0 || n < 0)
         failSubscript();
-    const QStringView hay = haystack(cs);
     Needle buf;
     const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
     if (needle.isEmpty())
         return n == 0 ? *this : (failSubscript(), *this);
     qsizetype pos = 0;
     for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype idx = findIn(hay, needle, pos);
+        const qsizetype idx = findIn(view(), needle, pos, cs);
         if (idx < 0)
             failSubscript();
         pos = idx + needle.size();
     }
-    qsizetype end = findIn(hay, needle, pos);
+    qsizetype end = findIn(view(), needle, pos, cs);
     if (end < 0)
         end = m_len;
     return window(pos, end - pos);
@@ -320,20 +433,19 @@ PageText PageText::lastPiece(QStringView delimiter, Case cs) const
 {
     if (m_len == 0)
         failSubscript();
-    const QStringView hay = haystack(cs);
     Needle buf;
     const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
     if (needle.isEmpty())
         return *this;
     if (needle.size() == 1) {
-        const qsizetype idx = hay.lastIndexOf(needle.front());
+        const qsizetype idx = findBackIn(view(), needle, m_len - 1, cs);
         const qsizetype pos = idx < 0 ? 0 : idx + 1;
         return window(pos, m_len - pos);
     }
     // Walk forward so that overlapping delimiters split as they do from the left.
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype idx = findIn(hay, needle, pos);
+        const qsizetype idx = findIn(view(), needle, pos, cs);
         if (idx < 0)
             break;
         pos = idx + needle.size();
