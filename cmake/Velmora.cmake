@@ -52,3 +52,80 @@ function(velmora_add_shared_library name)
     target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
     install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()
+
+# velmora_add_program(<Name> SOURCES <files...> LIBS <targets...> [NO_SMOKE_TEST])
+# A program of the suite: the executable <Name> (main.cpp uses the start in
+# common/program/Program.h), linked with that start and the styled buttons,
+# installed into the program folder, registered for the launcher's tool
+# inventory at install, and a smoke test <name>_program_smoke_test that starts
+# it offscreen, waits until its event loop answers a later start and closes it.
+function(velmora_add_program name)
+    cmake_parse_arguments(ARG "NO_SMOKE_TEST" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} VelmoraProgram VelmoraZuvaroAtStart)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+    velmora_stamp_version(${name})
+    velmora_register_tools_at_install()
+    if(BUILD_TESTING AND NOT ARG_NO_SMOKE_TEST)
+        string(TOLOWER ${name} lower)
+        set(test ${lower}_program_smoke_test)
+        velmora_add_test(${test}
+            SOURCES ${PROJECT_SOURCE_DIR}/testsupport/program_smoke_test.cpp
+            LIBS VelmoraInstance VelmoraTestSupport)
+        add_dependencies(${test} ${name})
+        target_compile_definitions(${test} PRIVATE
+            VELMORA_PROGRAM_EXE="$<TARGET_FILE:${name}>" VELMORA_PROGRAM_NAME="${name}"
+            VELMORA_PROGRAM_SMOKE_SUITE=${name}ProgramSmoke)
+    endif()
+endfunction()
+
+# The installed programs are written into the registry's tool inventory once,
+# after everything is installed (so at the end of the top-level folder).
+function(velmora_register_tools_at_install)
+    get_property(done GLOBAL PROPERTY VELMORA_TOOL_REGISTRY_DEFERRED)
+    if(NOT done)
+        set_property(GLOBAL PROPERTY VELMORA_TOOL_REGISTRY_DEFERRED TRUE)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL velmora_install_tool_registry)
+    endif()
+endfunction()
+
+function(velmora_install_tool_registry)
+    if(NOT TARGET velmora_register_tools)
+        return()
+    endif()
+    install(CODE "
+        execute_process(
+            COMMAND \"$<TARGET_FILE:velmora_register_tools>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+            RESULT_VARIABLE velmora_rc)
+        if(NOT velmora_rc EQUAL 0)
+            message(WARNING \"The tools could not be registered (\${velmora_rc}).\")
+        endif()")
+endfunction()
+
+# velmora_stamp_version(<target>)
+# Compiles the suite's file version into <target>, where the updater's
+# inventory reads it. Four parts: major.minor.0.patch, so that the version the
+# updater shows (parts one, two and four) is the suite's version.
+function(velmora_stamp_version target)
+    get_target_property(stamped ${target} VELMORA_STAMPED)
+    if(stamped)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES VELMORA_STAMPED TRUE)
+    set(stamp ${PROJECT_SOURCE_DIR}/common/version/VersionStamp.cpp)
+    target_sources(${target} PRIVATE ${stamp})
+    set_source_files_properties(${stamp} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_DEFINITIONS
+        "VELMORA_FILE_VERSION=\"${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.${PROJECT_VERSION_PATCH}\"")
+endfunction()
+
+# Stamps every program of the suite that this build makes; called once the
+# whole tree is configured.
+function(velmora_stamp_programs)
+    foreach(program Velmora Lotrava Tikora Rezumo Dorvimo Postelo Surfano Holvento Kivento
+            Morbeku Glintavo Presido Renuvik)
+        if(TARGET ${program})
+            velmora_stamp_version(${program})
+        endif()
+    endforeach()
+endfunction()

@@ -1,19 +1,15 @@
-#include "watcher/ui/Main.h"
 #include "watcher/ui/AuctionIcons.h"
+#include "watcher/ui/Main.h"
 
-#include "common/errors/Pannix.h"
-#include "controls/button/ZuvaroButtons.h"
-
-#include <QApplication>
+#include "common/program/Program.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lotrava"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    QApplication::setWindowIcon(velmora::watcher::ui::programIcon());
-    velmora::controls::installZuvaroButtons();
-    velmora::errors::installReportWindow(
-        velmora::errors::optionsForProgram(QStringLiteral("Lotrava")));
+    velmora::program::Program program(
+        argc, argv,
+        {.name = QStringLiteral("Lotrava"), .icon = &velmora::watcher::ui::programIcon});
+    // A second start ends without a word.
+    if (!program.first())
+        return 0;
     return velmora::watcher::ui::Main();
 }

@@ -24,6 +24,9 @@ bool exist_Watcher(db::Database& db, const QString& Artikelnummer);
 // name) is never queued: false. False on any error, which is not reported.
 bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer);
 
+// Removes the item number from the own-item queue, for every user.
+void deleteArtikelnummerMorbeku(db::Database& db, const QString& Artikelnummer);
+
 // The bidder-list check's comparison of one own item's high bidder: a kind-1
 // notice with `Artikel` and `Bieter` for every entry of `bidderList` equal to
 // `Bieter` (exact, letter case counts), so a name listed twice posts twice. An

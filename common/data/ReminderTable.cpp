@@ -3,6 +3,7 @@
 #include "common/data/Globals.h"
 #include "common/data/RowValues.h"
 #include "common/db/Database.h"
+#include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modHTML2Text.h"
 #include "platform/Clock.h"
@@ -193,6 +194,96 @@ bool ReminderTable::save_bFlag(const QString& Artikelnummer, long nummer)
                      QStringLiteral(" = 0 where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
+    return true;
+}
+
+ClockList ReminderTable::read_AuktionenTikora()
+{
+    VELMORA_PROC("modData", "Public Sub read_AuktionenTikora()");
+    ClockList result;
+    bool left = false;
+    rv::readReporting("read_AuktionenTikora", result, [&] {
+        db::Statement st = connectionOf(m_db, true)
+                               .prepare(QStringLiteral("select * from TabTikora where "
+                                                       "StandardUser = ? order by Endet"));
+        st.bind(1, globals().sStandardUser);
+        const QDateTime now = Clock::instance().now();
+        long id = 2;
+        using records::countdown::cAuktion;
+        while (st.step()) {
+            auto r = std::make_shared<cAuktion>();
+            r->setID(id++);
+            const auto date = [&](const char* column, void (cAuktion::*set)(const QDateTime&)) {
+                return rv::readValue("read_AuktionenTikora", [&] {
+                    (r.get()->*set)(rv::requireDate(st, rv::column(st, column)));
+                });
+            };
+            const auto flag = [&](const char* column, void (cAuktion::*set)(bool)) {
+                return rv::readValue("read_AuktionenTikora", [&] {
+                    (r.get()->*set)(rv::requireFlag(st, rv::column(st, column)));
+                });
+            };
+            if (!date("Endet", &cAuktion::setdEndet)) {
+                left = true;
+                return;
+            }
+            r->setbBeendet(r->dEndet() < now);
+            if (!flag("FlagE1", &cAuktion::setbFlagE1) || !flag("FlagE2", &cAuktion::setbFlagE2) ||
+                !flag("FlagE3", &cAuktion::setbFlagE3) || !flag("Popup", &cAuktion::setbpopup) ||
+                !flag("Message", &cAuktion::setbMessage) ||
+                !date("Erinnerung1", &cAuktion::setdErinnerung1) ||
+                !date("Erinnerung2", &cAuktion::setdErinnerung2) ||
+                !date("Erinnerung3", &cAuktion::setdErinnerung3)) {
+                left = true;
+                return;
+            }
+            r->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
+            r->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+            result.append(std::move(r));
+        }
+    });
+    if (left)
+        return {};
+    return result;
+}
+
+bool ReminderTable::save_bTikora_Auktion_change(const QString& Artikelnummer, bool bpopup,
+                                                bool bFlagE1, bool bFlagE2, bool bFlagE3,
+                                                const QString& Datum1, const QString& Datum2,
+                                                const QString& Datum3)
+{
+    VELMORA_PROC("modData",
+                 "Public Function save_bTikora_Auktion_change(Artikelnummer As String, bpopup As "
+                 "Boolean, bFlagE1 As Boolean, bFlagE2 As Boolean, bFlagE3 As Boolean, Datum1 As "
+                 "String, Datum2 As String, Datum3 As String) As Boolean");
+    const auto minutes = [](const QString& text) {
+        return rv::minutesText(db::TextToDate(text));
+    };
+    db::Statement st = connectionOf(m_db, false)
+                           .prepare(QStringLiteral(
+                               "update TabTikora set Popup = ?, FlagE1 = ?, FlagE2 = ?, "
+                               "FlagE3 = ?, Erinnerung1 = ?, Erinnerung2 = ?, Erinnerung3 = ? "
+                               "where StandardUser = ? and Artikelnummer = ?"));
+    st.bind(1, bpopup).bind(2, bFlagE1).bind(3, bFlagE2).bind(4, bFlagE3);
+    st.bind(5, minutes(Datum1)).bind(6, minutes(Datum2)).bind(7, minutes(Datum3));
+    st.bind(8, globals().sStandardUser).bind(9, Artikelnummer);
+    st.exec();
+    return true;
+}
+
+bool ReminderTable::save_bTikora_Auktion(const QString& Artikelnummer)
+{
+    VELMORA_PROC("modData",
+                 "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
+    db::Database& conn = connectionOf(m_db, false);
+    db::Statement flag = conn.prepare(QStringLiteral(
+        "update TabAuktionenWatcher set bTikora = 0 where StandardUser = ? and Artikelnummer = ?"));
+    flag.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
+    flag.exec();
+    db::Statement del = conn.prepare(
+        QStringLiteral("delete from TabTikora where StandardUser = ? and Artikelnummer = ?"));
+    del.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
+    del.exec();
     return true;
 }
 

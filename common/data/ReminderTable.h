@@ -12,6 +12,8 @@ struct KeyedReminder
     std::shared_ptr<records::cAuktionUhr> record;
 };
 using ReminderList = QList<KeyedReminder>;
+// The countdown clock's list: every reminder row of the user, earliest end first.
+using ClockList = QList<std::shared_ptr<records::countdown::cAuktion>>;
 
 // Lead time in minutes of a lead index: 0 → 60, 1 → 30, 2 → 15, 3 → 10, 4 → 5, else 0.
 long setErinnerung(long flag);
@@ -43,6 +45,18 @@ public:
     ReminderList read_AuktionenTikora(long FlagE);
     // Switches reminder `nummer` (1 to 3) of the item off; any other number throws.
     bool save_bFlag(const QString& Artikelnummer, long nummer);
+
+    // The countdown clock's side. Every reminder row of the user by end time,
+    // IDs from 2 on (the list's header is row 1); a failure is reported and
+    // leaving gives an empty list. Opens the shared connection when missing.
+    ClockList read_AuktionenTikora();
+    // Writes the group of one auction; the times are "dd.MM.yyyy HH:mm" texts
+    // ("19.11.1970 21:15" for off). A text that is no date throws.
+    bool save_bTikora_Auktion_change(const QString& Artikelnummer, bool bpopup, bool bFlagE1,
+                                     bool bFlagE2, bool bFlagE3, const QString& Datum1,
+                                     const QString& Datum2, const QString& Datum3);
+    // Takes the auction off the clock: its watcher flag cleared, its reminder row deleted.
+    bool save_bTikora_Auktion(const QString& Artikelnummer);
 
     // The due list of the reminder tick under way.
     ReminderList colAuktionenUhr;

@@ -47,6 +47,16 @@ public:
     // The end becomes the present moment.
     bool save_setEndet(const QString& Artikelnummer);
 
+    // The countdown clock's reads and writes.
+    // Whether the user has a row of that number; opens the shared connection when missing.
+    bool Exist_Artikel(const QString& Artikelnummer);
+    // Flags the user's row of that number for the clock.
+    bool save_bTikora_Auktion_exist(const QString& Artikelnummer);
+    // Inserts a loaded auction as a new row: new, not ended, not on the ended
+    // list, not withdrawn, marked and flagged for the clock; for the calendar
+    // too when `bKalender`.
+    bool save_AuktionForClock(records::cAuktion& tempauktion, bool bKalender);
+
 private:
     // False when the reader is to be left.
     bool readRows(AuctionList& result);

@@ -311,6 +311,17 @@ QDateTime TextToDate(const QString& text)
     });
 }
 
+QDateTime funCDate(QString& Text)
+{
+    qsizetype z = Text.indexOf(QLatin1String("MEZ"));
+    if (z >= 0)
+        Text.truncate(z);
+    z = Text.indexOf(QLatin1String("MESZ"));
+    if (z >= 0)
+        Text.truncate(z);
+    return TextToDate(Text);
+}
+
 QString makeboolean(bool flag)
 {
     VELMORA_PROC("modGlobal", "Public Function makeboolean(flag As Boolean) As String");

@@ -57,6 +57,10 @@ double funCDbl(const QString& Text);
 // The text as a date; else its first 8 characters as one ("24.12.05 ..."). Throws
 // errors::Error 13 when neither is a date.
 QDateTime TextToDate(const QString& text);
+// The marketplace's end text ("24.12.05 17:45:30 MEZ") as a date: the text is
+// cut before the first "MEZ", then before the first "MESZ" (in place), and
+// read by TextToDate. Throws errors::Error 13 when that finds no date.
+QDateTime funCDate(QString& Text);
 // 0 for Null, else the value as a long integer ("007" gives 7, halves round to
 // even). Throws errors::Error 13 for a value that is no number, 6 for one
 // outside the 32-bit range.

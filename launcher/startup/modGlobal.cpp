@@ -3,7 +3,7 @@
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/SuiteConfig.h"
-#include "common/support/Publisher.h"
+#include "common/support/UpdateServer.h"
 #include "common/support/modSettingManager.h"
 #include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
@@ -24,7 +24,7 @@ QString updaterProgram()
 
 QString updaterRequest()
 {
-    const QString host = publisher::updateHost();
+    const QString host = support::updateServerAuthority();
     const QString sep = QStringLiteral("-!-");
     return QStringLiteral("-silent") + QStringLiteral("0.0.0") + sep + QStringLiteral("velmora") +
            sep + QStringLiteral("http://") + host + QStringLiteral("/quorupdate/") + sep + host +

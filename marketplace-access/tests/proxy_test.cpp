@@ -2,82 +2,17 @@
 
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/TempSuite.h"
+#include "testsupport/Tinyproxy.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velmora;
 using namespace velmora::quellin;
 using namespace velmora::quellin::test;
 using velmora::test::FakeMarketplace;
+using velmora::test::Tinyproxy;
 
 namespace {
-
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// A real tinyproxy on a loopback port of its own, for the life of one test.
-class Tinyproxy
-{
-public:
-    Tinyproxy()
-    {
-        m_port = freeLoopbackPort();
-        QFile conf(m_dir.filePath(QStringLiteral("tinyproxy.conf")));
-        if (!conf.open(QIODevice::WriteOnly))
-            return;
-        conf.write("Port " + QByteArray::number(m_port) +
-                   "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
-                   "LogLevel Info\nLogFile \"" +
-                   logPath().toLocal8Bit() + "\"\n");
-        conf.close();
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("tinyproxy"),
-                        {QStringLiteral("-d"), QStringLiteral("-c"), conf.fileName()});
-    }
-    ~Tinyproxy()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(1000);
-    }
-
-    // Ready once it accepts connections.
-    bool waitReady()
-    {
-        if (!m_process.waitForStarted(5000))
-            return false;
-        return waitUntil(
-            [this] {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress::LocalHost, m_port);
-                return probe.waitForConnected(100);
-            },
-            5000);
-    }
-
-    quint16 port() const { return m_port; }
-    QString logPath() const { return m_dir.filePath(QStringLiteral("tinyproxy.log")); }
-    QByteArray log() const
-    {
-        QFile f(logPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 TEST(QuellinProxy, RequestThroughTinyproxyReachesTheMarketplace)
 {

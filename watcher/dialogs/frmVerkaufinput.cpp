@@ -3,7 +3,7 @@
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/dialogs/DialogButtons.h"
-#include "watcher/ui/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 
@@ -14,7 +14,7 @@ namespace velmora::watcher::ui {
 frmVerkaufinput::frmVerkaufinput(QWidget* parent)
     : InputDialog("frmVerkaufinput", QStringLiteral("Verkäufer-Suche"),
                   QStringLiteral("Bitte geben Sie hier den Ebaynamen des Verkäufers ein"),
-                  twipsRect(120, 60, 3765, 540), QStringLiteral("Suchen"), parent)
+                  widgets::twipsRect(120, 60, 3765, 540), QStringLiteral("Suchen"), parent)
 {
     onClick(cmdOK(), this, errors::guarded([this] { cmdOK_Click(); }));
 }

@@ -7,7 +7,7 @@
 #include "watcher/dialogs/DialogButtons.h"
 #include "watcher/loader/frmquellin.h"
 #include "watcher/ui/AuctionIcons.h"
-#include "watcher/ui/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
@@ -25,29 +25,29 @@ InputDialog::InputDialog(const char* name, const QString& caption, const QString
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
     setWindowIcon(programIcon());
-    setFixedSize(px(4065), px(1590));
-    lightGreyFace(this);
+    setFixedSize(widgets::px(4065), widgets::px(1590));
+    widgets::lightGreyFace(this);
 
     m_label = new QLabel(prompt, this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setFont(arial(9.75, true));
+    m_label->setFont(widgets::arial(9.75, true));
     m_label->setWordWrap(true);
     m_label->setGeometry(promptPlace);
 
     m_txtAuktion = new QLineEdit(this);
     m_txtAuktion->setObjectName(QStringLiteral("txtAuktion"));
-    m_txtAuktion->setFont(arial(9.75, true));
+    m_txtAuktion->setFont(widgets::arial(9.75, true));
     m_txtAuktion->setAlignment(Qt::AlignCenter);
-    m_txtAuktion->setGeometry(twipsRect(120, 600, 3795, 300));
+    m_txtAuktion->setGeometry(widgets::twipsRect(120, 600, 3795, 300));
 
     m_cmdOK = styledButton(okText, this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setFont(arial(8.25));
-    m_cmdOK->setGeometry(twipsRect(180, 1080, 1215, 375));
+    m_cmdOK->setFont(widgets::arial(8.25));
+    m_cmdOK->setGeometry(widgets::twipsRect(180, 1080, 1215, 375));
     m_cancel = styledButton(QStringLiteral("Abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("Zuvaro1"));
-    m_cancel->setFont(arial(8.25));
-    m_cancel->setGeometry(twipsRect(2700, 1080, 1215, 375));
+    m_cancel->setFont(widgets::arial(8.25));
+    m_cancel->setGeometry(widgets::twipsRect(2700, 1080, 1215, 375));
     onClick(m_cancel, this, [this] { reject(); });
 
     if (parent)
@@ -82,7 +82,7 @@ bool isItemNumber(const QString& text)
 frmartikelinput::frmartikelinput(frmquellin& loader, QWidget* parent)
     : InputDialog("frmartikelinput", QStringLiteral("Auktions- / Artikelnummer"),
                   QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"),
-                  twipsRect(780, 60, 2370, 540), QStringLiteral("Einlesen"), parent),
+                  widgets::twipsRect(780, 60, 2370, 540), QStringLiteral("Einlesen"), parent),
       m_loader(loader)
 {
     onClick(cmdOK(), this, errors::guarded([this] { cmdOK_Click(); }));

@@ -5,7 +5,7 @@
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/search/SavedSearches.h"
 #include "watcher/ui/AuctionIcons.h"
-#include "watcher/ui/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "watcher/dialogs/DialogButtons.h"
@@ -42,16 +42,16 @@ frmsuche::frmsuche(const QList<CategoryEntry>& colKategorien, QWidget* parent)
     setObjectName(QStringLiteral("frmsuche"));
     setWindowTitle(QStringLiteral("Ebay Suche...."));
     setWindowIcon(programIcon());
-    setFixedSize(px(9045), px(5970));
-    lightGreyFace(this);
-    const QFont bold = arial(9.75, true);
+    setFixedSize(widgets::px(9045), widgets::px(5970));
+    widgets::lightGreyFace(this);
+    const QFont bold = widgets::arial(9.75, true);
     setFont(bold);
 
     const auto label = [this, &bold](const QString& text, int left, int top) {
         auto* l = new QLabel(text, this);
         l->setFont(bold);
         l->adjustSize();
-        l->move(px(left), px(top));
+        l->move(widgets::px(left), widgets::px(top));
         return l;
     };
     const auto check = [this, &bold](const char* name, const QString& text, const QRect& r) {
@@ -64,7 +64,7 @@ frmsuche::frmsuche(const QList<CategoryEntry>& colKategorien, QWidget* parent)
     const auto button = [this](const char* name, const QString& text, const QRect& r) {
         QWidget* b = styledButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setFont(arial(8.25));
+        b->setFont(widgets::arial(8.25));
         b->setGeometry(r);
         return b;
     };
@@ -74,55 +74,55 @@ frmsuche::frmsuche(const QList<CategoryEntry>& colKategorien, QWidget* parent)
     m_cmbsuche->setObjectName(QStringLiteral("cmbsuche"));
     m_cmbsuche->setEditable(true);
     m_cmbsuche->setInsertPolicy(QComboBox::NoInsert);
-    m_cmbsuche->setGeometry(twipsRect(180, 720, 6135, 360));
+    m_cmbsuche->setGeometry(widgets::twipsRect(180, 720, 6135, 360));
 
     label(QStringLiteral("Suchbereich:"), 6360, 480);
     m_cmbsuchoption = new QComboBox(this);
     m_cmbsuchoption->setObjectName(QStringLiteral("cmbsuchoption"));
     m_cmbsuchoption->addItems({QStringLiteral("Alle Wörter"), QStringLiteral("Irgendein Wort"),
                                QStringLiteral("Exakter Satz")});
-    m_cmbsuchoption->setGeometry(twipsRect(6360, 720, 2595, 360));
+    m_cmbsuchoption->setGeometry(widgets::twipsRect(6360, 720, 2595, 360));
 
-    m_cmdOK = button("cmdOK", QStringLiteral("Suche starten"), twipsRect(7080, 1440, 1275, 375));
+    m_cmdOK = button("cmdOK", QStringLiteral("Suche starten"), widgets::twipsRect(7080, 1440, 1275, 375));
 
     label(QStringLiteral("Kategorie:"), 180, 1200);
     m_cmbKat = new QComboBox(this);
     m_cmbKat->setObjectName(QStringLiteral("cmbKat"));
-    m_cmbKat->setGeometry(twipsRect(180, 1440, 6135, 360));
+    m_cmbKat->setGeometry(widgets::twipsRect(180, 1440, 6135, 360));
 
     label(QStringLiteral("Preisbereich:"), 180, 1920);
     label(QStringLiteral("von:"), 180, 2280);
     m_txtpricelo = new QLineEdit(this);
     m_txtpricelo->setObjectName(QStringLiteral("txtpricelo"));
-    m_txtpricelo->setGeometry(twipsRect(720, 2160, 795, 375));
+    m_txtpricelo->setGeometry(widgets::twipsRect(720, 2160, 795, 375));
     label(QStringLiteral("bis:"), 1620, 2280);
     m_txtpricehi = new QLineEdit(this);
     m_txtpricehi->setObjectName(QStringLiteral("txtpricehi"));
-    m_txtpricehi->setGeometry(twipsRect(2040, 2160, 795, 375));
+    m_txtpricehi->setGeometry(widgets::twipsRect(2040, 2160, 795, 375));
 
     m_chkbeendet = check("chkbeendet", QStringLiteral("Nur beendete Angebote"),
-                         twipsRect(3720, 2220, 3375, 315));
+                         widgets::twipsRect(3720, 2220, 3375, 315));
     m_chkArtikelBez = check("chkArtikelBez", QStringLiteral("Artikelbezeichnung und Beschreibung"),
-                            twipsRect(180, 2700, 4095, 315));
+                            widgets::twipsRect(180, 2700, 4095, 315));
     m_chkNeu =
-        check("chkNeu", QStringLiteral("Artikelzustand \"NEU\""), twipsRect(180, 3060, 4095, 315));
+        check("chkNeu", QStringLiteral("Artikelzustand \"NEU\""), widgets::twipsRect(180, 3060, 4095, 315));
     m_chkSofort = check("chkSofort", QStringLiteral("Nur Sofort-Kaufen-Artikel"),
-                        twipsRect(180, 3420, 4095, 315));
+                        widgets::twipsRect(180, 3420, 4095, 315));
     m_chknurAuktion =
-        check("chknurAuktion", QStringLiteral("Nur Auktionen"), twipsRect(180, 3780, 4095, 315));
+        check("chknurAuktion", QStringLiteral("Nur Auktionen"), widgets::twipsRect(180, 3780, 4095, 315));
     m_chkPayPal = check(
         "chkPayPal", QStringLiteral("Nach Angeboten suchen, die mit PayPal bezahlt werden können"),
-        twipsRect(180, 4140, 8835, 315));
+        widgets::twipsRect(180, 4140, 8835, 315));
 
     label(QStringLiteral("Auszuschließende Wörter (durch Leerzeichen getrennt):"), 180, 4620);
     m_txtminus = new QPlainTextEdit(this);
     m_txtminus->setObjectName(QStringLiteral("txtminus"));
-    m_txtminus->setGeometry(twipsRect(120, 4920, 7155, 855));
+    m_txtminus->setGeometry(widgets::twipsRect(120, 4920, 7155, 855));
 
     m_mdsuchesave =
-        button("mdsuchesave", QStringLiteral("Suche speichern"), twipsRect(7440, 4920, 1395, 375));
+        button("mdsuchesave", QStringLiteral("Suche speichern"), widgets::twipsRect(7440, 4920, 1395, 375));
     m_cmdCancel =
-        button("cmdCancel", QStringLiteral("Schließen"), twipsRect(7440, 5400, 1395, 375));
+        button("cmdCancel", QStringLiteral("Schließen"), widgets::twipsRect(7440, 5400, 1395, 375));
 
     onClick(m_cmdOK, this, errors::guarded([this] { cmdOK_Click(); }));
     onClick(m_mdsuchesave, this, errors::guarded([this] { mdsuchesave_Click(); }));

@@ -3,7 +3,7 @@
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
-#include "watcher/loader/LauncherLink.h"
+#include "common/launcherlink/LauncherLink.h"
 
 #include "marketplace-access/clsEbay.h"
 #include "platform/dde/DdeServer.h"
@@ -318,7 +318,7 @@ TEST_F(LoaderTest, LauncherHearsOnePauseAndOneResume)
         QStringList heard;
         QObject::connect(&launcher, &dde::DdeServer::executeRequested,
                          [&](quint64, const QString& command) { heard.append(command); });
-        LauncherLink link;
+        velmora::link::LauncherLink link(QStringLiteral("TextServer"));
         link.connectToLauncher(5000);
         QDeadlineTimer deadline(5000);
         while (!link.isLinked() && !deadline.hasExpired())
@@ -327,7 +327,7 @@ TEST_F(LoaderTest, LauncherHearsOnePauseAndOneResume)
 
         struct LinkedList : RunListWindow
         {
-            LauncherLink* link = nullptr;
+            velmora::link::LauncherLink* link = nullptr;
             bool launcherLinked() const override { return link->isLinked(); }
             void linkExecute(const QString& command) override { link->execute(command); }
         } list;

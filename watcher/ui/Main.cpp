@@ -5,7 +5,6 @@
 #include "watcher/ui/frmSplash.h"
 
 #include "common/errors/ErrorReporter.h"
-#include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
 
@@ -29,10 +28,6 @@ void setListWindowLoader(ListWindowLoader l)
 int Main()
 {
     VELMORA_PROC("modGlobal", "Sub Main()");
-    instance::SingleInstance single(QStringLiteral("Lotrava"));
-    if (single.check() == instance::SingleInstance::Check::AlreadyRunning)
-        return 0;
-
     static DesktopUi realDesktop;
     setDesktop(&realDesktop);
     VELMORA_LINE;

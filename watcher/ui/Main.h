@@ -6,8 +6,8 @@ class QWidget;
 
 namespace velmora::watcher::ui {
 
-// The program's start: refuses a second instance silently, reads the
-// installed tools and loads the list window. Returns the exit code.
+// The program's start once it holds its instance: reads the installed tools
+// and loads the list window. Returns the exit code.
 int Main();
 
 // What loading the list window means; the list window installs itself here.

@@ -1,7 +1,7 @@
 #include "watcher/ui/frmLegende.h"
 
 #include "watcher/ui/AuctionIcons.h"
-#include "watcher/ui/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -27,27 +27,27 @@ frmLegende::frmLegende(QWidget* parent)
     setObjectName(QStringLiteral("frmLegende"));
     setWindowTitle(QStringLiteral("Legende"));
     setWindowIcon(programIcon());
-    setFixedSize(px(9900), px(3960));
-    lightGreyFace(this);
+    setFixedSize(widgets::px(9900), widgets::px(3960));
+    widgets::lightGreyFace(this);
 
     int top = 240;
     int index = 0;
     for (const Row& row : kRows) {
         auto* pic = new QLabel(this);
         pic->setObjectName(QStringLiteral("Image%1").arg(index));
-        pic->setGeometry(twipsRect(240, top, 240, 240));
+        pic->setGeometry(widgets::twipsRect(240, top, 240, 240));
         pic->setPixmap(auctionIcon(row.icon));
         auto* text = new QLabel(QString::fromUtf8(row.text), this);
         text->setObjectName(QStringLiteral("Label%1").arg(index));
-        text->setFont(arial(9.75, true));
-        text->setGeometry(twipsRect(660, top - 30, 9120, 300));
+        text->setFont(widgets::arial(9.75, true));
+        text->setGeometry(widgets::twipsRect(660, top - 30, 9120, 300));
         top += 420;
         ++index;
     }
 
     m_quorOK = widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook{}, this);
     m_quorOK->setObjectName(QStringLiteral("quorOK"));
-    m_quorOK->setGeometry(twipsRect(8040, 3360, 1695, 420));
+    m_quorOK->setGeometry(widgets::twipsRect(8040, 3360, 1695, 420));
     widgets::onStyledButtonClick(m_quorOK, this, errors::guarded([this] { quorOK_Click(); }));
 
     if (parent)

@@ -3,7 +3,7 @@
 #include "watcher/core/Desktop.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/ui/AuctionIcons.h"
-#include "watcher/ui/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include "common/basic/Conversions.h"
 #include "common/errors/ErrorReporter.h"
@@ -33,60 +33,60 @@ frmOptionen::frmOptionen(QWidget* parent)
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowIcon(programIcon());
-    setFixedSize(px(8400), px(4200));
-    lightGreyFace(this);
+    setFixedSize(widgets::px(8400), widgets::px(4200));
+    widgets::lightGreyFace(this);
 
     m_frame1 = new QGroupBox(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(twipsRect(120, 60, 8160, 3360));
+    m_frame1->setGeometry(widgets::twipsRect(120, 60, 8160, 3360));
 
     const auto label = [this](const QString& text, const QRect& r, qreal points, bool bold) {
         auto* l = new QLabel(text, m_frame1);
-        l->setFont(arial(points, bold));
+        l->setFont(widgets::arial(points, bold));
         l->setGeometry(r);
         return l;
     };
     const auto check = [this](const char* name, int top) {
         auto* c = new QCheckBox(m_frame1);
         c->setObjectName(QLatin1String(name));
-        c->setGeometry(twipsRect(7560, top, 300, 300));
+        c->setGeometry(widgets::twipsRect(7560, top, 300, 300));
         return c;
     };
 
     label(QStringLiteral("Zeit mitlaufen lassen, alle 5 Sek. Restzeit aktualisieren"),
-          twipsRect(240, 300, 7200, 300), 9.75, true);
+          widgets::twipsRect(240, 300, 7200, 300), 9.75, true);
     m_chkTimer = check("chkTimer", 300);
 
-    label(QStringLiteral("Anzeige der beendeten Auktionen bis "), twipsRect(240, 900, 4800, 300),
+    label(QStringLiteral("Anzeige der beendeten Auktionen bis "), widgets::twipsRect(240, 900, 4800, 300),
           9.75, true);
     m_txtredlist = new QLineEdit(QStringLiteral("90"), m_frame1);
     m_txtredlist->setObjectName(QStringLiteral("txtredlist"));
     m_txtredlist->setAlignment(Qt::AlignCenter);
-    m_txtredlist->setFont(arial(9.75, true));
-    m_txtredlist->setGeometry(twipsRect(5280, 840, 855, 375));
-    label(QStringLiteral("Tage"), twipsRect(6240, 900, 720, 300), 9.75, true);
+    m_txtredlist->setFont(widgets::arial(9.75, true));
+    m_txtredlist->setGeometry(widgets::twipsRect(5280, 840, 855, 375));
+    label(QStringLiteral("Tage"), widgets::twipsRect(6240, 900, 720, 300), 9.75, true);
 
-    label(QStringLiteral("Eigene Auktionen automatisch einlesen "), twipsRect(240, 1500, 7200, 300),
+    label(QStringLiteral("Eigene Auktionen automatisch einlesen "), widgets::twipsRect(240, 1500, 7200, 300),
           9.75, true);
     label(QStringLiteral("(Nur in Verbindung mit der Bieterbeobachtung)"),
-          twipsRect(240, 1780, 7200, 255), 8.25, false);
+          widgets::twipsRect(240, 1780, 7200, 255), 8.25, false);
     m_chkeigeneauto = check("chkeigeneauto", 1500);
 
     label(QStringLiteral("Automatisch nach 15 Minuten neu einlesen"),
-          twipsRect(240, 2280, 7200, 300), 9.75, true);
+          widgets::twipsRect(240, 2280, 7200, 300), 9.75, true);
     m_chkprooftimer = check("chkprooftimer", 2280);
 
     label(QStringLiteral("Beim beenden \"Neu\"-markierte Auktionen demarkieren"),
-          twipsRect(240, 2820, 7200, 300), 9.75, true);
+          widgets::twipsRect(240, 2820, 7200, 300), 9.75, true);
     m_chkNeu = check("chkNeu", 2820);
 
     m_cmdOK = widgets::makeStyledButton(QStringLiteral("Übernehmen"), widgets::ButtonLook{}, this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(twipsRect(4800, 3600, 1695, 420));
+    m_cmdOK->setGeometry(widgets::twipsRect(4800, 3600, 1695, 420));
     m_cmdCancel =
         widgets::makeStyledButton(QStringLiteral("Abbrechen"), widgets::ButtonLook{}, this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(twipsRect(6600, 3600, 1695, 420));
+    m_cmdCancel->setGeometry(widgets::twipsRect(6600, 3600, 1695, 420));
 
     connect(m_txtredlist, &QLineEdit::textChanged, this,
             errors::guarded([this] { txtredlist_Change(); }));

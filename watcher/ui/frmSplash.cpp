@@ -1,7 +1,7 @@
 #include "watcher/ui/frmSplash.h"
 
 #include "watcher/ui/AuctionIcons.h"
-#include "watcher/ui/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 
@@ -17,27 +17,27 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(px(7200), px(2520));
-    lightGreyFace(this);
+    setFixedSize(widgets::px(7200), widgets::px(2520));
+    widgets::lightGreyFace(this);
     setFocusPolicy(Qt::StrongFocus);
 
     m_frame1 = new QFrame(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setFrameShape(QFrame::Box);
-    m_frame1->setGeometry(twipsRect(120, 60, 6960, 2340));
+    m_frame1->setGeometry(widgets::twipsRect(120, 60, 6960, 2340));
     m_frame1->installEventFilter(this);
 
     m_picture1 = new QLabel(m_frame1);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(twipsRect(360, 600, 720, 720));
-    m_picture1->setPixmap(auctionIcon(4, px(720)));
+    m_picture1->setGeometry(widgets::twipsRect(360, 600, 720, 720));
+    m_picture1->setPixmap(auctionIcon(4, widgets::px(720)));
     m_picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_lblProductName =
         new QLabel(QStringLiteral("Auktionsbeobachtung wird gestartet.........."), m_frame1);
     m_lblProductName->setObjectName(QStringLiteral("lblProductName"));
-    m_lblProductName->setFont(arial(12, true));
-    m_lblProductName->setGeometry(twipsRect(1320, 780, 5400, 360));
+    m_lblProductName->setFont(widgets::arial(12, true));
+    m_lblProductName->setGeometry(widgets::twipsRect(1320, 780, 5400, 360));
     m_lblProductName->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())

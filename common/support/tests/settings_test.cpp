@@ -1,4 +1,6 @@
 #include "common/support/modSettingManager.h"
+#include "common/support/Publisher.h"
+#include "common/support/UpdateServer.h"
 
 #include "common/errors/ErrorReporter.h"
 
@@ -152,4 +154,16 @@ TEST(GetSet, KeyWithoutTextFormIsReportedUnderItsProcedure)
     EXPECT_EQ(reports[0].procedure, QStringLiteral("GetSet"));
     EXPECT_EQ(reports[1].procedure, QStringLiteral("SaveSet"));
     EXPECT_TRUE(storeIsEmpty(suite));
+}
+
+TEST(UpdateServer, PublisherHostUnlessTheRegistryNamesAnother)
+{
+    velmora::test::TempSuite suite;
+    EXPECT_EQ(velmora::support::updateServerAuthority(), velmora::publisher::updateHost());
+    velmora::support::SaveSet(QString(), QStringLiteral("Server"), QStringLiteral("UpdateHost"),
+                              QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(velmora::support::updateServerAuthority(), QStringLiteral("127.0.0.1"));
+    velmora::support::SaveSet(QString(), QStringLiteral("Server"), QStringLiteral("UpdatePort"),
+                              QStringLiteral("8080"));
+    EXPECT_EQ(velmora::support::updateServerAuthority(), QStringLiteral("127.0.0.1:8080"));
 }

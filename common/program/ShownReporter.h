@@ -6,26 +6,22 @@
 
 #include <cstdio>
 
-namespace velmora::launcher {
+namespace velmora::program {
 
-// With $VELMORA_REPORT_SHOWN set, writes "shown <title>" to standard output
-// when the first window of the process is on screen, for the start-up
-// benchmark and the smoke test. Does nothing otherwise.
+// Writes "shown <title>" to standard output when the process's first window
+// other than a splash is on screen: the start-up benchmark and the smoke tests
+// wait for it. Every program gets it through Program when $VELMORA_REPORT_SHOWN
+// is set; the benchmark's bare window uses it directly.
 class ShownReporter : public QObject
 {
 public:
-    ShownReporter()
-    {
-        if (!qEnvironmentVariableIsEmpty("VELMORA_REPORT_SHOWN"))
-            QCoreApplication::instance()->installEventFilter(this);
-    }
+    ShownReporter() { QCoreApplication::instance()->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose) {
             auto* window = qobject_cast<QWindow*>(watched);
-            // The splash is not the program's first window of its own.
             if (window && window->isExposed() &&
                 (window->flags() & Qt::WindowType_Mask) != Qt::SplashScreen) {
                 std::printf("shown %s\n", qUtf8Printable(window->title()));
@@ -37,4 +33,4 @@ protected:
     }
 };
 
-} // namespace velmora::launcher
+} // namespace velmora::program

@@ -4,9 +4,9 @@
 #include <QRect>
 #include <QWidget>
 
-// The look the watcher's small windows share: twips to pixels, the suite's
-// Arial (Liberation Sans), the light grey face.
-namespace velmora::watcher::ui {
+// The look the suite's windows share: twips to pixels, the suite's Arial
+// (Liberation Sans), the light grey face.
+namespace velmora::widgets {
 
 constexpr int px(int twips)
 {
@@ -35,4 +35,4 @@ inline void lightGreyFace(QWidget* w)
     w->setAutoFillBackground(true);
 }
 
-} // namespace velmora::watcher::ui
+} // namespace velmora::widgets

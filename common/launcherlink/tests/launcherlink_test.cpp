@@ -1,0 +1,87 @@
+#include "common/launcherlink/LauncherLink.h"
+
+#include "platform/dde/DdeServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using velmora::dde::DdeServer;
+using velmora::link::LauncherLink;
+
+namespace {
+
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pred();
+}
+
+class LauncherLinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_old = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", m_old); }
+
+    QTemporaryDir m_runtime;
+    QByteArray m_old;
+};
+
+} // namespace
+
+// The tool hears the launcher's writes to its own item, in order, and nothing
+// of the other items; its commands reach the launcher.
+TEST_F(LauncherLinkTest, ItemWritesArriveInOrderAndCommandsGoOut)
+{
+    DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    launcher.addItem(QStringLiteral("txtQH"), QStringLiteral("start"));
+    launcher.addItem(QStringLiteral("txtQR"));
+    ASSERT_TRUE(launcher.listen()) << qPrintable(launcher.errorString());
+    QStringList heard;
+    QObject::connect(&launcher, &DdeServer::executeRequested,
+                     [&](quint64, const QString& command) { heard.append(command); });
+
+    LauncherLink link(QStringLiteral("TXTQH"));
+    QStringList values;
+    QObject::connect(&link, &LauncherLink::itemChanged, [&](const QString& v) { values.append(v); });
+    link.connectToLauncher(5000);
+    ASSERT_TRUE(waitFor([&] { return link.isLinked(); }));
+    ASSERT_TRUE(link.execute(QStringLiteral("QH")));
+    ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
+
+    launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("other"));
+    for (const char* v : {"nix", "123", "nix", "123"})
+        launcher.setItem(QStringLiteral("txtQH"), QLatin1String(v));
+    ASSERT_TRUE(waitFor([&] { return values.size() == 5; }));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("start"), QStringLiteral("nix"),
+                                   QStringLiteral("123"), QStringLiteral("nix"),
+                                   QStringLiteral("123")}));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("QH")});
+
+    link.disconnectFromLauncher();
+    EXPECT_FALSE(link.isLinked());
+    EXPECT_FALSE(link.execute(QStringLiteral("QH-Close")));
+}
+
+// Without a launcher the tool runs unlinked and sends nothing.
+TEST_F(LauncherLinkTest, NoLauncherFailsWithoutBlocking)
+{
+    LauncherLink link(QStringLiteral("txtQT"));
+    bool changed = false;
+    QObject::connect(&link, &LauncherLink::linkedChanged, [&](bool) { changed = true; });
+    link.connectToLauncher(5000);
+    waitFor([] { return false; }, 200);
+    EXPECT_FALSE(link.isLinked());
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(link.execute(QStringLiteral("QT")));
+}

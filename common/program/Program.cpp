@@ -1,0 +1,91 @@
+#include "common/program/Program.h"
+#include "common/program/ShownReporter.h"
+
+#include "common/db/DbMessageBox.h"
+#include "common/db/modData.h"
+#include "common/errors/Pannix.h"
+#include "common/errors/Report.h"
+#include "common/records/AuktionCore.h"
+#include "platform/instance/SingleInstance.h"
+
+#include <QEvent>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace velmora::program {
+
+namespace {
+
+void (*&styledButtonInstaller())()
+{
+    static void (*install)() = nullptr;
+    return install;
+}
+
+} // namespace
+
+void setStyledButtonInstaller(void (*install)())
+{
+    styledButtonInstaller() = install;
+}
+
+Program::Program(int& argc, char** argv, Setup setup)
+    : m_app(argc, argv), m_setup(std::move(setup)),
+      m_instance(std::make_unique<instance::SingleInstance>(m_setup.name))
+{
+    QApplication::setApplicationName(m_setup.name);
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    if (m_setup.icon)
+        QApplication::setWindowIcon(m_setup.icon());
+    errors::installReportWindow(errors::optionsForProgram(m_setup.name));
+    db::installMessageBox();
+    if (auto install = styledButtonInstaller())
+        install();
+    if (m_setup.memberName)
+        records::setStandardUserSource(m_setup.memberName);
+    if (!qEnvironmentVariableIsEmpty("VELMORA_REPORT_SHOWN"))
+        m_shownReporter = std::make_unique<ShownReporter>();
+}
+
+Program::~Program()
+{
+    db::CloseDB();
+    if (m_setup.memberName)
+        records::setStandardUserSource(nullptr);
+}
+
+bool Program::first()
+{
+    switch (m_instance->check()) {
+    case instance::SingleInstance::Check::AlreadyRunning:
+        if (m_setup.onSecondStart)
+            m_setup.onSecondStart(*m_instance);
+        return false;
+    case instance::SingleInstance::Check::Unavailable:
+        // Nothing tells of another instance; start as the only one.
+        qWarning("single-instance check unavailable: %s",
+                 qUtf8Printable(m_instance->errorString()));
+        return true;
+    case instance::SingleInstance::Check::First:
+        break;
+    }
+    return true;
+}
+
+instance::SingleInstance& Program::instance()
+{
+    return *m_instance;
+}
+
+QStringList Program::arguments() const
+{
+    return QCoreApplication::arguments().mid(1);
+}
+
+int Program::exec()
+{
+    return QApplication::exec();
+}
+
+} // namespace velmora::program

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSlider>
+#include <QWidget>
+
+namespace velmora::controls {
+
+class CountdownList;
+
+// The list's keyboard handle: a track bar whose keys step as the platform's
+// track bar does. Only the keys raise `scrolled`; values set by code do not.
+class CountdownSlider : public QSlider
+{
+    Q_OBJECT
+public:
+    explicit CountdownSlider(QWidget* parent);
+    // Moves as a key would, and tells it.
+    void scrollTo(int value);
+
+signals:
+    void scrolled(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+// The scrolling surface with the rows and the date panel, painted in one go.
+class CountdownSurface : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CountdownSurface(CountdownList* list);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The point in twips of the scrolling surface; row 0 when no click area is there.
+    int hit(QPointF pos, bool* date) const;
+
+    CountdownList* m_list;
+    int m_pressedRow = 0;
+    bool m_pressedDate = false;
+    QCursor m_hand;
+};
+
+} // namespace velmora::controls

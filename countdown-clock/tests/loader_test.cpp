@@ -1,0 +1,161 @@
+#include "countdown-clock/tests/TikoraFixture.h"
+
+#include "countdown-clock/core/frmquellin.h"
+#include "countdown-clock/ui/frmartikelinput.h"
+
+#include "controls/countdown-list/CountdownList.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/FakeMarketplace.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::tikora;
+
+namespace {
+
+QByteArray page(const char* name, const QList<std::pair<QString, QString>>& changes = {})
+{
+    QFile f(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromLatin1(f.readAll());
+    for (const auto& [from, to] : changes)
+        text.replace(from, to);
+    return text.toLatin1();
+}
+
+const std::pair<QString, QString> kRunning{QStringLiteral("20.11.05 18:30:00 MESZ"),
+                                           QStringLiteral("20.11.05 23:30:00 MEZ")};
+
+class LoaderTest : public tikora::test::TikoraFixture
+{
+protected:
+    void SetUp() override
+    {
+        TikoraFixture::SetUp();
+        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
+            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
+            registry::write(registry::Hive::LocalMachine, key,
+                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
+            registry::write(registry::Hive::LocalMachine, key,
+                            QLatin1String(role) + QLatin1String("Port"),
+                            QString::number(m_market.port()));
+        }
+        load();
+    }
+    // Enters a number in the dialog and waits for the load to end.
+    void enter(const QString& text, bool waitForLoad = true)
+    {
+        ui::frmartikelinput dlg(*m_win);
+        dlg.txtAuktion()->setText(text);
+        dlg.cmdOK_Click();
+        if (waitForLoad && m_win->prbStatus()->isVisibleTo(m_win.get()))
+            QTRY_VERIFY_WITH_TIMEOUT(!m_win->loader().loading(), 5000);
+    }
+    qint64 count(const char* table, const QString& item)
+    {
+        return scalar(QStringLiteral("select count(*) from ") + QLatin1String(table) +
+                          QStringLiteral(" where Artikelnummer = ?"),
+                      {item})
+            .toLongLong();
+    }
+
+    velmora::test::FakeMarketplace m_market;
+};
+
+TEST_F(LoaderTest, NewNumberIsLoadedStoredAndListed)
+{
+    m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+    run(QStringLiteral("insert into TabMorbekuEigene (Artikelnummer, StandardUser) values ('4711000001', 'otto')"));
+    enter(QStringLiteral(" 4711000001 "));
+    EXPECT_EQ(m_market.requests().size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select bTikora || bchecked || bneu || bBeendet || bKalender || "
+                                    "Bezeichnung || '|' || Endet from TabAuktionenWatcher")).toString(),
+              QStringLiteral("-1-1-10-1Alte Taschenuhr aus Silber|2005-11-20 23:30:00"));
+    EXPECT_EQ(scalar(QStringLiteral("select Erinnerung1 || '|' || FlagE1 || FlagE2 || FlagE3 || "
+                                    "Popup || Message from TabTikora")).toString(),
+              QStringLiteral("2005-11-20 22:30:00|-1000-1"));
+    EXPECT_EQ(count("TabMorbekuEigene", QStringLiteral("4711000001")), 0);
+    EXPECT_EQ(m_win->list()->lZeilen(), 2);
+    EXPECT_EQ(m_win->panel().lblArtikelnr, QStringLiteral("4711000001"));
+    EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
+    EXPECT_FALSE(m_win->prbStatus()->isVisibleTo(m_win.get()));
+    EXPECT_EQ(m_win->prbStatus()->value(), m_win->prbStatus()->maximum());
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
+TEST_F(LoaderTest, KnownNumberIsOnlyFlaggedAndCopied)
+{
+    addWatcher(QStringLiteral("555"), kNow.addSecs(3600), false);
+    addWatcher(QStringLiteral("556"), kNow.addSecs(3600), true, true);
+    enter(QStringLiteral("555"));
+    enter(QStringLiteral("556"));
+    EXPECT_TRUE(m_market.requests().isEmpty());
+    EXPECT_EQ(count("TabTikora", QStringLiteral("555")), 1);
+    EXPECT_EQ(count("TabTikora", QStringLiteral("556")), 0); // on the ended list
+    EXPECT_EQ(m_win->list()->lZeilen(), 2);
+    EXPECT_FALSE(m_win->prbStatus()->isVisibleTo(m_win.get()));
+}
+
+TEST_F(LoaderTest, EndedPageStoresAnEndedRow)
+{
+    // The page's end lies before now.
+    m_market.setDefaultReply(page("item_bids.html"));
+    enter(QStringLiteral("4711000001"));
+    EXPECT_EQ(scalar(QStringLiteral("select bBeendet from TabAuktionenWatcher")).toLongLong(), -1);
+    EXPECT_EQ(m_win->list()->row(2).art.fore, QColor(255, 0, 0));
+}
+
+TEST_F(LoaderTest, EndThatIsNoDateIsRefused)
+{
+    m_market.setDefaultReply(page("item_bids.html", {{QStringLiteral("20.11.05 18:30:00 MESZ"),
+                                                      QStringLiteral("bald vorbei MEZ")}}));
+    enter(QStringLiteral("4711000001"));
+    ASSERT_EQ(m_critical.size(), 1);
+    EXPECT_TRUE(m_critical[0].contains(QStringLiteral("4711000001")));
+    EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("4711000001")), 0);
+    EXPECT_EQ(count("TabTikora", QStringLiteral("4711000001")), 0);
+    EXPECT_EQ(m_win->list()->lZeilen(), 1);
+}
+
+TEST_F(LoaderTest, UnknownItemStoresNothing)
+{
+    m_market.setDefaultReply(page("item_notfound.html"));
+    enter(QStringLiteral("123"));
+    EXPECT_EQ(m_market.requests().size(), 1);
+    EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("123")), 0);
+    EXPECT_TRUE(m_critical.isEmpty());
+    EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
+}
+
+TEST_F(LoaderTest, ChecksRefuseBadNumbersAndNoConnectionLeavesTheLoadOpen)
+{
+    for (const char* bad : {"", "12a4", "-5"}) {
+        enter(QLatin1String(bad));
+    }
+    EXPECT_EQ(m_critical.size(), 3);
+    EXPECT_EQ(m_critical[0], QStringLiteral("Bitte überprüfen Sie die Artikelnummer, Artikelnummern von ebay müssen numerisch sein!"));
+    // Nothing listens: the load reports through its error event only and stays shown.
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::Refuse);
+    enter(QStringLiteral("777"), false);
+    EXPECT_EQ(m_win->labWebStatus()->text(), QStringLiteral("Artikel wird eingelesen....."));
+    QTest::qWait(200);
+    EXPECT_TRUE(m_win->prbStatus()->isVisibleTo(m_win.get()));
+    EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("777")), 0);
+}
+
+TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)
+{
+    auto& l = m_win->loader();
+    m_win->prbStatus()->setMaximum(100);
+    l.clsQuellinBewertungen_bytesloaded(1460);
+    EXPECT_EQ(m_win->prbStatus()->maximum(), 1580);
+    EXPECT_EQ(m_win->prbStatus()->value(), 1460);
+}
+
+} // namespace

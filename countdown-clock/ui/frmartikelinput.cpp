@@ -1,0 +1,102 @@
+#include "countdown-clock/ui/frmartikelinput.h"
+#include "countdown-clock/ui/frmmain.h"
+
+#include "countdown-clock/core/TikoraSettings.h"
+#include "countdown-clock/core/frmquellin.h"
+
+#include "common/data/ReminderTable.h"
+#include "common/data/WatcherTable.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/support/modIConnect.h"
+#include "common/widgets/StyledButtonSeam.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace velmora::tikora::ui {
+
+namespace {
+
+QRect twips(int l, int t, int w, int h)
+{
+    return QRect((l + 7) / 15, (t + 7) / 15, (w + 7) / 15, (h + 7) / 15);
+}
+
+QFont arial(bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(9.75);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+bool isItemNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+frmartikelinput::frmartikelinput(frmmain& main)
+    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_main(main)
+{
+    setObjectName(QStringLiteral("frmartikelinput"));
+    setWindowTitle(QStringLiteral("Auktions- / Artikelnummer"));
+    setFixedSize(twips(0, 0, 4065, 1590).size());
+    m_label = new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"), this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setFont(arial(true));
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setGeometry(twips(120, 60, 3795, 480));
+    m_txtAuktion = new QLineEdit(this);
+    m_txtAuktion->setObjectName(QStringLiteral("txtAuktion"));
+    m_txtAuktion->setFont(arial(true));
+    m_txtAuktion->setAlignment(Qt::AlignCenter);
+    m_txtAuktion->setGeometry(twips(120, 600, 3795, 300));
+    widgets::ButtonLook look;
+    look.BackColor = QColor(236, 233, 216);
+    m_cmdok = widgets::makeStyledButton(QStringLiteral("Einlesen"), look, this);
+    m_cmdok->setObjectName(QStringLiteral("cmdok"));
+    m_cmdok->setGeometry(twips(180, 1080, 1215, 375));
+    m_cancel = widgets::makeStyledButton(QStringLiteral("Abbrechen"), look, this);
+    m_cancel->setObjectName(QStringLiteral("Zuvaro1"));
+    m_cancel->setGeometry(twips(2700, 1080, 1215, 375));
+    widgets::onStyledButtonClick(m_cmdok, this, [this] { errors::guard([this] { cmdOK_Click(); }); });
+    widgets::onStyledButtonClick(m_cancel, this, [this] { reject(); });
+}
+
+void frmartikelinput::cmdOK_Click()
+{
+    VELMORA_PROC("frmartikelinput", "Private Sub cmdOK_Click()");
+    support::setCheckInet(settings().bCheckInet);
+    if (!support::Ping()) {
+        desktop().critical(this, QStringLiteral("Es besteht keine Verbindung zum Internet!"));
+        return;
+    }
+    const QString nr = m_txtAuktion->text().trimmed();
+    if (!isItemNumber(nr)) {
+        desktop().critical(this, QStringLiteral("Bitte überprüfen Sie die Artikelnummer, "
+                                                "Artikelnummern von ebay müssen numerisch sein!"));
+        return;
+    }
+    launcher::WatcherTable watcher;
+    if (watcher.Exist_Artikel(nr)) {
+        watcher.save_bTikora_Auktion_exist(nr);
+        launcher::ReminderTable().checkTikoraData();
+        m_main.refreshListe();
+    } else {
+        frmquellin& loader = m_main.loader();
+        m_main.setWebStatus(QStringLiteral("Artikel wird eingelesen....."));
+        loader.LadeneueAuktionen(nr);
+    }
+    accept();
+}
+
+} // namespace velmora::tikora::ui

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "rating-analysis/core/RatingStore.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace velmora::rating {
+
+class LadeView;
+class OwnDownload;
+
+// What the list shows (one instance for the program).
+struct ViewState
+{
+    QString sFremdUser;
+    bool bFremdUser = false;
+    long lStartPos = 1;
+    long lAnzahl = 0;
+    int iFilter = 0;
+    bool bLaedt = false;
+};
+
+enum class Button { Positive, Neutrale, Negativ, Alle, Next, Prev, JetztPruefen, StandardUser };
+enum class MessageIcon { Critical, Information };
+
+// The main window as its logic sees it.
+class AnzeigeView
+{
+public:
+    virtual ~AnzeigeView() = default;
+    virtual void setButtonEnabled(Button button, bool on) = 0;
+    virtual void setButtonVisible(Button button, bool on) = 0;
+    virtual void setMenuEnabled(const QString& key, bool on) = 0;
+    virtual void setBusy(bool hourglass) = 0;
+    virtual void setInfo(const QString& text) = 0;    // lblinfo
+    virtual void setUserText(const QString& text) = 0; // lbluser
+    virtual void setPercentText(const QString& text) = 0;
+    virtual void setSums(const QString& pos, const QString& neu, const QString& neg) = 0;
+    virtual void showProgress(bool shown) = 0;
+    virtual void setProgressMax(int max) = 0;
+    virtual void setProgressValue(int value) = 0;
+    virtual void clearList() = 0;
+    virtual void addRow(long kind, const RatingRow& row) = 0;
+    // Lets pending events run.
+    virtual void yield() = 0;
+    virtual void message(MessageIcon icon, const QString& text) = 0;
+    // The download dialog: made, shown modally until it closes, dropped.
+    virtual LadeView* makeLadeDialog() = 0;
+    virtual void execLadeDialog(LadeView* dialog, OwnDownload& download) = 0;
+    virtual void dropLadeDialog(LadeView* dialog) = 0;
+};
+
+// The logic of the main window: the view state, the list's filters and pages,
+// the counts and percentage, the check for new ratings and its store step.
+class AnzeigeLogic
+{
+public:
+    AnzeigeLogic(RatingStore& store, AnzeigeView& view);
+
+    ViewState& state() { return m_state; }
+    const ViewState& state() const { return m_state; }
+    void setStandardUser(const QString& user) { m_standardUser = user; }
+    QString standardUser() const { return m_standardUser; }
+    // The online test; the program's Ping by default.
+    void setPing(std::function<bool()> ping) { m_ping = std::move(ping); }
+
+    void enableAll(bool on);
+
+    void cmdalleanzeigen_Click();
+    void Command1_Click() { kindFilter(1); }
+    void Command2_Click() { kindFilter(2); }
+    void Command3_Click() { kindFilter(3); }
+    void cmdnext_Click() { turnPage(kPageRows); }
+    void cmdprev_Click() { turnPage(-kPageRows); }
+    void cmdback_Click();
+    void Prozente();
+    // "Positive Bewertungen : …" for the counts given.
+    static QString percentText(long pos, long neg);
+
+    // "Jetzt Prüfen" and the launcher's "Open"; nothing while a check runs.
+    void Zuvaro1_Click();
+    bool checkRunning() const { return m_checkRunning; }
+    // The store step of a check that left lines.
+    void Command7_Click(bool placeholders);
+
+    // Shows another member's stored rows (the foreign-member view).
+    void showForeign(const QString& member);
+    // Stores the downloaded lines as `member`'s rows of BewertungenTemp and lists them.
+    void saveTemp(const QString& member);
+    // A search's lines replace `member`'s stored rows and the list shows them.
+    void storeForeign(const QString& member);
+
+private:
+    void kindFilter(int kind);
+    void turnPage(long step);
+    void listPage(const RatingPage& page);
+    QString member() const;
+    RatingTable table() const;
+    std::optional<RatingPage> readPage(int kind);
+    void pageLabel();
+    Button filterButton(int kind) const;
+
+    RatingStore& m_store;
+    AnzeigeView& m_view;
+    ViewState m_state;
+    QString m_standardUser;
+    std::function<bool()> m_ping;
+    bool m_checkRunning = false;
+    long m_pos = 0;
+    long m_neg = 0;
+};
+
+} // namespace velmora::rating

@@ -1,0 +1,40 @@
+#include "rating-analysis/core/DownloadShared.h"
+
+#include "common/errors/ErrorReporter.h"
+#include "marketplace-access/clsEbay.h"
+
+namespace velmora::rating {
+
+DownloadShared& downloads()
+{
+    static DownloadShared d;
+    return d;
+}
+
+QString connectionFailureText(int number, const QString& description)
+{
+    return QStringLiteral("Fehler bei der Verbindungsaufnahme: ") + QString::number(number) +
+           QLatin1Char('\r') + QStringLiteral(" Beschreibung: ") + description +
+           QLatin1Char('\r') + QStringLiteral("Bitte prüfen Sie ob eine Internetverbindung besteht.");
+}
+
+QString memberNotFoundText()
+{
+    return QStringLiteral("Der eingegebene Mitgliedsname wurde nicht gefunden. Bitte überprüfen "
+                          "Sie den Mitgliedsnamen, und versuchen Sie es erneut!");
+}
+
+QStringList splitLine(const QString& line)
+{
+    QStringList parts = line.split(QStringLiteral("#//#"));
+    if (parts.size() < 6)
+        throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    return parts.mid(0, 6);
+}
+
+quellin::clsEbay* newAccessObject()
+{
+    return new quellin::clsEbay;
+}
+
+} // namespace velmora::rating

@@ -1,0 +1,172 @@
+#include "rating-analysis/tests/RatingFixture.h"
+
+#include "rating-analysis/core/RezumoSettings.h"
+#include "rating-analysis/ui/Messages.h"
+#include "rating-analysis/ui/frmAnzeige.h"
+#include "rating-analysis/ui/frmuser.h"
+
+#include "common/widgets/chbox.h"
+#include "testsupport/FakeClock.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace velmora::rating::test {
+
+namespace {
+
+const QString kOther = QStringLiteral("anna_a");
+
+class ForeignTest : public RatingFixture
+{
+protected:
+    void SetUp() override
+    {
+        RatingFixture::SetUp();
+        settings() = Settings();
+        settings().sStandardUser = QStringLiteral("hansi");
+        m_oldHook = ui::setMessageHook([this](const ui::ShownMessage& m) {
+            m_messages << m.text;
+            return true;
+        });
+        m_window = std::make_unique<ui::frmAnzeige>(*m_store);
+        m_window->Form_Load();
+        m_user = std::make_unique<ui::frmuser>(*m_store, m_window->logic());
+        m_user->setPing([] { return true; });
+    }
+    void TearDown() override
+    {
+        m_user.reset();
+        m_window.reset();
+        ui::setMessageHook(m_oldHook);
+        RatingFixture::TearDown();
+    }
+    void search(const QString& member, bool all)
+    {
+        m_user->cmbUser()->setEditText(member);
+        for (int k = 0; k < 3; ++k)
+            m_user->kindBox(k)->setValue(all || k == 2);
+        m_user->Option1_Click(0);
+        m_user->cmdsuche_Click();
+    }
+
+    std::unique_ptr<ui::frmAnzeige> m_window;
+    std::unique_ptr<ui::frmuser> m_user;
+    QStringList m_messages;
+    ui::MessageHook m_oldHook;
+};
+
+TEST_F(ForeignTest, SearchOfAllRatingsFillsTheForeignView)
+{
+    serveRatings(kOther, 450);
+    search(kOther, true);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 450);
+    QStringList asked;
+    for (const QByteArray& raw : m_market.requests())
+        asked << QString::fromLatin1(raw.left(raw.indexOf(" HTTP/")).mid(4));
+    EXPECT_EQ(asked, (QStringList{QString::fromLatin1(countPath(kOther)),
+                                  QString::fromLatin1(pagePath(kOther, 200, 1)),
+                                  QString::fromLatin1(pagePath(kOther, 200, 2)),
+                                  QString::fromLatin1(pagePath(kOther, 200, 3))}));
+    EXPECT_TRUE(m_window->logic().state().bFremdUser);
+    EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Fremd-User: anna_a"));
+    EXPECT_EQ(m_window->lblProzente()->text(), QStringLiteral("Fremd-User Analyse"));
+    EXPECT_FALSE(m_window->button(Button::JetztPruefen)->isVisibleTo(m_window.get()));
+    EXPECT_TRUE(m_window->button(Button::StandardUser)->isVisibleTo(m_window.get()));
+    const RatingPage rows = storedRows(RatingTable::Temp, kOther);
+    const PageRating& first = makeRatings(1)[0];
+    EXPECT_EQ(rows[0].comment, first.comment);
+    EXPECT_EQ(rows[0].member, first.member);
+    EXPECT_EQ(rows[0].item, first.item);
+
+    // Searching only the negative ones replaces the member's rows.
+    search(kOther, false);
+    EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 45);
+    EXPECT_EQ(m_store->read_BewertungenPosZahl(kOther, 3, QStringLiteral("BewertungenTemp")), 45);
+
+    m_window->logic().cmdback_Click();
+    EXPECT_FALSE(m_window->logic().state().bFremdUser);
+    EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
+}
+
+TEST_F(ForeignTest, UnknownMemberAndEarlyFailureShowOneMessageAndStoreNothing)
+{
+    m_market.setDefaultReply(velmora::test::FakeMarketplace::httpOk(
+        "<html><p>Der Mitgliedsname wurde nicht gefunden.</p></html>"));
+    search(QStringLiteral("niemand"), true);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("Der eingegebene Mitgliedsname")));
+    EXPECT_TRUE(m_user->Abort());
+
+    m_messages.clear();
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::Refuse);
+    search(kOther, true);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("Fehler bei der Verbindungsaufnahme: ")));
+    EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 0);
+    EXPECT_FALSE(m_window->logic().state().bFremdUser);
+}
+
+TEST_F(ForeignTest, ChecksBeforeTheSearchAskForWhatIsMissing)
+{
+    m_user->cmbUser()->setEditText(QStringLiteral("  "));
+    m_user->cmdsuche_Click();
+    m_user->cmbUser()->setEditText(kOther);
+    m_user->Option1_Click(4);
+    m_user->txtanzahl()->setText(QString());
+    m_user->cmdsuche_Click();
+    m_user->txtanzahl()->setText(QStringLiteral("30"));
+    for (int k = 0; k < 3; ++k)
+        m_user->kindBox(k)->setValue(false);
+    m_user->cmdsuche_Click();
+    EXPECT_EQ(m_messages, (QStringList{QStringLiteral("Bitte geben Sie einen gültigen Ebay-Namen ein!"),
+                                       QStringLiteral("Bitte geben Sie einen Wert unter Benutzerdefiniert ein!"),
+                                       QStringLiteral("Bitte wählen Sie 'Suche nach' aus!")}));
+    EXPECT_EQ(m_market.requests().size(), 0);
+}
+
+TEST_F(ForeignTest, ProfileRefreshShowsStoresAndListsTheOverview)
+{
+    velmora::test::FakeClock clock(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
+    serveRatings(kOther, 1234, 0);
+    m_store->save_BewertungenTemp(1, QStringLiteral("alt"), QStringLiteral("K"),
+                                  QStringLiteral("01.01.2006 10:00"), QStringLiteral("m"),
+                                  QStringLiteral("1"), kOther, 1);
+    m_user->cmbUser()->setEditText(kOther);
+    m_user->Zuvaro3_Click();
+    EXPECT_TRUE(m_messages.isEmpty());
+    const char* expected[][2] = {{"lblpos1", "12"}, {"lblpos2", "40"}, {"lblpos3", "120"},
+                                 {"lblNeu4", "1"},  {"lblNeu5", "2"},  {"lblNeu6", "3"},
+                                 {"lblNeg7", "0"},  {"lblNeg8", "1"},  {"lblNeg9", "2"},
+                                 {"lblProfil", "118"}, {"lblprozent", "99,2%"},
+                                 {"lblGesamt", "1234"}, {"lblDatum", "05.03.2006 09:07"}};
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(m_user->label(QLatin1String(name))->text(), QLatin1String(text)) << name;
+    EXPECT_EQ(m_store->read_UebersichtBewertungen(kOther).mid(9, 4),
+              (QStringList{QStringLiteral("118"), QStringLiteral("99,2%"), QStringLiteral("1234"),
+                           QStringLiteral("05.03.2006 09:07")}));
+    // A refresh removes the member's downloaded ratings.
+    EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 0);
+    EXPECT_EQ(m_user->cmbUser()->count(), 1);
+    EXPECT_EQ(m_user->cmbUser()->currentText(), kOther);
+
+    // Typing empties the panel; choosing the member shows the stored overview.
+    m_user->cmbUser()->setEditText(QStringLiteral("x"));
+    EXPECT_EQ(m_user->label(QStringLiteral("lblDatum"))->text(), QStringLiteral("keine Daten"));
+    EXPECT_EQ(m_user->label(QStringLiteral("lblprozent"))->text(), QStringLiteral("-"));
+    EXPECT_FALSE(m_user->datenbank()->isEnabled());
+    m_user->chooseMember(0);
+    EXPECT_EQ(m_user->label(QStringLiteral("lblGesamt"))->text(), QStringLiteral("1234"));
+    EXPECT_TRUE(m_user->datenbank()->isEnabled());
+
+    m_user->cmddelete_Click();
+    EXPECT_EQ(m_user->cmbUser()->count(), 0);
+    EXPECT_FALSE(m_user->deleteButton()->isEnabled());
+}
+
+} // namespace
+
+} // namespace velmora::rating::test

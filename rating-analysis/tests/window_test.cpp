@@ -1,0 +1,142 @@
+#include "rating-analysis/tests/RatingFixture.h"
+
+#include "common/launcherlink/LauncherLink.h"
+#include "common/widgets/MenuAdapter.h"
+#include "rating-analysis/core/RezumoSettings.h"
+#include "rating-analysis/ui/Messages.h"
+#include "rating-analysis/ui/RatingList.h"
+#include "rating-analysis/ui/frmAnzeige.h"
+
+#include "common/data/UserData.h"
+#include "common/support/modIConnect.h"
+#include "platform/dde/DdeServer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+namespace velmora::rating::test {
+
+namespace {
+
+const QString kMember = QStringLiteral("hansi");
+
+class WindowTest : public RatingFixture
+{
+protected:
+    void SetUp() override
+    {
+        RatingFixture::SetUp();
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
+        support::setCheckInet(false);
+        settings() = Settings();
+        settings().sStandardUser = kMember;
+        m_oldHook = ui::setMessageHook([this](const ui::ShownMessage& m) {
+            m_messages << m.text;
+            return m_yes;
+        });
+        m_window = std::make_unique<ui::frmAnzeige>(*m_store);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        ui::setMessageHook(m_oldHook);
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        RatingFixture::TearDown();
+    }
+    bool enabled(Button b) const { return m_window->button(b)->isEnabled(); }
+
+    std::unique_ptr<ui::frmAnzeige> m_window;
+    QStringList m_messages;
+    bool m_yes = true;
+    ui::MessageHook m_oldHook;
+    QByteArray m_oldRuntime;
+};
+
+TEST_F(WindowTest, StartsEmptyWithoutLauncherAndOnlyTheCheckUsable)
+{
+    m_window->Form_Load();
+    m_window->makeconnection(300);
+    waitFor([] { return false; }, 400);
+    EXPECT_FALSE(m_window->link().isLinked());
+    EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
+    EXPECT_EQ(m_window->lblinfo()->text(), QStringLiteral("keine Bewertungen vorhanden"));
+    for (Button b : {Button::Positive, Button::Neutrale, Button::Negativ, Button::Alle,
+                     Button::Next, Button::Prev})
+        EXPECT_FALSE(enabled(b));
+    EXPECT_TRUE(enabled(Button::JetztPruefen));
+    EXPECT_TRUE(m_window->menu().isEnabled(QStringLiteral("keyFile")));
+    EXPECT_TRUE(m_window->menu().isEnabled(QStringLiteral("keyDelete")));
+    EXPECT_EQ(m_window->list()->rowCount(), 1);
+    m_window->close();
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(WindowTest, LauncherOpenRunsTheCheckAndTheTextsGoBothWaysInOrder)
+{
+    dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    launcher.addItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
+    ASSERT_TRUE(launcher.listen()) << launcher.errorString().toStdString();
+    QStringList commands;
+    QObject::connect(&launcher, &dde::DdeServer::executeRequested,
+                     [&](quint64, const QString& c) { commands << c; });
+    serveRatings(kMember, 450);
+
+    m_window->Form_Load();
+    m_window->makeconnection();
+    ASSERT_TRUE(waitFor([&] { return commands == QStringList{QStringLiteral("QR")}; }));
+    // The value left in the item before the link is no request.
+    EXPECT_EQ(m_market.requests().size(), 0);
+    launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+    launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
+    ASSERT_TRUE(waitFor([&] { return launcher::read_Anzahl(m_db, kMember) == 450; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !m_window->logic().checkRunning(); }));
+    EXPECT_EQ(m_messages,
+              QStringList{QStringLiteral("Sie haben 450 neue Bewertungen. Sollen die neuen "
+                                         "Bewertungen geladen werden?")});
+    EXPECT_EQ(m_window->lblinfo()->text(), QStringLiteral("Anzeige: 1 - 200 von 450"));
+    EXPECT_EQ(m_window->list()->rowCount(), 201);
+    EXPECT_TRUE(enabled(Button::Next));
+    EXPECT_FALSE(enabled(Button::Prev));
+    EXPECT_TRUE(enabled(Button::JetztPruefen));
+
+    m_window->close();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("QR"), QStringLiteral("QR-Close")}));
+}
+
+TEST_F(WindowTest, FailedCountShowsItsMessageAlone)
+{
+    m_window->Form_Load();
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::Refuse);
+    m_window->logic().Zuvaro1_Click();
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("Fehler bei der Verbindungsaufnahme: ")));
+    EXPECT_EQ(launcher::read_Anzahl(m_db, kMember), 0);
+
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::Answer);
+    serveRatings(kMember, 0);
+    m_messages.clear();
+    m_window->logic().Zuvaro1_Click();
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Es sind keine neuen Bewertungen eingegangen")});
+}
+
+TEST_F(WindowTest, OnlyTheLastMenuClickWithinTheDelayRuns)
+{
+    int userDialogs = 0;
+    m_window->setUserDialog([&](const QString&) { ++userDialogs; });
+    m_window->Form_Load();
+    m_yes = false;
+    m_window->SmartMenuXP1_Click(QStringLiteral("keyuser"));
+    m_window->SmartMenuXP1_Click(QStringLiteral("keyDelete"));
+    EXPECT_TRUE(m_messages.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !m_messages.isEmpty(); }, 2000));
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Sind Sie sicher das die eigenen Bewertungen "
+                                                     "in der Datenbank gelöscht werden sollen?")});
+    EXPECT_EQ(userDialogs, 0);
+    EXPECT_TRUE(m_window->pendingMenuKey().isEmpty());
+}
+
+} // namespace
+
+} // namespace velmora::rating::test

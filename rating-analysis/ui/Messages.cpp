@@ -1,0 +1,58 @@
+#include "rating-analysis/ui/Messages.h"
+
+#include <QMessageBox>
+
+namespace velmora::rating::ui {
+
+namespace {
+
+MessageHook& hook()
+{
+    static MessageHook h;
+    return h;
+}
+
+} // namespace
+
+MessageHook setMessageHook(MessageHook h)
+{
+    MessageHook old = std::move(hook());
+    hook() = std::move(h);
+    return old;
+}
+
+bool showMessage(QWidget* parent, Box box, const QString& text, const QString& title)
+{
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Rezumo") : title;
+    if (hook())
+        return hook()({box, text, shownTitle});
+    // The boxes show carriage returns as line breaks.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox m(parent);
+    m.setWindowTitle(shownTitle);
+    m.setText(shown);
+    switch (box) {
+    case Box::Critical:
+        m.setIcon(QMessageBox::Critical);
+        break;
+    case Box::Information:
+        m.setIcon(QMessageBox::Information);
+        break;
+    case Box::Exclamation:
+        m.setIcon(QMessageBox::Warning);
+        break;
+    case Box::Question:
+        m.setIcon(QMessageBox::NoIcon);
+        m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Box::CriticalYesNo:
+        m.setIcon(QMessageBox::Critical);
+        m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    const int answer = m.exec();
+    return box == Box::Question || box == Box::CriticalYesNo ? answer == QMessageBox::Yes : true;
+}
+
+} // namespace velmora::rating::ui

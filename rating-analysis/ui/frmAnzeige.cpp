@@ -1,0 +1,414 @@
+#include "rating-analysis/ui/frmAnzeige.h"
+
+#include "rating-analysis/core/ListRules.h"
+#include "rating-analysis/core/OwnDownload.h"
+#include "rating-analysis/core/RezumoSettings.h"
+#include "rating-analysis/ui/Messages.h"
+#include "rating-analysis/ui/RatingList.h"
+#include "rating-analysis/ui/frmLade.h"
+
+#include "common/data/UserData.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/launcherlink/LauncherLink.h"
+#include "common/links/OpenExternalLink.h"
+#include "common/widgets/MenuAdapter.h"
+#include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/frmAbout.h"
+#include "platform/appdir/AppDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace velmora::rating::ui {
+
+namespace {
+
+constexpr const char* kModule = "frmAnzeige";
+
+// Twips of the window's design, in pixels.
+constexpr int tw(int twips)
+{
+    return twips / 15;
+}
+
+struct MenuItem
+{
+    const char* parent;
+    const char* key;
+    int kind; // 0 menu of the bar, 1 command, 3 separator
+    const char* caption;
+    bool ctrlB; // Ctrl+B
+};
+const MenuItem kMenu[] = {
+    {nullptr, "keyFile", 0, "&Einstellungen", false},
+    {"keyFile", "keyuser", 1, "&Bewertungen andere User", false},
+    {"keyFile", "", 3, "", false},
+    {"keyFile", "keyabout", 1, "Info", false},
+    {"keyFile", "keyhelp", 1, "Hilfe", false},
+    {"keyFile", "", 3, "", false},
+    {"keyFile", "keyexit", 1, "Beenden", true},
+    {nullptr, "keyFile1", 0, "Aktionen", false},
+    {"keyFile1", "keyDelete", 1, "Eigene Bewertungen in der Datenbank löschen", false},
+    {"keyFile1", "", 3, "", false},
+    {"keyFile1", "keyBewertungen", 1, "Bewertungen abgeben", false},
+};
+
+} // namespace
+
+frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_logic(store, *this), m_link(new link::LauncherLink(QStringLiteral("txtQR"), this)),
+      m_menu(new widgets::MenuAdapter(this)),
+      m_timer1(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Rezumo"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    central->setPalette(pal);
+    setCentralWidget(central);
+    setMinimumSize(tw(13755) - 20, tw(6270) - 40);
+
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(100);
+    connect(m_timer1, &QTimer::timeout, this, errors::guarded([this] { Timer1_Timer(); }));
+
+    const auto makeButton = [&](Button b, const char* caption, std::function<void()> click) {
+        QWidget* w = widgets::makeStyledButton(QString::fromUtf8(caption), {}, central);
+        w->setFixedSize(100, 25);
+        widgets::onStyledButtonClick(w, this, errors::guarded(std::move(click)));
+        m_buttons.insert(int(b), w);
+    };
+    makeButton(Button::Positive, "Positive", [this] { m_logic.Command1_Click(); });
+    makeButton(Button::Neutrale, "Neutrale", [this] { m_logic.Command2_Click(); });
+    makeButton(Button::Negativ, "Negativ", [this] { m_logic.Command3_Click(); });
+    makeButton(Button::Alle, "Alle", [this] { m_logic.cmdalleanzeigen_Click(); });
+    makeButton(Button::Next, "-->", [this] { m_logic.cmdnext_Click(); });
+    makeButton(Button::Prev, "<--", [this] { m_logic.cmdprev_Click(); });
+    makeButton(Button::JetztPruefen, "Jetzt Prüfen", [this] { m_logic.Zuvaro1_Click(); });
+    makeButton(Button::StandardUser, "Standard User", [this] { m_logic.cmdback_Click(); });
+    m_buttons.value(int(Button::StandardUser))->hide();
+    m_cmdClose = widgets::makeStyledButton(QStringLiteral("Schließen"), {}, central);
+    m_cmdClose->setFixedSize(100, 25);
+    widgets::onStyledButtonClick(m_cmdClose, this, errors::guarded([this] { close(); }));
+
+    m_lbluser = new QLabel(central);
+    QFont userFont(QStringLiteral("Liberation Sans"), 10);
+    userFont.setBold(true);
+    m_lbluser->setFont(userFont);
+    m_lbluser->setAlignment(Qt::AlignCenter);
+
+    m_list = new RatingList(central);
+    connect(m_list, &RatingList::openItem, this, errors::guarded([this](const QString& item) {
+                OpenLink(itemAddress(settings().sArtikelURL, item), true);
+            }));
+
+    m_frame1 = new QWidget(central);
+    for (int k = 0; k < 3; ++k) {
+        m_sumIcons[k] = new QLabel(m_frame1);
+        m_sumIcons[k]->setPixmap(kindIcon(k + 1));
+        m_sumIcons[k]->setGeometry(k * 100, 6, 16, 16);
+        m_sums[k] = new QLabel(QStringLiteral("0"), m_frame1);
+        m_sums[k]->setGeometry(k * 100 + 20, 4, 70, 20);
+    }
+    m_frame1->resize(300, 28);
+    m_lblProzente = new QLabel(central);
+
+    m_lblinfo = new QLabel(QStringLiteral("keine Bewertungen vorhanden"), this);
+    m_progress = new QProgressBar(this);
+    m_progress->setMaximumWidth(250);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    statusBar()->addWidget(m_lblinfo, 1);
+    statusBar()->addPermanentWidget(m_progress);
+
+    connect(m_link, &link::LauncherLink::linkedChanged, this, [this](bool linked) {
+        if (!linked)
+            return;
+        // What the item holds when the link stands is left from before, no request.
+        m_skipLinkValue = true;
+        m_link->execute(QStringLiteral("QR"));
+    });
+    connect(m_link, &link::LauncherLink::itemChanged, this,
+            errors::guarded([this](const QString& value) {
+                if (m_skipLinkValue) {
+                    m_skipLinkValue = false;
+                    return;
+                }
+                Label1_Change(value);
+            }));
+    connect(m_menu, &widgets::MenuAdapter::Click, this,
+            [this](int id) { SmartMenuXP1_Click(m_menu->keyOf(id)); });
+}
+
+frmAnzeige::~frmAnzeige() = default;
+
+void frmAnzeige::Form_Load()
+{
+    VELMORA_PROC(kModule, "Private Sub Form_Load()");
+    m_logic.setStandardUser(settings().sStandardUser);
+    m_list->clearList();
+    m_logic.state().lAnzahl = launcher::read_Anzahl(m_store.db(), settings().sStandardUser);
+    pbuildmenus();
+    if (m_logic.state().lAnzahl > 0) {
+        m_logic.cmdalleanzeigen_Click();
+        yield();
+    } else {
+        m_logic.enableAll(false);
+        setButtonEnabled(Button::JetztPruefen, true);
+        setMenuEnabled(QStringLiteral("keyFile"), true);
+    }
+    m_lbluser->setText(QStringLiteral("Standard-User: ") + settings().sStandardUser);
+}
+
+void frmAnzeige::pbuildmenus()
+{
+    for (const MenuItem& item : kMenu) {
+        // A failing item leaves the others in place.
+        try {
+            m_menu->add(item.parent ? QString::fromLatin1(item.parent) : QString(),
+                        QString::fromLatin1(item.key), item.kind, QString::fromUtf8(item.caption),
+                        QIcon(), item.ctrlB ? widgets::MenuAdapter::CtrlMask : 0,
+                        item.ctrlB ? 66 : 0);
+        } catch (...) {
+        }
+    }
+    m_menu->attachTo(this);
+}
+
+void frmAnzeige::SmartMenuXP1_Click(const QString& key)
+{
+    m_sMenuKey = key;
+    m_timer1->start();
+}
+
+void frmAnzeige::Timer1_Timer()
+{
+    VELMORA_PROC(kModule, "Private Sub Timer1_Timer()");
+    m_timer1->stop();
+    const QString key = m_sMenuKey;
+    m_sMenuKey.clear();
+    if (key == QLatin1String("keyabout")) {
+        widgets::frmAbout about(this, windowIcon(), QStringLiteral("Rezumo"));
+        about.exec();
+    } else if (key == QLatin1String("keyhelp")) {
+        OpenLink(appdir::programDir() + QStringLiteral("/Help/hilfe.htm"), false);
+    } else if (key == QLatin1String("keyBewertungen")) {
+        OpenLink(settings().sBewertungenURL, false);
+    } else if (key == QLatin1String("keyDelete")) {
+        if (showMessage(this, Box::CriticalYesNo,
+                        QStringLiteral("Sind Sie sicher das die eigenen Bewertungen in der "
+                                       "Datenbank gelöscht werden sollen?"),
+                        QStringLiteral("Eigene Bewertungen löschen"))) {
+            m_store.delete_Eigene_Bewertungen(settings().sStandardUser);
+            m_logic.cmdalleanzeigen_Click();
+        }
+    } else if (key == QLatin1String("keyexit")) {
+        close();
+    } else if (key == QLatin1String("keyuser")) {
+        if (m_showUser)
+            m_showUser(QString());
+    }
+}
+
+void frmAnzeige::makeconnection(int timeoutMs)
+{
+    m_link->connectToLauncher(timeoutMs);
+}
+
+void frmAnzeige::Label1_Change(const QString& text)
+{
+    VELMORA_PROC(kModule, "Private Sub Label1_Change()");
+    if (text == QLatin1String("nochda") || text.isEmpty() || text == QLatin1String("nix"))
+        return;
+    update();
+    // Run from the event loop, not inside the link's own read.
+    if (text == QLatin1String("Open")) {
+        QTimer::singleShot(0, this, errors::guarded([this] { m_logic.Zuvaro1_Click(); }));
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    QTimer::singleShot(0, this, errors::guarded([this, text] {
+                           if (m_showUser)
+                               m_showUser(text);
+                       }));
+}
+
+void frmAnzeige::OpenLink(const QString& address, bool /*OpenNew*/)
+{
+    VELMORA_PROC("modGlobal",
+                 "Public Sub OpenLink(WebSiteStr As String, Optional OpenNew As Boolean = True)");
+    if (settings().bSurfano && m_link->isLinked()) {
+        m_link->execute(QStringLiteral("QLQS:") + address);
+        return;
+    }
+    if (!links::openExternalLink(address))
+        showMessage(this, Box::Exclamation,
+                    QStringLiteral("Der StandardBrowser kann nicht geöffnet werden"),
+                    QStringLiteral("Browser nicht gefunden..."));
+}
+
+void frmAnzeige::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        if (m_link->isLinked())
+            m_link->executeAndWait(QStringLiteral("QR-Close"));
+        m_link->disconnectFromLauncher();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible())
+                w->close();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void frmAnzeige::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutControls();
+}
+
+void frmAnzeige::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        for (QWidget* w : m_buttons)
+            w->update();
+        m_cmdClose->update();
+    }
+}
+
+void frmAnzeige::layoutControls()
+{
+    const QWidget* c = centralWidget();
+    const int w = c->width();
+    const int h = c->height();
+    m_lbluser->setGeometry(tw(120), 6, qMax(100, w - tw(120) - 240), 20);
+    int x = tw(120);
+    for (Button b : {Button::Positive, Button::Neutrale, Button::Negativ, Button::Alle}) {
+        m_buttons.value(int(b))->move(x, 32);
+        x += 108;
+    }
+    m_cmdClose->move(w - tw(1555), 32);
+    m_buttons.value(int(Button::JetztPruefen))->move(m_cmdClose->x() - tw(1640), 32);
+    m_buttons.value(int(Button::StandardUser))->move(m_cmdClose->x() - tw(1640), 32);
+    const int listTop = 64;
+    m_list->setGeometry(tw(120), listTop, qMax(100, w - tw(200)), qMax(60, h - listTop - 48));
+    const int nextTop = m_list->y() + m_list->height() + 8;
+    m_buttons.value(int(Button::Prev))->move(tw(120), nextTop);
+    m_buttons.value(int(Button::Next))->move(tw(120) + 108, nextTop);
+    m_frame1->move(w - tw(4675), nextTop - 2);
+    m_lblProzente->setGeometry(tw(120) + 230, nextTop + 4, qMax(50, w - tw(4675) - 240), 20);
+}
+
+// ---- AnzeigeView ----
+
+void frmAnzeige::setButtonEnabled(Button b, bool on)
+{
+    if (QWidget* w = m_buttons.value(int(b)))
+        w->setEnabled(on);
+}
+
+void frmAnzeige::setButtonVisible(Button b, bool on)
+{
+    if (QWidget* w = m_buttons.value(int(b)))
+        w->setVisible(on);
+}
+
+void frmAnzeige::setMenuEnabled(const QString& key, bool on)
+{
+    m_menu->setEnabled(key, on);
+}
+
+void frmAnzeige::setBusy(bool hourglass)
+{
+    if (hourglass)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void frmAnzeige::setInfo(const QString& text)
+{
+    m_lblinfo->setText(text);
+}
+
+void frmAnzeige::setUserText(const QString& text)
+{
+    m_lbluser->setText(text);
+}
+
+void frmAnzeige::setPercentText(const QString& text)
+{
+    m_lblProzente->setText(text);
+}
+
+void frmAnzeige::setSums(const QString& pos, const QString& neu, const QString& neg)
+{
+    m_sums[0]->setText(pos);
+    m_sums[1]->setText(neu);
+    m_sums[2]->setText(neg);
+}
+
+void frmAnzeige::showProgress(bool shown)
+{
+    m_progress->setVisible(shown);
+}
+
+void frmAnzeige::setProgressMax(int max)
+{
+    m_progress->setMaximum(qMax(1, max));
+}
+
+void frmAnzeige::setProgressValue(int value)
+{
+    m_progress->setValue(qMin(value, m_progress->maximum()));
+}
+
+void frmAnzeige::clearList()
+{
+    m_list->clearList();
+}
+
+void frmAnzeige::addRow(long kind, const RatingRow& row)
+{
+    m_list->addRow(kind, row.comment, row.role, row.date, row.member, row.item);
+}
+
+void frmAnzeige::yield()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmAnzeige::message(MessageIcon icon, const QString& text)
+{
+    showMessage(this, icon == MessageIcon::Critical ? Box::Critical : Box::Information, text);
+}
+
+LadeView* frmAnzeige::makeLadeDialog()
+{
+    return new frmLade(QStringLiteral("Einlesevorgang"), this);
+}
+
+void frmAnzeige::execLadeDialog(LadeView* dialog, OwnDownload& download)
+{
+    auto* d = static_cast<frmLade*>(dialog);
+    d->setAbort([&download] { download.cmdabort_Click(); });
+    d->run();
+    d->setAbort({});
+}
+
+void frmAnzeige::dropLadeDialog(LadeView* dialog)
+{
+    delete static_cast<frmLade*>(dialog);
+}
+
+} // namespace velmora::rating::ui

@@ -1,0 +1,50 @@
+// The smoke test every program gets from velmora_add_program.
+#include "platform/instance/SingleInstance.h"
+#include "testsupport/TempSuite.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kName = QStringLiteral(VELMORA_PROGRAM_NAME);
+
+} // namespace
+
+// The program starts offscreen on an empty program folder, its event loop
+// answers a later start's message, and it closes when told to.
+TEST(VELMORA_PROGRAM_SMOKE_SUITE, StartsAnswersAndCloses)
+{
+    velmora::test::TempSuite suite;
+    const QString run = suite.programDir() + QStringLiteral("/run");
+    ASSERT_TRUE(QDir().mkpath(run));
+    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner);
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELMORA_PROGRAM_EXE), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // A later start's message is answered only by a running event loop.
+    velmora::instance::SingleInstance later(kName);
+    bool answered = false;
+    const QDeadlineTimer deadline(30000);
+    while (!answered && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        answered = later.tellRunning(QString(), 500);
+        if (!answered)
+            program.waitForFinished(100);
+    }
+    EXPECT_TRUE(answered) << "no answer; stderr: " << program.readAllStandardError().toStdString();
+
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(10000));
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
