@@ -1,17 +1,29 @@
 #include "launcher/bar/frmBrowser.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/support/LateModule.h"
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>
 #include <QUrl>
-#include <QWebEngineView>
 
 namespace velmora::launcher {
 
-frmBrowser::frmBrowser(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_view(new QWebEngineView(this))
+namespace {
+
+// The web engine comes with the first information page, not with the start.
+QWidget* makeWebView(QWidget* parent)
+{
+    using Create = QWidget* (*)(QWidget*);
+    static const auto create = reinterpret_cast<Create>(
+        support::lateSymbol(QStringLiteral("VelmoraWebView"), "velmoraCreateWebView"));
+    return create ? create(parent) : new QWidget(parent);
+}
+
+} // namespace
+
+frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(makeWebView(this))
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAutoFillBackground(true);
@@ -31,7 +43,7 @@ void frmBrowser::startnavi()
     // A page file may be missing: the window navigates all the same.
     const QUrl url = QFileInfo(StartingAddress).isAbsolute() ? QUrl::fromLocalFile(StartingAddress)
                                                              : QUrl::fromUserInput(StartingAddress);
-    m_view->setUrl(url);
+    m_view->setProperty("url", url);
     setWindowTitle(sCaption);
 }
 

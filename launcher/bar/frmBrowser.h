@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QWebEngineView;
-
 namespace velmora::launcher {
 
 // The one window that shows a tool's information page.
@@ -17,14 +15,15 @@ public:
     QString StartingAddress;
     // Loads StartingAddress, then shows sCaption.
     void startnavi();
-    QWebEngineView* view() const { return m_view; }
+    // The web view, or an empty stand-in where the web module cannot be loaded.
+    QWidget* view() const { return m_view; }
     QWidget* closeButton() const { return m_cmdClose; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWebEngineView* m_view;
+    QWidget* m_view;
     QWidget* m_cmdClose;
 };
 

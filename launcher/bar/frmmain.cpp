@@ -25,11 +25,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace velmora::launcher {
 
@@ -377,7 +379,12 @@ bool frmmain::Form_Load()
         fillMenus();
 
         VELMORA_LINE;
+        // On screen before the database opens, whose key derivation takes its
+        // time; nothing on the bar answers a click until the start is done.
+        show();
+        paintNow();
         if (m_hooks.openDatabase && !m_hooks.openDatabase()) {
+            hide();
             if (m_splash)
                 m_splash->close();
             m_unloaded = true;
@@ -392,7 +399,6 @@ bool frmmain::Form_Load()
         VELMORA_LINE;
         if (m_splash)
             m_splash->close();
-        show();
         m_scheduler->timermain()->start();
         m_timer1.start();
         m_loaded = true;
@@ -411,6 +417,16 @@ bool frmmain::Form_Load()
         loaded = true;
     });
     return loaded;
+}
+
+void frmmain::paintNow()
+{
+    // The window system maps the window in its own time; a bounded wait, input held back.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    repaint();
 }
 
 // The check window, the scheduler and the reminders work on the one open connection.

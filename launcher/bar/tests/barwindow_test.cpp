@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QUrl>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +129,9 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Rezumo"));
     EXPECT_TRUE(page->StartingAddress.endsWith(QStringLiteral("/Help/Rezumo.html")));
+    // The web view came with the page, from its module.
+    EXPECT_STREQ(page->view()->metaObject()->className(), "QWebEngineView");
+    EXPECT_EQ(page->view()->property("url").toUrl(), QUrl::fromLocalFile(page->StartingAddress));
     page->close();
 }
 
@@ -166,4 +171,34 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
     EXPECT_EQ(bar.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
     peer.closeWriteChannel();
     peer.waitForFinished(5000);
+}
+
+// The bar is painted before the database opens; the messages come in their
+// order, and without a database the bar goes again with no further message.
+TEST_F(BarWindow, TheBarIsOnScreenBeforeTheDatabaseOpens)
+{
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        globals().sStandardUser.clear();
+        boxes.clear();
+        frmmain* seen = nullptr;
+        bool onScreen = false;
+        frmmain::Hooks h = hooks();
+        h.openDatabase = [&] {
+            onScreen = seen && seen->isVisible() && seen->windowHandle() &&
+                       seen->windowHandle()->isExposed();
+            boxes << QStringLiteral("database");
+            return opens;
+        };
+        frmmain bar(h);
+        seen = &bar;
+        EXPECT_EQ(bar.Form_Load(), opens);
+        EXPECT_TRUE(onScreen);
+        EXPECT_EQ(bar.isVisible(), opens);
+        const QStringList expected =
+            opens ? QStringList{QStringLiteral("database"),
+                                QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!")}
+                  : QStringList{QStringLiteral("database")};
+        EXPECT_EQ(boxes, expected);
+    }
 }
