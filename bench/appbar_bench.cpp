@@ -2,8 +2,8 @@
 // rectangle of that state with its position query to the shell, the frame for
 // it. The "frame_share" counter is the step's time as a share of one frame of
 // a 60 Hz screen (16.7 ms); the target is below 0.1.
-#include "platform/appbar/FakeShell.h"
-#include "platform/appbar/FormAlign.h"
+#include "controls/deskbar/FakeShell.h"
+#include "controls/deskbar/FormAlign.h"
 
 #include <benchmark/benchmark.h>
 

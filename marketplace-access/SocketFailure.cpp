@@ -44,6 +44,11 @@ SocketFailure timedOut()
     return make(kTimedOut);
 }
 
+SocketFailure tooLarge()
+{
+    return make(kNoBuffers);
+}
+
 SocketFailure socketFailure(QAbstractSocket::SocketError error, const QString& detail)
 {
     switch (error) {

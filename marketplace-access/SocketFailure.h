@@ -24,4 +24,7 @@ QUELLIN_EXPORT SocketFailure socketFailure(QAbstractSocket::SocketError error,
 // A request that went silent for too long.
 QUELLIN_EXPORT SocketFailure timedOut();
 
+// A reply longer than the caller will hold.
+QUELLIN_EXPORT SocketFailure tooLarge();
+
 } // namespace velmora::quellin

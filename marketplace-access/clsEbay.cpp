@@ -1,5 +1,7 @@
 #include "marketplace-access/clsEbay.h"
 
+#include "marketplace-access/SocketFailure.h"
+
 #include "marketplace-access/clsEbayState.h"
 
 #include <QCoreApplication>
@@ -64,6 +66,12 @@ clsEbay::clsEbay(QObject* parent) : QObject(parent), d(std::make_shared<ClsEbayS
     m_idle = new QTimer(this);
     m_idle->setSingleShot(true);
     connect(m_idle, &QTimer::timeout, this, &clsEbay::onIdleTimeout);
+    m_limit = new QTimer(this);
+    m_limit->setSingleShot(true);
+    connect(m_limit, &QTimer::timeout, this, [this] {
+        const SocketFailure failure = timedOut();
+        failRequest(failure.number, failure.text);
+    });
 }
 
 clsEbay::~clsEbay()

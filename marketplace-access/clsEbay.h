@@ -111,6 +111,13 @@ public:
     // fails like a socket time-out; process-wide, 60 s unless a test shortens it.
     static void setIdleTimeoutMs(int ms);
     static int idleTimeoutMs();
+    // However the bytes trickle in, a request ends with the same failure once
+    // this much time has passed since it started; process-wide, 180 s unless a
+    // test shortens it.
+    static void setRequestLimitMs(int ms);
+    static int requestLimitMs();
+    // A reply longer than this fails instead of being held and parsed.
+    static constexpr qsizetype kMaxReplyBytes = 16 * 1024 * 1024;
 
 signals:
     void start();
@@ -148,6 +155,7 @@ private:
     void onDisconnected();
     void onSocketError();
     void onIdleTimeout();
+    void failRequest(qint16 number, const QString& text);
     void readPiece();
     void runParser();
     void closeSocketOfParser();
@@ -158,6 +166,7 @@ private:
     std::shared_ptr<ClsEbayState> d;
     QTcpSocket* msockctrl = nullptr;
     QTimer* m_idle = nullptr;
+    QTimer* m_limit = nullptr;
 };
 
 } // namespace velmora::quellin

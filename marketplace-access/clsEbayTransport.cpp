@@ -17,6 +17,7 @@ namespace velmora::quellin {
 namespace {
 
 std::atomic<int> g_idleTimeoutMs{60000};
+std::atomic<int> g_requestLimitMs{180000};
 
 } // namespace
 
@@ -28,6 +29,16 @@ void clsEbay::setIdleTimeoutMs(int ms)
 int clsEbay::idleTimeoutMs()
 {
     return g_idleTimeoutMs;
+}
+
+void clsEbay::setRequestLimitMs(int ms)
+{
+    g_requestLimitMs = ms;
+}
+
+int clsEbay::requestLimitMs()
+{
+    return g_requestLimitMs;
 }
 
 void clsEbay::GetAuctionDetails()
@@ -53,6 +64,7 @@ void clsEbay::GetAuctionDetails()
     // From here the request either gets bytes or fails with a time-out, even
     // when the connection cannot be started at all.
     m_idle->start(idleTimeoutMs());
+    m_limit->start(requestLimitMs());
 
     const ProcessWide& pw = processWide();
     QString host;
@@ -113,6 +125,11 @@ void clsEbay::readPiece()
     }
     if (d->received.readFrom(*msockctrl) <= 0)
         return;
+    if (d->received.size() > kMaxReplyBytes) {
+        const SocketFailure failure = tooLarge();
+        failRequest(failure.number, failure.text);
+        return;
+    }
     m_idle->start(idleTimeoutMs());
     emit bytesloaded(qint32(qMin<qsizetype>(d->received.size(), 0x7fffffff)));
 }
@@ -127,11 +144,13 @@ void clsEbay::onDisconnected()
     QPointer<clsEbay> self(this);
     if (socket->bytesAvailable() > 0) {
         readPiece();
-        // A handler of that last piece may have aborted the request.
-        if (!self || msockctrl != socket)
+        // A handler of that last piece may have aborted the request, or the
+        // piece made the reply too long.
+        if (!self || msockctrl != socket || state->socketFailed)
             return;
     }
     m_idle->stop();
+    m_limit->stop();
     state->bFirstDataSeen = false;
     state->sReply = state->received.takeText();
     runParser();
@@ -150,6 +169,7 @@ void clsEbay::onSocketError()
         return;
     d->socketFailed = true;
     m_idle->stop();
+    m_limit->stop();
     const SocketFailure failure = socketFailure(error, msockctrl->errorString());
     emit Fehler(failure.number, failure.text);
 }
@@ -157,8 +177,23 @@ void clsEbay::onSocketError()
 void clsEbay::onIdleTimeout()
 {
     d->socketFailed = true;
+    m_limit->stop();
     const SocketFailure failure = timedOut();
     emit Fehler(failure.number, failure.text);
+}
+
+void clsEbay::failRequest(qint16 number, const QString& text)
+{
+    d->socketFailed = true;
+    m_idle->stop();
+    m_limit->stop();
+    // Nothing more is taken from this server, and what came is let go.
+    d->received.clear();
+    if (msockctrl) {
+        const QSignalBlocker quiet(msockctrl);
+        msockctrl->abort();
+    }
+    emit Fehler(number, text);
 }
 
 void clsEbay::closeSocketOfParser()
@@ -173,6 +208,7 @@ void clsEbay::closeSocketOfParser()
 void clsEbay::setwinsocknew()
 {
     m_idle->stop();
+    m_limit->stop();
     if (!msockctrl)
         return;
     QTcpSocket* socket = msockctrl;

@@ -13,6 +13,9 @@ public:
     // Out of line, so the class's type information lives in the platform library alone.
     virtual ~Clock();
     virtual QDateTime now() const = 0;
+    // Local wall time as milliseconds counted from Julian day 0, for code that
+    // asks very often; a clock may answer it more cheaply than from now().
+    virtual qint64 localMsecs() const;
 
     // The process-wide clock: the system clock unless a test installed another.
     static Clock& instance();
@@ -24,6 +27,7 @@ class VELMORA_PLATFORM_EXPORT SystemClock : public Clock
 {
 public:
     QDateTime now() const override;
+    qint64 localMsecs() const override;
 };
 
 } // namespace velmora

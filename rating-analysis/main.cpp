@@ -1,19 +1,12 @@
 #include "rating-analysis/ui/Main.h"
 
-#include "common/db/DbMessageBox.h"
-#include "common/errors/Pannix.h"
-#include "controls/button/ZuvaroButtons.h"
-
-#include <QApplication>
+#include "common/program/Program.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rezumo"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    velmora::controls::installZuvaroButtons();
-    velmora::db::installMessageBox();
-    velmora::errors::installReportWindow(
-        velmora::errors::optionsForProgram(QStringLiteral("Rezumo")));
+    velmora::program::Program program(argc, argv, {.name = QStringLiteral("Rezumo")});
+    // A second start ends without a word.
+    if (!program.first())
+        return 0;
     return velmora::rating::ui::Main();
 }

@@ -62,8 +62,12 @@ bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
     if (exist_Watcher(db, Artikelnummer))
         return true;
     try {
-        auto insert = db.prepare(QStringLiteral(
-            "INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) VALUES (?, ?, ?)"));
+        // An item the member has queued already stays one row: a listing that
+        // shows it twice must not make the watcher load it twice.
+        auto insert = db.prepare(
+            QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
+                           "SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM TabMorbekuEigene "
+                           "WHERE Artikelnummer = ?1 AND StandardUser = ?3)"));
         insert.bind(1, Artikelnummer).bind(2, QStringLiteral("1")).bind(3, globals().sStandardUser);
         insert.exec();
         return true;

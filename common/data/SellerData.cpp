@@ -2,6 +2,7 @@
 
 #include "common/db/Database.h"
 #include "common/data/Globals.h"
+#include "common/data/ListEditing.h"
 #include "common/data/Reported.h"
 
 namespace velmora::launcher {
@@ -22,10 +23,7 @@ QStringList read_AllSeller(db::Database& db)
 {
     VELMORA_PROC("modData", "Public Function read_AllSeller() As Collection");
     return reportedStep("modData", "read_AllSeller", QStringList(), [&] {
-        auto query =
-            db.prepare(QStringLiteral("SELECT Seller FROM TabSeller WHERE StandardUser = ?"));
-        query.bind(1, globals().sStandardUser);
-        return readColumn(query);
+        return data::readWatchedSellers(db, globals().sStandardUser);
     });
 }
 
@@ -61,9 +59,7 @@ bool deleteSellerArtikel(db::Database& db, const QString& Seller)
 {
     VELMORA_PROC("modData", "Public Function deleteSellerArtikel(Seller As String) As Boolean");
     return reportedStep("modData", "deleteSellerArtikel", false, [&] {
-        auto del = db.prepare(
-            QStringLiteral("DELETE FROM TabSellerArtikel WHERE Seller = ? AND StandardUser = ?"));
-        del.bind(1, Seller).bind(2, globals().sStandardUser).exec();
+        data::deleteSellerItems(db, Seller, globals().sStandardUser);
         return false;
     });
 }

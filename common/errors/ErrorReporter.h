@@ -210,6 +210,18 @@ template <class F> bool guard(F&& handler)
     }
 }
 
+// Runs a step whose failures are passed over without a report; the request to
+// end the program passes through untouched.
+template <class F> void ignoringErrors(F&& step)
+{
+    try {
+        step();
+    } catch (const EndRequested&) {
+        throw;
+    } catch (...) {
+    }
+}
+
 // What became of a step that handles its own failures; see runHandled().
 enum class Handled { Done, Next, Leave };
 

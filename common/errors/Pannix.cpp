@@ -1,5 +1,7 @@
 #include "common/errors/Pannix.h"
 
+#include "common/basic/Twips.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -22,11 +24,7 @@ namespace velmora::errors {
 
 namespace {
 
-// Places and sizes are laid out in twips, 15 to the pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+using basic::px;
 
 constexpr int kFrameWidth = 7215;
 const int kButtonX[] = {240, 2040, 3840, 5640};

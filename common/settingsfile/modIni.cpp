@@ -25,17 +25,6 @@ int hexDigit(QChar c)
     return -1;
 }
 
-const QHash<char16_t, int>& codeTable()
-{
-    static const QHash<char16_t, int> table = [] {
-        QHash<char16_t, int> t;
-        for (int i = 255; i >= 0; --i)
-            t.insert(support::ansiChar(i).unicode(), i);
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
 
 QString defaultIniKey()
@@ -60,7 +49,7 @@ NumberReaders germanReaders()
 
 int ansiCode(QChar c)
 {
-    return codeTable().value(c.unicode(), '?');
+    return support::ansiCode(c);
 }
 
 QString funKrypt(const QString& sInput, const QString& sKey, bool bMode, qint64& lSum)

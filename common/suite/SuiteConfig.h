@@ -16,7 +16,7 @@ QString configFile();
 bool INISetValue(const QString& path, const QString& Sect, const QString& Key,
                  const QString& Value);
 
-// Typed reads of one key (a value holds at most 254 characters). A missing key
+// Typed reads of one key (values are read whole). A missing key
 // gives the default; a present value that does not convert throws errors::Error
 // as the conversions of IniValues.h do.
 QString readText(const QString& path, const QString& section, const QString& key,

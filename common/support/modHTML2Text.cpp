@@ -1,5 +1,7 @@
 #include "common/support/modHTML2Text.h"
 
+#include <QHash>
+
 #include "common/basic/Conversions.h"
 #include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
@@ -255,6 +257,28 @@ QString decodePercentCodes(const QString& text)
 QChar ansiChar(int code)
 {
     return ansiTable()[size_t(code & 0xff)];
+}
+
+int ansiCode(QChar c)
+{
+    static const QHash<char16_t, int> codes = [] {
+        QHash<char16_t, int> t;
+        // Downwards, so a character two codes share keeps the lower one.
+        for (int i = 255; i >= 0; --i)
+            t.insert(ansiChar(i).unicode(), i);
+        return t;
+    }();
+    if (c.unicode() < 0x80)
+        return c.unicode();
+    return codes.value(c.unicode(), '?');
+}
+
+QByteArray toAnsi(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char(ansiCode(text[i]));
+    return out;
 }
 
 qint32 funCLng(const QString& Text)

@@ -28,5 +28,9 @@ qint32 funCLng(const QString& Text);
 
 // The character of a single-byte code (Windows-1252 above 127).
 QChar ansiChar(int code);
+// A character's single-byte code in Windows-1252; 63 ("?") where it has none.
+int ansiCode(QChar c);
+// The text as Windows-1252 bytes, "?" for what the code page cannot hold.
+QByteArray toAnsi(QStringView text);
 
 } // namespace velmora::support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/basic/Twips.h"
+
 #include <QFont>
 #include <QRect>
 #include <QWidget>
@@ -8,10 +10,8 @@
 // (Liberation Sans), the light grey face.
 namespace velmora::widgets {
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+using basic::kTwipsPerPixel;
+using basic::px;
 
 inline QRect twipsRect(int left, int top, int width, int height)
 {

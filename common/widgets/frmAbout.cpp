@@ -1,5 +1,7 @@
 #include "common/widgets/frmAbout.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/errors/ErrorReporter.h"
 #include "common/support/Publisher.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -20,26 +22,6 @@ namespace velmora::widgets {
 
 namespace {
 
-// Places are given in twips, 15 to the pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QFont formFont(qreal points, bool bold = false)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QPixmap productPicture(const QSize& size)
 {
     QPixmap pm(size);
@@ -49,9 +31,9 @@ QPixmap productPicture(const QSize& size)
     g.setColorAt(1, QColor(0x8F, 0xB8, 0xE8));
     p.fillRect(pm.rect(), g);
     p.setPen(Qt::white);
-    p.setFont(formFont(18, true));
+    p.setFont(arial(18, true));
     p.drawText(pm.rect().adjusted(0, 0, 0, -30), Qt::AlignCenter, QStringLiteral("Quor\nVelmora"));
-    p.setFont(formFont(9));
+    p.setFont(arial(9));
     p.drawText(pm.rect().adjusted(0, 0, 0, -10), Qt::AlignHCenter | Qt::AlignBottom,
                QStringLiteral("2005"));
     return pm;
@@ -71,7 +53,7 @@ frmAbout::frmAbout(QWidget* parent, const QIcon& icon, const QString& title)
 {
     setWindowTitle(QStringLiteral("Info"));
     setFixedSize(px(6915), px(5430));
-    setFont(formFont(8.25));
+    setFont(arial(8.25));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(pal);
@@ -85,12 +67,12 @@ frmAbout::frmAbout(QWidget* parent, const QIcon& icon, const QString& title)
     };
     m_picIcon = label("picIcon", twipsRect(240, 240, 540, 540));
     m_lblTitle = label("lblTitle", twipsRect(1050, 240, 5625, 360));
-    m_lblTitle->setFont(formFont(9.75, true));
+    m_lblTitle->setFont(arial(9.75, true));
     m_lblVersion = label("lblVersion", twipsRect(1050, 600, 2535, 225));
     m_picture1 = label("Picture1", twipsRect(240, 1200, 3060, 2550));
     m_picture1->setPixmap(productPicture(m_picture1->size()));
     m_label1 = label("Label1", twipsRect(3840, 1200, 2895, 225));
-    m_label1->setFont(formFont(8.25, true));
+    m_label1->setFont(arial(8.25, true));
     m_label1->setText(QStringLiteral("Konzipiert und Entwickelt von:"));
     m_lblAdress = label("lblAdress", twipsRect(3840, 1680, 2775, 2085));
     m_lblAdress->setAlignment(Qt::AlignLeft | Qt::AlignTop);

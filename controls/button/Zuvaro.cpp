@@ -118,10 +118,14 @@ void Zuvaro::handleResize()
     m_innerRect = innerRectFor(m_buttonType, m_w, m_h);
     LayoutCaption();
     m_region = MakeRegion(m_buttonType, m_w, m_h);
-    if (m_region.isEmpty())
-        clearMask();
-    else
+    if (!m_region.isEmpty())
         setMask(m_region);
+    else if (m_w > 0 && m_h > 0)
+        // An empty mask would mean no mask at all; one pixel beside the window
+        // leaves none of it to paint or to take the pointer.
+        setMask(QRegion(-1, -1, 1, 1));
+    else
+        clearMask();
     if (m_h != 0)
         Redraw(0, true);
 }
@@ -130,7 +134,7 @@ bool Zuvaro::IsMouseOver(QPoint local) const
 {
     if (!isEnabled() || !rect().contains(local))
         return false;
-    if (!m_region.isEmpty() && !m_region.contains(local))
+    if (!m_region.contains(local))
         return false;
     const QWidget* top = window();
     if (top == this)
@@ -290,7 +294,12 @@ void Zuvaro::changeEvent(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::EnabledChange:
-        Redraw(0, true);
+        // A disabled window is never under the pointer: the hover ends here,
+        // and the face is drawn disabled rather than hovered.
+        if (!isEnabled() && m_overWatch)
+            pointerLeft();
+        else
+            Redraw(0, true);
         break;
     case QEvent::PaletteChange:
         AmbientChanged();

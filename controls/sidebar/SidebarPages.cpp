@@ -1,5 +1,7 @@
 #include "controls/sidebar/SidebarPages.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/support/Publisher.h"
 #include "controls/sidebar/LaminoBar.h"
 
@@ -20,11 +22,7 @@ namespace faltari {
 
 namespace {
 
-// Places in the pages are given in twips.
-int px(int twips)
-{
-    return twips / 15;
-}
+using velmora::widgets::px;
 
 MenuItemObjectsPage::FileChooser& fileChooser()
 {

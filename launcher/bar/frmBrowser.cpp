@@ -1,5 +1,7 @@
 #include "launcher/bar/frmBrowser.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/errors/ErrorReporter.h"
 #include "common/support/LateModule.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -30,10 +32,10 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(ma
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(pal);
-    resize(11490 / 15, 8340 / 15);
+    resize(widgets::px(11490), widgets::px(8340));
     m_cmdClose =
         widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook(), this);
-    m_cmdClose->resize(1215 / 15, 375 / 15);
+    m_cmdClose->resize(widgets::px(1215), widgets::px(375));
     widgets::onStyledButtonClick(m_cmdClose, this, [this] { close(); });
 }
 
@@ -53,8 +55,10 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
     if (isMinimized())
         return;
     const int inner = height();
-    m_view->setGeometry(0, 0, width(), std::max(0, inner - m_cmdClose->height() - 200 / 15));
-    m_cmdClose->move(width() - m_cmdClose->width() - 100 / 15, m_view->height() + 100 / 15);
+    m_view->setGeometry(0, 0, width(),
+                        std::max(0, inner - m_cmdClose->height() - widgets::px(200)));
+    m_cmdClose->move(width() - m_cmdClose->width() - widgets::px(100),
+                     m_view->height() + widgets::px(100));
 }
 
 } // namespace velmora::launcher

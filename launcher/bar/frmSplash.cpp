@@ -1,5 +1,7 @@
 #include "launcher/bar/frmSplash.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "launcher/bar/BarPictures.h"
 
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ frmSplash::frmSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(7380 / 15, 1965 / 15);
+    resize(widgets::px(7380), widgets::px(1965));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));

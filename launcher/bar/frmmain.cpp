@@ -1,5 +1,7 @@
 #include "launcher/bar/frmmain.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/data/CenterMessages.h"
 #include "common/data/Globals.h"
 #include "common/data/SellerWatch.h"
@@ -17,8 +19,8 @@
 #include "launcher/options/frmOptions.h"
 #include "launcher/reminders/ReminderTimers.h"
 #include "launcher/settings/modini.h"
-#include "platform/appbar/FormAlign.h"
-#include "platform/appbar/WidgetBarWindow.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/WidgetBarWindow.h"
 #include "platform/appbar/X11Shell.h"
 #include "platform/appdir/AppDir.h"
 #include "platform/process/TaskTracker.h"
@@ -38,12 +40,9 @@ namespace velmora::launcher {
 namespace {
 
 constexpr const char* kModule = "frmmain";
-constexpr int kTwips = 15;
+constexpr int kTwips = widgets::kTwipsPerPixel;
 
-int px(int twips)
-{
-    return twips / kTwips;
-}
+using widgets::px;
 
 // Without the check window every run ends at once.
 class NoCheckRuns : public CheckRuns
@@ -411,8 +410,7 @@ bool frmmain::Form_Load()
                 showOptions(true);
         }
         VELMORA_LINE;
-        if (launcherGlobals().bTime)
-            checkEbayTime();
+        clockSyncAtStart([this] { checkEbayTime(); });
         m_bFirst = true;
         loaded = true;
     });

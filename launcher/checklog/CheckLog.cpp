@@ -2,6 +2,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/IniValues.h"
+#include "marketplace-access/Cp1252.h"
 #include "platform/Clock.h"
 #include "platform/appdir/AppDir.h"
 
@@ -26,14 +27,27 @@ CheckLogMessage& messageHook()
     throw errors::Error(75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + file.errorString());
 }
 
-// Written as UTF-8; a log from elsewhere may still be in the old 8-bit code page.
+// The log is ANSI text, as every reader of it expects.
 QString decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("windows-1252").decode(bytes);
-    return text;
+    return QStringDecoder("windows-1252").decode(bytes);
+}
+
+// A character the code page cannot hold is written as "?", one per character.
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += quellin::cp1252::fromUnicode(c.unicode());
+    }
+    return out;
 }
 
 } // namespace
@@ -48,9 +62,13 @@ void WriteCheckLog(const QString& text)
     QFile file(checkLogFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         fileError(file);
-    const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + text +
+    // A line break inside the text (a seller's name) must not start a line of its own.
+    QString entry = text;
+    entry.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + entry +
                          QStringLiteral("\r\n");
-    if (file.write(line.toUtf8()) < 0 || !file.flush())
+    const QByteArray bytes = encode(line);
+    if (file.write(bytes) < 0 || !file.flush())
         fileError(file);
 }
 

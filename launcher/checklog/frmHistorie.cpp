@@ -1,5 +1,7 @@
 #include "launcher/checklog/frmHistorie.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "launcher/checklog/CheckLog.h"
@@ -12,11 +14,7 @@ namespace velmora::launcher {
 
 namespace {
 
-// Twips to pixels at 15 twips per pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+using widgets::px;
 
 } // namespace
 

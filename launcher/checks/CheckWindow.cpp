@@ -44,10 +44,15 @@ void CheckWindow::release(QPointer<clsEbay>& object)
     object = nullptr;
 }
 
+clsEbay* CheckWindow::makeMarketplace()
+{
+    return m_hooks.marketplace ? m_hooks.marketplace(this) : new clsEbay(this);
+}
+
 clsEbay* CheckWindow::newRequest()
 {
     release(m_bewertungen);
-    auto* e = new clsEbay(this);
+    clsEbay* e = makeMarketplace();
     m_bewertungen = e;
     connect(e, &clsEbay::Finished, this,
             errors::guarded([this](bool cAbort) { Finished(cAbort); }));
@@ -184,12 +189,7 @@ void CheckWindow::abortAktion()
 {
     VELMORA_PROC(kModule, "Public Sub abortAktion()");
     const bool hadRequest = m_bewertungen;
-    try {
-        abortCurrent();
-    } catch (const errors::EndRequested&) {
-        throw;
-    } catch (...) {
-    }
+    errors::ignoringErrors([&] { abortCurrent(); });
     clearRunFlags();
     // Without a request nothing else would let the scheduler go on.
     if (!hadRequest)

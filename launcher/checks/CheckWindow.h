@@ -43,6 +43,9 @@ public:
         std::function<void(const QString&)> clockRefused; // the clock could not be set
         std::function<bool()> online;                     // Ping
         std::function<void()> timerOn;                    // switch timermain on
+        // A new marketplace object owned by `parent`, for every request and
+        // clock synchronisation (tests hand out objects they drive).
+        std::function<quellin::clsEbay*(QObject* parent)> marketplace;
     };
 
     // Works on `db`, the program's one connection; `sellers` keeps the seller
@@ -72,6 +75,7 @@ public:
 
 private:
     // Frame.
+    quellin::clsEbay* makeMarketplace();
     quellin::clsEbay* newRequest();
     void release(QPointer<quellin::clsEbay>& object);
     void Finished(bool cAbort);
@@ -134,5 +138,9 @@ private:
 
     bool m_timeSet = false;
 };
+
+// The start's clock synchronisation: runs `checkEbayTime` when the clock is
+// to be set from the marketplace at start. True when it ran.
+bool clockSyncAtStart(const std::function<void()>& checkEbayTime);
 
 } // namespace velmora::launcher

@@ -31,7 +31,7 @@ void CheckWindow::CheckebayTime()
     if (online) {
         VELMORA_LINE;
         release(m_ebayTime);
-        auto* e = new quellin::clsEbay(this);
+        quellin::clsEbay* e = makeMarketplace();
         m_ebayTime = e;
         m_timeSet = false;
         connect(e, &quellin::clsEbay::EbayTime, this,
@@ -119,18 +119,23 @@ void CheckWindow::timeFehler(qint16 Number, const QString& Description)
                  QStringLiteral("\r Beschreibung: ") + Description +
                  QStringLiteral("\rBitte prüfen Sie ob eine Internetverbindung besteht."),
              99);
-        try {
+        errors::ignoringErrors([&] {
             if (quellin::clsEbay* e = m_ebayTime)
                 e->AbortDownload();
-        } catch (const errors::EndRequested&) {
-            throw;
-        } catch (...) {
-        }
+        });
     }
     // Only the synchronisation's own object goes: a check run waiting for its
     // reply carries on.
     release(m_ebayTime);
     launcherGlobals().bZeitMeldung = false;
+}
+
+bool clockSyncAtStart(const std::function<void()>& checkEbayTime)
+{
+    if (!launcherGlobals().bTime || !checkEbayTime)
+        return false;
+    checkEbayTime();
+    return true;
 }
 
 } // namespace velmora::launcher

@@ -14,15 +14,6 @@ QString generalDate(const QDateTime& t)
     return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
-template <class F> void ignoringErrors(F&& step)
-{
-    try {
-        step();
-    } catch (const errors::EndRequested&) {
-        throw;
-    } catch (...) {
-    }
-}
 } // namespace
 
 NoticePoster::NoticePoster(Hooks hooks) : m_hooks(std::move(hooks)) {}
@@ -94,17 +85,17 @@ void NoticePoster::AddCenterMessage(const QString& Text, long Kind, const QStrin
                      pictureKey))
         return;
     // From here a failing step is skipped: the notice stays pending whatever happens.
-    ignoringErrors([&] { keep(notice, tag); });
+    errors::ignoringErrors([&] { keep(notice, tag); });
     QPixmap picture;
-    ignoringErrors([&] {
+    errors::ignoringErrors([&] {
         if (m_hooks.picture)
             picture = m_hooks.picture(pictureKey);
     });
-    ignoringErrors([&] {
+    errors::ignoringErrors([&] {
         if (NoticeWindow* window = m_hooks.window ? m_hooks.window() : nullptr)
             window->funAddMessage(notice, picture, tag, true);
     });
-    ignoringErrors([&] {
+    errors::ignoringErrors([&] {
         if (m_hooks.enableMessageButton)
             m_hooks.enableMessageButton();
     });
@@ -118,7 +109,7 @@ void NoticePoster::Play_Ton()
     if (m_tonLaeuft)
         return;
     m_tonLaeuft = true;
-    ignoringErrors([&] {
+    errors::ignoringErrors([&] {
         if (m_hooks.sound && m_hooks.soundFile)
             m_hooks.sound->play(m_hooks.soundFile());
     });

@@ -1,5 +1,7 @@
 #include "launcher/messagecentre/frmQuorMessage.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 
@@ -15,14 +17,11 @@ namespace velmora::launcher {
 
 namespace {
 constexpr const char* kModule = "frmQuorMessage";
-constexpr int kTwips = 15;
+constexpr int kTwips = widgets::kTwipsPerPixel;
 const QColor kBack(0xFF, 0xFF, 0xC0); // &H00C0FFFF
 const QColor kBlue(0x00, 0x00, 0xFF); // &H00FF0000
 
-int px(int twips)
-{
-    return twips / kTwips;
-}
+using widgets::px;
 
 QRect pxRect(const MessageCentreModel::Rect& r)
 {
@@ -259,16 +258,13 @@ long frmQuorMessage::funAddMessage(const QString& sMessage, const QPixmap& picIc
     if (k <= 0)
         return k;
     // Showing, the sound and placing may fail without taking the notice back.
-    try {
+    errors::ignoringErrors([&] {
         sync();
         show();
         if (m_hooks.playTon)
             m_hooks.playTon();
         subMoveForm();
-    } catch (const errors::EndRequested&) {
-        throw;
-    } catch (...) {
-    }
+    });
     return k;
 }
 

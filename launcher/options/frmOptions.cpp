@@ -1,5 +1,7 @@
 #include "launcher/options/frmOptions.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/data/Globals.h"
 #include "common/data/UserOptions.h"
 #include "common/errors/ErrorReporter.h"
@@ -25,10 +27,7 @@ namespace {
 
 constexpr const char* kModule = "frmOptions";
 
-int px(int twips)
-{
-    return twips / 15;
-}
+using widgets::px;
 
 QRect pxRect(int left, int top, int width, int height)
 {

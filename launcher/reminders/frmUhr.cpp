@@ -1,5 +1,7 @@
 #include "launcher/reminders/frmUhr.h"
 
+#include "common/widgets/FormLook.h"
+
 #include "common/data/Globals.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -19,10 +21,7 @@ namespace {
 
 constexpr const char* kModule = "frmUhr";
 
-int px(int twips)
-{
-    return twips / 15;
-}
+using widgets::px;
 
 QFont arial(double points, bool bold = true)
 {

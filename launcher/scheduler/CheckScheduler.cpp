@@ -1,11 +1,11 @@
 #include "launcher/scheduler/CheckScheduler.h"
 
+#include "common/data/Globals.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
 #include "launcher/checklog/CheckLog.h"
-#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/modini.h"
 #include "platform/Clock.h"
@@ -102,12 +102,7 @@ void CheckScheduler::timermain_Timer()
     m_lastProof = 0;
     m_timer->start();
     // The release of the check window ignores its errors.
-    try {
-        m_runs.unload();
-    } catch (const errors::EndRequested&) {
-        throw;
-    } catch (...) {
-    }
+    errors::ignoringErrors([&] { m_runs.unload(); });
 }
 
 bool CheckScheduler::startCheck(const Row& row)

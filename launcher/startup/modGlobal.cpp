@@ -1,11 +1,11 @@
 #include "launcher/startup/modGlobal.h"
 
+#include "common/data/Globals.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/UpdateServer.h"
 #include "common/support/modSettingManager.h"
-#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/ToolInventory.h"
 #include "launcher/settings/modini.h"
@@ -75,13 +75,8 @@ StartResult Main(const QStringList& arguments, StartupPorts& ports,
         VELMORA_LINE;
         check_Hinweis(ports);
         VELMORA_LINE;
-        try {
-            ports.loadBar();
-        } catch (const errors::EndRequested&) {
-            throw;
-        } catch (...) {
-            // The bar's load handles its own failures; nothing more to do here.
-        }
+        // The bar's load handles its own failures; nothing more to do here.
+        errors::ignoringErrors([&] { ports.loadBar(); });
     });
     return result;
 }

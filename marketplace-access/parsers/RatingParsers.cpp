@@ -148,16 +148,19 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
         sink.AnzahlseitenBewertungen(0, 0);
         return;
     }
-    qint32 n = 0;
-    try {
-        const qsizetype g = reply.search(u">", p - 7);
-        if (g == 0)
-            failArgument();
-        n = lenientWholeNumber(reply.cut(g + 1, p - g - 1).view());
-    } catch (const ParseFailure&) {
-        // No ">" just before the marker: the count cannot be told.
-        return;
-    }
+    // The count is the number that ends just before the marker, whatever
+    // markup stands in front of it and however many digits it has.
+    const QStringView head = reply.view().left(p - 1);
+    qsizetype end = head.size();
+    while (end > 0 && (head[end - 1] == u' ' || head[end - 1] == QChar(0xA0)))
+        --end;
+    qsizetype start = end;
+    while (start > 0 &&
+           ((head[start - 1] >= u'0' && head[start - 1] <= u'9') || head[start - 1] == u'.'))
+        --start;
+    while (start < end && head[start] == u'.')
+        ++start;
+    const qint32 n = lenientWholeNumber(head.mid(start, end - start));
     const qint32 seiten = n / 200 + (n % 200 != 0 ? 1 : 0);
     sink.AnzahlseitenBewertungen(n, seiten);
 }

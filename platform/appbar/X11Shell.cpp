@@ -1,6 +1,6 @@
 #include "platform/appbar/X11Shell.h"
 
-#include "platform/appbar/WidgetBarWindow.h"
+#include "platform/appbar/AppBarEvent.h"
 
 #include <QApplication>
 #include <QScreen>

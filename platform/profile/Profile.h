@@ -9,11 +9,12 @@
 // is read anew at every call, so processes see each other's writes.
 namespace velmora::profile {
 
-// The read buffer is 255 characters, so a value holds at most 254.
-constexpr int kDefaultBuffer = 255;
+// Values are read whole unless a caller asks for a buffer size.
+constexpr int kDefaultBuffer = 0;
 
 // Value of section/key, or `def` when the file, section or key is missing.
-// A present but empty key gives "". The result is cut to `buffer - 1` characters.
+// A present but empty key gives "". A `buffer` above 0 cuts the result to
+// `buffer - 1` characters.
 VELMORA_PLATFORM_EXPORT QString getString(const QString& file, const QString& section,
                                           const QString& key, const QString& def = QString(),
                                           int buffer = kDefaultBuffer);

@@ -58,13 +58,13 @@ TEST(Profile, ReadsAndWritesWithoutRegardToCase)
               QStringList({QStringLiteral("Database"), QStringLiteral("Empty")}));
 }
 
-TEST(Profile, CutsLongValuesAtTheBuffer)
+TEST(Profile, ReadsLongValuesWhole)
 {
     test::TempSuite suite;
     const QString ini = suite.configIni();
     const QString longValue(300, QLatin1Char('a'));
     ASSERT_TRUE(profile::setString(ini, QStringLiteral("Main"), QStringLiteral("Long"), longValue));
-    EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Long")).size(), 254);
+    EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Long")), longValue);
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Long"), {}, 256).size(),
               255);
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Main"), QStringLiteral("Long"), {}, 0), longValue);

@@ -8,7 +8,6 @@
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
-#include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,10 +17,6 @@ namespace velmora::rating::ui {
 int Main()
 {
     VELMORA_PROC("modGlobal", "Sub Main()");
-    instance::SingleInstance single(QStringLiteral("Rezumo"));
-    if (single.check() == instance::SingleInstance::Check::AlreadyRunning)
-        return 0;
-
     QLabel splash(QStringLiteral("Rezumo wird gestartet.........."));
     splash.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     splash.setAlignment(Qt::AlignCenter);

@@ -10,9 +10,6 @@
 
 #include <QtDebug>
 
-#include <ctime>
-#include <typeinfo>
-
 namespace velmora::watcher {
 
 namespace {
@@ -73,22 +70,7 @@ qint64 wallClockMsecs(const QDateTime& t)
 
 qint64 nowWallClockMsecs()
 {
-    const Clock& clock = Clock::instance();
-    if (typeid(clock) != typeid(SystemClock))
-        return wallClockMsecs(clock.now());
-    // The local time costs a time-zone look-up; the list asks for it once per
-    // row every few seconds, so it is taken once per second and the coarse
-    // system clock carries it on within that second.
-    static qint64 baseCoarse = -1;
-    static qint64 baseWall = 0;
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
-    const qint64 coarse = qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-    if (baseCoarse < 0 || coarse / 1000 != baseCoarse / 1000 || coarse < baseCoarse) {
-        baseWall = wallClockMsecs(QDateTime::currentDateTime());
-        baseCoarse = coarse;
-    }
-    return baseWall + (coarse - baseCoarse);
+    return Clock::instance().localMsecs();
 }
 
 QString funRestzeit(qint32 n)

@@ -19,39 +19,8 @@ namespace velmora::watcher::ui {
 
 InputDialog::InputDialog(const char* name, const QString& caption, const QString& prompt,
                          const QRect& promptPlace, const QString& okText, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : widgets::InputDialog(name, caption, prompt, promptPlace, okText, programIcon(), parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    setWindowIcon(programIcon());
-    setFixedSize(widgets::px(4065), widgets::px(1590));
-    widgets::lightGreyFace(this);
-
-    m_label = new QLabel(prompt, this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setFont(widgets::arial(9.75, true));
-    m_label->setWordWrap(true);
-    m_label->setGeometry(promptPlace);
-
-    m_txtAuktion = new QLineEdit(this);
-    m_txtAuktion->setObjectName(QStringLiteral("txtAuktion"));
-    m_txtAuktion->setFont(widgets::arial(9.75, true));
-    m_txtAuktion->setAlignment(Qt::AlignCenter);
-    m_txtAuktion->setGeometry(widgets::twipsRect(120, 600, 3795, 300));
-
-    m_cmdOK = styledButton(okText, this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setFont(widgets::arial(8.25));
-    m_cmdOK->setGeometry(widgets::twipsRect(180, 1080, 1215, 375));
-    m_cancel = styledButton(QStringLiteral("Abbrechen"), this);
-    m_cancel->setObjectName(QStringLiteral("Zuvaro1"));
-    m_cancel->setFont(widgets::arial(8.25));
-    m_cancel->setGeometry(widgets::twipsRect(2700, 1080, 1215, 375));
-    onClick(m_cancel, this, [this] { reject(); });
-
-    if (parent)
-        move(parent->window()->geometry().center() - rect().center());
 }
 
 bool InputDialog::online()

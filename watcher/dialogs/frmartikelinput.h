@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
+#include "common/widgets/InputDialog.h"
 
 namespace velmora::watcher {
 class frmquellin;
@@ -11,28 +8,17 @@ class frmquellin;
 
 namespace velmora::watcher::ui {
 
-// The small input dialog both share: a prompt, a centred field and two buttons.
-class InputDialog : public QDialog
+// The watcher's input dialogs: the suite's input dialog with the watcher's
+// icon, online test and messages.
+class InputDialog : public widgets::InputDialog
 {
     Q_OBJECT
-public:
-    QLabel* Label1() const { return m_label; }
-    QLineEdit* txtAuktion() const { return m_txtAuktion; }
-    QWidget* cmdOK() const { return m_cmdOK; }
-    QWidget* Zuvaro1() const { return m_cancel; }
-
 protected:
     InputDialog(const char* name, const QString& caption, const QString& prompt,
                 const QRect& promptPlace, const QString& okText, QWidget* parent);
     // The online test; false after its message.
     static bool online();
     static void critical(const QString& text);
-
-private:
-    QLabel* m_label;
-    QLineEdit* m_txtAuktion;
-    QWidget* m_cmdOK;
-    QWidget* m_cancel;
 };
 
 // "Auktions- / Artikelnummer": adds one auction to the watch list by its item

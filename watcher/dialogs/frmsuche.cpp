@@ -257,6 +257,13 @@ void frmsuche::mdsuchesave_Click()
             QStringLiteral("Bitte tragen Sie in das Suchfeld einen Suchbegriff ein."));
         return;
     }
+    if (!fitsOptionLine(form())) {
+        desktop().message(MessageIcon::Critical, QString(),
+                          QStringLiteral("Die Suche kann nicht gespeichert werden: Suchbegriff, "
+                                         "Preise und ausgeschlossene Wörter dürfen kein \"|\" "
+                                         "und keinen Zeilenumbruch enthalten."));
+        return;
+    }
     const QStringList old = Read_suche();
     QStringList lines{makeoptionstring()};
     for (const QString& line : old) {

@@ -1,6 +1,7 @@
 #include "watcher/loader/PictureDownload.h"
 
 #include "marketplace-access/QuellinSettings.h"
+#include "marketplace-access/clsEbay.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 namespace velmora::watcher {
@@ -17,6 +19,9 @@ namespace velmora::watcher {
 namespace {
 
 int g_timeoutMs = 60000;
+
+// A picture longer than this is no picture the list shows.
+constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 
 QNetworkProxy suiteProxy()
 {
@@ -72,15 +77,42 @@ std::optional<QByteArray> fetchPicture(const QString& strURL)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(g_timeoutMs);
     QNetworkReply* reply = nam.get(request);
+    // The body is taken as it comes, so an oversized one is dropped before it
+    // is held whole; a server that trickles is cut off by the overall limit.
+    QByteArray data;
+    bool tooLarge = false;
+    const auto take = [&] {
+        data += reply->readAll();
+        if (data.size() > kMaxPictureBytes) {
+            tooLarge = true;
+            data = QByteArray();
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kMaxPictureBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    limit.start(quellin::clsEbay::requestLimitMs());
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     std::optional<QByteArray> body;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError &&
-        (status == 0 || (status >= 200 && status < 300)))
-        body = reply->readAll();
+    if (!tooLarge && reply->error() == QNetworkReply::NoError &&
+        (status == 0 || (status >= 200 && status < 300))) {
+        take();
+        if (!tooLarge)
+            body = std::move(data);
+    }
     delete reply;
     return body;
 }

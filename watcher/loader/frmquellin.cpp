@@ -11,6 +11,7 @@
 #include "watcher/loader/PictureDownload.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "marketplace-access/RequestTexts.h"
 #include "marketplace-access/clsEbay.h"
 #include "platform/Clock.h"
 
@@ -105,7 +106,7 @@ void frmquellin::ReadAktAuktion(const std::vector<AuktionPtr>& tempcol)
     m_sAktNummer = m_tempauktion->sArtikelnummer();
     m_request = Request::Refresh;
     VELMORA_LINE;
-    e->GetAuktionsdaten(m_sAktNummer, true);
+    requestRefresh(e);
 }
 
 void frmquellin::ReadnewAuktion(const std::vector<qint64>& tempcol)
@@ -152,7 +153,23 @@ void frmquellin::LadeAktAuktionen()
     quellin::clsEbay* e = newAccessObject();
     m_request = Request::Refresh;
     VELMORA_LINE;
-    e->GetAuktionsdaten(m_sAktNummer, true);
+    requestRefresh(e);
+}
+
+void frmquellin::requestRefresh(quellin::clsEbay* e)
+{
+    if (quellin::isNumeric(m_sAktNummer)) {
+        e->GetAuktionsdaten(m_sAktNummer, true);
+        return;
+    }
+    // The access object sends nothing and raises nothing for such a number:
+    // the run would wait for ever with the list locked.
+    const QString skipped = m_sAktNummer;
+    dropAccessObject();
+    onFinished(false);
+    theListWindow().setInfoCaption(
+        QStringLiteral("Info: Auktion ohne gültige Artikelnummer übersprungen: \"") + skipped +
+        QLatin1Char('"'));
 }
 
 QString frmquellin::getPicture(const QString& strURL, const QString& Artikelnummer)
@@ -385,7 +402,11 @@ void frmquellin::onFinished(bool cAbort)
 void frmquellin::completeSingle()
 {
     m_request = Request::None;
+    // With the refresh button showing no run is under way: the list is only given back.
+    const bool idle = theListWindow().refreshButtonVisible();
     setallBack();
+    if (idle)
+        return;
     makeInfo(2);
     theListWindow().aktualisiere();
 }

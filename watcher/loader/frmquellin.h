@@ -65,6 +65,7 @@ private:
     quellin::clsEbay* newAccessObject();
     void dropAccessObject();
     void requestNewItem(const QString& Artikelnummer, Request kind);
+    void requestRefresh(quellin::clsEbay* e);
 
     void onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote, const QString& Hoechstbieter,
                                  qint32 lBewertungKaeu, const QString& sofortkaufen,

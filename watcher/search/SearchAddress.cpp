@@ -154,4 +154,14 @@ QString optionLine(const SearchForm& f)
         .join(QLatin1Char('|'));
 }
 
+bool fitsOptionLine(const SearchForm& f)
+{
+    const auto clean = [](const QString& t) {
+        return !t.contains(QLatin1Char('|')) && !t.contains(QLatin1Char('\r')) &&
+               !t.contains(QLatin1Char('\n'));
+    };
+    return clean(f.text) && clean(f.pricelo) && clean(f.pricehi) &&
+           !f.minus.contains(QLatin1Char('|'));
+}
+
 } // namespace velmora::watcher

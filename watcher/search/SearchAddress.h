@@ -41,4 +41,9 @@ QString searchAddress(const SearchForm& form, const QString& sURLSuche,
 // The saved-search line: twelve fields joined by "|".
 QString optionLine(const SearchForm& form);
 
+// False when a typed field holds "|" or a line break, which would shift the
+// fields of the saved line or start a line of its own (the excluded words'
+// line breaks become blanks and are no hindrance).
+bool fitsOptionLine(const SearchForm& form);
+
 } // namespace velmora::watcher

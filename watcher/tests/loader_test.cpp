@@ -462,8 +462,9 @@ TEST_F(LoaderTest, TypedNumberCompletesAsASingleLoadAfterARefreshRun)
     m_driver.LadeneueAuktionen(QStringLiteral("802"));
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_runList.reloads, QList<int>{0});
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Neue Auktionen wurden eingelesen"));
-    EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("aktualisiere")));
+    // The button is showing: the load only gives the list back.
+    EXPECT_EQ(m_runList.caption, QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+    EXPECT_FALSE(m_runList.calls.contains(QStringLiteral("aktualisiere")));
     for (const QString& c : m_runList.calls)
         EXPECT_FALSE(c.startsWith(QLatin1String("makeItalic"))) << qPrintable(c);
     EXPECT_EQ(stored(QStringLiteral("802"), QStringLiteral("Preis, bneu")),

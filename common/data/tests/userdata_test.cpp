@@ -78,13 +78,16 @@ TEST_F(ListDataTest, OwnItemQueue)
 
     EXPECT_TRUE(save_EigenAuktionen(data.db(), QStringLiteral("111"))); // watched: not queued
     EXPECT_TRUE(save_EigenAuktionen(data.db(), QStringLiteral("222")));
-    EXPECT_TRUE(save_EigenAuktionen(data.db(), QStringLiteral("222"))); // a second run queues again
+    EXPECT_TRUE(save_EigenAuktionen(data.db(), QStringLiteral("222"))); // queued once only
+    data.run(QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
+                            "VALUES ('444', '0', 'andere')"));
+    EXPECT_TRUE(save_EigenAuktionen(data.db(), QStringLiteral("444"))); // another member's queue
     // The answer for a rejected member name is never queued.
     for (const char* bad : {"0", "", "00", "12a", "-5"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(save_EigenAuktionen(data.db(), QString::fromLatin1(bad)));
     }
-    EXPECT_EQ(queue(), (QStringList{"222/1/ich", "222/1/ich"}));
+    EXPECT_EQ(queue(), (QStringList{"222/1/ich", "444/0/andere", "444/1/ich"}));
     EXPECT_TRUE(reported.isEmpty());
 
     data.run(QStringLiteral("DROP TABLE TabMorbekuEigene"));

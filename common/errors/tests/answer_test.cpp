@@ -186,3 +186,12 @@ TEST(Answer, HandledStepLetsTheRequestToEndPass)
     EXPECT_THROW(runHandled("modTest", "Step", [] { throw EndRequested{}; }), EndRequested);
     EXPECT_TRUE(prompt.reports.empty());
 }
+
+TEST(Answer, IgnoredStepPassesOverFailuresButNotTheRequestToEnd)
+{
+    ScriptedPrompt prompt(Retry);
+    EXPECT_NO_THROW(
+        ignoringErrors([] { throw Error(5, QStringLiteral("Ungültiger Prozeduraufruf")); }));
+    EXPECT_TRUE(prompt.reports.empty());
+    EXPECT_THROW(ignoringErrors([] { throw EndRequested{}; }), EndRequested);
+}

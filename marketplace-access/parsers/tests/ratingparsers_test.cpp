@@ -109,12 +109,28 @@ TEST(RatingParsers, CountAndPages)
         EXPECT_EQ(sink.events, p.expected);
     }
 
-    // No ">" in the seven characters before the marker: no count can be told.
-    ParserContext ctx = member();
-    RecordingSink sink;
-    parseReply(RequestKind::BewertungenZahl,
-               QStringLiteral("<td>12.345.678 Bewertungen für anna_a"), ctx, sink);
-    EXPECT_TRUE(sink.events.isEmpty());
+    // The whole number before the marker counts, whatever markup precedes it.
+    const struct
+    {
+        const char* page;
+        const char* expected;
+    } bare[] = {
+        {"<tr><td>1 Bewertungen für anna_a", "1|1"},
+        {"<td>12.345.678 Bewertungen für anna_a", "12345678|61729"},
+        {"<b>1234567\xc2\xa0"
+         "Bewertungen für anna_a",
+         "1234567|6173"},
+        {"Bewertungen für anna_a", "0|0"},
+        {"<td>x1 und 99999999999 Bewertungen für anna_a", "0|0"},
+    };
+    for (const auto& b : bare) {
+        SCOPED_TRACE(b.page);
+        ParserContext ctx = member();
+        RecordingSink sink;
+        parseReply(RequestKind::BewertungenZahl, QString::fromUtf8(b.page), ctx, sink);
+        EXPECT_EQ(sink.events, QStringList{QStringLiteral("AnzahlseitenBewertungen(") +
+                                           QString::fromUtf8(b.expected) + u')'});
+    }
 }
 
 TEST(RatingParsers, NewestRowsAsRatingLines)

@@ -1,0 +1,106 @@
+#include "description-import/core/DescriptionImport.h"
+#include "description-import/ui/frmBrowser.h"
+
+#include "common/support/modSettingManager.h"
+#include "common/widgets/MenuAdapter.h"
+#include "platform/dde/DdeServer.h"
+#include "testsupport/FakeMarketplace.h"
+#include "testsupport/TempSuite.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pred();
+}
+
+} // namespace
+
+// The launcher hands over an item number; the page comes from the marketplace
+// stand-in through the suite's proxy, its description becomes the local page
+// the viewer shows, and closing says goodbye and removes the page.
+TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
+{
+    test::TempSuite suite;
+    QTemporaryDir runtime;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
+
+    test::FakeMarketplace market;
+    market.setDefaultReply(test::FakeMarketplace::httpOk(
+        "<html><head><title>Kanne 4711</title></head><body><p>Kopf</p>"
+        "<!-- Begin Description --><b>Eine sch\xF6ne Kanne</b><!-- End Description -->"
+        "<p>Fuss</p></body></html>",
+        "text/html; charset=windows-1252"));
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"), QStringLiteral("1"));
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Server"), market.host());
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
+                     QString::number(market.port()));
+    holvento::useSuiteProxy();
+
+    dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    launcher.addItem(QStringLiteral("txtQH"));
+    ASSERT_TRUE(launcher.listen());
+    QStringList heard;
+    QObject::connect(&launcher, &dde::DdeServer::executeRequested,
+                     [&](quint64, const QString& c) { heard << c; });
+
+    auto* window = new holvento::ui::frmBrowser;
+    QPointer<holvento::ui::frmBrowser> alive(window);
+    window->resize(1000, 700);
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holvento"));
+    EXPECT_EQ(window->menu().caption(QStringLiteral("keyauktionsnummer")),
+              QStringLiteral("Auktionsnummer eingeben"));
+    window->makeconnection(5000);
+    ASSERT_TRUE(waitFor([&] { return heard == QStringList{QStringLiteral("QH")}; }));
+
+    launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
+    launcher.setItem(QStringLiteral("txtQH"), QStringLiteral(" 4711 "));
+    const QString local = suite.programDir() + QStringLiteral("/4711.html");
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(local); }))
+        << "status: " << window->lblhttp()->text().toStdString();
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<html><Body><b>Eine sch\xF6ne Kanne</b></Body></html>\r\n"));
+    EXPECT_TRUE(waitFor([&] { return window->lblhttp()->text() == QStringLiteral("Kanne 4711"); }));
+    EXPECT_TRUE(waitFor([&] {
+        return window->brwWebBrowser()->url() == QUrl::fromLocalFile(local);
+    }));
+    ASSERT_FALSE(market.requests().isEmpty());
+    EXPECT_TRUE(market.requests().constFirst().contains("ViewItem%26item=4711%26rd=1"));
+
+    // A link inside the description leads nowhere.
+    window->brwWebBrowser()->load(QUrl(QStringLiteral("http://example.com/")));
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(window->brwWebBrowser()->url(), QUrl::fromLocalFile(local));
+    if (qEnvironmentVariableIsSet("VELMORA_SCREENSHOTS"))
+        window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/holvento.png"));
+
+    window->close();
+    EXPECT_TRUE(waitFor([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard.value(1), QStringLiteral("QH-Close"));
+    EXPECT_FALSE(QFile::exists(local));
+    waitFor([&] { return alive.isNull(); }, 2000);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
