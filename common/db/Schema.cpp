@@ -244,6 +244,22 @@ qint64 launcherVersion()
     return versionNumber(VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH);
 }
 
+void upgradeMailManagerColumns(Database& db)
+{
+    if (db.tableExists(QStringLiteral("Kunden"))) {
+        groupA(db);
+        db.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ixKundenUserName ON Kunden (Standarduser, ebayName)"));
+    }
+    if (db.tableExists(QStringLiteral("Auktionen"))) {
+        groupB(db);
+        db.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ixAuktionenUserID ON Auktionen (Standarduser, AuktionsID);"
+            "CREATE INDEX IF NOT EXISTS ixAuktionenID ON Auktionen (AuktionsID);"
+            "CREATE INDEX IF NOT EXISTS ixAuktionenUserName ON Auktionen (Standarduser, ebayName)"));
+    }
+}
+
 void createBaseSchema(Database& db)
 {
     Transaction tx(db);

@@ -59,6 +59,11 @@ void AddColumn(const QString& path, const QString& table, const QString& column,
 void CreateTable(const QString& path, const QString& table, const QStringList& columns,
                  const QStringList& types);
 
+// The mail manager's per-user columns of Kunden and Auktionen, with the
+// indexes its look-ups by member and row identity use; tables that are missing
+// stay missing. Columns and indexes already there are skipped.
+void upgradeMailManagerColumns(Database& db);
+
 // The launcher's start-up upgrade on the configured file through a connection
 // of its own. A path that names no file changes nothing; a failure to open the
 // file or its table Version throws Error.

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace velmora::program {
 
 namespace {
@@ -21,6 +23,16 @@ void (*&styledButtonInstaller())()
 {
     static void (*install)() = nullptr;
     return install;
+}
+
+// The web engine refuses to run as root with its sandbox and ends the process
+// at its first page; as root it runs without it, and the log says so.
+void allowWebEngineAsRoot()
+{
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qWarning("running as root: the web engine runs without its sandbox");
 }
 
 } // namespace
@@ -34,6 +46,7 @@ Program::Program(int& argc, char** argv, Setup setup)
     : m_app(argc, argv), m_setup(std::move(setup)),
       m_instance(std::make_unique<instance::SingleInstance>(m_setup.name))
 {
+    allowWebEngineAsRoot();
     QApplication::setApplicationName(m_setup.name);
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     if (m_setup.icon)

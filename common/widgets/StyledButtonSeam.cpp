@@ -27,7 +27,16 @@ QWidget* makeStyledButton(const QString& caption, const ButtonLook& look, QWidge
     auto* button = new QPushButton(caption, parent);
     QPalette pal = button->palette();
     pal.setColor(QPalette::Button, look.BackColor);
+    if (look.ColorScheme == 2)
+        pal.setColor(QPalette::ButtonText, look.ForeColor);
     button->setPalette(pal);
+    if (look.FontBold) {
+        QFont bold = button->font();
+        bold.setBold(true);
+        button->setFont(bold);
+    }
+    if (!look.Picture.isNull())
+        button->setIcon(QIcon(look.Picture));
     return button;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,12 @@ struct ButtonLook
 {
     int ButtonType = 3;
     QColor BackColor = QColor(0xD4, 0xD0, 0xC8); // 13160660, &HC8D0D4
+    // 1 "Use Windows" paints the system's face; 2 "Custom" paints BackColor and
+    // ForeColor, hovered or not.
+    int ColorScheme = 1;
+    QColor ForeColor = QColor(0, 0, 0);
+    bool FontBold = false;
+    QPixmap Picture; // centred when the caption is empty
 };
 
 using ButtonFactory =

@@ -12,6 +12,17 @@ void installZuvaroButtons()
             auto* b = new Zuvaro(parent);
             b->setButtonType(look.ButtonType);
             b->setBackColor(fromQColor(look.BackColor));
+            if (look.ColorScheme != 1) {
+                // The hovered face is BackOver under "Custom": the same colours.
+                b->setBackOver(fromQColor(look.BackColor));
+                b->setForeColor(fromQColor(look.ForeColor));
+                b->setForeOver(fromQColor(look.ForeColor));
+                b->setColorScheme(look.ColorScheme);
+            }
+            if (look.FontBold)
+                b->setFontBold(true);
+            if (!look.Picture.isNull())
+                b->setPictureNormal(look.Picture);
             b->setCaption(caption);
             return b;
         },

@@ -22,6 +22,33 @@ QColor backColor()
     return toQColor(sharedBackColor());
 }
 
+// A caption wider than the bar is set a little smaller, down to a legible
+// size, and only then cut with an ellipsis: the bar keeps its width.
+struct FittedCaption
+{
+    QFont font;
+    QString text;
+    int width = 0;
+};
+
+FittedCaption fitCaption(const QFont& font, const QString& caption, int room)
+{
+    FittedCaption fitted{font, caption, QFontMetrics(font).horizontalAdvance(caption)};
+    if (fitted.width <= room || caption.isEmpty())
+        return fitted;
+    const int start = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    for (int size = start - 1; size >= 9; --size) {
+        fitted.font.setPixelSize(size);
+        fitted.width = QFontMetrics(fitted.font).horizontalAdvance(caption);
+        if (fitted.width <= room)
+            return fitted;
+    }
+    const QFontMetrics fm(fitted.font);
+    fitted.text = fm.elidedText(caption, Qt::ElideRight, room);
+    fitted.width = fm.horizontalAdvance(fitted.text);
+    return fitted;
+}
+
 } // namespace
 
 void copyRows(const QImage& src, int srcTop, int height, QImage& dst, int dstTop)
@@ -73,9 +100,10 @@ bool MenuItem::PaintButton(int t, int s, int c, int L)
     }
     const bool cut = L < Bottom();
     const int b = cut ? L : Bottom();
-    const QFontMetrics fm(cv.font);
-    const int captionWidth = fm.horizontalAdvance(Caption);
-    const int captionHeight = fm.height();
+    const FittedCaption fitted = fitCaption(cv.font, Caption, W - 2);
+    const QFontMetrics fm(fitted.font);
+    const int captionWidth = fitted.width;
+    const int captionHeight = QFontMetrics(cv.font).height();
     Displayed = true;
     CaptionX = W / 2 - captionWidth / 2;
     CaptionY = Top + 36;
@@ -102,13 +130,13 @@ bool MenuItem::PaintButton(int t, int s, int c, int L)
         return false;
 
     QPainter p(&cv.menu);
-    p.setFont(cv.font);
+    p.setFont(fitted.font);
     p.setPen(toQColor(sharedForeColor()));
     const bool whole = L > CaptionY + captionHeight;
     if (!whole)
         p.setClipRect(QRect(0, CaptionY, W, L - CaptionY));
     if (!Caption.isEmpty())
-        p.drawText(CaptionX, CaptionY + fm.ascent(), Caption);
+        p.drawText(CaptionX, CaptionY + fm.ascent(), fitted.text);
     return whole;
 }
 
@@ -254,9 +282,11 @@ void Menus::PaintHeaders()
     p.setPen(ButtonTextColor);
     auto header = [&](int k, int top) {
         copyRows(cv.cache, 0, ButtonHeight, cv.menu, top);
-        const QString caption = Item(k)->Caption;
-        if (!caption.isEmpty())
-            p.drawText(W / 2 - fm.horizontalAdvance(caption) / 2, top + 2 + fm.ascent(), caption);
+        const FittedCaption fitted = fitCaption(cv.font, Item(k)->Caption, W - 4);
+        if (!fitted.text.isEmpty()) {
+            p.setFont(fitted.font);
+            p.drawText(W / 2 - fitted.width / 2, top + 2 + fm.ascent(), fitted.text);
+        }
     };
     for (int k = 1; k <= std::min(MenuCur, n); ++k)
         header(k, (k - 1) * ButtonHeight);

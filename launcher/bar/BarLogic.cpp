@@ -256,8 +256,17 @@ void BarLogic::internetUpdate()
         request = request.mid(7);
     int number = 0;
     QString error;
-    if (m_ports.startProgram)
-        m_ports.startProgram(updaterProgram(), {request}, &number, &error);
+    const qint64 updater =
+        m_ports.startProgram ? m_ports.startProgram(updaterProgram(), {request}, &number, &error)
+                             : 0;
+    // Closing without an updater to start the suite again would leave the user with nothing.
+    if (updater == 0) {
+        qWarning("Renuvik could not be started (%d: %s); the bar stays", number,
+                 qUtf8Printable(error));
+        if (m_ports.critical)
+            m_ports.critical(QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
+        return;
+    }
     if (m_ports.unloadBar)
         m_ports.unloadBar();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 namespace velmora::launcher {
@@ -17,6 +18,9 @@ public:
     bool has(const QString& key) const { return m_pictures.contains(key); }
     // The logo panel's picture.
     static QPixmap logo();
+    // One of the bar's other pictures ("cmdhide", "cmdmessage", "cmdclose",
+    // "head") at a size; none when there is no such picture.
+    static QPixmap picture(const QString& name, QSize size);
 
 private:
     QHash<QString, QPixmap> m_pictures;

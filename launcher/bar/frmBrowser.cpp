@@ -25,6 +25,17 @@ QWidget* makeWebView(QWidget* parent)
 
 } // namespace
 
+QString frmBrowser::missingPageHtml(const QString& path)
+{
+    return QStringLiteral("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\"></head>"
+                          "<body style=\"font-family: 'Liberation Sans', Arial, sans-serif; "
+                          "margin: 24px;\"><h3>Die Informationsseite ist nicht vorhanden.</h3>"
+                          "<p>Die Datei <code>") +
+           path.toHtmlEscaped() +
+           QStringLiteral("</code> wurde nicht gefunden. Bitte installieren Sie Velmora "
+                          "erneut, um die Informationsseiten wiederherzustellen.</p></body></html>");
+}
+
 frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(makeWebView(this))
 {
     setObjectName(QStringLiteral("frmBrowser"));
@@ -42,10 +53,16 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(ma
 void frmBrowser::startnavi()
 {
     VELMORA_PROC("frmBrowser", "Public Sub startnavi()");
-    // A page file may be missing: the window navigates all the same.
-    const QUrl url = QFileInfo(StartingAddress).isAbsolute() ? QUrl::fromLocalFile(StartingAddress)
-                                                             : QUrl::fromUserInput(StartingAddress);
-    m_view->setProperty("url", url);
+    const bool local = QFileInfo(StartingAddress).isAbsolute();
+    if (local && !QFileInfo(StartingAddress).isFile()) {
+        // The engine's own error page is English and says nothing to the user.
+        m_view->setProperty("url", QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(
+                                            missingPageHtml(StartingAddress)))));
+    } else {
+        m_view->setProperty("url", local ? QUrl::fromLocalFile(StartingAddress)
+                                         : QUrl::fromUserInput(StartingAddress));
+    }
     setWindowTitle(sCaption);
 }
 

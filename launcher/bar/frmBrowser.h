@@ -15,6 +15,8 @@ public:
     QString StartingAddress;
     // Loads StartingAddress, then shows sCaption.
     void startnavi();
+    // What the window shows in place of a local page that is not there.
+    static QString missingPageHtml(const QString& path);
     // The web view, or an empty stand-in where the web module cannot be loaded.
     QWidget* view() const { return m_view; }
     QWidget* closeButton() const { return m_cmdClose; }

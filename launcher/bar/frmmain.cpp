@@ -84,7 +84,8 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
         {},
         [this](const QString& tag, int button) { subBackMessage(tag, button); },
         [this] { m_poster->Play_Ton(); },
-        {}});
+        {},
+        BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
     m_sound = std::make_unique<SoundEffectPlayer>();
     m_poster = std::make_unique<NoticePoster>(NoticePoster::Hooks{
         [this] { return static_cast<NoticeWindow*>(m_centre.get()); },
@@ -278,20 +279,27 @@ void frmmain::buildControls()
     m_picture1 = new QWidget(this);
     m_picture1->setAutoFillBackground(true);
     m_picture1->resize(width, px(615));
+    const QSize glyph(px(255) - 4, px(255) - 4);
     widgets::ButtonLook look;
     look.ButtonType = 3;
     look.BackColor = bgr(0xD8E9EC);
-    m_cmdhide = widgets::makeStyledButton(QStringLiteral("_"), look, m_picture1);
+    look.Picture = BarPictures::picture(QStringLiteral("cmdhide"), glyph);
+    m_cmdhide = widgets::makeStyledButton(QString(), look, m_picture1);
     m_cmdhide->setGeometry(px(120), px(120), px(255), px(255));
     m_cmdhide->setToolTip(QStringLiteral("VelmoraCenter minimieren"));
-    m_cmdmessage = widgets::makeStyledButton(QStringLiteral("!"), look, m_picture1);
+    look.Picture = BarPictures::picture(QStringLiteral("cmdmessage"), glyph);
+    m_cmdmessage = widgets::makeStyledButton(QString(), look, m_picture1);
     m_cmdmessage->setGeometry(px(480), px(120), px(255), px(255));
     m_cmdmessage->setToolTip(QStringLiteral("MessageCenter anzeigen"));
     m_cmdmessage->setEnabled(false);
     widgets::ButtonLook red;
     red.ButtonType = 3;
+    red.ColorScheme = 2;
     red.BackColor = bgr(192);
-    m_cmdclose = widgets::makeStyledButton(QStringLiteral("X"), red, m_picture1);
+    red.ForeColor = Qt::white;
+    red.FontBold = true;
+    red.Picture = BarPictures::picture(QStringLiteral("cmdclose"), glyph);
+    m_cmdclose = widgets::makeStyledButton(QString(), red, m_picture1);
     m_cmdclose->setGeometry(px(840), px(120), px(255), px(255));
     m_cmdclose->setToolTip(QStringLiteral("VelmoraCenter beenden"));
     widgets::onStyledButtonClick(m_cmdhide, this, errors::guarded([this] { cmdHide_Click(); }));
@@ -505,6 +513,7 @@ void frmmain::Timer1_Timer()
     m_timer1.stop();
     if (!m_bFirst)
         return;
+    // Without a tray the bar would have no way back: it stays.
     if (launcherGlobals().bMini)
         cmdHide_Click();
     if (launcherGlobals().sToolTikora != QLatin1String("no") && m_logic->ports().startTikoraCopy)
@@ -512,9 +521,19 @@ void frmmain::Timer1_Timer()
     m_bFirst = false;
 }
 
+bool frmmain::trayAvailable() const
+{
+    return m_hooks.trayAvailable ? m_hooks.trayAvailable()
+                                 : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void frmmain::cmdHide_Click()
 {
     VELMORA_PROC(kModule, "Private Sub cmdHide_Click()");
+    if (!trayAvailable()) {
+        qInfo("no system tray: the bar stays on screen");
+        return;
+    }
     m_tray->show();
     if (m_formAlign)
         m_formAlign->Detach();
@@ -531,6 +550,18 @@ void frmmain::restoreFromTray()
     show();
     m_tray->hide();
     m_timer3.start();
+}
+
+void frmmain::bringForward()
+{
+    if (!m_loaded)
+        return;
+    if (!isVisible()) {
+        restoreFromTray();
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void frmmain::cmdmessage_Click()

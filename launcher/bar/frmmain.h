@@ -54,6 +54,8 @@ public:
         std::function<void(const QString&)> information;
         bool dock = true; // tests keep the desk bar away
         bool showOptionsModal = true;
+        // Whether the desktop shows tray icons; empty asks the system.
+        std::function<bool()> trayAvailable;
     };
 
     explicit frmmain(Hooks hooks, QWidget* parent = nullptr);
@@ -82,6 +84,8 @@ public:
 
     void cmdHide_Click();
     void restoreFromTray();
+    // A later start of the program: the bar comes forward, out of the tray if need be.
+    void bringForward();
     void cmdmessage_Click();
     void Timer1_Timer();
     void subBackMessage(const QString& tag, int button);
@@ -105,6 +109,7 @@ private:
     void paintNow();
     void checkEbayTime();
     void showOptions(bool modal);
+    bool trayAvailable() const;
 
     Hooks m_hooks;
     BarPictures m_pictures;

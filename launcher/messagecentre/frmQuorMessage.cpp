@@ -180,6 +180,7 @@ frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
 
     m_imgHead = new QLabel(this);
     m_imgHead->setScaledContents(true);
+    m_imgHead->setPixmap(m_hooks.headPicture);
     m_labHead = new QLabel(this);
     QFont bold = m_font;
     bold.setBold(true);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +44,7 @@ public:
         std::function<void(const QString& tag, int button)> backMessage; // subBackMessage
         std::function<void()> playTon;                                   // Play_Ton
         std::function<QPoint()> cursorPos;                               // pixels, screen
+        QPixmap headPicture; // the heading's icon
     };
 
     explicit frmQuorMessage(Hooks hooks, QWidget* parent = nullptr);

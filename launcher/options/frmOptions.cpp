@@ -13,6 +13,7 @@
 #include "common/widgets/chbox.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "platform/Clock.h"
+#include "platform/profile/IniFile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -382,18 +383,17 @@ bool frmOptions::uebernehmen()
                     "Bitte geben Sie als Proxy-Port eine ganze Zahl von 1 bis 65535 ein."));
             return;
         }
-        const bool userChanged = user != g.sStandardUser;
-        if (userChanged) {
+        // A line break would change the settings file's structure: refused before
+        // anything is said about a change or stored.
+        if (!IniFile::canWrite(QStringLiteral("User"), QStringLiteral("Username"), user)) {
             if (m_hooks.critical)
                 m_hooks.critical(QStringLiteral(
-                    "Der Standarduser wurde geändert. Bitte Starten Sie die (Quor) Anwendungen "
-                    "neu um die Einstellung zu übernehmen."));
-        } else if (m_cmbplattform->currentText() != g.sPlattform) {
-            if (m_hooks.critical)
-                m_hooks.critical(QStringLiteral(
-                    "Die Auktionsplattform wurde geändert. Bitte Starten Sie die (Quor) "
-                    "Anwendungen neu um die Einstellung zu übernehmen."));
+                    "Der Ebayname darf keinen Zeilenumbruch enthalten. Bitte geben Sie ihn in "
+                    "einer Zeile ein."));
+            return;
         }
+        const bool userChanged = user != g.sStandardUser;
+        const bool platformChanged = m_cmbplattform->currentText() != g.sPlattform;
 
         VELMORA_LINE;
         const QString ini = suite::configFile();
@@ -409,6 +409,18 @@ bool frmOptions::uebernehmen()
         } else {
             write("User", "Username", user);
             g.sStandardUser = user;
+        }
+        // Said once the name is stored, not before.
+        if (userChanged) {
+            if (m_hooks.critical)
+                m_hooks.critical(QStringLiteral(
+                    "Der Standarduser wurde geändert. Bitte Starten Sie die (Quor) Anwendungen "
+                    "neu um die Einstellung zu übernehmen."));
+        } else if (platformChanged) {
+            if (m_hooks.critical)
+                m_hooks.critical(QStringLiteral(
+                    "Die Auktionsplattform wurde geändert. Bitte Starten Sie die (Quor) "
+                    "Anwendungen neu um die Einstellung zu übernehmen."));
         }
 
         VELMORA_LINE;

@@ -23,6 +23,8 @@ public:
     virtual void showInformationPage(const QString& caption, const QString& path) = 0;
     // Loads the bar window, whose load does the rest of the start.
     virtual void loadBar() = 0;
+    // A later start of the program happened: the bar comes forward.
+    virtual void bringForward() {}
 };
 
 } // namespace velmora::launcher

@@ -5,6 +5,7 @@
 #include "common/db/Schema.h"
 #include "common/db/modData.h"
 #include "common/data/Globals.h"
+#include "launcher/bar/frmBrowser.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/process/TaskTracker.h"
 
@@ -21,6 +22,9 @@ namespace velmora::launcher {
 
 StartupUi::StartupUi()
 {
+    // The bar is a tool window: closing a page, a dialog or a box must not end
+    // the suite; it ends through the bar's own close.
+    QApplication::setQuitOnLastWindowClosed(false);
     setCheckLogMessage([](const QString& text) {
         QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
     });
@@ -55,11 +59,20 @@ void StartupUi::showInformationPage(const QString& caption, const QString& path)
     page.resize(640, 480);
     auto* browser = new QTextBrowser(&page);
     browser->setOpenExternalLinks(true);
-    browser->setSource(QUrl::fromLocalFile(path));
+    if (QFileInfo(path).isFile())
+        browser->setSource(QUrl::fromLocalFile(path));
+    else
+        browser->setHtml(frmBrowser::missingPageHtml(path));
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     page.exec();
+}
+
+void StartupUi::bringForward()
+{
+    if (m_bar)
+        m_bar->bringForward();
 }
 
 frmmain::Hooks StartupUi::barHooks()

@@ -20,6 +20,7 @@ public:
                       QString* error) override;
     void showInformationPage(const QString& caption, const QString& path) override;
     void loadBar() override;
+    void bringForward() override;
 
     frmmain* bar() const { return m_bar.get(); }
     // What the running program gives the bar: its database and the checks.

@@ -40,6 +40,8 @@ StartResult Main(const QStringList& arguments, StartupPorts& ports,
         VELMORA_LINE;
         switch (instance.check()) {
         case instance::SingleInstance::Check::AlreadyRunning:
+            // The running bar may sit in a tray the desktop does not show.
+            instance.tellRunning(QStringLiteral("show"), 1000);
             ports.critical(QStringLiteral("Anwendung ist bereits gestartet!"));
             result = StartResult::Refused;
             return;
@@ -77,6 +79,9 @@ StartResult Main(const QStringList& arguments, StartupPorts& ports,
         VELMORA_LINE;
         // The bar's load handles its own failures; nothing more to do here.
         errors::ignoringErrors([&] { ports.loadBar(); });
+        StartupPorts* forward = &ports;
+        QObject::connect(&instance, &instance::SingleInstance::anotherStart, &instance,
+                         [forward](const QString&) { forward->bringForward(); });
     });
     return result;
 }

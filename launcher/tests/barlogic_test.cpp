@@ -180,6 +180,17 @@ TEST_F(Bar, TheUpdateEntryWaitsForRunningToolsThenHandsOverAndCloses)
     EXPECT_EQ(done[1], QStringLiteral("unload"));
 }
 
+TEST_F(Bar, AnUpdaterThatCannotStartLeavesTheBarUpWithAMessage)
+{
+    failStart = true;
+    bar.LaminoBar1_MenuItemClick(3, 2);
+    const QStringList done = take();
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_TRUE(done[0].startsWith(QStringLiteral("start ")));
+    EXPECT_EQ(done[1],
+              QStringLiteral("critical Das Update-Programm konnte nicht gestartet werden."));
+}
+
 TEST_F(Bar, OpenLinkChoosesTheSuitesBrowserOrTheDefaultOne)
 {
     install(&LauncherGlobals::sToolSurfano, "/suite/Surfano");

@@ -1,6 +1,8 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 #include "controls/sidebar/LaminoBar.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "common/widgets/StyledButtonSeam.h"
 #include "launcher/bar/frmBrowser.h"
 #include "launcher/bar/frmmain.h"
 #include "common/data/Globals.h"
@@ -11,8 +13,11 @@
 #include <QUrl>
 #include <QWindow>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +137,34 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     // The web view came with the page, from its module.
     EXPECT_STREQ(page->view()->metaObject()->className(), "QWebEngineView");
     EXPECT_EQ(page->view()->property("url").toUrl(), QUrl::fromLocalFile(page->StartingAddress));
+
+    // A page that is not there: a German message, not the engine's error page.
+    auto* web = qobject_cast<QWebEngineView*>(page->view());
+    ASSERT_TRUE(web);
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+    bar.logic().LaminoBar1_MenuItemClick(1, 2);
+    EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Auktionsbeobachtung"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
+    EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(web->url().toString().left(80));
+    // One question at a time; an answer may come after the test has ended.
+    const auto text = std::make_shared<QString>();
+    const auto asked = std::make_shared<bool>(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!*asked) {
+                *asked = true;
+                web->page()->toPlainText([text, asked](const QString& t) {
+                    *text = t;
+                    *asked = false;
+                });
+            }
+            return text->contains(QStringLiteral("Die Informationsseite ist nicht vorhanden."));
+        },
+        10000))
+        << qPrintable(*text);
+    EXPECT_TRUE(text->contains(QStringLiteral("/Help/Lotrava.html")));
     page->close();
+    EXPECT_TRUE(bar.isVisible());
 }
 
 TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
@@ -201,4 +233,83 @@ TEST_F(BarWindow, TheBarIsOnScreenBeforeTheDatabaseOpens)
                   : QStringList{QStringLiteral("database")};
         EXPECT_EQ(boxes, expected);
     }
+}
+
+// Without a tray the bar has no way back, so it stays; with one it goes there
+// after its start, and a later start of the program brings it back.
+TEST_F(BarWindow, StartsInTheTrayOnlyWhereTheDesktopHasOne)
+{
+    launcherGlobals().bMini = true;
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray);
+        frmmain::Hooks h = hooks();
+        h.trayAvailable = [tray] { return tray; };
+        frmmain bar(h);
+        ASSERT_TRUE(bar.Form_Load());
+        // The start's ten ticks, without waiting for the timer.
+        for (int tick = 0; tick < 10; ++tick)
+            bar.Timer1_Timer();
+        EXPECT_EQ(bar.trayIcon()->isVisible(), tray);
+        EXPECT_EQ(bar.isVisible(), !tray);
+        bar.cmdHide_Click();
+        EXPECT_EQ(bar.isVisible(), !tray);
+        bar.bringForward();
+        EXPECT_TRUE(bar.isVisible());
+        EXPECT_FALSE(bar.trayIcon()->isVisible());
+        bar.close();
+    }
+}
+
+// The longest captions ("Zuzarazirudid", "Einstellungen") fit the bar's width.
+TEST_F(BarWindow, EveryCaptionFitsTheBar)
+{
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    bar.resize(bar.width(), 760);
+    faltari::LaminoBar* side = bar.sidebar();
+    for (int menu = 1; menu <= 3; ++menu) {
+        side->setMenuCur(menu);
+        side->finishAnimation();
+        side->repaint();
+        for (int item = 1; item <= side->MenuItemsMax(); ++item) {
+            const faltari::LaminoBar::ItemView v = side->itemView(menu, item);
+            SCOPED_TRACE(QStringLiteral("%1.%2").arg(menu).arg(item).toStdString());
+            ASSERT_TRUE(v.displayed);
+            EXPECT_GE(v.caption.x(), 0);
+        }
+    }
+    EXPECT_EQ(bar.width(), 81);
+}
+
+TEST_F(BarWindow, ScreenshotOnRequest)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder";
+    controls::installZuvaroButtons();
+    launcherGlobals().sToolLotrava = tool;
+    launcherGlobals().sToolTikora = tool;
+    launcherGlobals().sToolHolvento = tool;
+    frmmain bar(hooks());
+    ASSERT_TRUE(bar.Form_Load());
+    bar.resize(bar.width(), 760);
+    for (int menu = 1; menu <= 3; ++menu) {
+        bar.sidebar()->setMenuCur(menu);
+        bar.sidebar()->finishAnimation();
+        bar.grab().save(dir + QStringLiteral("/bar%1.png").arg(menu));
+    }
+    const char* kinds[][2] = {{"QRmessage", "Sie haben 3 neue Bewertungen bekommen."},
+                              {"QMmessage", "Unerwünschter Bieter"},
+                              {"QKmessage", "Verkäufer hat neue Auktionen"},
+                              {"QTmessage", "Auktion endet bald"},
+                              {"ERmessage", "Fehler"},
+                              {"TMmessage", "Uhrzeit abgeglichen"}};
+    int n = 0;
+    for (const auto& [key, text] : kinds)
+        bar.messageCentre().funAddMessage(QString::fromUtf8(text),
+                                          bar.pictures().pGetPicture(QString::fromLatin1(key)),
+                                          QStringLiteral("T_#_%1").arg(++n), false);
+    bar.messageCentre().window()->grab().save(dir + QStringLiteral("/centre.png"));
+    bar.messageCentre().window()->close();
+    widgets::setStyledButtonFactory({}, {});
 }

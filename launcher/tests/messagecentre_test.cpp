@@ -291,7 +291,7 @@ struct Window : ::testing::Test
                 [this](const QString& tag, int b) {
                     back << tag + QLatin1Char('/') + QString::number(b);
                 },
-                [this] { ++tones; }, [this] { return cursor; }};
+                [this] { ++tones; }, [this] { return cursor; }, {}};
     }
 };
 } // namespace

@@ -252,6 +252,28 @@ TEST_F(Options, FirstStartKeepsTheWindowOpenUntilANameIsApplied)
     EXPECT_EQ(launcherGlobals().dTimeQM, kNow.addSecs(-15 * 60));
 }
 
+TEST_F(Options, ANameWithALineBreakIsRefusedBeforeAnyChangeIsAnnounced)
+{
+    writeConfig("[User]\nUsername=anna\n");
+    fnGetPfadeFaktorFromINI();
+    installTools();
+    frmOptions w(hooks());
+    w.show();
+    for (const char* name : {"bob\nDatabase=x", "bob\r", "\nbob"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        w.userList()->setEditText(QString::fromLatin1(name));
+        EXPECT_FALSE(w.uebernehmen());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(
+            QStringLiteral("Der Ebayname darf keinen Zeilenumbruch enthalten.")));
+        EXPECT_EQ(ini("User", "Username"), QStringLiteral("anna"));
+        EXPECT_EQ(ini("Main", "Sound"), QStringLiteral("<none>"));
+        EXPECT_EQ(globals().sStandardUser, QStringLiteral("anna"));
+    }
+    w.close();
+}
+
 TEST_F(Options, AProxyPortThatIsNoPortIsRefusedAndNothingIsWritten)
 {
     writeConfig("[User]\nUsername=anna\n");

@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -223,40 +226,49 @@ void X11Shell::publish(const Bar& bar)
         xcb_flush(m_x->conn);
         return;
     }
-    // Struts count from the edges of the whole X screen.
+    // Struts count from the edges of the whole X screen, in the device's pixels.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect root = screen ? screen->virtualGeometry() : bar.rc.toQRect();
-    quint32 s[12] = {};
-    const Rect& rc = bar.rc;
-    switch (bar.edge) {
-    case EdgeLeft:
-        s[0] = quint32(rc.right - root.left());
-        s[4] = quint32(rc.top);
-        s[5] = quint32(rc.bottom - 1);
-        break;
-    case EdgeRight:
-        s[1] = quint32(root.right() + 1 - rc.left);
-        s[6] = quint32(rc.top);
-        s[7] = quint32(rc.bottom - 1);
-        break;
-    case EdgeTop:
-        s[2] = quint32(rc.bottom - root.top());
-        s[8] = quint32(rc.left);
-        s[9] = quint32(rc.right - 1);
-        break;
-    case EdgeBottom:
-        s[3] = quint32(root.bottom() + 1 - rc.top);
-        s[10] = quint32(rc.left);
-        s[11] = quint32(rc.right - 1);
-        break;
-    default:
-        break;
-    }
+    const auto strut = strutFor(bar.edge, bar.rc, root, screen ? screen->devicePixelRatio() : 1.0);
+    const quint32* s = strut.data();
     xcb_change_property(m_x->conn, XCB_PROP_MODE_REPLACE, w, m_x->strutPartial, XCB_ATOM_CARDINAL,
                         32, 12, s);
     xcb_change_property(m_x->conn, XCB_PROP_MODE_REPLACE, w, m_x->strut, XCB_ATOM_CARDINAL, 32, 4,
                         s);
     xcb_flush(m_x->conn);
+}
+
+std::array<quint32, 12> strutFor(int edge, const Rect& rc, const QRect& root, qreal ratio)
+{
+    // Qt's geometry is in device-independent pixels; the window manager's are the screen's.
+    const auto dev = [ratio](int v) { return quint32(std::max(0L, std::lround(v * ratio))); };
+    const auto last = [&](int end) { return std::max<quint32>(dev(end), 1) - 1; };
+    std::array<quint32, 12> s{};
+    switch (edge) {
+    case EdgeLeft:
+        s[0] = dev(rc.right - root.left());
+        s[4] = dev(rc.top);
+        s[5] = last(rc.bottom);
+        break;
+    case EdgeRight:
+        s[1] = dev(root.right() + 1 - rc.left);
+        s[6] = dev(rc.top);
+        s[7] = last(rc.bottom);
+        break;
+    case EdgeTop:
+        s[2] = dev(rc.bottom - root.top());
+        s[8] = dev(rc.left);
+        s[9] = last(rc.right);
+        break;
+    case EdgeBottom:
+        s[3] = dev(root.bottom() + 1 - rc.top);
+        s[10] = dev(rc.left);
+        s[11] = last(rc.right);
+        break;
+    default:
+        break;
+    }
+    return s;
 }
 
 void X11Shell::unpublish(quintptr hwnd)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <array>
+
 namespace velmora::appbar {
 
 // The keeper of this program's desk bars on X11: reserves their strips (a bar
@@ -14,6 +16,10 @@ namespace velmora::appbar {
 // changes, and tells the window manager through EWMH: a docked bar is a dock
 // window whose strut reserves its strip; a floating or removed bar is a
 // normal window without a strut. Without an X11 display only the bookkeeping runs.
+// The twelve values of _NET_WM_STRUT_PARTIAL for a bar at `edge` covering
+// `rc` on the screen `root` (both in Qt's pixels), in the device's pixels.
+std::array<quint32, 12> strutFor(int edge, const Rect& rc, const QRect& root, qreal ratio);
+
 class X11Shell : public QObject, public AppBarShell
 {
     Q_OBJECT

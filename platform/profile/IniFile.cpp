@@ -275,6 +275,27 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
+QStringList IniFile::sectionLines(const QString& section) const
+{
+    QStringList lines;
+    const int h = findSection(section);
+    if (h < 0)
+        return lines;
+    const int end = sectionEnd(h);
+    for (int i = h + 1; i < end; ++i) {
+        const QString t = m_lines[i].raw.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+            continue;
+        if (m_lines[i].kind != Line::Entry) {
+            lines.append(t);
+            continue;
+        }
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        lines.append(m_lines[i].name + QLatin1Char('=') + t.mid(eq + 1).trimmed());
+    }
+    return lines;
+}
+
 int IniFile::malformedLines() const
 {
     int n = 0;

@@ -36,6 +36,11 @@ public:
     bool hasSection(const QString& section) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // Every line of the section in file order, as a section listing gives
+    // them: an entry as "key=value" with its value as the file holds it
+    // (double quotes kept), any other line ("#" lines, lines without "=")
+    // trimmed; blank lines and ";" comments left out.
+    QStringList sectionLines(const QString& section) const;
 
     // Lines that are neither blank, comment, section header nor key=value.
     int malformedLines() const;

@@ -128,15 +128,4 @@ QString toDate(const QString& Datum)
     return db::toDate(Datum);
 }
 
-QDateTime funCDate(QString& Text)
-{
-    qsizetype z = Text.indexOf(QLatin1String("MEZ"));
-    if (z >= 0)
-        Text.truncate(z);
-    z = Text.indexOf(QLatin1String("MESZ"));
-    if (z >= 0)
-        Text.truncate(z);
-    return db::TextToDate(Text);
-}
-
 } // namespace velmora::watcher

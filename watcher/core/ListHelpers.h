@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/db/modData.h"
+
 #include "watcher/core/cAuktion.h"
 
 #include <QDateTime>
@@ -43,9 +45,7 @@ QDateTime rechneDatum();
 // "02/03/2005 14:05:09". Throws errors::Error 13 for a text that is no date.
 QString toDate(const QString& Datum);
 
-// The marketplace's end text ("24.12.05 17:45:30 MEZ") as a date; the zone
-// is cut off `Text` in place. Throws errors::Error 13 when neither the text
-// nor its first eight characters are a date.
-QDateTime funCDate(QString& Text);
+// The marketplace's end text as a date, the zone cut off in place.
+using db::funCDate;
 
 } // namespace velmora::watcher

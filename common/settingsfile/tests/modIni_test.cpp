@@ -70,6 +70,8 @@ TEST_F(ModIni, ValuesComeBackThroughTheFileInBothModes)
                              QStringLiteral("Größe: 12,50 € – „gut“"),
                              allHighCodes(),
                              QString(124, QLatin1Char('a')),
+                             QString(125, QLatin1Char('b')), // stored form past 254 characters
+                             QString(255, QLatin1Char('c')),
                              QString(600, QLatin1Char('z'))};
     for (bool crypted : {true, false}) {
         int n = 0;
@@ -172,11 +174,20 @@ TEST_F(ModIni, ListsKeepFileOrderAndGiveNoneWhenEmpty)
     writeFile("");
     EXPECT_FALSE(ini.funIni_GetAllSections(file(), false));
 
-    writeFile("; note\n[Verkauf]\nb=2\nleer=\na=1\n[Leer]\n[Kauf]\nx=y=z\n");
-    EXPECT_EQ(ini.funIni_GetAllSections(file(), false), QStringList({"Verkauf", "Leer", "Kauf"}));
+    writeFile("; note\n[Verkauf]\nb=2\nleer=\na=1\n[Leer]\n[Kauf]\nx=y=z\n"
+              "[Zitat]\n t = \"<b>fett</b>\" \nT=2\n");
+    EXPECT_EQ(ini.funIni_GetAllSections(file(), false),
+              QStringList({"Verkauf", "Leer", "Kauf", "Zitat"}));
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "VERKAUF", false),
               QStringList({"b=2", "leer=", "a=1"}));
     EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Kauf", false), QStringList({"x=y=z"}));
+    // Lines come as stored: quotes kept, a second spelling of a key listed with its own value.
+    EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Zitat", false),
+              QStringList({"t=\"<b>fett</b>\"", "T=2"}));
+    EXPECT_EQ(ini.funIni_GetString(file(), "Zitat", "t", "", false), "<b>fett</b>");
+    writeFile("[Sofortkauf]\n#Marke#=a/b\nName: /=xxx/Name\nName: /=xxx/Name2\nohne Gleich\n; c\n");
+    EXPECT_EQ(ini.funIni_GetAllKeys(file(), "Sofortkauf", false),
+              QStringList({"#Marke#=a/b", "Name: /=xxx/Name", "Name: /=xxx/Name2", "ohne Gleich"}));
     EXPECT_FALSE(ini.funIni_GetAllKeys(file(), "Leer", false));
     EXPECT_FALSE(ini.funIni_GetAllKeys(file(), "Fehlt", false));
 }

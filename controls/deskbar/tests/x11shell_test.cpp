@@ -13,6 +13,26 @@ using namespace velmora::appbar;
 
 namespace {
 
+// The strut goes to the window manager in the screen's own pixels: at a scale
+// factor of 2 an 80-pixel bar reserves 160 device pixels over the full height.
+TEST(X11ShellStrut, IsGivenInDevicePixels)
+{
+    const QRect root(0, 0, 640, 512);
+    const Rect right{560, 0, 640, 512};
+    for (const qreal ratio : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        const auto s = strutFor(EdgeRight, right, root, ratio);
+        EXPECT_EQ(s[1], quint32(80 * ratio));
+        EXPECT_EQ(s[6], 0u);
+        EXPECT_EQ(s[7], quint32(512 * ratio) - 1);
+        EXPECT_EQ(s[0] + s[2] + s[3], 0u);
+    }
+    const auto left = strutFor(EdgeLeft, Rect{0, 10, 80, 500}, root, 2.0);
+    EXPECT_EQ(left[0], 160u);
+    EXPECT_EQ(left[4], 20u);
+    EXPECT_EQ(left[5], 999u);
+}
+
 // Two bars of one program on the shell's own bookkeeping (no display needed).
 TEST(X11ShellBookkeeping, StripsWorkAreaAndNotifications)
 {

@@ -1,0 +1,359 @@
+#include "browser/core/SurfanoSettings.h"
+#include "browser/tests/BrowserFixture.h"
+#include "browser/ui/frmMain.h"
+
+#include "common/launcherlink/LauncherLink.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/registry/Registry.h"
+#include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
+
+#include <QFile>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QItemSelectionModel>
+#include <QTreeView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::browser;
+using namespace velmora::browser::test;
+using velmora::browser::ui::frmMain;
+
+namespace {
+
+void installTool(const char* name)
+{
+    velmora::registry::write(velmora::registry::Hive::LocalMachine,
+                             QStringLiteral("SOFTWARE\\QUOR GMBH\\Tools"), QLatin1String(name),
+                             QString(QStringLiteral("/opt/velmora/") + QLatin1String(name)));
+}
+
+QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    BrowserFixture::waitUntil([&] { return done; }, 20000);
+    return result;
+}
+
+class WindowTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        velmora::controls::installZuvaroButtons();
+        runtime.reset(new QTemporaryDir);
+        oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime->path().toUtf8());
+        launcher.addItem(QStringLiteral("txtQS"));
+        ASSERT_TRUE(launcher.listen());
+        QObject::connect(&launcher, &velmora::dde::DdeServer::executeRequested,
+                         [this](quint64, const QString& c) { commands << c; });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        launcher.close();
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        BrowserFixture::TearDown();
+    }
+
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:") + QString::number(market->port()) + path;
+    }
+    QString itemPath(const QString& nr) const
+    {
+        return QStringLiteral("/ws/eBayISAPI.dll?ViewItem&item=") + nr + QStringLiteral("&rd=1");
+    }
+    // Opens the window with a command line and waits for the first page's check.
+    void open(const QString& commandLine)
+    {
+        readToolInventory();
+        window = std::make_unique<frmMain>(commandLine);
+        window->setPrompts({[this](const QString& t) {
+                                questions << t;
+                                return answerYes;
+                            },
+                            [this](const QString& t) { notices << t; },
+                            [this](const QString& t) { notices << t; },
+                            [this](const QString& t) { notices << t; }});
+        window->show();
+    }
+    bool waitForCheck(const std::function<bool()>& done)
+    {
+        return waitUntil([&] { return done(); }, 20000);
+    }
+    void click(const char* button)
+    {
+        QWidget* b = window->button(QLatin1String(button));
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    }
+
+    velmora::dde::DdeServer launcher{QStringLiteral("QuorVelmora"), QStringLiteral("Talk")};
+    std::unique_ptr<QTemporaryDir> runtime;
+    QByteArray oldRuntime;
+    std::unique_ptr<frmMain> window;
+    QStringList commands, questions, notices;
+    bool answerYes = true;
+};
+
+} // namespace
+
+TEST_F(WindowTest, ItemPageEnablesTheHandOverAndCapturesForTheWatcher)
+{
+    installTool("Lotrava");
+    installTool("Holvento");
+    market->setDefaultReply(itemPage(ItemPage()));
+    open(url(itemPath(QStringLiteral("4711000001"))));
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000001"; }));
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QS")); }));
+    EXPECT_TRUE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Browser: eBay (Artikel 4711000001)")));
+    EXPECT_EQ(window->history().value(0), url(itemPath(QStringLiteral("4711000001"))));
+    EXPECT_TRUE(window->storedMark()->isHidden());
+    EXPECT_EQ(window->targetList()->count(), 2);
+
+    click("cmdAuktion");
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQL:")); }));
+    EXPECT_FALSE(window->storedMark()->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("select bneu from TabAuktionenWatcher where Artikelnummer = "
+                                  "'4711000001' and StandardUser = 'hansi'"))
+                  .size(),
+              1);
+
+    // The drop-down list hands the article to the description import.
+    click("cmdDown");
+    EXPECT_TRUE(window->targetList()->isVisible());
+    window->lstAuktion_Click(1);
+    EXPECT_FALSE(window->targetList()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQH:4711000001")); }));
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("QS"), QStringLiteral("QSQL:"),
+                                     QStringLiteral("QSQH:4711000001")}));
+
+    // The launcher's close request ends the window.
+    launcher.setItem(QStringLiteral("txtQS"), QStringLiteral("nix"));
+    launcher.setItem(QStringLiteral("txtQS"), QStringLiteral("Close"));
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+}
+
+TEST_F(WindowTest, ResultPageFillsTheListShownByTheButton)
+{
+    installTool("Lotrava");
+    market->setReply("/suche", resultPage(numberedItems(50)));
+    open(url(QStringLiteral("/suche")));
+    ASSERT_TRUE(waitForCheck([&] { return window->resultModel()->rowCount() == 50; }));
+    EXPECT_FALSE(window->resultList()->isVisible());
+    EXPECT_EQ(window->checks().sSuchseite(), url(QStringLiteral("/suche")));
+    EXPECT_EQ(window->resultModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Bezeichnung   (Seite 1 von 3 )"));
+    EXPECT_EQ(window->resultModel()->row(49).nr, QStringLiteral("4712000050"));
+    EXPECT_EQ(window->resultModel()->row(0).price, QStringLiteral("12,50 EUR"));
+    EXPECT_FALSE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
+
+    click("cmdsuchfenster");
+    EXPECT_TRUE(window->resultList()->isVisible());
+    EXPECT_TRUE(window->divider()->isVisible());
+    const int frameTw = window->frame()->height() * 15;
+    EXPECT_EQ(window->divider()->y(), frameTw / 3 * 2 / 15);
+
+    // A release far below and far above the frame stops at the limits.
+    window->dividerReleased(100000);
+    EXPECT_EQ(window->checks().lTeilerPos(), frameTw - 985);
+    window->dividerReleased(-100000);
+    EXPECT_EQ(window->checks().lTeilerPos(), window->addressBox()->y() * 15 + 985);
+    EXPECT_LT(window->webView()->geometry().bottom(), window->divider()->y());
+
+    // Three rows selected, one already watched: two are queued.
+    exec(QStringLiteral("insert into TabAuktionenWatcher (Artikelnummer, StandardUser) values "
+                        "('4712000002', 'hansi')"));
+    for (int i : {0, 1, 2})
+        window->resultList()->selectionModel()->select(
+            window->resultModel()->index(i, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->cmdAuktion_Click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], QStringLiteral("Es wurden in der Suchliste 3 Einträge markiert. Sollen "
+                                           "die Einträge in die Datenbank geschrieben werden?"));
+    EXPECT_EQ(notices.value(0), QStringLiteral("3 Auktionen wurden gesichert. Die Auktionen werden "
+                                               "beim nächsten Aktualisieren in der "
+                                               "Auktionsbeobachtung eingelesen.\r"));
+    EXPECT_EQ(rows(QStringLiteral("select * from TabMorbekuEigene")).size(), 2);
+
+    // Opening a row shows its item page.
+    market->setReply(itemPath(QStringLiteral("4712000007")).toUtf8(),
+                     itemPage(ItemPage{.nr = QStringLiteral("4712000007")}));
+    window->list1_ItemClick(6);
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4712000007"; }));
+    click("cmdsuchfenster");
+    EXPECT_FALSE(window->resultList()->isVisible());
+}
+
+TEST_F(WindowTest, PasteModeWritesTheDescriptionAsData)
+{
+    const QString text = QStringLiteral(
+        "Er sagte: \"Größe\" \\n 'x' \\\\ </script><script>window.bad=1</script>\r\nÄÖÜ ß €");
+    QStringEncoder ansi("windows-1252");
+    suite->writeFile(QStringLiteral("bin/Zwischenablage.txt"), ansi.encode(text));
+    market->setReply(
+        "/sell",
+        answer(QStringLiteral(
+            "<html><head><title>Verkaufen</title><script>function BuildRTEUI(a, b, c) {"
+            " window.built = document.forms[0].elements['itemdescription'].value; }</script>"
+            "</head><body><form><input type=\"hidden\" name=\"itemdescription\" value=\"\">"
+            "</form><p>Artikelbeschreibung</p></body></html>")));
+    open(QStringLiteral("HTML"));
+    settings().sVerkaufURL = url(QStringLiteral("/sell"));
+    ASSERT_TRUE(waitUntil([&] {
+        return window->pasteMode() && window->button(QStringLiteral("cmdpaste"))->isEnabled();
+    }));
+    EXPECT_TRUE(window->button(QStringLiteral("cmdpaste"))->isVisible());
+    EXPECT_TRUE(window->button(QStringLiteral("cmdAuktion"))->isHidden());
+    EXPECT_EQ(window->storedDescription(), text);
+    // The channel may still be starting: try until the field is written.
+    bool ok = false;
+    for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
+        bool done = false;
+        auto c = QObject::connect(window.get(), &frmMain::pasteDone, [&](bool r) {
+            ok = r;
+            done = true;
+        });
+        window->cmdpaste_Click();
+        waitUntil([&] { return done; });
+        QObject::disconnect(c);
+    }
+    ASSERT_TRUE(ok);
+    QWebEnginePage* page = window->webView()->page();
+    const QString field = QStringLiteral("document.forms[0].elements['itemdescription'].value");
+    // The sell form's own function rebuilt its editor from the field.
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(page, QStringLiteral("typeof window.built")).toString() ==
+               QStringLiteral("string");
+    }));
+    EXPECT_EQ(evaluate(page, field).toString(), text);
+    EXPECT_TRUE(evaluate(page, QStringLiteral("window.built === ") + field).toBool());
+    EXPECT_EQ(evaluate(page, QStringLiteral("typeof window.bad")).toString(),
+              QStringLiteral("undefined"));
+}
+
+TEST_F(WindowTest, HistoryCommandsAndMinimumSize)
+{
+    market->setDefaultReply(answer(QStringLiteral("<html><head><title>Seite</title></head>"
+                                                  "<body>x</body></html>")));
+    open(url(QStringLiteral("/a")));
+    ASSERT_TRUE(waitUntil([&] { return window->history().size() == 1; }));
+    // Back on the first page does nothing.
+    click("cmdZurück");
+    window->addressBox()->setEditText(url(QStringLiteral("/b")));
+    QTest::keyClick(window->addressBox()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window->history().size() == 2; }));
+    window->addressBox()->setEditText(url(QStringLiteral("/a")));
+    QTest::keyClick(window->addressBox()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return window->history().value(0) == url(QStringLiteral("/a")) &&
+               window->windowTitle() == QStringLiteral("Browser: Seite");
+    })) << window->history().join(QLatin1Char(' ')).toStdString() << " | "
+        << window->windowTitle().toStdString() << " | "
+        << window->webView()->url().toString().toStdString() << " | "
+        << market->requests().size();
+    EXPECT_EQ(window->history().size(), 2);
+    EXPECT_EQ(window->addressBox()->count(), 2);
+
+    EXPECT_TRUE(waitUntil([&] { return window->statusLabel()->text() == QStringLiteral("Fertig"); }))
+        << window->statusLabel()->text().toStdString();
+    window->resize(600, 400);
+    EXPECT_EQ(window->frameGeometry().size(), QSize(850, 500));
+}
+
+TEST_F(WindowTest, PastingWithoutTheFieldGoesToTheReporter)
+{
+    suite->writeFile(QStringLiteral("bin/Zwischenablage.txt"), "Text");
+    market->setReply("/sell", answer(QStringLiteral(
+                                  "<html><head><title>Verkaufen</title><script>function "
+                                  "BuildRTEUI() { window.built = 1; }</script></head><body><form>"
+                                  "</form><p>Artikelbeschreibung</p></body></html>")));
+    QStringList reported;
+    const auto old = velmora::errors::setPrompt([&](const velmora::errors::ErrorInfo& e) {
+        reported << e.procedure;
+        return short(velmora::errors::Leave);
+    });
+    open(QStringLiteral("xHTMLx"));
+    settings().sVerkaufURL = url(QStringLiteral("/sell"));
+    ASSERT_TRUE(waitUntil([&] {
+        return window->pasteMode() && window->button(QStringLiteral("cmdpaste"))->isEnabled();
+    }));
+    bool done = false;
+    QObject::connect(window.get(), &frmMain::pasteDone, [&](bool) { done = true; });
+    window->cmdpaste_Click();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    velmora::errors::setPrompt(old);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("cmdpaste_Click")});
+    EXPECT_EQ(evaluate(window->webView()->page(), QStringLiteral("typeof window.built")).toString(),
+              QStringLiteral("undefined"));
+}
+
+TEST_F(WindowTest, PageAskingForANewWindowOpensItHere)
+{
+    market->setReply("/start", answer(QStringLiteral(
+                                   "<html><head><title>Start</title></head><body><a id=\"n\" "
+                                   "href=\"/neu\" target=\"_blank\">neu</a></body></html>")));
+    market->setReply("/neu", answer(QStringLiteral(
+                                 "<html><head><title>Neu</title></head><body>x</body></html>")));
+    open(url(QStringLiteral("/start")));
+    ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Start"); }));
+    window->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('n').click()"));
+    ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Neu"); }));
+    EXPECT_EQ(window->history().value(0), url(QStringLiteral("/neu")));
+}
+
+// Pictures of the window for a person to look at: an item page captured for
+// the watcher, then a result page with its list shown. Runs only when
+// SURFANO_SHOT_DIR names a folder.
+TEST_F(WindowTest, Shots)
+{
+    const QString dir = qEnvironmentVariable("SURFANO_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "SURFANO_SHOT_DIR not set";
+    installTool("Lotrava");
+    installTool("Tikora");
+    ItemPage shown;
+    shown.end = QStringLiteral("24.12.26 18:30:00 MEZ");
+    market->setDefaultReply(itemPage(shown));
+    market->setReply("/suche", resultPage(numberedItems(50)));
+    open(url(itemPath(QStringLiteral("4711000001"))));
+    window->resize(1000, 720);
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000001"; }));
+    window->Auktioneinlesen(ZielTikora);
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQL:")); }));
+    QTest::qWait(300); // let the engine paint before the picture
+    window->grab().save(dir + QStringLiteral("/surfano_item.png"));
+    // The database with the captured auction, for the watcher and the clock to show.
+    QFile::remove(dir + QStringLiteral("/velmora.mdb"));
+    velmora::db::sharedConnection()->exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+    QFile::copy(suite->binDir() + QStringLiteral("/velmora.mdb"), dir + QStringLiteral("/velmora.mdb"));
+    window->subShowHTML(url(QStringLiteral("/suche")));
+    ASSERT_TRUE(waitForCheck([&] { return window->resultModel()->rowCount() == 50; }));
+    click("cmdsuchfenster");
+    for (int i : {1, 3, 4})
+        window->resultList()->selectionModel()->select(
+            window->resultModel()->index(i, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::qWait(300);
+    window->grab().save(dir + QStringLiteral("/surfano_results.png"));
+}

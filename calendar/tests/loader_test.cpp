@@ -1,0 +1,169 @@
+#include "calendar/tests/WindowFixture.h"
+
+#include "calendar/controls/cal.h"
+#include "calendar/core/frmquellin.h"
+#include "calendar/ui/Dialogs.h"
+
+#include "common/support/modIConnect.h"
+#include "controls/countdown-list/CountdownList.h"
+#include "platform/net/Echo.h"
+#include "platform/registry/Registry.h"
+#include "testsupport/FakeMarketplace.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace velmora::calendar::test {
+namespace {
+
+QByteArray page(const char* name, const QList<std::pair<QString, QString>>& changes = {})
+{
+    QFile f(QStringLiteral(CALENDAR_PAGE_FIXTURES "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromLatin1(f.readAll());
+    for (const auto& [from, to] : changes)
+        text.replace(from, to);
+    return text.toLatin1();
+}
+
+const std::pair<QString, QString> kTomorrow{QStringLiteral("20.11.05 18:30:00 MESZ"),
+                                            QStringLiteral("14.12.26 18:30:00 MEZ")};
+const std::pair<QString, QString> kNotEnded{QStringLiteral("Angebot ist beendet"), QString()};
+
+class LoaderTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
+        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
+            registry::write(registry::Hive::LocalMachine, key,
+                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
+            registry::write(registry::Hive::LocalMachine, key,
+                            QLatin1String(role) + QLatin1String("Port"),
+                            QString::number(m_market.port()));
+        }
+        open(true);
+        // The settings switched the online test on; these tests go without it.
+        support::setCheckInet(false);
+    }
+    void TearDown() override
+    {
+        support::setCheckInet(false);
+        support::setPingEchoOptions({});
+        WindowFixture::TearDown();
+    }
+    // Enters a number in the entry window and waits for the load and refresh to end.
+    void enter(const QString& text)
+    {
+        ui::frmartikelinput dlg(*m_win);
+        dlg.txtAuktion()->setText(text);
+        dlg.cmdOK_Click();
+        ASSERT_TRUE(waitFor([&] { return !m_win->loader()->loading() && !m_win->filling(); }));
+    }
+    QVariant col(const char* c, const QString& item = QStringLiteral("4711000001"))
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM TabAuktionenWatcher WHERE Artikelnummer = ?")
+                          .arg(QLatin1String(c)),
+                      {item});
+    }
+    qint64 rows() { return scalar(QStringLiteral("SELECT count(*) FROM TabAuktionenWatcher")).toLongLong(); }
+
+    velmora::test::FakeMarketplace m_market;
+};
+
+TEST_F(LoaderTest, NewItemIsStoredAnnouncedAndShown)
+{
+    m_market.setDefaultReply(page("item_bids.html", {kTomorrow, kNotEnded}));
+    run(QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, StandardUser) VALUES "
+                       "('4711000001', 'otto')"));
+    enter(QStringLiteral(" 4711000001 "));
+    ASSERT_EQ(m_market.requests().size(), 1);
+    EXPECT_TRUE(m_market.requests()[0].contains("4711000001"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(col("Bezeichnung").toString(), QStringLiteral("Alte Taschenuhr aus Silber"));
+    EXPECT_EQ(col("Endet").toString(), QStringLiteral("2026-12-14 18:30:00"));
+    EXPECT_EQ(col("Verkauf").toString(), QStringLiteral("vera_verkauf"));
+    EXPECT_EQ(col("bKalender").toInt(), -1);
+    EXPECT_EQ(col("bBeendet").toInt(), 0);
+    EXPECT_EQ(col("letzteAktu").toString(), QStringLiteral("2026-12-13 09:15:00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM TabMorbekuEigene")).toInt(), 0);
+    ASSERT_TRUE(waitFor([&] { return m_commands.contains(QStringLiteral("QSQL:")); }));
+    EXPECT_FALSE(m_win->prbStatus()->isVisible());
+    EXPECT_EQ(m_win->lblinfo()->text(), QStringLiteral("Artikel wird eingelesen....."));
+    EXPECT_EQ(m_win->calendario(1)->row(18).text, QStringLiteral("1 Auktionen ( 0 Eigene / 1 Fremde )"));
+}
+
+TEST_F(LoaderTest, KnownItemIsUpdatedNotStoredTwice)
+{
+    m_market.setDefaultReply(page("item_bids.html", {kTomorrow, kNotEnded}));
+    enter(QStringLiteral("4711000001"));
+    m_market.setDefaultReply(page("item_bids.html", {kTomorrow, kNotEnded,
+                                                     {QStringLiteral("12,50"), QStringLiteral("17,00")}}));
+    enter(QStringLiteral("4711000001"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(col("Preis").toString().startsWith(QStringLiteral("17")));
+}
+
+TEST_F(LoaderTest, EndedItemsAreStoredAsEnded)
+{
+    // The page says ended while its end is still ahead: the end becomes now.
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::NeverAnswer);
+    m_win->loadItem(QStringLiteral("4711000001"));
+    m_win->loader()->clsQuellinBewertungen_Auktionsdaten(
+        QStringLiteral("Uhr"), QStringLiteral("EUR 1,00"), QStringLiteral("14.12.26 18:30:00 MEZ"),
+        0, QStringLiteral("vera"), 1, QString(), 0, QString(), QString(), QString(), {}, true);
+    m_win->loader()->Setabort();
+    EXPECT_EQ(col("bBeendet").toInt(), -1);
+    EXPECT_EQ(col("Endet").toString(), QStringLiteral("2026-12-13 09:15:00"));
+    // An end in the past.
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::Answer);
+    m_market.setDefaultReply(page("item_bids.html", {kNotEnded}));
+    enter(QStringLiteral("4711000002"));
+    EXPECT_EQ(col("bBeendet", QStringLiteral("4711000002")).toInt(), -1);
+    EXPECT_EQ(col("Endet", QStringLiteral("4711000002")).toString(),
+              QStringLiteral("2005-11-20 18:30:00"));
+}
+
+TEST_F(LoaderTest, RefusedNumbersAndOfflineLoadNothing)
+{
+    enter(QStringLiteral("abc"));
+    enter(QString());
+    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("Bitte überprüfen Sie die Artikelnummer, "
+                                                 "Artikelnummern von ebay müssen numerisch sein!"));
+    EXPECT_TRUE(ui::isNumeric(QStringLiteral("12,5")));
+    EXPECT_TRUE(ui::isNumeric(QStringLiteral("1e5")));
+    EXPECT_FALSE(ui::isNumeric(QStringLiteral("12a")));
+
+    // No answer from the online test: its host has no name.
+    support::setPingHosts({QStringLiteral("nowhere.invalid")});
+    support::setPingEchoOptions({net::EchoMethod::TcpConnect, 80});
+    support::setCheckInet(true);
+    enter(QStringLiteral("4711000001"));
+    EXPECT_EQ(m_messages.last().text, QStringLiteral("Es besteht keine Verbindung zum Internet!"));
+    EXPECT_EQ(m_market.requests().size(), 0);
+}
+
+TEST_F(LoaderTest, PagesTheMarketplaceRefusesStoreNothing)
+{
+    for (const char* name : {"item_notfound.html", "item_nofields.html"}) {
+        SCOPED_TRACE(name);
+        m_market.setDefaultReply(page(name));
+        enter(QStringLiteral("4711000009"));
+        EXPECT_EQ(rows(), 0);
+        EXPECT_FALSE(m_win->prbStatus()->isVisible());
+    }
+    // A server that is gone: the load ends without storing.
+    m_market.setMode(velmora::test::FakeMarketplace::Mode::Refuse);
+    enter(QStringLiteral("4711000009"));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(m_commands.count(QStringLiteral("QSQL:")), 3);
+}
+
+} // namespace
+} // namespace velmora::calendar::test

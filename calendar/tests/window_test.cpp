@@ -1,0 +1,320 @@
+#include "calendar/tests/WindowFixture.h"
+
+#include "calendar/controls/cal.h"
+#include "calendar/controls/tCal.h"
+#include "calendar/ui/Dialogs.h"
+
+#include "common/support/modSettingManager.h"
+#include "common/widgets/MenuAdapter.h"
+#include "controls/button/Zuvaro.h"
+#include "controls/countdown-list/CountdownList.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace velmora::calendar::test {
+namespace {
+
+class WindowTest : public WindowFixture
+{
+protected:
+    // Clock: Sunday 13.12.2026 09:15.
+    void seed()
+    {
+        addRow({QStringLiteral("1"), QStringLiteral("2026-12-13 00:00:00"), QStringLiteral("hansi")});
+        addRow({QStringLiteral("2"), QStringLiteral("2026-12-13 00:15:00")});
+        addRow({QStringLiteral("3"), QStringLiteral("2026-12-13 00:45:00")});
+        addRow({QStringLiteral("4"), QStringLiteral("2026-12-14 23:59:59"), QStringLiteral("hansi")});
+        addRow({QStringLiteral("5"), QStringLiteral("2026-12-17 12:00:00")});
+        addRow({QStringLiteral("6"), QStringLiteral("2026-12-19 23:59:59")});
+        addRow({QStringLiteral("7"), QStringLiteral("2026-12-20 00:00:00")});
+        addRow({QStringLiteral("8"), QStringLiteral("2026-12-13 10:00:00"), QStringLiteral("x"), false});
+    }
+    QString cell(int col, int hour) { return m_win->calendario(col)->row(hour).text; }
+    int filled()
+    {
+        int n = 0;
+        for (int c = 0; c < m_win->columnCount(); ++c)
+            for (int h = 0; h < 24; ++h)
+                n += !cell(c, h).isEmpty();
+        return n;
+    }
+    void menu(const char* key)
+    {
+        m_win->SmartMenuXP1_Click(m_win->menu()->idOf(QLatin1String(key)));
+        ASSERT_TRUE(waitFor([&] { return !m_win->tmrMenue()->isActive(); }));
+        idle();
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (int r = 2; r <= m_win->list()->lZeilen(); ++r)
+            out << m_win->list()->row(r).tag;
+        return out;
+    }
+};
+
+TEST_F(WindowTest, StartsInTheTwoDayViewWithCounts)
+{
+    seed();
+    open();
+    EXPECT_EQ(m_win->windowTitle(), QStringLiteral("Dorvimo"));
+    EXPECT_EQ(settings().lAnsicht, 1);
+    EXPECT_TRUE(m_win->Tagesansicht(1)->Value());
+    ASSERT_EQ(m_win->columnCount(), 2);
+    EXPECT_EQ(m_win->calendario(0)->fecha(), QStringLiteral("13.12.2026"));
+    EXPECT_EQ(m_win->calendario(0)->Day(), QStringLiteral("Sonntag"));
+    EXPECT_EQ(m_win->calendario(1)->fecha(), QStringLiteral("14.12.2026"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("3 Auktionen ( 1 Eigene / 2 Fremde )"));
+    EXPECT_EQ(cell(1, 23), QStringLiteral("1 Auktionen ( 1 Eigene / 0 Fremde )"));
+    EXPECT_EQ(filled(), 2);
+    // Today's passed hour is red, the month picker marks the days with auctions.
+    EXPECT_EQ(m_win->calendario(0)->row(0).fore, QColor(255, 0, 0));
+    EXPECT_EQ(m_win->tCal1()->cell(13).tip, QStringLiteral("3 Auktionen"));
+    EXPECT_TRUE(m_win->cmdheute()->isEnabled());
+    EXPECT_TRUE(m_win->menu()->menuBar()->isVisible());
+}
+
+TEST_F(WindowTest, EachSavedViewShowsItsColumnsAndTexts)
+{
+    seed();
+    struct Case
+    {
+        const char* saved;
+        int columns;
+        const char* firstCell;
+        int cells;
+    } cases[] = {{"2", 5, "3 Auktionen  ( 1 / 2 )", 3}, {"3", 7, "3 ( 1 / 2 )", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        m_suite->writeFile(QStringLiteral("bin/config.ini"),
+                           "[Main]\r\nDatabase=shared.db\r\n[User]\r\nUsername=hansi\r\n"
+                           "[QNApp]\r\nlastButton=" + QByteArray(c.saved) + "\r\n");
+        open();
+        ASSERT_EQ(m_win->columnCount(), c.columns);
+        EXPECT_EQ(m_win->tCal1()->rowselect, c.columns);
+        EXPECT_EQ(cell(0, 0), QString::fromUtf8(c.firstCell));
+        EXPECT_EQ(filled(), c.cells);
+        EXPECT_EQ(m_win->calendario(c.columns - 1)->fecha(),
+                  QDate(2026, 12, 13).addDays(c.columns - 1).toString(QStringLiteral("dd.MM.yyyy")));
+        m_win.reset();
+    }
+}
+
+TEST_F(WindowTest, ViewButtonsPickerAndToday)
+{
+    seed();
+    open();
+    // Seven days from a picked day across the month's end.
+    m_win->Tagesansicht(3)->setValue(true);
+    m_win->Tagesansicht_Click(3);
+    idle();
+    EXPECT_FALSE(m_win->Tagesansicht(1)->Value());
+    m_win->tCal1()->dayClick(28); // 28.12.2026
+    idle();
+    ASSERT_EQ(m_win->columnCount(), 7);
+    EXPECT_EQ(m_win->calendario(6)->fecha(), QStringLiteral("03.01.2027"));
+    EXPECT_EQ(filled(), 0);
+    // Clicking the pressed button again changes nothing.
+    m_win->Tagesansicht(3)->setValue(false);
+    m_win->Tagesansicht_Click(3);
+    EXPECT_TRUE(m_win->Tagesansicht(3)->Value());
+    EXPECT_EQ(m_win->columnCount(), 7);
+    // Switching back to two days removes the five columns.
+    m_win->Tagesansicht(1)->setValue(true);
+    m_win->Tagesansicht_Click(1);
+    idle();
+    EXPECT_EQ(m_win->columnCount(), 2);
+    // "Heute" brings back today's month even while the picker is on another page.
+    m_win->tCal1()->arrowPress(1, Qt::LeftButton);
+    m_win->tCal1()->arrowRelease(1);
+    idle();
+    m_win->cmdheute_Click();
+    idle();
+    EXPECT_EQ(m_win->tCal1()->GetMonth(), QStringLiteral("Dezember 2026"));
+    EXPECT_EQ(m_win->calendario(0)->fecha(), QStringLiteral("13.12.2026"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("3 Auktionen ( 1 Eigene / 2 Fremde )"));
+}
+
+TEST_F(WindowTest, FillLocksTheWindowAndRefusesTheClose)
+{
+    seed();
+    open();
+    m_win->FillCalendar();
+    EXPECT_TRUE(m_win->filling());
+    EXPECT_FALSE(m_win->cmdheute()->isEnabled());
+    EXPECT_FALSE(m_win->tCal1()->isEnabled());
+    EXPECT_FALSE(m_win->menu()->menuBar()->isVisible());
+    settings().lAnsicht = 1;
+    QCloseEvent refused;
+    QApplication::sendEvent(m_win.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(settings().bBeenden);
+    idle();
+    EXPECT_TRUE(m_win->cmdheute()->isEnabled());
+    EXPECT_TRUE(m_win->menu()->menuBar()->isVisible());
+    settings().lLastButton = 0;
+    fnGetPfadeFaktorFromINI();
+    EXPECT_EQ(settings().lLastButton, 1); // written although refused
+    // The next fill is not cut short by the refused close.
+    m_win->ListRefresh();
+    idle();
+    EXPECT_EQ(filled(), 2);
+}
+
+TEST_F(WindowTest, CellClickListsItsAuctions)
+{
+    seed();
+    open();
+    m_win->calendario(0)->clickRow(0);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(m_win->list()->iMarkiert(), 2);
+    EXPECT_EQ(m_win->calendario(0)->row(0).back, cal::kHighlight);
+    // Ended auctions are red in the list.
+    EXPECT_EQ(m_win->list()->row(2).art.fore, QColor(255, 0, 0));
+    // An empty cell leaves the list and the highlight.
+    m_win->calendario(1)->clickRow(5);
+    EXPECT_EQ(listed().size(), 3);
+    EXPECT_EQ(m_win->calendario(0)->row(0).back, cal::kHighlight);
+    EXPECT_EQ(m_win->iLastColumn(), 1);
+    m_win->calendario(1)->clickRow(23);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(m_win->calendario(1)->row(23).back, cal::kHighlight);
+    // The empty click made column 1 the previous one, so column 0 keeps its mark.
+    EXPECT_EQ(m_win->calendario(0)->row(0).back, cal::kHighlight);
+    m_win->calendario(0)->clickRow(0);
+    EXPECT_EQ(m_win->calendario(1)->row(23).back, QColor(Qt::white));
+}
+
+TEST_F(WindowTest, MenusHoldTheirEntries)
+{
+    open();
+    widgets::MenuAdapter* m = m_win->menu();
+    EXPECT_EQ(m->caption(QStringLiteral("keyOptionen")), QStringLiteral("&Optionen"));
+    EXPECT_EQ(m->action(m->idOf(QStringLiteral("keyOptionen")))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(m->action(m->idOf(QStringLiteral("keydelete")))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Del")));
+    EXPECT_EQ(m->action(m->idOf(QStringLiteral("keyrefresh")))->shortcut(),
+              QKeySequence(QStringLiteral("F5")));
+    EXPECT_EQ(m->caption(QStringLiteral("keyQT")),
+              QStringLiteral("Markierte Auktion an die Tikora übergeben"));
+    EXPECT_EQ(m_win->popupMenu()->caption(QStringLiteral("keydelete")),
+              QStringLiteral("Diese Auktion aus dem Kalender entfernen"));
+
+    menu("keyOptionen");
+    menu("keyInfo");
+    menu("keyArtikel");
+    EXPECT_EQ(m_modals, (QStringList{QStringLiteral("frmOptionen"), QStringLiteral("frmAbout"),
+                                     QStringLiteral("frmartikelinput")}));
+    // Two clicks within the timer's 10 ms: only the first runs.
+    m_win->SmartMenuXP1_Click(m->idOf(QStringLiteral("keyInfo")));
+    m_win->SmartMenuXP1_Click(m->idOf(QStringLiteral("keyOptionen")));
+    ASSERT_TRUE(waitFor([&] { return !m_win->tmrMenue()->isActive(); }));
+    EXPECT_EQ(m_modals.last(), QStringLiteral("frmAbout"));
+    EXPECT_EQ(m_modals.size(), 4);
+    // Help opens the local page in the browser (no launcher link).
+    menu("keyHelp");
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_TRUE(m_opened[0].endsWith(QStringLiteral("/Help/hilfe.htm")));
+}
+
+TEST_F(WindowTest, RemoveFromTheCalendar)
+{
+    seed();
+    open();
+    menu("keydelete");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
+    m_win->calendario(0)->clickRow(0);
+    m_answerYes = false;
+    menu("keydelete");
+    EXPECT_EQ(m_messages.last().text,
+              QStringLiteral("Sind Sie sicher das die Auktion aus dem Kalender entfernt werden soll?"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("3 Auktionen ( 1 Eigene / 2 Fremde )"));
+    m_answerYes = true;
+    m_win->smartpopmdi_Click(m_win->popupMenu()->idOf(QStringLiteral("keydelete")));
+    ASSERT_TRUE(waitFor([&] { return !m_win->tmPopup()->isActive(); }));
+    idle();
+    ASSERT_TRUE(waitFor([&] { return listed().size() == 2; }));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("2 Auktionen ( 0 Eigene / 2 Fremde )"));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bKalender FROM TabAuktionenWatcher WHERE "
+                                    "Artikelnummer = '1'")).toInt(), 0);
+}
+
+TEST_F(WindowTest, HandOverToTheCountdownClock)
+{
+    seed();
+    open(true);
+    m_win->calendario(0)->clickRow(0); // all three ended
+    menu("keyQT");
+    EXPECT_EQ(m_messages.last().text, QStringLiteral("Beendete Auktionen können nicht übergeben werden!"));
+
+    m_win->calendario(1)->clickRow(23);
+    settings().sTikoraPfad = QStringLiteral("no");
+    menu("keyQT");
+    ASSERT_TRUE(waitFor([&] { return m_commands.size() == 1; }));
+    EXPECT_EQ(m_commands[0], QStringLiteral("QT"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bTikora FROM TabAuktionenWatcher WHERE "
+                                    "Artikelnummer = '4'")).toInt(), 0);
+
+    settings().sTikoraPfad = QStringLiteral("/opt/Tikora");
+    const qsizetype shown = m_messages.size();
+    menu("keyQT");
+    ASSERT_TRUE(waitFor([&] { return m_commands.size() == 2; }));
+    EXPECT_EQ(m_commands[1], QStringLiteral("QLQT:"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bTikora FROM TabAuktionenWatcher WHERE "
+                                    "Artikelnummer = '4'")).toInt(), -1);
+    ASSERT_EQ(m_messages.size(), shown + 1);
+    EXPECT_EQ(m_messages.last().text, QStringLiteral("Auktion wurde an die Tikora übergeben."));
+    EXPECT_EQ(m_messages.last().icon, ui::Desktop::Icon::Information);
+}
+
+TEST_F(WindowTest, LinksGoToTheSuitesBrowserOrTheDesktop)
+{
+    seed();
+    open(true);
+    m_win->calendario(1)->clickRow(23);
+    m_win->list()->labClick_DblClick(2);
+    ASSERT_TRUE(waitFor([&] { return m_commands.size() == 1; }));
+    EXPECT_TRUE(m_commands[0].startsWith(QStringLiteral("QLQS:http://werbung.")));
+    EXPECT_TRUE(m_commands[0].endsWith(QStringLiteral("ViewItem%26item=4%26rd=1")));
+    settings().bSurfano = false;
+    m_browserWorks = false;
+    m_win->list()->labClick_DblClick(2);
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_messages.last().text, QStringLiteral("Der StandardBrowser kann nicht geöffnet werden"));
+    EXPECT_EQ(m_messages.last().title, QStringLiteral("Browser nicht gefunden..."));
+}
+
+TEST_F(WindowTest, OptionsActOnOwnSalesAtOnce)
+{
+    seed();
+    open();
+    m_onModal = [](QDialog& d) {
+        auto& o = static_cast<ui::frmOptionen&>(d);
+        EXPECT_TRUE(o.chkEigen()->isChecked());
+        o.chkEigen()->setChecked(false);
+        o.chkFremde()->setChecked(false);
+        o.cmdOK_Click();
+    };
+    menu("keyOptionen");
+    idle();
+    EXPECT_EQ(settings().lQNEigen, 0);
+    EXPECT_EQ(settings().lQNFremde, 0);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("2 Auktionen ( 0 Eigene / 2 Fremde )"));
+    EXPECT_TRUE(cell(1, 23).isEmpty());
+}
+
+TEST_F(WindowTest, MinimumSize)
+{
+    open();
+    m_win->resize(12000 / 15, 9000 / 15);
+    EXPECT_EQ(m_win->width(), 14205 / 15);
+    EXPECT_EQ(m_win->height(), 11000 / 15);
+}
+
+} // namespace
+} // namespace velmora::calendar::test

@@ -1,0 +1,400 @@
+#include "mail-manager/core/Einlesen.h"
+
+#include "mail-manager/core/Auktionen.h"
+#include "mail-manager/core/Kunden.h"
+#include "mail-manager/core/PosteloDb.h"
+#include "mail-manager/core/Settings.h"
+
+#include "platform/Clock.h"
+
+namespace velmora::postelo {
+
+namespace {
+
+const QString kFrameDefault = QStringLiteral("Käufer- / Verkäuferdaten");
+const QString kFramePurchase = QStringLiteral("Verkäuferdaten");
+
+bool has(const QString& text, const char* phrase)
+{
+    return text.contains(QString::fromUtf8(phrase), Qt::CaseSensitive);
+}
+
+bool oneOf(const QString& name, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (name == QLatin1String(n))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString normalizeLineBreaks(const QString& text)
+{
+    const qsizetype n = text.size();
+    // Searches for the two characters run vectorised; the breaks are few.
+    qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    auto advance = [&](qsizetype from) {
+        if (cr >= 0 && cr < from)
+            cr = text.indexOf(QLatin1Char('\r'), from);
+        if (lf >= 0 && lf < from)
+            lf = text.indexOf(QLatin1Char('\n'), from);
+    };
+    bool pairsOnly = true;
+    for (qsizetype from = 0; cr >= 0 || lf >= 0;) {
+        if (cr < 0 || (lf >= 0 && lf < cr) || cr + 1 >= n || lf != cr + 1) {
+            pairsOnly = false;
+            break;
+        }
+        from = cr + 2;
+        advance(from);
+    }
+    if (pairsOnly)
+        return text;
+
+    QString out;
+    out.reserve(n + n / 8);
+    cr = text.indexOf(QLatin1Char('\r'));
+    lf = text.indexOf(QLatin1Char('\n'));
+    qsizetype from = 0;
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        out += QStringView(text).mid(from, at - from);
+        out += QLatin1String("\r\n");
+        from = at + ((at == cr && lf == cr + 1) ? 2 : 1);
+        advance(from);
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+const QStringList& Einlesen::boxNames()
+{
+    static const QStringList names = {
+        QStringLiteral("txtArtikelNr"), QStringLiteral("txtTitel"),     QStringLiteral("txtPreis"),
+        QStringLiteral("txtMenge"),     QStringLiteral("txtBetrag"),    QStringLiteral("txtEndeDatum"),
+        QStringLiteral("txtMitteilung"), QStringLiteral("txtHinweise"), QStringLiteral("txtVersandinfos"),
+        QStringLiteral("txtBezahlung"), QStringLiteral("txtName"),      QStringLiteral("txtStrasse"),
+        QStringLiteral("txtOrt"),       QStringLiteral("txtLand"),      QStringLiteral("txtEmailAdresse"),
+        QStringLiteral("txtebayName")};
+    return names;
+}
+
+Einlesen::Einlesen()
+    : m_caption(kFrameDefault)
+{
+}
+
+void Einlesen::setBox(const QString& name, const QString& text)
+{
+    m_boxes[name] = text;
+    const QString v = text.trimmed();
+    tAuktion& a = m_auktion;
+    // While a purchase is shown the party boxes correct the supplier, who is stored.
+    tKunde& p = m_caption == kFramePurchase ? m_lieferant : m_kunde;
+    static const QMap<QString, QString tAuktion::*> saleFields = {
+        {QStringLiteral("txtArtikelNr"), &tAuktion::AuktionsNr},
+        {QStringLiteral("txtTitel"), &tAuktion::Titel},
+        {QStringLiteral("txtPreis"), &tAuktion::Preis},
+        {QStringLiteral("txtMenge"), &tAuktion::Menge},
+        {QStringLiteral("txtBetrag"), &tAuktion::Betrag},
+        {QStringLiteral("txtEndeDatum"), &tAuktion::EndeDatum},
+        {QStringLiteral("txtMitteilung"), &tAuktion::Mitteilungen},
+        {QStringLiteral("txtHinweise"), &tAuktion::Hinweise},
+        {QStringLiteral("txtVersandinfos"), &tAuktion::Versandinfos},
+        {QStringLiteral("txtBezahlung"), &tAuktion::Bezahlung}};
+    static const QMap<QString, QString tKunde::*> partyFields = {
+        {QStringLiteral("txtName"), &tKunde::Name},
+        {QStringLiteral("txtStrasse"), &tKunde::Strasse},
+        {QStringLiteral("txtOrt"), &tKunde::Ort},
+        {QStringLiteral("txtLand"), &tKunde::Land},
+        {QStringLiteral("txtEmailAdresse"), &tKunde::Email},
+        {QStringLiteral("txtebayName"), &tKunde::ebayName}};
+    if (auto it = saleFields.find(name); it != saleFields.end())
+        a.*(it.value()) = v;
+    else if (auto jt = partyFields.find(name); jt != partyFields.end())
+        p.*(jt.value()) = v;
+}
+
+void Einlesen::cmdLoeschen()
+{
+    m_mail.clear();
+    for (const QString& n : boxNames())
+        m_boxes[n].clear();
+    m_kunde = tKunde();
+    m_lieferant = tKunde();
+    m_auktion = tAuktion();
+    m_takeOver = false;
+}
+
+Einlesen::Kind Einlesen::classify(const QString& mail)
+{
+    // A purchase phrase found as it stands needs no copy without line breaks.
+    if (has(mail, "Sie haben am") || has(mail, "Kontaktinformationen des Verkaeufers:") ||
+        has(mail, "Kontaktinformationen des Verkäufers:"))
+        return Kind::Kauf;
+    QString flat(mail.size(), Qt::Uninitialized);
+    QChar* o = flat.data();
+    for (const QChar c : mail)
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            *o++ = c;
+    flat.truncate(o - flat.constData());
+    if (has(flat, "Sie haben am") || has(flat, "Kontaktinformationen des Verkaeufers:") ||
+        has(flat, "Kontaktinformationen des Verkäufers:"))
+        return Kind::Kauf;
+    if (has(flat, "Kontaktinformationen des Kaeufers:") ||
+        has(flat, "Kontaktinformationen des Käufers:") ||
+        (has(flat, "den folgenden Artikel über eBay") && has(flat, "hat am")))
+        return Kind::Verkauf;
+    if (has(flat, "Sofort-Kaufen"))
+        return Kind::Sofortkauf;
+    return Kind::None;
+}
+
+Einlesen::Kind Einlesen::cmdEinlesen(const QString& clipboardText)
+{
+    cmdLoeschen();
+    if (clipboardText.isEmpty()) {
+        prompter().message(Prompter::Icon::None, programName(),
+                           QStringLiteral("Kein Text in der Zwischenablage vorhanden.\r"
+                                          "Kopieren Sie erst den Inhalt der ebay-Email in die "
+                                          "Zwischenablage."));
+        return Kind::None;
+    }
+    m_mail = normalizeLineBreaks(clipboardText);
+    m_auktion.EmailText = m_mail;
+    const Kind kind = classify(m_mail);
+    switch (kind) {
+    case Kind::Kauf:
+        subKauf();
+        return kind;
+    case Kind::Verkauf:
+        subVerkauf();
+        return kind;
+    case Kind::Sofortkauf:
+        return subSofortkaufen() ? kind : Kind::None;
+    case Kind::None:
+        break;
+    }
+    prompter().message(Prompter::Icon::None, programName(),
+                       QStringLiteral("Die Zwischenablage enthält keine ebay Email"));
+    return Kind::None;
+}
+
+QString* Einlesen::partyField(tKunde& k, const QString& name)
+{
+    if (name == QLatin1String("ebayName"))
+        return &k.ebayName;
+    if (name == QLatin1String("Email"))
+        return &k.Email;
+    if (name == QLatin1String("Name"))
+        return &k.Name;
+    if (name == QLatin1String("Strasse"))
+        return &k.Strasse;
+    if (name == QLatin1String("Ort"))
+        return &k.Ort;
+    if (name == QLatin1String("Land"))
+        return &k.Land;
+    return nullptr;
+}
+
+QString* Einlesen::target(Kind kind, const tFeld& rule)
+{
+    const QString& t = rule.sTabelle;
+    const QString& f = rule.sFeld;
+    tAuktion& a = m_auktion;
+    if (t == QLatin1String("Auktionen")) {
+        if (f == QLatin1String("ArtikelNr"))
+            return &a.AuktionsNr;
+        static const std::initializer_list<const char*> common = {
+            "Titel", "Preis", "Menge", "Betrag", "EndeDatum", "Bezahlung"};
+        const bool allowed =
+            oneOf(f, common) ||
+            (kind == Kind::Sofortkauf ? oneOf(f, {"Mitteilung", "Hinweise", "Versandinfos"})
+                                      : oneOf(f, {"Versandkosten", "Versandversicherung"}));
+        if (!allowed)
+            return nullptr;
+        if (f == QLatin1String("Titel")) return &a.Titel;
+        if (f == QLatin1String("Preis")) return &a.Preis;
+        if (f == QLatin1String("Menge")) return &a.Menge;
+        if (f == QLatin1String("Betrag")) return &a.Betrag;
+        if (f == QLatin1String("EndeDatum")) return &a.EndeDatum;
+        if (f == QLatin1String("Bezahlung")) return &a.Bezahlung;
+        if (f == QLatin1String("Mitteilung")) return &a.Mitteilungen;
+        if (f == QLatin1String("Hinweise")) return &a.Hinweise;
+        if (f == QLatin1String("Versandinfos")) return &a.Versandinfos;
+        if (f == QLatin1String("Versandkosten")) return &a.Versandkosten;
+        if (f == QLatin1String("Versandversicherung")) return &a.Versandversicherung;
+        return nullptr;
+    }
+    const bool sofort = kind == Kind::Sofortkauf;
+    if (sofort && !oneOf(f, {"ebayName", "Email"}))
+        return nullptr;
+    if (t == QLatin1String("Kunden") && kind != Kind::Kauf)
+        return partyField(m_kunde, f);
+    if (t == QLatin1String("Lieferanten") && kind != Kind::Verkauf)
+        return partyField(m_lieferant, f);
+    return nullptr;
+}
+
+void Einlesen::apply(const tFeld& rule, QString* field, const QString& text)
+{
+    if (!field || !field->isEmpty())
+        return;
+    QString value = funGetData(text, rule.sKey, rule.sEnde);
+    if (rule.sFeld == QLatin1String("Preis") || rule.sFeld == QLatin1String("Betrag") ||
+        rule.sFeld == QLatin1String("Versandkosten"))
+        value.remove(QStringLiteral("EUR"), Qt::CaseSensitive);
+    *field = value;
+}
+
+void Einlesen::subKauf()
+{
+    for (const tFeld& r : felder().FelderKauf.value_or(QList<tFeld>()))
+        apply(r, target(Kind::Kauf, r), m_mail);
+    subShowLieferant();
+    subShowAuktion();
+}
+
+void Einlesen::subVerkauf()
+{
+    for (const tFeld& r : felder().FelderVerkauf.value_or(QList<tFeld>()))
+        apply(r, target(Kind::Verkauf, r), m_mail);
+    subShowKunde();
+    subShowAuktion();
+}
+
+bool Einlesen::subSofortkaufen()
+{
+    const FieldDefinitions& d = felder();
+    QString seller = funGetData(m_mail, d.sVerkaeuferdaten[0], d.sVerkaeuferdaten[1]);
+    if (seller.isEmpty())
+        seller = funGetData(m_mail, d.sVerkaeuferdaten[2], d.sVerkaeuferdaten[3]);
+    QString buyer = funGetData(m_mail, d.sKaeuferdaten[0], d.sKaeuferdaten[1]);
+    if (buyer.isEmpty())
+        buyer = funGetData(m_mail, d.sKaeuferdaten[2], d.sKaeuferdaten[3]);
+    const QString& user = settings().Username;
+    for (const tFeld& r : d.FelderSofortkauf.value_or(QList<tFeld>())) {
+        if (r.sTabelle != QLatin1String("xxx")) {
+            apply(r, target(Kind::Sofortkauf, r), m_mail);
+            continue;
+        }
+        if (!oneOf(r.sFeld, {"Name", "Strasse", "Ort", "Land"}))
+            continue;
+        if (m_lieferant.ebayName != user) {
+            if (m_kunde.ebayName != user) {
+                prompter().message(Prompter::Icon::None, programName(),
+                                   QStringLiteral("Verkäufer- und Käufer-Name aus der Email "
+                                                  "stimmen nicht mit dem eingestellten ebay-Namen "
+                                                  "überein!\rDie Email kann nicht verarbeitet werden."));
+                cmdLoeschen();
+                return false;
+            }
+            apply(r, partyField(m_lieferant, r.sFeld), seller);
+        } else {
+            apply(r, partyField(m_kunde, r.sFeld), buyer);
+        }
+    }
+    if (m_kunde.ebayName == user) {
+        subShowLieferant();
+        subShowAuktion();
+        return true;
+    }
+    if (m_lieferant.ebayName == user) {
+        subShowKunde();
+        subShowAuktion();
+        return true;
+    }
+    prompter().message(Prompter::Icon::None, programName(),
+                       QStringLiteral("Es ist kein Verkäufer-/Käufer-Name in der Email enthalten!\r"
+                                      "Die Email kann nicht verarbeitet werden."));
+    cmdLoeschen();
+    return false;
+}
+
+void Einlesen::subShowLieferant()
+{
+    m_caption = kFramePurchase;
+    const tKunde k = m_lieferant;
+    setBox(QStringLiteral("txtName"), k.Name);
+    setBox(QStringLiteral("txtebayName"), k.ebayName);
+    setBox(QStringLiteral("txtEmailAdresse"), k.Email);
+    setBox(QStringLiteral("txtStrasse"), k.Strasse);
+    setBox(QStringLiteral("txtOrt"), k.Ort);
+    setBox(QStringLiteral("txtLand"), k.Land);
+}
+
+void Einlesen::subShowKunde()
+{
+    // A sale shown after a purchase is a sale again.
+    m_caption = kFrameDefault;
+    const tKunde k = m_kunde;
+    setBox(QStringLiteral("txtName"), k.Name);
+    setBox(QStringLiteral("txtebayName"), k.ebayName);
+    setBox(QStringLiteral("txtEmailAdresse"), k.Email);
+    setBox(QStringLiteral("txtStrasse"), k.Strasse);
+    setBox(QStringLiteral("txtOrt"), k.Ort);
+    setBox(QStringLiteral("txtLand"), k.Land);
+}
+
+void Einlesen::subShowAuktion()
+{
+    if (m_auktion.EndeDatum.isEmpty())
+        m_auktion.EndeDatum = Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy"));
+    const tAuktion a = m_auktion;
+    setBox(QStringLiteral("txtArtikelNr"), a.AuktionsNr);
+    setBox(QStringLiteral("txtTitel"), a.Titel);
+    setBox(QStringLiteral("txtPreis"), a.Preis);
+    setBox(QStringLiteral("txtMenge"), a.Menge);
+    setBox(QStringLiteral("txtBetrag"), a.Betrag);
+    setBox(QStringLiteral("txtEndeDatum"), a.EndeDatum);
+    setBox(QStringLiteral("txtMitteilung"), a.Mitteilungen);
+    setBox(QStringLiteral("txtHinweise"), a.Hinweise);
+    setBox(QStringLiteral("txtVersandinfos"), a.Versandinfos);
+    QString shipping = box(QStringLiteral("txtVersandinfos")) + QStringLiteral("EUR ") + a.Versandkosten;
+    if (!a.Versandversicherung.isEmpty())
+        shipping += QStringLiteral(" Versandversicherung: ") + a.Versandversicherung;
+    setBox(QStringLiteral("txtVersandinfos"), shipping);
+    setBox(QStringLiteral("txtBezahlung"), a.Bezahlung);
+    m_takeOver = !m_auktion.AuktionsNr.isEmpty();
+}
+
+bool Einlesen::takeOverGroup(const QString& ebayName, const QString& question)
+{
+    if (!checkkundeStatus(ebayName, m_auktion.EndeDatum))
+        return true;
+    if (prompter().askYesNo(Prompter::Icon::Question, programName(), question)) {
+        m_auktion.GruppenID = LoadMaxGruppenID(ebayName);
+        saveGruppenID(m_auktion.GruppenID, ebayName);
+    }
+    return true;
+}
+
+bool Einlesen::cmdUebernehmen()
+{
+    bool ok = false;
+    QString nr;
+    if (m_caption != kFramePurchase) {
+        m_auktion.ebayName = m_kunde.ebayName;
+        ok = funSaveKunde(m_kunde, m_auktion.AuktionsNr);
+        nr = m_kunde.KundenNr;
+        if (ok)
+            takeOverGroup(m_kunde.ebayName,
+                          QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
+                                         "ebayuser sind und noch nicht bezahlt worden sind.. Sollen "
+                                         "die Auktionen gruppiert werden?"));
+    } else if (checkAuktionnew(m_auktion)) {
+        ok = funSaveLieferant(m_lieferant, m_auktion.AuktionsNr);
+        m_auktion.ebayName = m_lieferant.ebayName;
+        if (ok)
+            takeOverGroup(m_lieferant.ebayName,
+                          QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
+                                         "ebayuser sind und noch nicht bezahlt worden sind. Sollen "
+                                         "die Auktionen gruppiert werden?"));
+        nr = m_lieferant.KundenNr;
+    }
+    return ok && funSaveAuktionnew(m_auktion, nr);
+}
+
+} // namespace velmora::postelo

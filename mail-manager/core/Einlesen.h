@@ -1,0 +1,71 @@
+#pragma once
+
+#include "mail-manager/core/Felder.h"
+#include "mail-manager/core/Records.h"
+
+#include <QMap>
+#include <QString>
+
+// The notification-mail reader without its window: it classifies a pasted
+// mail, fills the party and the sale by the field definitions, keeps the
+// texts of the sixteen field boxes and stores what the user takes over.
+namespace velmora::postelo {
+
+class Einlesen
+{
+public:
+    enum class Kind { None, Kauf, Verkauf, Sofortkauf };
+
+    // The box names of the window; setting a box writes its trimmed text into
+    // the field it stands for.
+    static const QStringList& boxNames();
+
+    Einlesen();
+
+    // "Käufer- / Verkäuferdaten", or "Verkäuferdaten" while a purchase is shown.
+    QString frameCaption() const { return m_caption; }
+    bool canTakeOver() const { return m_takeOver; }
+    QString mailText() const { return m_mail; }
+    QString box(const QString& name) const { return m_boxes.value(name); }
+    void setBox(const QString& name, const QString& text);
+
+    // Reads a mail as the read button does; a null text means the clipboard
+    // held no text. Returns the kind read (None when nothing is shown).
+    Kind cmdEinlesen(const QString& clipboardText);
+    // Stores party and sale; true when the window may close.
+    bool cmdUebernehmen();
+    // Empties mail, boxes and records.
+    void cmdLoeschen();
+
+    // Which kind the phrases of a mail show.
+    static Kind classify(const QString& mail);
+
+    tKunde& kunde() { return m_kunde; }
+    tKunde& lieferant() { return m_lieferant; }
+    tAuktion& auktion() { return m_auktion; }
+
+private:
+    void subKauf();
+    void subVerkauf();
+    bool subSofortkaufen();
+    void subShowLieferant();
+    void subShowKunde();
+    void subShowAuktion();
+    void apply(const tFeld& rule, QString* field, const QString& text);
+    QString* target(Kind kind, const tFeld& rule);
+    QString* partyField(tKunde& k, const QString& name);
+    bool takeOverGroup(const QString& ebayName, const QString& question);
+
+    tKunde m_kunde;
+    tKunde m_lieferant;
+    tAuktion m_auktion;
+    QString m_mail;
+    QString m_caption;
+    bool m_takeOver = false;
+    QMap<QString, QString> m_boxes;
+};
+
+// Line breaks of any kind (CR LF, LF, CR) as CR LF, the form the definitions count on.
+QString normalizeLineBreaks(const QString& text);
+
+} // namespace velmora::postelo

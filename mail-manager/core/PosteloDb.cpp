@@ -1,0 +1,149 @@
+#include "mail-manager/core/PosteloDb.h"
+
+#include "mail-manager/core/Settings.h"
+
+#include "common/basic/Conversions.h"
+#include "common/db/DbSettings.h"
+#include "common/db/Schema.h"
+#include "common/errors/ErrorReporter.h"
+
+#include "platform/appdir/AppDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <memory>
+
+namespace velmora::postelo {
+
+namespace {
+
+class SilentPrompter : public Prompter
+{
+public:
+    void message(Icon, const QString&, const QString&) override {}
+    bool askYesNo(Icon, const QString&, const QString&) override { return false; }
+};
+
+Prompter* g_prompter = nullptr;
+int g_busyTimeoutMs = 10000;
+
+struct Connection
+{
+    db::Database db;
+    QHash<QString, std::shared_ptr<db::Statement>> statements;
+};
+
+Connection& conn()
+{
+    static Connection c;
+    return c;
+}
+
+[[noreturn]] void failOpen(const QString& path, const QString& why)
+{
+    if (why.contains(QLatin1String("locked")) || why.contains(QLatin1String("lock file")))
+        throw errors::Error(3045, QStringLiteral("Die Datei '") + path +
+                                      QStringLiteral("' konnte nicht verwendet werden; "
+                                                     "Datei wird bereits verwendet."));
+    if (why.contains(QLatin1String("not a database")) || why.contains(QLatin1String("encrypted")))
+        throw errors::Error(3031, QStringLiteral("Kein gültiges Kennwort."));
+    throw errors::Error(3049, QStringLiteral("Die Datenbank '") + path +
+                                  QStringLiteral("' kann nicht geöffnet werden: ") + why);
+}
+
+} // namespace
+
+void setPrompter(Prompter* prompter)
+{
+    g_prompter = prompter;
+}
+
+Prompter& prompter()
+{
+    static SilentPrompter silent;
+    return g_prompter ? *g_prompter : silent;
+}
+
+void setBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
+db::Database& connection()
+{
+    Connection& c = conn();
+    QString path = settings().sDataSource;
+    if (!path.isEmpty() && QFileInfo(path).isRelative())
+        path = QDir(appdir::programDir()).filePath(path);
+    if (c.db.isOpen() && c.db.path() == path)
+        return c.db;
+    closeConnection();
+    if (path.isEmpty())
+        throw errors::Error(3044, QStringLiteral("'' ist kein zulässiger Pfad."));
+    if (!QFileInfo(path).isFile())
+        throw errors::Error(3024, QStringLiteral("Datei '") + path +
+                                      QStringLiteral("' nicht gefunden."));
+    db::OpenOptions options;
+    options.busyTimeoutMs = g_busyTimeoutMs;
+    QString why;
+    if (!c.db.open(path, db::databasePassword(), options, &why))
+        failOpen(path, why);
+    try {
+        db::upgradeMailManagerColumns(c.db);
+    } catch (const db::Error&) {
+        // Another program may hold the write lock; the columns come with its upgrade.
+    }
+    return c.db;
+}
+
+void closeConnection()
+{
+    Connection& c = conn();
+    c.statements.clear();
+    c.db.close();
+}
+
+Query::Query(const QString& sql)
+{
+    db::Database& db = connection();
+    auto& slot = conn().statements[sql];
+    if (!slot)
+        slot = std::make_shared<db::Statement>(db.prepare(sql));
+    m_stmt = slot.get();
+}
+
+Query::~Query()
+{
+    try {
+        m_stmt->reset();
+    } catch (...) {
+    }
+}
+
+void reportFailure(const QString& failureText)
+{
+    int number = 0;
+    QString description;
+    try {
+        throw;
+    } catch (const errors::Error& e) {
+        number = e.number();
+        description = e.description();
+    } catch (const db::Error& e) {
+        number = e.code();
+        description = e.message();
+    } catch (const basic::ConversionError& e) {
+        number = e.number;
+        description = e.description;
+    } catch (const std::exception& e) {
+        number = 5;
+        description = QString::fromUtf8(e.what());
+    }
+    prompter().message(Prompter::Icon::Exclamation, programName(),
+                       failureText + QLatin1Char('\r') + QString::number(number) +
+                           QStringLiteral(": ") + description);
+}
+
+} // namespace velmora::postelo

@@ -1,0 +1,75 @@
+#include "mail-manager/tests/PosteloFixture.h"
+
+#include "mail-manager/core/Settings.h"
+
+#include "common/db/DbSettings.h"
+#include "common/db/Schema.h"
+
+namespace velmora::postelo::test {
+
+PosteloFixture::PosteloFixture()
+    : clock(QDateTime(QDate(2026, 12, 12), QTime(17, 45, 3)))
+{
+    db::Database d;
+    QString error;
+    if (!db::openSharedDatabase(d, dbPath(), db::databasePassword(), &error))
+        ADD_FAILURE() << error.toStdString();
+    d.close();
+    writeConfig(QStringLiteral("[Main]\r\nDatabase=") + dbPath() +
+                QStringLiteral("\r\n[User]\r\nUsername=verkaeufer1\r\n"));
+    setPrompter(&prompts);
+    setBusyTimeoutMs(200);
+    subInitApp();
+}
+
+PosteloFixture::~PosteloFixture()
+{
+    closeConnection();
+    setPrompter(nullptr);
+    setBusyTimeoutMs(10000);
+    settings() = Settings();
+}
+
+QString PosteloFixture::dbPath() const
+{
+    return suite.programDir() + QStringLiteral("/Velmora.mdb");
+}
+
+void PosteloFixture::writeConfig(const QString& body)
+{
+    suite.writeFile(QStringLiteral("bin/config.ini"), body.toUtf8());
+}
+
+namespace {
+
+db::Statement prepared(db::Database& d, const QString& sql, const QStringList& values)
+{
+    db::Statement s = d.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.bind(i + 1, values[i]);
+    return s;
+}
+
+} // namespace
+
+QStringList PosteloFixture::row(const QString& sql, const QStringList& values)
+{
+    db::Database d;
+    if (!d.open(dbPath(), db::databasePassword()))
+        return {};
+    db::Statement s = prepared(d, sql, values);
+    QStringList out;
+    if (s.step())
+        for (int c = 0; c < s.columnCount(); ++c)
+            out << (s.isNull(c) ? QStringLiteral("<null>") : s.text(c));
+    s.reset();
+    return out;
+}
+
+qint64 PosteloFixture::count(const QString& sql, const QStringList& values)
+{
+    const QStringList r = row(sql, values);
+    return r.isEmpty() ? -1 : r.first().toLongLong();
+}
+
+} // namespace velmora::postelo::test

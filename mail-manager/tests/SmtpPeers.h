@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace velmora::postelo::test {
+
+// A server that answers each command line with the next scripted reply. A
+// reply is sent as its chunks, one per turn of the event loop; one that waits
+// for two lines answers both at once; an empty one stays silent.
+class ScriptedServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply
+    {
+        QList<QByteArray> chunks;
+        int lines = 1; // command lines it answers
+    };
+    ScriptedServer(QList<QByteArray> greeting, QList<Reply> replies);
+    quint16 port() const { return m_server.serverPort(); }
+    // Every byte the client sent.
+    QByteArray received;
+    // The mail text between DATA's 354 and the end marker.
+    QByteArray data;
+
+private:
+    void sendChunks(QList<QByteArray> chunks);
+    void onRead();
+
+    QTcpServer m_server;
+    QTcpSocket* m_client = nullptr;
+    QList<QByteArray> m_greeting;
+    QList<Reply> m_replies;
+    QByteArray m_pending;
+    int m_linesWaiting = 0;
+    bool m_inData = false;
+};
+
+// aiosmtpd on a free loopback port, with AUTH LOGIN and STARTTLS when asked.
+class SmtpPeer
+{
+public:
+    SmtpPeer(const QString& user = {}, const QString& password = {}, bool tls = false);
+    ~SmtpPeer();
+    bool started() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    QString certificatePath() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
+    // Raw content and envelope of the n-th accepted message (1-based).
+    QByteArray message(int n) const;
+    QStringList envelope(int n) const;
+    int count() const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// The standard MIME parser's view of a message: subject, the decoded text body and the charset.
+struct Parsed
+{
+    QString subject;
+    QString body;
+    QString charset;
+    QString from;
+};
+Parsed parseWithPython(const QByteArray& message);
+
+} // namespace velmora::postelo::test

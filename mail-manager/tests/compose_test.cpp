@@ -1,0 +1,279 @@
+#include "mail-manager/core/Auktionen.h"
+#include "mail-manager/core/Composer.h"
+#include "mail-manager/core/Einlesen.h"
+#include "mail-manager/core/Kunden.h"
+#include "mail-manager/core/SmtpRelay.h"
+#include "mail-manager/core/PasswordStore.h"
+#include "mail-manager/core/Settings.h"
+#include "mail-manager/core/Vorlagen.h"
+#include "mail-manager/tests/PosteloFixture.h"
+#include "mail-manager/tests/SmtpPeers.h"
+#include "mail-manager/ui/frmMail.h"
+#include "mail-manager/ui/frmMain.h"
+#include "mail-manager/ui/frmOptionen.h"
+
+#include "common/settingsfile/Crypt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace velmora::postelo;
+using namespace velmora::postelo::ui;
+using velmora::postelo::test::PosteloFixture;
+
+namespace {
+
+QByteArray sourceFile(const QString& path)
+{
+    QFile f(QStringLiteral(POSTELO_SOURCE_DIR "/") + path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void shot(QWidget& w, const char* name)
+{
+    const QByteArray dir = qgetenv("POSTELO_SHOTS");
+    if (!dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
+
+TEST(Composer, GroupTextsAndPlaceholders)
+{
+    const QList<GroupEntry> sales = {
+        {QStringLiteral("111"), QStringLiteral("Uhr"), QStringLiteral("01.12.2026"), QStringLiteral("10,00"),
+         QStringLiteral("2"), {}, {}, {}, QStringLiteral("id1")},
+        {QStringLiteral("222"), QStringLiteral("Kette"), QStringLiteral("01.12.2026"), QStringLiteral(" 5,50 "),
+         QStringLiteral("1"), {}, {}, {}, QStringLiteral("id2")}};
+    const GroupTexts g = groupTexts(sales, QStringLiteral("4,90"));
+    EXPECT_EQ(g.sPreis, QStringLiteral("15,50"));
+    EXPECT_EQ(g.sEndbetrag, QStringLiteral("30,40"));
+    EXPECT_EQ(g.sAngebotsendegruppiert, QStringLiteral("01.12.2026 "));
+    EXPECT_EQ(g.sBetreffgrouptext, QStringLiteral("111 - 222"));
+    EXPECT_EQ(g.sArtikelGroupText, QStringLiteral("111 - Uhr vom 01.12.2026\r\n222 - Kette vom 01.12.2026\r\n"));
+    EXPECT_EQ(formatAmount(1234.5), QStringLiteral("1.234,50"));
+
+    Settings& s = settings();
+    s.Username = QStringLiteral("verkaeufer1");
+    s.Standardbank = QStringLiteral("Sparkasse");
+    MailFields f;
+    f.sEbaynameto = QStringLiteral("Zoë");
+    f.sArtikelnummer = QStringLiteral("555");
+    f.sBezeichnung = QStringLiteral("Mühle");
+    f.sPreis = QStringLiteral("20,00");
+    const QString sentence = QStringLiteral("Falls Sie einen versicherten Versand per Postpaket wünschen, so "
+                                            "betragen die Versandkosten [#versicherterversand#] EUR.");
+    const QString tpl = QStringLiteral("[#ebaynameto#] [#Bank#] [#Preis#] [#Artikelnummer#] [#ArtikelGroupText#] ") + sentence;
+    s.versicherterversand = QStringLiteral("4,50");
+    EXPECT_EQ(fillBody(tpl, f, nullptr),
+              QStringLiteral("Zoë Sparkasse 20,00 555 [#ArtikelGroupText#] Falls Sie einen versicherten Versand per "
+                             "Postpaket wünschen, so betragen die Versandkosten 4,50 EUR."));
+    s.versicherterversand = QStringLiteral("0.00");
+    EXPECT_EQ(fillBody(tpl, f, &g), QStringLiteral("Zoë Sparkasse 15,50 [#Artikelnummer#] ") + g.sArtikelGroupText + QLatin1Char(' '));
+    EXPECT_EQ(fillSubject(QStringLiteral("[#Artikelnummer#]: [#Bezeichnung#] von [#StandardUser#]"), f, &g),
+              QStringLiteral("111 - 222: Mühle von verkaeufer1"));
+    EXPECT_EQ(preselectedTemplate(QStringLiteral("Versendet")), 1);
+    EXPECT_EQ(preselectedTemplate(QStringLiteral("Bewertung erhalten")), 0);
+    const QString once = withFooter(QStringLiteral("Text"));
+    EXPECT_EQ(withFooter(once), once);
+    EXPECT_TRUE(once.contains(QStringLiteral("-INFO-\r\nDiese E-Mail")));
+    settings() = Settings();
+}
+
+class ComposeTest : public PosteloFixture
+{
+protected:
+    ComposeTest()
+    {
+        suite.writeFile(QStringLiteral("bin/Postelo.ini"), sourceFile(QStringLiteral("bin/Postelo.ini")));
+        suite.writeFile(QStringLiteral("bin/Vorlagen.ini"), sourceFile(QStringLiteral("bin/Vorlagen.ini")));
+        for (const QString& name : QDir(QStringLiteral(POSTELO_SOURCE_DIR "/bin/templates")).entryList({QStringLiteral("*.dat")}))
+            suite.writeFile(QStringLiteral("bin/") + name, sourceFile(QStringLiteral("bin/templates/") + name));
+        setSecretServiceEnabled(false);
+        felder() = FieldDefinitions();
+        subInitApp();
+        Einlesen r;
+        EXPECT_EQ(r.cmdEinlesen(QString::fromUtf8(sourceFile(QStringLiteral("tests/fixtures/sofortkauf.txt")))),
+                  Einlesen::Kind::Sofortkauf);
+        EXPECT_TRUE(r.cmdUebernehmen());
+        id = row(QStringLiteral("SELECT AuktionsID FROM Auktionen")).value(0);
+        fields.sEbaynameto = QStringLiteral("Zoë Zander");
+        fields.sEmail = QStringLiteral("z@example.org");
+        fields.sArtikelnummer = QStringLiteral("555000111");
+        fields.sBezeichnung = QStringLiteral("Kaffeemühle Messing");
+        fields.sPreis = QStringLiteral("20,00");
+        fields.sVersand = QStringLiteral("4,90");
+        fields.sEndbetrag = QStringLiteral("24,90");
+        fields.sAuktionsID = id;
+        fields.sStatus = QStringLiteral("Versendet");
+        frmMail::setMailtoOpener([this](const QString& a) {
+            handedOver << a;
+            return mailtoWorks;
+        });
+    }
+    ~ComposeTest() override
+    {
+        setSecretServiceEnabled(true);
+        sVorlagenDatei().clear();
+    }
+    QString state(int column)
+    {
+        return row(QStringLiteral("SELECT Status, Versendet FROM Auktionen WHERE AuktionsID = ?1"), {id}).value(column);
+    }
+    QString id;
+    MailFields fields;
+    QStringList handedOver;
+    bool mailtoWorks = true;
+};
+
+TEST_F(ComposeTest, HandOverFillsTheTemplateAndRecordsTheStateOnlyWhenHandedOver)
+{
+    frmMail mail(fields);
+    EXPECT_EQ(mail.Combo1()->count(), 3);
+    EXPECT_EQ(mail.Combo1()->currentIndex(), 1); // "Versendet" preselects template 1
+    EXPECT_TRUE(mail.rtf1()->toPlainText().startsWith(QStringLiteral("Hallo Zoë Zander,")));
+    EXPECT_EQ(mail.txtsubject()->text(), QStringLiteral("Zahlung erhalten: Kaffeemühle Messing"));
+    mail.txtCc()->setText(QStringLiteral("c@example.org"));
+    mail.cmbStatus()->setCurrentIndex(4); // Versendet
+
+    mailtoWorks = false;
+    EXPECT_FALSE(mail.Zuvaro1_Click());
+    EXPECT_EQ(state(0), QString()); // nothing went out, nothing recorded
+    mailtoWorks = true;
+    EXPECT_TRUE(mail.Zuvaro1_Click());
+    EXPECT_EQ(state(0), QStringLiteral("Versendet"));
+    ASSERT_EQ(handedOver.size(), 2);
+    const QUrlQuery q{QUrl(handedOver[1])};
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), mail.txtsubject()->text());
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("cc"), QUrl::FullyDecoded), QStringLiteral("c@example.org"));
+    EXPECT_TRUE(q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).contains(QStringLiteral("Zoë Zander,\r\n")));
+
+    // nobody = 1: the body goes to the clipboard, not into the address.
+    settings().nobody = 1;
+    EXPECT_TRUE(mail.Zuvaro1_Click());
+    EXPECT_FALSE(handedOver.last().contains(QStringLiteral("body=")));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Hallo Zoë Zander,")));
+}
+
+TEST_F(ComposeTest, DirectSendToTheLocalServer)
+{
+    velmora::postelo::test::SmtpPeer peer;
+    ASSERT_TRUE(peer.started());
+    settings().Standardversandmail = false;
+    settings().SMTPServer = QStringLiteral("127.0.0.1");
+    settings().SMTPPort = peer.port();
+    settings().Absender = QStringLiteral("verkaeufer@example.org");
+    settings().Kopie = 1;
+    frmMail mail(fields);
+    mail.relay().setTimeoutMs(10000);
+    mail.Combo1()->setCurrentIndex(0);
+    mail.cmbStatus()->setCurrentIndex(1); // Geantwortet
+    mail.resize(900, 640);
+    mail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail));
+    shot(mail, "postelo-mail.png");
+    EXPECT_TRUE(mail.Zuvaro1_Click());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Email wurde erfolgreich versendet"));
+    ASSERT_EQ(peer.count(), 1);
+    EXPECT_EQ(peer.envelope(1).mid(0, 3), (QStringList{QStringLiteral("verkaeufer@example.org"),
+                                                       QStringLiteral("z@example.org"),
+                                                       QStringLiteral("verkaeufer@example.org")}));
+    const velmora::postelo::test::Parsed p = velmora::postelo::test::parseWithPython(peer.message(1));
+    EXPECT_EQ(p.subject, QStringLiteral(" Ihr Kauf: Kaffeemühle Messing (Artikel 555000111)"));
+    QString expected = mail.rtf1()->toPlainText() + QStringLiteral("\n\n") + withFooter(QString()).trimmed();
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(QString(p.body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), expected.trimmed());
+    EXPECT_TRUE(p.body.contains(QStringLiteral("Grüßen")));
+    EXPECT_EQ(state(0), QStringLiteral("Geantwortet"));
+
+    // A server that is not there: the failure message, and no state.
+    settings().SMTPPort = 1;
+    mail.cmbStatus()->setCurrentIndex(7);
+    EXPECT_FALSE(mail.Zuvaro1_Click());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler"));
+    EXPECT_EQ(state(0), QStringLiteral("Geantwortet"));
+}
+
+TEST_F(ComposeTest, GroupedMailCoversEverySaleOfTheParty)
+{
+    tKunde k;
+    ASSERT_TRUE(funLoadKunde(k, QStringLiteral("kaeufer_z")));
+    tAuktion second;
+    second.AuktionsNr = QStringLiteral("555000222");
+    second.Titel = QStringLiteral("Mörser");
+    second.EndeDatum = QStringLiteral("13.12.2026 10:00:00");
+    second.Preis = QStringLiteral("5,50");
+    second.Menge = QStringLiteral("1");
+    second.ebayName = QStringLiteral("kaeufer_z");
+    second.GruppenID = k.KundenNr;
+    QString nr = k.KundenNr;
+    ASSERT_TRUE(funSaveAuktionnew(second, nr));
+    ASSERT_TRUE(saveGruppenID(k.KundenNr, QStringLiteral("kaeufer_z")));
+    fields.bGruppiert = true;
+    fields.sKundennr = k.KundenNr;
+    frmMail mail(fields);
+    ASSERT_TRUE(mail.group().has_value());
+    EXPECT_EQ(mail.group()->sPreis, QStringLiteral("25,50"));
+    EXPECT_EQ(mail.txtsubject()->text(), QStringLiteral("Versand Ihrer Käufe"));
+    EXPECT_TRUE(mail.rtf1()->toPlainText().contains(QStringLiteral("555000222 - Mörser vom 13.12.2026 10:00:00")));
+    mail.cmbStatus()->setCurrentIndex(3); // Bezahlt
+    EXPECT_TRUE(mail.Zuvaro1_Click());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE Status = 'Bezahlt'")), 2);
+}
+
+TEST_F(ComposeTest, OptionsShowWriteAndReadBack)
+{
+    frmOptionen o;
+    EXPECT_TRUE(o.Option1()->isChecked());
+    EXPECT_FALSE(o.page1Button()->isEnabled());
+    for (int i : {5, 7, 8, 10, 11})
+        EXPECT_FALSE(o.txtDaten(i)->isEnabled()) << i;
+    o.Option2()->setChecked(true);
+    EXPECT_TRUE(o.txtDaten(5)->isEnabled());
+    EXPECT_FALSE(o.txtDaten(10)->isEnabled());
+    o.Check2()->setChecked(true);
+    EXPECT_TRUE(o.txtDaten(11)->isEnabled());
+    o.Zuvaro2_Click();
+    EXPECT_FALSE(o.page2Button()->isEnabled());
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    shot(o, "postelo-options.png");
+
+    o.txtDaten(0)->setText(QStringLiteral("Vera Verkäuferin"));
+    o.txtDaten(6)->setText(QStringLiteral("http://shop.example/"));
+    o.txtDaten(5)->setText(QStringLiteral("smtp.example.org"));
+    o.txtDaten(8)->setText(QStringLiteral("587"));
+    o.txtDaten(10)->setText(QStringLiteral("konto"));
+    o.txtDaten(11)->setText(QStringLiteral("geheim"));
+    o.checknobody()->setChecked(true);
+    o.cmdOK_Click();
+    const Settings& s = settings();
+    EXPECT_EQ(s.Standardkontoinhaber, QStringLiteral("Vera Verkäuferin"));
+    EXPECT_EQ(s.HTTPLink1, QStringLiteral("http://shop.example/"));
+    EXPECT_FALSE(s.Standardversandmail);
+    EXPECT_EQ(s.SMTPPort, 587);
+    EXPECT_EQ(s.Auth, 1);
+    EXPECT_EQ(s.nobody, 1);
+    EXPECT_EQ(s.Kennwort, QStringLiteral("geheim"));
+    QFile f(suite.configIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    // Without a secret service the file holds the scrambled form, never the clear text.
+    EXPECT_TRUE(text.contains(QStringLiteral("Kennwort=") +
+                              velmora::settingsfile::Crypt(QStringLiteral("geheim"), velmora::settingsfile::cryptKey(), true)));
+    EXPECT_FALSE(text.contains(QStringLiteral("geheim")));
+    const qsizetype main = text.indexOf(QStringLiteral("[Main]"));
+    const qsizetype link = text.indexOf(QStringLiteral("HTTPLink1="));
+    ASSERT_GE(main, 0);
+    EXPECT_GT(link, main);
+}
+
+} // namespace

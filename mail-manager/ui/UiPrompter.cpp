@@ -1,0 +1,79 @@
+#include "mail-manager/ui/UiPrompter.h"
+
+#include "mail-manager/core/Details.h"
+
+#include "common/launcherlink/LauncherLink.h"
+#include "common/links/OpenExternalLink.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace velmora::postelo::ui {
+
+namespace {
+
+QMessageBox::Icon iconOf(Prompter::Icon icon)
+{
+    switch (icon) {
+    case Prompter::Icon::Information: return QMessageBox::Information;
+    case Prompter::Icon::Exclamation: return QMessageBox::Warning;
+    case Prompter::Icon::Question: return QMessageBox::Question;
+    case Prompter::Icon::Critical: return QMessageBox::Critical;
+    case Prompter::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A carriage return alone breaks the line in the texts.
+QString shown(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Asks the launcher's item "TextServer" each time a link is to go there.
+bool sendToLauncher(const QString& command)
+{
+    link::LauncherLink link(QStringLiteral("TextServer"));
+    QEventLoop loop;
+    QObject::connect(&link, &link::LauncherLink::linkedChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    link.connectToLauncher(100);
+    if (!link.isLinked())
+        loop.exec();
+    return link.isLinked() && link.executeAndWait(command, 2000);
+}
+
+} // namespace
+
+void UiPrompter::message(Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(iconOf(icon), title, shown(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool UiPrompter::askYesNo(Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(iconOf(icon), title, shown(text), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void installDesktopServices()
+{
+    static UiPrompter prompter;
+    setPrompter(&prompter);
+    LinkWays ways;
+    ways.launcher = &sendToLauncher;
+    ways.desktop = [](const QString& address) { return links::openExternalLink(address); };
+    ways.warn = [](const QString& title, const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    };
+    setLinkWays(std::move(ways));
+}
+
+} // namespace velmora::postelo::ui

@@ -1,0 +1,137 @@
+#include "template-viewer/core/GlintavoGlobal.h"
+#include "template-viewer/ui/Messages.h"
+#include "template-viewer/ui/frmTexte.h"
+
+#include "common/widgets/chbox.h"
+#include "testsupport/TempSuite.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velmora::glintavo;
+using namespace velmora::glintavo::ui;
+
+namespace {
+
+class TexteWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_suite.writeFile("bin/Glintavo.ini",
+                          "[Ersetzen]\nVorschau=1\nSpeichern=0\n"
+                          "[#Versand#]\n-!-Auswahl-!-=1\nBrief=Als Brief\nPaket=Als Paket\n"
+                          "[#Nur#]\n-!-Auswahl-!-=0\n");
+        global().gsIniDatei = m_suite.binDir() + "/Glintavo.ini";
+        global().gbVorschauErsetzen = true;
+        global().gbSpeichernErsetzen = false;
+        m_oldMessage = setMessageHook([this](const ShownMessage& m) {
+            m_messages << m.text;
+            return m_answer;
+        });
+        m_oldInput = setInputHook([this](const QString& prompt, const QString& title) {
+            m_prompts << prompt + "|" + title;
+            return m_typed;
+        });
+    }
+    void TearDown() override
+    {
+        setMessageHook(m_oldMessage);
+        setInputHook(m_oldInput);
+        global().gbVorschauErsetzen = global().gbSpeichernErsetzen = true;
+    }
+    QString read() const
+    {
+        QFile f(global().gsIniDatei);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    velmora::test::TempSuite m_suite;
+    MessageHook m_oldMessage;
+    InputHook m_oldInput;
+    QStringList m_messages;
+    QStringList m_prompts;
+    QMessageBox::StandardButton m_answer = QMessageBox::Yes;
+    QString m_typed;
+};
+
+} // namespace
+
+TEST_F(TexteWindow, OpensWithChoicesAndSwitchesAndKeepsThemOnCancel)
+{
+    const QString before = read();
+    {
+        frmTexte w(QIcon{});
+        EXPECT_EQ(w.windowTitle(), "Standardtexte auswählen");
+        EXPECT_EQ(w.cboPlatzhalter()->count(), 2);
+        EXPECT_EQ(w.cboText()->currentText(), "Brief");
+        EXPECT_EQ(w.txtText()->toPlainText(), "Als Brief");
+        EXPECT_TRUE(w.chkVorschau()->Value());
+        EXPECT_FALSE(w.chkSpeichern()->Value());
+
+        w.cboPlatzhalter()->setCurrentIndex(1);
+        EXPECT_EQ(w.cboText()->count(), 1);
+        EXPECT_FALSE(w.txtText()->isEnabled());
+        EXPECT_FALSE(w.cmdSave()->isEnabled());
+        EXPECT_FALSE(w.cmdLoeschen()->isEnabled());
+
+        // The labels toggle their boxes.
+        QTest::mouseClick(w.labSpeichern(), Qt::LeftButton);
+        EXPECT_TRUE(w.chkSpeichern()->Value());
+        w.cboPlatzhalter()->setCurrentIndex(0);
+        w.cboText()->setCurrentIndex(2);
+        click(w.cmdAbbrechen());
+    }
+    EXPECT_EQ(read(), before);
+    EXPECT_FALSE(global().gbSpeichernErsetzen);
+}
+
+TEST_F(TexteWindow, NewTextTypedOverTwoLinesAndOk)
+{
+    frmTexte w(QIcon{});
+    m_typed = "Brief";
+    click(w.cmdNeu());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0],
+              "Der Text ist bereits in der Liste vorhanden und kann daher nicht angelegt werden!");
+    EXPECT_EQ(m_prompts[0],
+              "Geben Sie die Bezeichnung für den neuen Standardtext ein:|neuer Standardtext");
+    EXPECT_EQ(w.cboText()->count(), 3);
+
+    m_typed = "Express";
+    click(w.cmdNeu());
+    EXPECT_EQ(w.cboText()->currentText(), "Express");
+    EXPECT_TRUE(w.txtText()->isEnabled());
+    w.txtText()->setPlainText("Schnell\nmit DHL");
+    click(w.cmdSave());
+    EXPECT_EQ(w.txtText()->toPlainText(), "Schnell<br>mit DHL");
+
+    w.chkVorschau()->setValue(false);
+    click(w.cmdOK());
+    const QString after = read();
+    EXPECT_TRUE(after.contains("Paket=Als Paket\nExpress=Schnell<br>mit DHL\n"))
+        << after.toStdString();
+    EXPECT_TRUE(after.contains("[#Versand#]\n-!-Auswahl-!-=3\n"));
+    EXPECT_TRUE(after.contains("[Ersetzen]\nVorschau=0\nSpeichern=0\n"));
+    EXPECT_FALSE(global().gbVorschauErsetzen);
+}
+
+TEST_F(TexteWindow, DeleteAsksFirst)
+{
+    frmTexte w(QIcon{});
+    m_answer = QMessageBox::No;
+    click(w.cmdLoeschen());
+    EXPECT_EQ(m_messages.value(0), "Wollen Sie diesen Standardtext wirklich komplett löschen?");
+    EXPECT_TRUE(read().contains("Brief=Als Brief"));
+    m_answer = QMessageBox::Yes;
+    click(w.cmdLoeschen());
+    EXPECT_FALSE(read().contains("Brief=Als Brief"));
+    EXPECT_EQ(w.cboText()->currentIndex(), 0);
+    click(w.cmdOK());
+    EXPECT_TRUE(read().contains("[#Versand#]\n-!-Auswahl-!-=0\nPaket=Als Paket\n"));
+}
