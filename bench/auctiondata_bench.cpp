@@ -22,8 +22,8 @@ struct BenchDb
 
     BenchDb()
     {
-        launcher::globals().sStandardUser = QStringLiteral("hansi");
-        launcher::useLauncherStandardUser();
+        data::globals().sStandardUser = QStringLiteral("hansi");
+        data::useLauncherStandardUser();
         if (!db::openSharedDatabase(db, dir.filePath(QStringLiteral("bench.db")),
                                     QStringLiteral("bench")))
             std::abort();
@@ -51,10 +51,10 @@ BenchDb& benchDb()
 void BM_RecordLayerReadAndWriteBack(benchmark::State& state)
 {
     BenchDb& b = benchDb();
-    launcher::WatcherTable table(b.db);
+    data::WatcherTable table(b.db);
     for (auto _ : state) {
         db::Transaction tx(b.db);
-        const launcher::AuctionList list = table.read_Auktionen();
+        const data::AuctionList list = table.read_Auktionen();
         for (const auto& a : list)
             table.save_Auktion(*a, true);
         tx.commit();

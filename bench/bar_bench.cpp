@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace velmora;
+using namespace velmora::data;
 using namespace velmora::launcher;
 
 namespace {

@@ -40,7 +40,7 @@ struct Setup
         quellin::test::pointServersAt(fake.host(), fake.port());
         db::openSharedDatabase(database, dir.filePath(QStringLiteral("v.db")),
                                QStringLiteral("geheim-bench"));
-        launcher::globals().sStandardUser = QStringLiteral("hansi");
+        data::globals().sStandardUser = QStringLiteral("hansi");
         db::Transaction t(database);
         db::Statement st = database.prepare(QStringLiteral(
             "insert into TabAuktionenWatcher (StandardUser, Artikelnummer, Bezeichnung, Endet, "
@@ -97,7 +97,7 @@ void BM_BareRequests(benchmark::State& state)
 void BM_WatchedAuctionCheck(benchmark::State& state)
 {
     Setup s;
-    launcher::SellerWatch sellers(s.database);
+    data::SellerWatch sellers(s.database);
     int timerOn = 0;
     launcher::CheckWindow::Hooks hooks;
     hooks.timerOn = [&] { ++timerOn; };

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace velmora;
-using namespace velmora::launcher;
+using namespace velmora::data;
 
 namespace {
 

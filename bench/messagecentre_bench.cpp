@@ -17,7 +17,7 @@ void BM_PostNotices(benchmark::State& state)
     QPixmap icon(16, 16);
     icon.fill(Qt::darkGreen);
     for (auto _ : state) {
-        MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, {}, {}, [] { return QPoint(); }});
+        MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, {}, {}, [] { return QPoint(); }, {}});
         NoticePoster poster({[&] { return static_cast<NoticeWindow*>(&centre); },
                              [&](const QString&) { return icon; }, {}, [] { return false; }, nullptr,
                              {}});

@@ -128,7 +128,7 @@ void BM_DownloadAndStore10000(benchmark::State& state)
         rating::storeOwnLines(store, rating::downloads().colZeilen, kMember);
         if (download.withPlaceholders())
             rating::addPlaceholders(store, kMember, rating::downloads().lOnlineAnzahl);
-        if (launcher::read_Anzahl(w.db, kMember) != 10000)
+        if (data::read_Anzahl(w.db, kMember) != 10000)
             state.SkipWithError("not all stored");
     }
 }
@@ -265,7 +265,7 @@ void BM_CountsAndPercentage(benchmark::State& state)
     fillHundredThousand();
     rating::RatingStore store(world().db);
     for (auto _ : state) {
-        const long all = launcher::read_Anzahl(world().db, kMember);
+        const long all = data::read_Anzahl(world().db, kMember);
         const long pos = store.read_BewertungenPosZahl(kMember, 1, QStringLiteral("Bewertungeneigen"));
         const long neu = store.read_BewertungenPosZahl(kMember, 2, QStringLiteral("Bewertungeneigen"));
         const long neg = store.read_BewertungenPosZahl(kMember, 3, QStringLiteral("Bewertungeneigen"));

@@ -194,9 +194,9 @@ void BM_ReadAndFill(benchmark::State& state)
     controls::CountdownList list(controls::CountdownListVariant::countdownClock());
     list.resize(795, 400);
     list.subInitListe();
-    launcher::ReminderTable table;
+    data::ReminderTable table;
     for (auto _ : state) {
-        const launcher::ClockList records = table.read_AuktionenTikora();
+        const data::ClockList records = table.read_AuktionenTikora();
         list.subClearListe();
         for (const auto& a : records)
             list.subAddListe({a->sArtikelnummer(), a->sBezeichnung(), a->dEndet(), a->bEbaycancel()});

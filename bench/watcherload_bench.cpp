@@ -35,14 +35,6 @@ public:
     void resetReloadTicks() override {}
     bool launcherLinked() const override { return false; }
     void linkExecute(const QString&) override {}
-    int progressMax() const override { return m_max; }
-    void setProgressMax(int max) override { m_max = max; }
-    int progressValue() const override { return m_value; }
-    void setProgressValue(int value) override { m_value = value; }
-    void setProgressVisible(bool) override {}
-    void subAddListe(const std::shared_ptr<cAuktion>&) override {}
-    void subClearListe2() override {}
-    void subAddListe2(const QString&, const QString&, const QString&) override {}
     QString sellerRowToolTip(int) const override { return {}; }
     void labClick2_Click(int) override {}
     void setRefreshButtonVisible(bool visible) override { m_button = visible; }
@@ -73,8 +65,6 @@ public:
     int ends = 0;
 
 private:
-    int m_max = 0;
-    int m_value = 0;
     bool m_button = true;
     bool m_locked = false;
     QString m_caption;

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     velmora::program::Program program(
         argc, argv,
-        {.name = QStringLiteral("Velmora"), .memberName = &velmora::launcher::globals().sStandardUser});
+        {.name = QStringLiteral("Velmora"), .memberName = &velmora::data::globals().sStandardUser});
     // The start refuses a second instance itself, with its message.
     velmora::launcher::StartupUi ui;
     if (velmora::launcher::Main(program.arguments(), ui, program.instance()) !=

@@ -21,7 +21,7 @@ QString decoded(const QString& text)
 
 db::Database& BrowserData::connection()
 {
-    return launcher::connectionOf(m_db, true);
+    return data::connectionOf(m_db, true);
 }
 
 bool BrowserData::Exist_Artikel(const QString& Artikelnummer)
@@ -55,7 +55,7 @@ bool BrowserData::save_Auktion(records::browser::cAuktion& a)
     st.bind(1, a.sArtikelnummer());
     st.bind(2, decoded(a.sBezeichnung()));
     st.bind(3, a.sPreis());
-    st.bind(4, launcher::rowvalues::secondsText(a.dEndet()));
+    st.bind(4, data::rowvalues::secondsText(a.dEndet()));
     st.bind(5, decoded(a.sHöchstbieter()));
     st.bind(6, a.sSofortkaufen());
     st.bind(7, a.sMenge());
@@ -76,7 +76,7 @@ bool BrowserData::save_Auktion(records::browser::cAuktion& a)
     st.bind(22, false);
     st.bind(23, false);
     st.bind(24, a.lIcon());
-    st.bind(25, launcher::rowvalues::secondsText(a.dLetzteAktu()));
+    st.bind(25, data::rowvalues::secondsText(a.dLetzteAktu()));
     st.bind(26, false);
     st.bind(27, true);
     st.exec();

@@ -264,7 +264,7 @@ bool CalendarStore::save_bTikora_Auktion(const QString& Artikelnummer)
 
 void CalendarStore::deleteArtikelnummerMorbeku(const QString& Artikelnummer)
 {
-    launcher::deleteArtikelnummerMorbeku(connection(), Artikelnummer);
+    data::deleteArtikelnummerMorbeku(connection(), Artikelnummer);
 }
 
 } // namespace velmora::calendar

@@ -236,10 +236,76 @@ bool IsNumeric(QStringView input)
     return i == n;
 }
 
+namespace {
+
+// Reads a run of 1 to `most` digits at `i`; the count read, 0 when none.
+int digitRun(const QString& t, qsizetype& i, int most, int& value)
+{
+    value = 0;
+    int n = 0;
+    while (i < t.size() && n < most && isDigit(t[i])) {
+        value = value * 10 + (t[i].unicode() - u'0');
+        ++i;
+        ++n;
+    }
+    return n;
+}
+
+// "d.M.yy" or "d.M.yyyy", then nothing or " H:mm" or " H:mm:ss", the way
+// the marketplace and the programs write them, read by hand: the format
+// parser costs many time zone look-ups per call. Anything else, or a value
+// out of range, gives nullopt and goes the general way.
+std::optional<WallClock> plainGermanDate(const QString& t)
+{
+    qsizetype i = 0;
+    int d = 0, m = 0, y = 0;
+    if (!digitRun(t, i, 2, d) || i >= t.size() || t[i] != u'.')
+        return std::nullopt;
+    ++i;
+    if (!digitRun(t, i, 2, m) || i >= t.size() || t[i] != u'.')
+        return std::nullopt;
+    ++i;
+    const int yearDigits = digitRun(t, i, 4, y);
+    if ((yearDigits != 2 && yearDigits != 4) || (i < t.size() && isDigit(t[i])))
+        return std::nullopt;
+    // A two-digit year is checked in the 1900s first, as the general way does.
+    QDate day(yearDigits == 2 ? 1900 + y : y, m, d);
+    if (!day.isValid())
+        return std::nullopt;
+    if (yearDigits == 2 && day.year() < 1930)
+        day = day.addYears(100);
+    if (i == t.size())
+        return WallClock{day, QTime(0, 0)};
+    if (t[i] != u' ')
+        return std::nullopt;
+    ++i;
+    int h = 0, min = 0, sec = 0;
+    if (!digitRun(t, i, 2, h) || i >= t.size() || t[i] != u':')
+        return std::nullopt;
+    ++i;
+    if (digitRun(t, i, 2, min) != 2)
+        return std::nullopt;
+    if (i < t.size()) {
+        if (t[i] != u':')
+            return std::nullopt;
+        ++i;
+        if (digitRun(t, i, 2, sec) != 2 || i != t.size())
+            return std::nullopt;
+    }
+    const QTime time(h, min, sec);
+    if (!time.isValid())
+        return std::nullopt;
+    return WallClock{day, time};
+}
+
+} // namespace
+
 // The date forms a German program writes ("24.12.2005 18:05:09", "24.12.05 18:05",
 // "24.12.2005") and the stored form ("2005-12-24 18:05:09").
 std::optional<WallClock> wallClockFromText(const QString& text)
 {
+    if (const auto plain = plainGermanDate(text))
+        return plain;
     const QString t = text.trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     const QString dayPart = blank < 0 ? t : t.left(blank);

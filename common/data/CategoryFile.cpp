@@ -4,7 +4,7 @@
 
 #include <QStringDecoder>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 QString categoryFilePath(const QString& plattform)
 {
@@ -77,4 +77,4 @@ std::optional<CategoryLine> parseCategoryFields(const QStringList& temp, ImportE
     return CategoryLine{*kategorie, temp.at(1), *haupt};
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // The two site values the category import knows.
 inline const QString kPlattformDe = QStringLiteral("ebay.de");
@@ -43,4 +43,4 @@ struct CategoryLine
 // number is an error.
 std::optional<CategoryLine> parseCategoryFields(const QStringList& temp, ImportError* error);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 namespace {
 
@@ -217,4 +217,4 @@ bool startCategoryImport(const QString& plattform, CategoryImportUi& ui)
     return true;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -15,7 +15,7 @@ class Statement;
 class Transaction;
 } // namespace velmora::db
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 inline const QString kKategorienCaption = QStringLiteral("Kategorien werden aktualisiert...");
 
@@ -89,4 +89,4 @@ CategoryImportOutcome Read_Kategorien(db::Database& db, CategoryImportUi& ui);
 // when the splash was shown.
 bool startCategoryImport(const QString& plattform, CategoryImportUi& ui);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

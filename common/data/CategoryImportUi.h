@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // What the category import needs of the windows around it: the options
 // dialog's message box, the splash window and its label, the question and the
@@ -26,4 +26,4 @@ public:
     virtual void closeSplash() = 0;
 };
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -1,6 +1,6 @@
 #include "common/data/CenterMessages.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 namespace {
 CenterMessages* g_poster = nullptr;
@@ -16,4 +16,4 @@ void setCenterMessages(CenterMessages* poster)
     g_poster = poster;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // What the data and check code needs of the message centre: posting a notice by
 // kind. The message centre implements it; tests record the calls.
@@ -18,4 +18,4 @@ public:
 CenterMessages* centerMessages();
 void setCenterMessages(CenterMessages* poster);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

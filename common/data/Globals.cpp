@@ -1,6 +1,6 @@
 #include "common/data/Globals.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 Globals& globals()
 {
@@ -8,4 +8,4 @@ Globals& globals()
     return g;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

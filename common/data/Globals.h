@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // The launcher's program-wide values, filled by its settings reader from
 // config.ini and the registry. Code that needs one reads it here; tests set it.
@@ -25,4 +25,4 @@ struct Globals
 
 Globals& globals();
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -1,12 +1,13 @@
 #include "common/data/MorbekuData.h"
 
 #include "common/data/CenterMessages.h"
-#include "common/db/Database.h"
-#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/Reported.h"
+#include "common/data/WatcherTable.h"
+#include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 QStringList read_AllMorbeku(db::Database& db)
 {
@@ -62,14 +63,7 @@ bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
     if (exist_Watcher(db, Artikelnummer))
         return true;
     try {
-        // An item the member has queued already stays one row: a listing that
-        // shows it twice must not make the watcher load it twice.
-        auto insert = db.prepare(
-            QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
-                           "SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM TabMorbekuEigene "
-                           "WHERE Artikelnummer = ?1 AND StandardUser = ?3)"));
-        insert.bind(1, Artikelnummer).bind(2, QStringLiteral("1")).bind(3, globals().sStandardUser);
-        insert.exec();
+        insertOwnItem(db, globals().sStandardUser, Artikelnummer, QStringLiteral("1"));
         return true;
     } catch (...) {
         return false;
@@ -90,4 +84,4 @@ void checkMorbeku(const QStringList& bidderList, const QString& Bieter, const QS
     }
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -8,7 +8,7 @@ class Database;
 }
 
 // The unwanted-bidder list and the own-item queue of the launcher's bidder-list check.
-namespace velmora::launcher {
+namespace velmora::data {
 
 // Every name of TabMorbeku, whoever entered it, in delivered order (a name in
 // several rows comes several times), then the standard user's own name, also
@@ -33,4 +33,4 @@ void deleteArtikelnummerMorbeku(db::Database& db, const QString& Artikelnummer);
 // empty bidder matches nothing.
 void checkMorbeku(const QStringList& bidderList, const QString& Bieter, const QString& Artikel);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -8,7 +8,7 @@
 #include "common/support/modHTML2Text.h"
 #include "platform/Clock.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 using records::cAuktion;
 using records::cAuktionUhr;
@@ -148,17 +148,19 @@ bool ReminderTable::readDue(long FlagE, ReminderList& result)
     st.bind(1, rv::secondsText(now)).bind(2, globals().sStandardUser);
 
     long id = 2;
+    rv::Columns col(st);
+    rv::Dates dates;
     while (st.step()) {
         auto r = std::make_shared<cAuktionUhr>();
         r->setID(id);
         const auto date = [&](const char* column, void (cAuktionUhr::*set)(const QDateTime&)) {
             return rv::readValue("read_AuktionenTikora", [&] {
-                (r.get()->*set)(rv::requireDate(st, rv::column(st, column)));
+                (r.get()->*set)(dates.require(st, col(column)));
             });
         };
         const auto flag = [&](const char* column, void (cAuktionUhr::*set)(bool)) {
             return rv::readValue("read_AuktionenTikora", [&] {
-                (r.get()->*set)(rv::requireFlag(st, rv::column(st, column)));
+                (r.get()->*set)(rv::requireFlag(st, col(column)));
             });
         };
         if (!date("Endet", &cAuktionUhr::setdEndet))
@@ -172,8 +174,8 @@ bool ReminderTable::readDue(long FlagE, ReminderList& result)
             !date("Erinnerung2", &cAuktionUhr::setdErinnerung2) ||
             !date("Erinnerung3", &cAuktionUhr::setdErinnerung3))
             return false;
-        r->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
-        r->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+        r->setsArtikelnummer(st.text(col("Artikelnummer")));
+        r->setsBezeichnung(st.text(col("Bezeichnung")));
         result.append({QStringLiteral("s") + QString::number(id), std::move(r)});
         ++id;
     }
@@ -210,17 +212,19 @@ ClockList ReminderTable::read_AuktionenTikora()
         const QDateTime now = Clock::instance().now();
         long id = 2;
         using records::countdown::cAuktion;
+        rv::Columns col(st);
+        rv::Dates dates;
         while (st.step()) {
             auto r = std::make_shared<cAuktion>();
             r->setID(id++);
             const auto date = [&](const char* column, void (cAuktion::*set)(const QDateTime&)) {
                 return rv::readValue("read_AuktionenTikora", [&] {
-                    (r.get()->*set)(rv::requireDate(st, rv::column(st, column)));
+                    (r.get()->*set)(dates.require(st, col(column)));
                 });
             };
             const auto flag = [&](const char* column, void (cAuktion::*set)(bool)) {
                 return rv::readValue("read_AuktionenTikora", [&] {
-                    (r.get()->*set)(rv::requireFlag(st, rv::column(st, column)));
+                    (r.get()->*set)(rv::requireFlag(st, col(column)));
                 });
             };
             if (!date("Endet", &cAuktion::setdEndet)) {
@@ -237,8 +241,8 @@ ClockList ReminderTable::read_AuktionenTikora()
                 left = true;
                 return;
             }
-            r->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
-            r->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+            r->setsArtikelnummer(st.text(col("Artikelnummer")));
+            r->setsBezeichnung(st.text(col("Bezeichnung")));
             result.append(std::move(r));
         }
     });
@@ -287,4 +291,4 @@ bool ReminderTable::save_bTikora_Auktion(const QString& Artikelnummer)
     return true;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -3,7 +3,7 @@
 #include "common/data/WatcherTable.h"
 #include "common/records/cAuktionUhr.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // One due reminder, filed under "s" followed by the record's ID ("s2" first).
 struct KeyedReminder
@@ -68,4 +68,4 @@ private:
     db::Database* m_db = nullptr;
 };
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -3,7 +3,7 @@
 #include "common/data/CenterMessages.h"
 #include "platform/Clock.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 namespace {
 
@@ -54,4 +54,4 @@ void fireDueReminders(ReminderTable& table, ReminderWindows* windows)
     }
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

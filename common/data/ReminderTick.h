@@ -2,7 +2,7 @@
 
 #include "common/data/ReminderTable.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // Where a due reminder with the window switch on goes: the reminder window of
 // the auction, opened, or brought forward when it is open already.
@@ -23,4 +23,4 @@ long minutesBetween(const QDateTime& from, const QDateTime& to);
 // Notices go to the process's notice poster.
 void fireDueReminders(ReminderTable& table, ReminderWindows* windows);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

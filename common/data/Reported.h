@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // Runs one data step; a failure goes to the error reporter under `module` and
 // `procedure`. Retry runs the step again; every other answer gives `fallback`
@@ -17,4 +17,4 @@ T reportedStep(const char* module, const char* procedure, T fallback, F&& step)
     return result;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -2,7 +2,7 @@
 
 #include "common/data/WatcherTable.h"
 
-namespace velmora::launcher::rowvalues {
+namespace velmora::data::rowvalues {
 
 namespace {
 
@@ -62,6 +62,33 @@ QDateTime requireDate(const db::Statement& st, int column)
     return d;
 }
 
+int Columns::operator()(const char* name)
+{
+    for (const auto& [known, index] : m_found)
+        if (known == name)
+            return index;
+    const int c = column(m_st, name);
+    m_found.append({name, c});
+    return c;
+}
+
+QDateTime Dates::require(const db::Statement& st, int column)
+{
+    if (st.isNull(column))
+        typeMismatch(st, column);
+    const QString text = st.text(column);
+    const auto seen = m_seen.constFind(text);
+    if (seen != m_seen.cend())
+        return *seen;
+    QDateTime d = fastIso(text);
+    if (!d.isValid())
+        d = db::parseDate(text);
+    if (!d.isValid())
+        typeMismatch(st, column);
+    m_seen.insert(text, d);
+    return d;
+}
+
 long longValue(const db::Statement& st, int column)
 {
     return funcCheckNullLng(st.value(column));
@@ -86,4 +113,4 @@ QString minutesText(const QDateTime& value)
     return db::dateText(v);
 }
 
-} // namespace velmora::launcher::rowvalues
+} // namespace velmora::data::rowvalues

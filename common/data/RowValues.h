@@ -4,16 +4,44 @@
 #include "common/errors/ErrorReporter.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+
+#include <utility>
 
 // Reading the columns of a row the way the launcher's records need them: a
 // Null text is empty and a Null number 0, but a date or flag that is Null (or
 // no date) cannot become one and fails like any other bad value.
-namespace velmora::launcher::rowvalues {
+namespace velmora::data::rowvalues {
 
 // Index of a result column; a missing column throws.
 int column(const db::Statement& st, const char* name);
 
 QDateTime requireDate(const db::Statement& st, int column);
+
+// Column indexes of one result set, looked up once per name; a missing
+// column throws at every use, like column().
+class Columns
+{
+public:
+    explicit Columns(const db::Statement& st) : m_st(st) {}
+    int operator()(const char* name);
+
+private:
+    const db::Statement& m_st;
+    QList<std::pair<const char*, int>> m_found;
+};
+
+// requireDate over the rows of one read: a text met before gives its date
+// again without a second conversion (each one asks the time zone rules).
+class Dates
+{
+public:
+    QDateTime require(const db::Statement& st, int column);
+
+private:
+    QHash<QString, QDateTime> m_seen;
+};
 // A number column: Null is 0, anything else goes through funcCheckNullLng.
 long longValue(const db::Statement& st, int column);
 bool requireFlag(const db::Statement& st, int column);
@@ -43,4 +71,4 @@ List readReporting(const char* procedure, List& result, Body&& body)
 QString secondsText(const QDateTime& value);
 QString minutesText(const QDateTime& value);
 
-} // namespace velmora::launcher::rowvalues
+} // namespace velmora::data::rowvalues

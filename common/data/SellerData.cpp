@@ -5,7 +5,7 @@
 #include "common/data/ListEditing.h"
 #include "common/data/Reported.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 namespace {
 
@@ -99,4 +99,4 @@ bool replaceSellerArtikel(db::Database& db, const QString& Seller, const QString
     });
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

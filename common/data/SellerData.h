@@ -9,7 +9,7 @@ class Database;
 
 // The launcher's reads and writes of TabSeller and TabSellerArtikel, always for
 // the standard user.
-namespace velmora::launcher {
+namespace velmora::data {
 
 // The standard user's watched sellers in delivered order; empty when there are
 // none or the read failed (reported).
@@ -35,4 +35,4 @@ bool deleteSellerArtikeleinzeln(db::Database& db, const QString& Artikelnummer,
 // stays unless every new row was written. Errors are reported.
 bool replaceSellerArtikel(db::Database& db, const QString& Seller, const QStringList& items);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

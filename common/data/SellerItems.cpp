@@ -1,6 +1,6 @@
 #include "common/data/SellerItems.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 SellerItems::SellerItems(std::initializer_list<QString> items)
 {
@@ -58,4 +58,4 @@ SellerComparison compareSellerItems(const SellerItems& fetched, const QStringLis
     return result;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

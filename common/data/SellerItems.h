@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // One seller's fetched item numbers in the order the listing delivered them,
 // each once. The check form fills it from the listing answers; a listing that
@@ -63,4 +63,4 @@ struct SellerComparison
 
 SellerComparison compareSellerItems(const SellerItems& fetched, const QStringList& stored);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -7,7 +7,7 @@
 
 #include <QUrl>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 namespace {
 
@@ -103,4 +103,4 @@ QString sellerItemsLink(const QString& linkTemplate, const QString& Seller)
                         Qt::CaseSensitive);
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

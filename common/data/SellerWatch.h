@@ -12,7 +12,7 @@ namespace velmora::db {
 class Database;
 }
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // How the launcher opens a web address (its browser or the default one).
 class LinkOpener
@@ -75,4 +75,4 @@ private:
 // address (member names' own letters, digits and marks stay as they are).
 QString sellerItemsLink(const QString& linkTemplate, const QString& Seller);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

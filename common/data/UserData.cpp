@@ -3,7 +3,7 @@
 #include "common/db/Database.h"
 #include "common/data/Reported.h"
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 QStringList read_AllUserStandard(db::Database& db)
 {
@@ -50,4 +50,4 @@ long read_Anzahl(db::Database& db, const QString& sUser)
     });
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -9,7 +9,7 @@ class Database;
 
 // The member names used as standard user and the count of a member's stored
 // ratings: shared by the launcher and the rating analysis.
-namespace velmora::launcher {
+namespace velmora::data {
 
 // Each distinct name of tabUser once, in the order the database delivers them.
 // Empty when the table is empty or the read failed (reported).
@@ -26,4 +26,4 @@ bool deleteStandardUser(db::Database& db, const QString& sUser);
 // there are none or the read failed (reported).
 long read_Anzahl(db::Database& db, const QString& sUser);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -11,7 +11,7 @@
 #include "common/support/modHTML2Text.h"
 #include <cmath>
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 using records::cAuktion;
 namespace rv = rowvalues;
@@ -137,65 +137,100 @@ bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
     return Update ? updateAuction(tempauktion) : insertAuction(tempauktion);
 }
 
-bool WatcherTable::updateAuction(cAuktion& a)
+void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
+                      const WatcherRowUpdate& row)
 {
-    db::Statement st = connection().prepare(QStringLiteral(
+    db::Statement st = db.prepare(QStringLiteral(
         "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
         "lBewertungK = ?, Menge = ?, Endet = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
         "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "
         "where StandardUser = ? and Artikelnummer = ?"));
-    // One getter after the other in this order: the bid mark is taken before
-    // the icon rule may set it, so the row gets it with the next save.
-    st.bind(1, a.sPreis());
-    st.bind(2, support::HTMLDecode(a.sHöchstbieter()));
-    st.bind(3, a.sSofortkaufen());
-    st.bind(4, a.lBewertungK());
-    st.bind(5, a.sMenge());
-    st.bind(6, rv::secondsText(a.dEndet()));
-    st.bind(7, a.bEigene());
-    st.bind(8, a.bGeboten());
-    st.bind(9, a.bNeu());
-    st.bind(10, a.bchecked());
-    st.bind(11, a.lIcon());
-    st.bind(12, rv::secondsText(a.dLetzteAktu()));
-    st.bind(13, a.bEbaycancel());
-    st.bind(14, a.lGebote());
-    st.bind(15, globals().sStandardUser);
-    st.bind(16, a.sArtikelnummer());
+    st.bind(1, row.Preis);
+    st.bind(2, support::HTMLDecode(row.Hoechstbieter));
+    st.bind(3, row.Sofortkaufen);
+    st.bind(4, row.lBewertungK);
+    st.bind(5, row.Menge);
+    st.bind(6, row.Endet);
+    st.bind(7, row.FlagEigene);
+    st.bind(8, row.FlagGeboten);
+    st.bind(9, row.bneu);
+    st.bind(10, row.bchecked);
+    st.bind(11, row.lIcon);
+    st.bind(12, row.letzteAktu);
+    st.bind(13, row.bebaycancel);
+    st.bind(14, row.Gebote);
+    st.bind(15, member);
+    st.bind(16, Artikelnummer);
     st.exec();
+}
+
+void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,
+                   const QString& Eigene)
+{
+    // An item the member has queued already stays one row: a listing that
+    // shows it twice must not make the watcher load it twice.
+    db::Statement st = db.prepare(
+        QStringLiteral("insert into TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
+                       "select ?1, ?2, ?3 where not exists (select 1 from TabMorbekuEigene "
+                       "where Artikelnummer = ?1 and StandardUser = ?3)"));
+    st.bind(1, Artikelnummer).bind(2, Eigene).bind(3, member);
+    st.exec();
+}
+
+bool WatcherTable::updateAuction(cAuktion& a)
+{
+    const WatcherRowUpdate row = watcherRowUpdate(a);
+    updateWatcherRow(connection(), globals().sStandardUser, a.sArtikelnummer(), row);
     return true;
+}
+
+void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowInsert& row)
+{
+    const QString columns = QStringLiteral(
+        "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
+        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
+        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
+        "bRedlist, lIcon, bchecked");
+    const QString values = QStringLiteral(
+        ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1");
+    const QString sql =
+        row.marks
+            ? QString(columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") +
+                      values + QStringLiteral(", ?, 0, ?, ?)"))
+            : QString(columns + values + QStringLiteral(")"));
+    db::Statement st = db.prepare(sql);
+    st.bind(1, row.Artikelnummer);
+    st.bind(2, support::HTMLDecode(row.Bezeichnung));
+    st.bind(3, row.Preis);
+    st.bind(4, row.Endet);
+    st.bind(5, support::HTMLDecode(row.Hoechstbieter));
+    st.bind(6, row.Sofortkaufen);
+    st.bind(7, row.Menge);
+    st.bind(8, row.Bild);
+    st.bind(9, row.FlagEigene);
+    st.bind(10, row.FlagGeboten);
+    st.bind(11, row.Gebote);
+    st.bind(12, support::HTMLDecode(row.Verkauf));
+    st.bind(13, member);
+    st.bind(14, row.cat0);
+    st.bind(15, row.Cat1);
+    st.bind(16, row.cat2);
+    st.bind(17, row.Cat3);
+    st.bind(18, row.Cat4);
+    st.bind(19, row.lBewertungV);
+    st.bind(20, row.lBewertungK);
+    st.bind(21, row.lIcon);
+    if (row.marks) {
+        st.bind(22, row.letzteAktu);
+        st.bind(23, row.marks->bKalender);
+        st.bind(24, row.marks->bTikora);
+    }
+    st.exec();
 }
 
 bool WatcherTable::insertAuction(cAuktion& a)
 {
-    db::Statement st = connection().prepare(QStringLiteral(
-        "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
-        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
-        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
-        "bRedlist, lIcon, bchecked) values "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1)"));
-    st.bind(1, a.sArtikelnummer());
-    st.bind(2, support::HTMLDecode(a.sBezeichnung()));
-    st.bind(3, a.sPreis());
-    st.bind(4, rv::secondsText(a.dEndet()));
-    st.bind(5, support::HTMLDecode(a.sHöchstbieter()));
-    st.bind(6, a.sSofortkaufen());
-    st.bind(7, a.sMenge());
-    st.bind(8, a.sBild());
-    st.bind(9, a.bEigene());
-    st.bind(10, a.bGeboten());
-    st.bind(11, a.lGebote());
-    st.bind(12, support::HTMLDecode(a.sverkauf()));
-    st.bind(13, globals().sStandardUser);
-    st.bind(14, a.lCat0());
-    st.bind(15, a.lCat1());
-    st.bind(16, a.lCat2());
-    st.bind(17, a.lCat3());
-    st.bind(18, a.lCat4());
-    st.bind(19, a.lBewertungV());
-    st.bind(20, a.lBewertungK());
-    st.bind(21, a.lIcon());
-    st.exec();
+    insertWatcherRow(connection(), globals().sStandardUser, watcherRowInsert(a));
     return true;
 }
 
@@ -234,4 +269,4 @@ bool WatcherTable::save_setEndet(const QString& Artikelnummer)
     return true;
 }
 
-} // namespace velmora::launcher
+} // namespace velmora::data

@@ -2,16 +2,18 @@
 
 #include "common/records/cAuktion.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace velmora::db {
 class Database;
 }
 
-namespace velmora::launcher {
+namespace velmora::data {
 
 // Records are shared: the check's queue and the module's last list hold the
 // same objects.
@@ -69,6 +71,91 @@ private:
     AuctionList m_colAuktionen;
 };
 
+// What an update of a watched auction writes into its member's rows.
+struct WatcherRowUpdate
+{
+    QString Preis;
+    QString Hoechstbieter;
+    QString Sofortkaufen;
+    qint64 lBewertungK = 0;
+    QString Menge;
+    QDateTime Endet;
+    bool FlagEigene = false;
+    bool FlagGeboten = false;
+    bool bneu = false;
+    bool bchecked = false;
+    qint64 lIcon = 0;
+    QDateTime letzteAktu;
+    bool bebaycancel = false;
+    qint64 Gebote = 0;
+};
+
+// Takes the values through the record's getters one after the other in this
+// order: the bid mark is read before the icon rule may set it, so the row gets
+// it with the next save. Works for every program's auction record.
+template <class Record> WatcherRowUpdate watcherRowUpdate(Record& a)
+{
+    return WatcherRowUpdate{a.sPreis(),      a.sHöchstbieter(), a.sSofortkaufen(), a.lBewertungK(),
+                            a.sMenge(),      a.dEndet(),        a.bEigene(),       a.bGeboten(),
+                            a.bNeu(),        a.bchecked(),      a.lIcon(),         a.dLetzteAktu(),
+                            a.bEbaycancel(), a.lGebote()};
+}
+
+// What a new row of a watched auction holds beside its member; bneu is set,
+// bBeendet and bRedlist are not, bchecked is set.
+struct WatcherRowInsert
+{
+    QString Artikelnummer;
+    QString Bezeichnung;
+    QString Preis;
+    QDateTime Endet;
+    QString Hoechstbieter;
+    QString Sofortkaufen;
+    QString Menge;
+    QString Bild;
+    bool FlagEigene = false;
+    bool FlagGeboten = false;
+    qint64 Gebote = 0;
+    QString Verkauf;
+    qint64 cat0 = 0, Cat1 = 0, cat2 = 0, Cat3 = 0, Cat4 = 0;
+    qint64 lBewertungV = 0;
+    qint64 lBewertungK = 0;
+    qint64 lIcon = 0;
+    QDateTime letzteAktu;
+    // The programs that keep them write these too (bebaycancel then unset).
+    struct ToolMarks
+    {
+        bool bKalender = false;
+        bool bTikora = false;
+    };
+    std::optional<ToolMarks> marks;
+};
+
+// Takes the values through the record's getters in the order of the columns.
+template <class Record> WatcherRowInsert watcherRowInsert(Record& a)
+{
+    return WatcherRowInsert{a.sArtikelnummer(), a.sBezeichnung(),  a.sPreis(),      a.dEndet(),
+                            a.sHöchstbieter(),  a.sSofortkaufen(), a.sMenge(),      a.sBild(),
+                            a.bEigene(),        a.bGeboten(),      a.lGebote(),     a.sverkauf(),
+                            a.lCat0(),          a.lCat1(),         a.lCat2(),       a.lCat3(),
+                            a.lCat4(),          a.lBewertungV(),   a.lBewertungK(), a.lIcon(),
+                            a.dLetzteAktu(),    std::nullopt};
+}
+
+// Inserts the row for `member`; title, high bidder and seller are stored
+// decoded. Throws when the database fails.
+void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowInsert& row);
+
+// Writes the update to every row of `member` with the item number; the high
+// bidder is stored decoded. Throws when the database fails.
+void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
+                      const WatcherRowUpdate& row);
+
+// Queues an item for the watcher's own-item list with the given Eigene mark,
+// unless the member has queued it already. Throws when the database fails.
+void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,
+                   const QString& Eigene);
+
 // The given connection, else the shared one; with `openIfMissing` a missing
 // shared connection is opened first. Throws when there is none.
 db::Database& connectionOf(db::Database* given, bool openIfMissing);
@@ -77,4 +164,4 @@ db::Database& connectionOf(db::Database* given, bool openIfMissing);
 // too large is reported, and going on gives 0.
 long funcCheckNullLng(const QVariant& vWert);
 
-} // namespace velmora::launcher
+} // namespace velmora::data

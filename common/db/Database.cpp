@@ -287,9 +287,10 @@ bool Database::columnExists(const QString& table, const QString& column)
 
 // -------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : m_db(db)
+Transaction::Transaction(Database& db) : m_db(db), m_nested(!sqlite3_get_autocommit(db.handle()))
 {
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_db.exec(m_nested ? QStringLiteral("SAVEPOINT velmora_nested")
+                       : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaction::~Transaction()
@@ -306,7 +307,7 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
-    m_db.exec(QStringLiteral("COMMIT"));
+    m_db.exec(m_nested ? QStringLiteral("RELEASE velmora_nested") : QStringLiteral("COMMIT"));
     m_open = false;
 }
 
@@ -315,7 +316,8 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    m_db.exec(QStringLiteral("ROLLBACK"));
+    m_db.exec(m_nested ? QStringLiteral("ROLLBACK TO velmora_nested; RELEASE velmora_nested")
+                       : QStringLiteral("ROLLBACK"));
 }
 
 } // namespace velmora::db

@@ -174,7 +174,9 @@ private:
 };
 
 // A write transaction (BEGIN IMMEDIATE, so the write lock is taken at once and
-// the busy time-out applies). Rolled back unless committed.
+// the busy time-out applies). Rolled back unless committed. Opened while the
+// connection already has one, it is a savepoint inside it: its commit keeps
+// the changes for the outer one to commit, its rollback undoes only its own.
 class Transaction
 {
 public:
@@ -189,6 +191,7 @@ public:
 private:
     Database& m_db;
     bool m_open = true;
+    bool m_nested = false;
 };
 
 } // namespace velmora::db

@@ -39,7 +39,7 @@ QString offTimeText()
 
 long leadMinutes(long index)
 {
-    return launcher::setErinnerung(index);
+    return data::setErinnerung(index);
 }
 
 QString funRestzeit(const QDateTime& end, bool withdrawn, const QDateTime& now)

@@ -16,7 +16,7 @@ Settings& settings()
 void shareSettings()
 {
     const Settings& s = settings();
-    launcher::Globals& g = launcher::globals();
+    data::Globals& g = data::globals();
     g.sStandardUser = s.sStandardUser;
     g.sDatabase = s.sDatabase;
     g.bCheckInet = s.bCheckInet;

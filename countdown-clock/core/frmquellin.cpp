@@ -6,10 +6,12 @@
 #include "common/data/ReminderTable.h"
 #include "common/data/WatcherTable.h"
 #include "common/db/modData.h"
-#include "marketplace-access/clsEbay.h"
+#include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
 #include "marketplace-access/clsEbay.h"
 #include "platform/Clock.h"
+
+#include <optional>
 
 namespace velmora::tikora {
 
@@ -119,17 +121,23 @@ void frmquellin::clsQuellinBewertungen_Auktionsdaten(
         a.setbBeendet(true);
     a.setdLetzteAktu(now);
 
-    launcher::WatcherTable watcher;
+    data::WatcherTable watcher;
     m_view.setProgressValue(3);
     VELMORA_LINE;
+    // The watcher row, its ended mark and the copy for the clock land together.
+    std::optional<db::Transaction> tx;
+    if (db::Database* shared = db::sharedConnection())
+        tx.emplace(*shared);
     const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
     // The ended mark goes onto the row just stored, so the row is ended too.
     if (a.bBeendet())
         watcher.save_bBeendet(a.sArtikelnummer());
     if (stored)
-        launcher::deleteArtikelnummerMorbeku(launcher::connectionOf(nullptr, true),
+        data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true),
                                             m_sLadeArtikelnummer);
-    launcher::ReminderTable().checkTikoraData();
+    data::ReminderTable().checkTikoraData();
+    if (tx)
+        tx->commit();
 }
 
 void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)

@@ -55,7 +55,7 @@ TEST_F(SettingsTest, EmptyFolderGivesTheDefaults)
     EXPECT_TRUE(s.sArtikelURL.contains(QStringLiteral("cgi.ebay.de/ws/eBayISAPI.dll?ViewItem%26item=[#Artikel#]%26rd=1")));
     EXPECT_TRUE(reported.isEmpty());
     // The shared tables see the defaults of new reminder rows.
-    EXPECT_FALSE(launcher::globals().Popup);
+    EXPECT_FALSE(data::globals().Popup);
 }
 
 TEST_F(SettingsTest, FullFileIsReadAndThePlatformReplaced)
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, FullFileIsReadAndThePlatformReplaced)
     EXPECT_FALSE(s.bStandardMessage);
     EXPECT_EQ(s.lQNFremde, 0);
     EXPECT_TRUE(s.sArtikelURL.contains(QStringLiteral("cgi.ebay.at/")));
-    EXPECT_EQ(launcher::globals().sStandardUser, QStringLiteral("hansi"));
+    EXPECT_EQ(data::globals().sStandardUser, QStringLiteral("hansi"));
 }
 
 TEST_F(SettingsTest, DamagedValueIsReportedAndLeavingKeepsTheRest)

@@ -86,10 +86,10 @@ void frmartikelinput::cmdOK_Click()
                                                 "Artikelnummern von ebay müssen numerisch sein!"));
         return;
     }
-    launcher::WatcherTable watcher;
+    data::WatcherTable watcher;
     if (watcher.Exist_Artikel(nr)) {
         watcher.save_bTikora_Auktion_exist(nr);
-        launcher::ReminderTable().checkTikoraData();
+        data::ReminderTable().checkTikoraData();
         m_main.refreshListe();
     } else {
         frmquellin& loader = m_main.loader();

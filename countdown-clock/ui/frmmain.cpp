@@ -341,7 +341,7 @@ void frmmain::refreshListe()
 void frmmain::colorEndedRows()
 {
     const QDateTime t = now();
-    const launcher::ClockList rows = m_colAuktionen; // a refresh meanwhile does not disturb the pass
+    const data::ClockList rows = m_colAuktionen; // a refresh meanwhile does not disturb the pass
     long r = 2;
     for (const auto& a : rows) {
         if (a->dEndet() <= t)
@@ -399,7 +399,7 @@ void frmmain::subdeleteall()
     if (!desktop().askYesNo(this, QStringLiteral("Sind Sie sicher das die beendeten Auktionen aus "
                                                  "der Tikora entfernt werden sollen?")))
         return;
-    for (const auto& a : launcher::ClockList(m_colAuktionen)) {
+    for (const auto& a : data::ClockList(m_colAuktionen)) {
         if (a->bBeendet())
             m_table.save_bTikora_Auktion(a->sArtikelnummer());
     }

@@ -80,7 +80,7 @@ public:
     QLabel* labWebStatus() const { return m_labWebStatus; }
 
     // State and parts, for the program and its tests.
-    const launcher::ClockList& colAuktionen() const { return m_colAuktionen; }
+    const data::ClockList& colAuktionen() const { return m_colAuktionen; }
     controls::CountdownList* list() const { return m_list; }
     AnalogClock* clock() const { return m_clock; }
     ReminderPanel& panel() { return m_panel; }
@@ -112,8 +112,8 @@ private:
     void popupAt(int row, QPoint globalPos);
     std::optional<PanelRecord> recordOfRow(int row) const;
 
-    launcher::ReminderTable m_table;
-    launcher::ClockList m_colAuktionen;
+    data::ReminderTable m_table;
+    data::ClockList m_colAuktionen;
     ReminderPanel m_panel;
     QString m_sMenueKey, m_sPopupKey;
     QTimer m_timer1, m_tmrgetred, m_tmrMenue, m_tmPopup;

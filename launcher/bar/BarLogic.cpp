@@ -10,6 +10,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 namespace {
 
 constexpr const char* kMain = "frmmain";

@@ -37,6 +37,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 namespace {
 
 constexpr const char* kModule = "frmmain";

@@ -28,11 +28,14 @@ namespace faltari {
 class LaminoBar;
 }
 
+namespace velmora::data {
+class SellerWatch;
+}
+
 namespace velmora::launcher {
 
 class CheckWindow;
 class ReminderTimers;
-class SellerWatch;
 class frmOptions;
 class frmSplash;
 class frmBrowser;
@@ -119,7 +122,7 @@ private:
     std::unique_ptr<MessageCentre> m_centre;
     std::unique_ptr<NoticePoster> m_poster;
     std::unique_ptr<NoticeSound> m_sound;
-    std::unique_ptr<SellerWatch> m_sellers;
+    std::unique_ptr<data::SellerWatch> m_sellers;
     std::unique_ptr<CheckWindow> m_checks;
     std::unique_ptr<CheckScheduler> m_scheduler;
     std::unique_ptr<ReminderTimers> m_reminders;

@@ -12,6 +12,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 using quellin::clsEbay;
 
 namespace {

@@ -21,9 +21,12 @@ namespace velmora::platform {
 class ClockSetter;
 }
 
+namespace velmora::data {
+class SellerWatch;
+}
+
 namespace velmora::launcher {
 
-class SellerWatch;
 
 // The hidden check window: carries out the four background checks and the
 // clock synchronisation against the marketplace. Each request gets a fresh
@@ -51,7 +54,7 @@ public:
     // Works on `db`, the program's one connection; `sellers` keeps the seller
     // results for the notice click-back. `clock` sets the computer's clock
     // (nullptr: the program's setter).
-    CheckWindow(db::Database& db, SellerWatch& sellers, Hooks hooks = {},
+    CheckWindow(db::Database& db, data::SellerWatch& sellers, Hooks hooks = {},
                 platform::ClockSetter* clock = nullptr, QObject* parent = nullptr);
     ~CheckWindow() override;
 
@@ -109,10 +112,10 @@ private:
     void timeFinished(bool cAbort);
 
     db::Database& m_db;
-    SellerWatch& m_sellers;
+    data::SellerWatch& m_sellers;
     Hooks m_hooks;
     platform::ClockSetter* m_clock;
-    WatcherTable m_watcher;
+    data::WatcherTable m_watcher;
 
     QPointer<quellin::clsEbay> m_bewertungen; // clsQuellinBewertungen
     QPointer<quellin::clsEbay> m_ebayTime;    // clsQuellinEbayTime
@@ -120,11 +123,11 @@ private:
     bool m_qkproof = false;
     bool m_morbekuproof = false;
 
-    AuctionList m_colAuktionenRest;
+    data::AuctionList m_colAuktionenRest;
     std::shared_ptr<records::cAuktion> m_aktAuktion;
 
     QStringList m_colverkauf;
-    SellerAnswers m_seller; // sAktSeller, colsellerresult, colSellerUngültig
+    data::SellerAnswers m_seller; // sAktSeller, colsellerresult, colSellerUngültig
     bool m_sellerPending = false;
 
     struct BidderPair

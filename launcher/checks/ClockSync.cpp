@@ -12,6 +12,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 namespace {
 
 constexpr const char* kModule = "frmquellin";

@@ -8,6 +8,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 namespace {
 constexpr const char* kModule = "frmquellin";
 }

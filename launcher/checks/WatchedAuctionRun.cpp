@@ -2,6 +2,7 @@
 
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/records/PageValues.h"
 #include "launcher/checklog/CheckLog.h"
 #include "marketplace-access/RequestTexts.h"
 #include "marketplace-access/clsEbay.h"
@@ -71,25 +72,9 @@ void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
         if (!m_colAuktionenRest.isEmpty())
             m_colAuktionenRest.removeFirst();
     });
-    const QString oldPreis = a.sPreis();
-    const long oldGebote = a.lGebote();
-    const QString oldBieter = a.sHöchstbieter();
-    const QString oldMenge = a.sMenge();
-
-    a.setsPreis(Preis);
-    a.setlGebote(Gebote);
-    a.setsHöchstbieter(Hoechstbieter);
-    a.setlBewertungK(lBewertungKaeu);
-    a.setsSofortkaufen(sofortkaufen);
-    a.setsMenge(verfuegbar);
-    a.setbBeendet(beendet);
     const QDateTime now = Clock::instance().now();
-    if (beendet && a.dEndet() > now)
-        a.setdEndet(now);
-    if (a.dEndet() < now)
-        a.setbBeendet(true);
-    a.setbNeu(a.sPreis() != oldPreis || a.lGebote() != oldGebote ||
-              a.sHöchstbieter() != oldBieter || a.sMenge() != oldMenge);
+    a.setbNeu(records::applyPageValues(a, Preis, Gebote, Hoechstbieter, lBewertungKaeu,
+                                       sofortkaufen, verfuegbar, beendet, now));
     VELMORA_LINE;
     errors::guard([&] {
         db::Transaction t(m_db);

@@ -31,7 +31,7 @@ public:
 
 // The one way to post a notice: builds text, tag and icon by kind, keeps it
 // pending until it is clicked and shows it in the message centre.
-class NoticePoster : public CenterMessages
+class NoticePoster : public data::CenterMessages
 {
 public:
     struct Hooks

@@ -3,7 +3,7 @@
 #include "common/widgets/FormLook.h"
 
 #include "common/data/Globals.h"
-#include "common/data/UserOptions.h"
+#include "launcher/options/UserOptions.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
@@ -23,6 +23,8 @@
 #include <QLineEdit>
 
 namespace velmora::launcher {
+
+using namespace data;
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 ReminderTimers::ReminderTimers(db::Database* db, Hooks hooks, QObject* parent)
     : QObject(parent), m_db(db), m_hooks(std::move(hooks)), m_uhr2(new QTimer(this)),
       m_tikora(new QTimer(this))

@@ -23,7 +23,7 @@ class frmUhr;
 // 32,768 ms the due reminders of the countdown clock fire (a window or a
 // notice each); the one-shot copy timer hands newly flagged auctions to the
 // countdown clock's table.
-class ReminderTimers : public QObject, public ReminderWindows
+class ReminderTimers : public QObject, public data::ReminderWindows
 {
     Q_OBJECT
 public:

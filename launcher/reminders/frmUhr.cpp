@@ -17,6 +17,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 namespace {
 
 constexpr const char* kModule = "frmUhr";

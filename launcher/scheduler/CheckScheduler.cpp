@@ -14,6 +14,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 struct CheckScheduler::Row
 {
     qint32 LauncherGlobals::*interval;

@@ -14,6 +14,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 void fnGetPfadeFaktorFromINI()
 {
     VELMORA_PROC("modini", "Public Function fnGetPfadeFaktorFromINI()");

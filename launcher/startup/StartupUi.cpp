@@ -20,6 +20,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 StartupUi::StartupUi()
 {
     // The bar is a tool window: closing a page, a dialog or a box must not end

@@ -17,6 +17,8 @@
 
 namespace velmora::launcher {
 
+using namespace data;
+
 QString updaterProgram()
 {
     return appdir::programDir() + QStringLiteral("/Renuvik");

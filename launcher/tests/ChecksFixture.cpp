@@ -15,6 +15,8 @@
 
 namespace velmora::launcher::test {
 
+using namespace velmora::data;
+
 QString Notice::line() const
 {
     return QString::number(kind) + QLatin1Char('|') + text + QLatin1Char('|') + text2 +

@@ -22,6 +22,8 @@
 
 namespace velmora::launcher::test {
 
+using namespace velmora::data;
+
 struct Notice
 {
     QString text;

@@ -24,6 +24,7 @@
 #include <csignal>
 
 using namespace velmora;
+using namespace velmora::data;
 using namespace velmora::launcher;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 using namespace velmora;
+using namespace velmora::data;
 using namespace velmora::launcher;
 using namespace velmora::launcher::test;
 

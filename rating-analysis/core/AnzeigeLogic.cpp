@@ -115,7 +115,7 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         m_view.clearList();
         m_view.setProgressMax(kPageRows);
         const QString who = member();
-        m_state.lAnzahl = table() == RatingTable::Eigen ? launcher::read_Anzahl(m_store.db(), who)
+        m_state.lAnzahl = table() == RatingTable::Eigen ? data::read_Anzahl(m_store.db(), who)
                                                         : m_store.read_AnzahlTemp(who);
         const RatingPage page = readPage(0).value_or(RatingPage());
         if (page.isEmpty()) {

@@ -112,7 +112,7 @@ void OwnDownload::Finished(bool /*cAbort*/)
 void OwnDownload::firstReply()
 {
     VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_Finished(cAbort As Boolean)");
-    const long stored = m_countArrived ? launcher::read_Anzahl(m_db, m_member) : 0;
+    const long stored = m_countArrived ? data::read_Anzahl(m_db, m_member) : 0;
     if (!m_countArrived || stored >= m_lRest) {
         m_view.setStatus(QStringLiteral("Sie haben keine neue Bewertungen."));
         finish(Outcome::NothingNew);

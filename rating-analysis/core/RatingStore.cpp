@@ -24,13 +24,15 @@ QString tableName(RatingTable table)
 // The rating's time to the minute, in the stored form; throws 13 for no date.
 QString storedMinute(const QString& Datum)
 {
-    QDateTime when = errors::converted([&] {
-        const QDateTime d = basic::dateFromText(Datum);
+    const QDateTime when = errors::converted([&] {
+        // Made at the minute at once: each local date costs a time zone look-up.
+        const auto w = basic::wallClockFromText(Datum);
+        const QDateTime d = w ? QDateTime(w->date, QTime(w->time.hour(), w->time.minute()))
+                              : QDateTime();
         if (!d.isValid())
             basic::failTypeMismatch();
         return d;
     });
-    when.setTime(QTime(when.time().hour(), when.time().minute()));
     return db::dateText(when);
 }
 
@@ -260,7 +262,15 @@ bool RatingStore::insertRow(RatingTable table, int kind, const QString& comment,
                             const QString& item, const QString& owner)
 {
     try {
-        const QString when = storedMinute(date);
+        // The stored minute, without a local-time conversion per row where
+        // the day has no change of offset (the conversion reads the zone rules).
+        const auto wall = basic::wallClockFromText(date);
+        const QString when =
+            wall && regularDay(wall->date)
+                ? QString::asprintf("%04d-%02d-%02d %02d:%02d:00", wall->date.year(),
+                                    wall->date.month(), wall->date.day(), wall->time.hour(),
+                                    wall->time.minute())
+                : storedMinute(date);
         db::Statement& st = m_insert[int(table)];
         if (!st.isValid())
             st = m_db.prepare(QStringLiteral("INSERT INTO ") + tableName(table) +
@@ -279,6 +289,23 @@ bool RatingStore::insertRow(RatingTable table, int kind, const QString& comment,
     } catch (...) {
         return false;
     }
+}
+
+bool RatingStore::regularDay(const QDate& day)
+{
+    const auto known = m_regularDays.constFind(day.toJulianDay());
+    if (known != m_regularDays.cend())
+        return *known;
+    if (m_regularDays.size() > 20000)
+        m_regularDays.clear();
+    const QDateTime start(day, QTime(0, 0));
+    const QDateTime end(day.addDays(1), QTime(0, 0));
+    const bool regular = start.isValid() && end.isValid() && start.time() == QTime(0, 0) &&
+                         end.time() == QTime(0, 0) &&
+                         start.offsetFromUtc() == end.offsetFromUtc() &&
+                         start.secsTo(end) == 86400;
+    m_regularDays.insert(day.toJulianDay(), regular);
+    return regular;
 }
 
 bool RatingStore::save_Bewerungen(int Bewertungszahl, const QString& Bewertungstext,

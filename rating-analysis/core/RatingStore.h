@@ -2,6 +2,8 @@
 
 #include "common/db/Database.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -97,8 +99,13 @@ private:
                         const std::function<void(int)>& progress);
     long count(RatingTable table, const QString& sUser, int kind);
 
+    // True when the day's 24 hours keep one UTC offset, so that a local time
+    // on it stands as written; asked once per day.
+    bool regularDay(const QDate& day);
+
     db::Database& m_db;
     db::Statement m_insert[2];
+    QHash<qint64, bool> m_regularDays;
 };
 
 } // namespace velmora::rating

@@ -96,7 +96,7 @@ int storeTempLines(RatingStore& store, const QStringList& lines, const QString& 
 
 int addPlaceholders(RatingStore& store, const QString& owner, long onlineCount)
 {
-    const long have = launcher::read_Anzahl(store.db(), owner);
+    const long have = data::read_Anzahl(store.db(), owner);
     if (have >= onlineCount)
         return 0;
     int added = 0;

@@ -98,7 +98,7 @@ TEST_F(DownloadTest, NewRatingsArePagedAndStoredFieldByField)
             EXPECT_TRUE(m_lade.statuses.contains(s)) << s.toStdString();
         EXPECT_EQ(downloads().colZeilen.size(), n);
         storeStep();
-        EXPECT_EQ(launcher::read_Anzahl(m_db, kMember), c.total);
+        EXPECT_EQ(data::read_Anzahl(m_db, kMember), c.total);
     }
     // The newest of the 1000 as stored.
     const RatingPage rows = storedRows(RatingTable::Eigen, kMember);
@@ -119,7 +119,7 @@ TEST_F(DownloadTest, ShortPageOfACompleteDownloadIsToppedUpWithPlaceholders)
     EXPECT_EQ(m_download->outcome(), Outcome::Complete);
     EXPECT_EQ(downloads().colZeilen.size(), 18);
     storeStep();
-    EXPECT_EQ(launcher::read_Anzahl(m_db, kMember), 500);
+    EXPECT_EQ(data::read_Anzahl(m_db, kMember), 500);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Bewertungeneigen where Usereigen = ? "
                                    "and Bewertungszahl = 0"),
                     kMember),
@@ -149,7 +149,7 @@ TEST_F(DownloadTest, NothingNewDeclinedAndUnknownMemberStoreNothing)
     EXPECT_EQ(m_lade.messages, QStringList{memberNotFoundText()});
     EXPECT_TRUE(m_download->reported());
     EXPECT_TRUE(m_download->keineBewertungen());
-    EXPECT_EQ(launcher::read_Anzahl(m_db, kMember), 10);
+    EXPECT_EQ(data::read_Anzahl(m_db, kMember), 10);
 }
 
 TEST_F(DownloadTest, FailedCountAsksNothingAndForgetsTheEarlierCount)
@@ -186,7 +186,7 @@ TEST_F(DownloadTest, PageFailureStoresWhatArrivedWithoutPlaceholdersAndTheNextCh
     EXPECT_TRUE(m_download->storeLines());
     EXPECT_FALSE(m_download->withPlaceholders());
     storeStep();
-    EXPECT_EQ(launcher::read_Anzahl(m_db, kMember), 200);
+    EXPECT_EQ(data::read_Anzahl(m_db, kMember), 200);
 
     m_market.disconnect(&guard);
     m_market.setMode(velmora::test::FakeMarketplace::Mode::Answer);

@@ -5,6 +5,8 @@
 #include "common/data/UserData.h"
 #include "testsupport/FakeClock.h"
 
+#include <ctime>
+
 namespace velmora::rating::test {
 
 namespace {
@@ -52,12 +54,50 @@ TEST_F(StoreTest, RowReadsBackFieldByFieldWithQuotesAndEntitiesDecoded)
     EXPECT_EQ(toDate(QStringLiteral("05.03.2006 14:22:59")), QStringLiteral("03/05/2006 14:22"));
 }
 
+TEST_F(StoreTest, TimesAroundTheSummerTimeChangeStoreAsTheLocalClockReadsThem)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const struct
+    {
+        const char* text;
+        QDate day;
+        QTime time;
+    } cases[] = {
+        {"25.03.2006 02:30", QDate(2006, 3, 25), QTime(2, 30)},
+        {"26.03.2006 01:59:59", QDate(2006, 3, 26), QTime(1, 59)},
+        {"26.03.2006 02:30", QDate(2006, 3, 26), QTime(2, 30)},
+        {"29.10.2006 02:30", QDate(2006, 10, 29), QTime(2, 30)},
+        {"27.03.06 02:30", QDate(2006, 3, 27), QTime(2, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString owner = QString::fromLatin1(c.text);
+        const bool stored = m_store->save_Bewerungen(1, QStringLiteral("x"), QStringLiteral("K"),
+                                                     owner, QStringLiteral("m"),
+                                                     QStringLiteral("1"), owner, 1);
+        const QDateTime local(c.day, c.time);
+        ASSERT_EQ(stored, local.isValid());
+        if (stored) {
+            const RatingPage rows = storedRows(RatingTable::Eigen, owner);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].date, local.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        }
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
 TEST_F(StoreTest, InsertOfNoDateFailsQuietlyAndChangesNothing)
 {
     EXPECT_FALSE(m_store->save_Bewerungen(1, QStringLiteral("x"), QStringLiteral("K"),
                                           QStringLiteral("kein Datum"), QStringLiteral("m"),
                                           QStringLiteral("1"), QStringLiteral("ich"), 1));
-    EXPECT_EQ(launcher::read_Anzahl(m_db, QStringLiteral("ich")), 0);
+    EXPECT_EQ(data::read_Anzahl(m_db, QStringLiteral("ich")), 0);
     EXPECT_TRUE(m_reported.isEmpty());
 }
 

@@ -90,7 +90,7 @@ TEST_F(WindowTest, LauncherOpenRunsTheCheckAndTheTextsGoBothWaysInOrder)
     EXPECT_EQ(m_market.requests().size(), 0);
     launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
     launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
-    ASSERT_TRUE(waitFor([&] { return launcher::read_Anzahl(m_db, kMember) == 450; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return data::read_Anzahl(m_db, kMember) == 450; }, 20000));
     ASSERT_TRUE(waitFor([&] { return !m_window->logic().checkRunning(); }));
     EXPECT_EQ(m_messages,
               QStringList{QStringLiteral("Sie haben 450 neue Bewertungen. Sollen die neuen "
@@ -112,7 +112,7 @@ TEST_F(WindowTest, FailedCountShowsItsMessageAlone)
     m_window->logic().Zuvaro1_Click();
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("Fehler bei der Verbindungsaufnahme: ")));
-    EXPECT_EQ(launcher::read_Anzahl(m_db, kMember), 0);
+    EXPECT_EQ(data::read_Anzahl(m_db, kMember), 0);
 
     m_market.setMode(velmora::test::FakeMarketplace::Mode::Answer);
     serveRatings(kMember, 0);

@@ -155,7 +155,7 @@ void frmAnzeige::Form_Load()
     VELMORA_PROC(kModule, "Private Sub Form_Load()");
     m_logic.setStandardUser(settings().sStandardUser);
     m_list->clearList();
-    m_logic.state().lAnzahl = launcher::read_Anzahl(m_store.db(), settings().sStandardUser);
+    m_logic.state().lAnzahl = data::read_Anzahl(m_store.db(), settings().sStandardUser);
     pbuildmenus();
     if (m_logic.state().lAnzahl > 0) {
         m_logic.cmdalleanzeigen_Click();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-// What the watcher's data layer asks of its list window. The list window
+// What the watcher's data layer asks of its list window beyond the list model. The list window
 // implements it and registers itself while it lives; tests register a fake.
 namespace velmora::watcher {
 
@@ -27,19 +27,8 @@ public:
     virtual bool launcherLinked() const = 0;
     virtual void linkExecute(const QString& command) = 0;
 
-    // The progress bar.
-    virtual int progressMax() const = 0;
-    virtual void setProgressMax(int max) = 0;
-    virtual int progressValue() const = 0;
-    virtual void setProgressValue(int value) = 0;
-    virtual void setProgressVisible(bool visible) = 0;
+    // The rows, the seller list and the progress bar are in listModel().
 
-    // One auction row for the record; the row is found later by its ID.
-    virtual void subAddListe(const std::shared_ptr<cAuktion>& record) = 0;
-    // The seller list: emptied, and one row added (count, display text, key).
-    virtual void subClearListe2() = 0;
-    virtual void subAddListe2(const QString& sAnzahl, const QString& sverkauf,
-                              const QString& einzeln) = 0;
     // The tooltip of a seller row: its count, " : " and its seller.
     virtual QString sellerRowToolTip(int index) const = 0;
     // Reads the current view again for a seller row (0: "Alle").

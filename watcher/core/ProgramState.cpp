@@ -19,14 +19,6 @@ public:
     void resetReloadTicks() override {}
     bool launcherLinked() const override { return false; }
     void linkExecute(const QString&) override {}
-    int progressMax() const override { return 0; }
-    void setProgressMax(int) override {}
-    int progressValue() const override { return 0; }
-    void setProgressValue(int) override {}
-    void setProgressVisible(bool) override {}
-    void subAddListe(const std::shared_ptr<cAuktion>&) override {}
-    void subClearListe2() override {}
-    void subAddListe2(const QString&, const QString&, const QString&) override {}
     QString sellerRowToolTip(int) const override { return QString(); }
     void labClick2_Click(int) override {}
     void setRefreshButtonVisible(bool) override {}

@@ -4,6 +4,7 @@
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/ListWindow.h"
 #include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
@@ -29,7 +30,7 @@ void setallBack()
     errors::guard([&] {
         ListWindow& list = theListWindow();
         ViewState& v = viewState();
-        list.setProgressVisible(false);
+        listModel().setProgressVisible(false);
         list.setMainTimerEnabled(true);
         list.setRefreshButtonVisible(true);
         list.enableall(true);
@@ -195,8 +196,8 @@ void Fillliste2()
 {
     VELMORA_PROC("modGlobal", "Public Sub Fillliste2()");
     errors::guard([&] {
-        ListWindow& list = theListWindow();
-        list.subClearListe2();
+        WatcherListModel& list = listModel();
+        list.clearSellers();
         const QString& view = settings().sTabindex;
         static const QStringList codes = {
             QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4"),
@@ -208,13 +209,13 @@ void Fillliste2()
         const qint32 flag = qint32(at % 4) + 1;
         VELMORA_LINE;
         const QList<SellerEntry> sellers = read_Verkaeufer(flag);
-        list.subAddListe2(QString::number(sellers.size()), QStringLiteral("Verkäufer"),
-                          QStringLiteral("Alle"));
+        list.appendSeller({QString::number(sellers.size()), QStringLiteral("Verkäufer"),
+                           QStringLiteral("Alle")});
         for (const SellerEntry& s : sellers) {
             VELMORA_LINE;
             const qint32 n = read_AnzahlPos(flag == Ended ? SellerEnded : Seller, s.name);
-            list.subAddListe2(QString::number(n),
-                              s.name + QStringLiteral(" (") + s.rating + QLatin1Char(')'), s.name);
+            list.appendSeller({QString::number(n),
+                               s.name + QStringLiteral(" (") + s.rating + QLatin1Char(')'), s.name});
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListWindow.h"
 #include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
 
@@ -15,7 +16,6 @@
 
 #include "platform/appdir/AppDir.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QtDebug>
@@ -152,10 +152,10 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
     errors::guard([&] {
         std::vector<AuktionPtr> result;
         ViewState& v = viewState();
-        ListWindow& list = theListWindow();
+        WatcherListModel& list = listModel();
         VELMORA_LINE;
         sql::View view = sql::view(flag, sverkauf, v.sSortierung);
-        list.resetReloadTicks();
+        theListWindow().resetReloadTicks();
         list.setProgressMax(list.progressMax() + 1);
 
         // Rows before the page are passed over by the database.
@@ -178,8 +178,7 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
             AuktionPtr a = recordFrom(page.row(), flag, made + 1);
             result.push_back(a);
             colAuktionen() = result;
-            list.subAddListe(a);
-            QCoreApplication::processEvents();
+            list.appendRecord(a);
         }
         if (!any && first > 1) {
             // The page lies past the view's end: the bar still runs to its count.

@@ -2,15 +2,15 @@
 
 #include "watcher/core/ListWindow.h"
 #include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
 
 #include "common/basic/Conversions.h"
+#include "common/data/WatcherTable.h"
 #include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modHTML2Text.h"
-
-#include <QCoreApplication>
 
 namespace velmora::watcher {
 
@@ -53,70 +53,16 @@ bool save_Auktion(cAuktion& tempauktion, bool Update)
     cAuktion& a = tempauktion;
     db::Database& db = sql::connection();
     if (Update) {
-        db::Statement st = db.prepare(QStringLiteral(
-            "UPDATE TabAuktionenWatcher SET Preis = ?1, \"Höchstbieter\" = ?2, Sofortkaufen = ?3, "
-            "lBewertungK = ?4, Menge = ?5, Endet = ?6, FlagEigene = ?7, FlagGeboten = ?8, "
-            "bneu = ?9, bchecked = ?10, lIcon = ?11, letzteAktu = ?12, bebaycancel = ?13, "
-            "Gebote = ?14 WHERE StandardUser = ?15 AND Artikelnummer = ?16"));
-        st.bind(1, a.sPreis());
-        st.bind(2, support::HTMLDecode(a.sHöchstbieter()));
-        st.bind(3, a.sSofortkaufen());
-        st.bind(4, qint64(a.lBewertungK()));
-        st.bind(5, a.sMenge());
-        st.bind(6, a.dEndet());
-        st.bind(7, a.bEigene());
-        st.bind(8, a.bGeboten());
-        st.bind(9, a.bNeu());
-        st.bind(10, a.bchecked());
-        st.bind(11, qint64(a.lIcon()));
-        st.bind(12, a.dLetzteAktu());
-        st.bind(13, a.bEbaycancel());
-        st.bind(14, qint64(a.lGebote()));
-        st.bind(15, user());
-        st.bind(16, a.sArtikelnummer());
+        const data::WatcherRowUpdate row = data::watcherRowUpdate(a);
         VELMORA_LINE;
-        st.exec();
+        data::updateWatcherRow(db, user(), a.sArtikelnummer(), row);
         return true;
     }
     const Settings& s = settings();
-    db::Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
-        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
-        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
-        "bRedlist, lIcon, letzteAktu, bebaycancel, bKalender, bTikora, bchecked) VALUES (?1, ?2, "
-        "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
-        "?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)"));
-    st.bind(1, a.sArtikelnummer());
-    st.bind(2, support::HTMLDecode(a.sBezeichnung()));
-    st.bind(3, a.sPreis());
-    st.bind(4, a.dEndet());
-    st.bind(5, support::HTMLDecode(a.sHöchstbieter()));
-    st.bind(6, a.sSofortkaufen());
-    st.bind(7, a.sMenge());
-    st.bind(8, a.sBild());
-    st.bind(9, a.bEigene());
-    st.bind(10, a.bGeboten());
-    st.bind(11, qint64(a.lGebote()));
-    st.bind(12, support::HTMLDecode(a.sverkauf()));
-    st.bind(13, user());
-    st.bind(14, qint64(a.lCat0()));
-    st.bind(15, qint64(a.lCat1()));
-    st.bind(16, qint64(a.lCat2()));
-    st.bind(17, qint64(a.lCat3()));
-    st.bind(18, qint64(a.lCat4()));
-    st.bind(19, qint64(a.lBewertungV()));
-    st.bind(20, qint64(a.lBewertungK()));
-    st.bind(21, true);
-    st.bind(22, false);
-    st.bind(23, false);
-    st.bind(24, qint64(a.lIcon()));
-    st.bind(25, a.dLetzteAktu());
-    st.bind(26, false);
-    st.bind(27, s.lQNFremde == 1);
-    st.bind(28, s.lTikora == 1);
-    st.bind(29, true);
+    data::WatcherRowInsert row = data::watcherRowInsert(a);
+    row.marks = data::WatcherRowInsert::ToolMarks{s.lQNFremde == 1, s.lTikora == 1};
     VELMORA_LINE;
-    st.exec();
+    data::insertWatcherRow(db, user(), row);
     return true;
 }
 
@@ -209,11 +155,7 @@ bool save_EigenAuktionen(const QString& Artikelnummer)
     try {
         if (exist_Watcher(Artikelnummer))
             return true;
-        db::Statement st =
-            sql::connection().prepare(QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, "
-                                                     "Eigene, StandardUser) VALUES (?1, '0', ?2)"));
-        st.bind(1, Artikelnummer).bind(2, user());
-        st.exec();
+        data::insertOwnItem(sql::connection(), user(), Artikelnummer, QStringLiteral("0"));
         return true;
     } catch (...) {
         return false;
@@ -239,7 +181,7 @@ std::vector<qint64> read_AllWatcherBad()
 {
     VELMORA_PROC("ModData", "Public Function read_AllWatcherBad() As Collection");
     std::vector<qint64> result;
-    ListWindow& list = theListWindow();
+    WatcherListModel& list = listModel();
     errors::guard([&] {
         result.clear();
         list.setProgressValue(0);
@@ -257,7 +199,6 @@ std::vector<qint64> read_AllWatcherBad()
                 st.reset();
                 break;
             }
-            QCoreApplication::processEvents();
         }
     });
     list.setProgressVisible(false);

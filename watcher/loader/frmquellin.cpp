@@ -2,6 +2,7 @@
 
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListWindow.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
@@ -11,6 +12,7 @@
 #include "watcher/loader/PictureDownload.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/records/PageValues.h"
 #include "marketplace-access/RequestTexts.h"
 #include "marketplace-access/clsEbay.h"
 #include "platform/Clock.h"
@@ -97,10 +99,10 @@ void frmquellin::ReadAktAuktion(const std::vector<AuktionPtr>& tempcol)
     list.makeItalic(m_lAktID, true);
     m_bAktualisierung = true;
     VELMORA_LINE;
-    list.setProgressVisible(true);
-    list.setProgressMax(int(m_colAktu.size()));
+    listModel().setProgressVisible(true);
+    listModel().setProgressMax(int(m_colAktu.size()));
     m_lIndex = 1;
-    list.setProgressValue(1);
+    listModel().setProgressValue(1);
     list.setInfoCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(long(m_colAktu.size())));
     m_sAktNummer = m_tempauktion->sArtikelnummer();
@@ -119,11 +121,11 @@ void frmquellin::ReadnewAuktion(const std::vector<qint64>& tempcol)
     m_colNeu.clear();
     for (const qint64 n : tempcol)
         m_colNeu.append(QString::number(n));
-    list.setProgressMax(int(m_colNeu.size()));
-    list.setProgressVisible(true);
+    listModel().setProgressMax(int(m_colNeu.size()));
+    listModel().setProgressVisible(true);
     m_bAktualisierung = false;
     m_lIndex = 1;
-    list.setProgressValue(1);
+    listModel().setProgressValue(1);
     list.setInfoCaption(QStringLiteral("Info: Neue Auktionen werden eingelesen ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(long(m_colNeu.size())));
     VELMORA_LINE;
@@ -234,27 +236,10 @@ void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
             return;
         ListWindow& list = theListWindow();
         cAuktion& a = *m_tempauktion;
-        // Both sides of the comparison read through the record's own rules.
-        const QString oldPreis = a.sPreis();
-        const long oldGebote = a.lGebote();
-        const QString oldBieter = a.sHöchstbieter();
-        const QString oldMenge = a.sMenge();
-        VELMORA_LINE;
-        a.setsPreis(Preis);
-        a.setlGebote(Gebote);
-        a.setsHöchstbieter(Hoechstbieter);
-        a.setlBewertungK(lBewertungKaeu);
-        a.setsSofortkaufen(sofortkaufen);
-        a.setsMenge(verfuegbar);
-        a.setbBeendet(beendet);
         const QDateTime t = now();
-        if (beendet && a.dEndet() > t)
-            a.setdEndet(t);
-        if (a.dEndet() < t)
-            a.setbBeendet(true);
         VELMORA_LINE;
-        bool neu = oldPreis != a.sPreis() || oldGebote != a.lGebote() ||
-                   oldBieter != a.sHöchstbieter() || oldMenge != a.sMenge();
+        bool neu = records::applyPageValues(a, Preis, Gebote, Hoechstbieter, lBewertungKaeu,
+                                            sofortkaufen, verfuegbar, beendet, t);
         const long row = rowOf(a);
         if (a.bBeendet()) {
             VELMORA_LINE;
@@ -425,7 +410,7 @@ void frmquellin::completeNewItems()
         return;
     }
     const long count = long(m_colNeu.size());
-    list.setProgressValue(int(m_lIndex));
+    listModel().setProgressValue(int(m_lIndex));
     list.setInfoCaption(QStringLiteral("Neue Auktionen werden eingelesen ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(count));
     if (count <= 1 || m_lIndex == count) {
@@ -458,12 +443,12 @@ void frmquellin::completeRefresh()
         return;
     }
     // From the second completion on, the run follows the marks as they are now.
-    if (list.progressValue() < m_lIndex) {
+    if (listModel().progressValue() < m_lIndex) {
         m_colAktu = list.colMarkiert();
-        list.setProgressMax(int(m_colAktu.size()));
+        listModel().setProgressMax(int(m_colAktu.size()));
     }
     const long count = long(m_colAktu.size());
-    list.setProgressValue(int(m_lIndex));
+    listModel().setProgressValue(int(m_lIndex));
     list.setInfoCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
                         QStringLiteral(" von ") + num(count));
     if (count <= 1) {

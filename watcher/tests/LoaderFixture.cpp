@@ -50,7 +50,7 @@ void LoaderFixture::SetUp()
         m_runList.setRefreshButtonVisible(true);
         m_runList.enableall(true);
         m_runList.setInfoCaption(QStringLiteral("Überprüfung wurde abgebrochen"));
-        m_runList.setProgressVisible(false);
+        listModel().setProgressVisible(false);
         m_runList.setMainTimerEnabled(true);
         setallBack();
     };

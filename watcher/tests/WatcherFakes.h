@@ -3,6 +3,7 @@
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListWindow.h"
 #include "watcher/core/ViewState.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/cAuktion.h"
 
@@ -20,26 +21,34 @@ namespace velmora::watcher::fakes {
 class FakeListWindow : public ListWindow
 {
 public:
-    FakeListWindow() { setListWindow(this); }
+    FakeListWindow()
+    {
+        setListWindow(this);
+        WatcherListModel& m = listModel();
+        m.clearRecords();
+        m.clearSellers();
+        m.setProgressMax(0);
+        m.setProgressValue(0);
+        // Shown, so a test sees the data layer hide it.
+        m.setProgressVisible(true);
+    }
     ~FakeListWindow() override { setListWindow(nullptr); }
+
+    // The list model as the window would show it.
+    static WatcherListModel& model() { return listModel(); }
+    static QStringList sellerRows()
+    {
+        QStringList rows;
+        for (const auto& s : listModel().sellers())
+            rows.append(s.sAnzahl + QLatin1Char('|') + s.sverkauf + QLatin1Char('|') + s.einzeln);
+        return rows;
+    }
 
     void setRemainingTimeTimerEnabled(bool enabled) override { timerEnabled = enabled; }
     void setMainTimerEnabled(bool enabled) override { mainTimer = enabled; }
     void resetReloadTicks() override { ticks = 0; }
     bool launcherLinked() const override { return linked; }
     void linkExecute(const QString& command) override { sent.append(command); }
-    int progressMax() const override { return barMax; }
-    void setProgressMax(int max) override { barMax = max; }
-    int progressValue() const override { return barValue; }
-    void setProgressValue(int value) override { barValue = value; }
-    void setProgressVisible(bool visible) override { barVisible = visible; }
-    void subAddListe(const std::shared_ptr<cAuktion>& record) override { rows.append(record); }
-    void subClearListe2() override { sellerRows.clear(); }
-    void subAddListe2(const QString& sAnzahl, const QString& sverkauf,
-                      const QString& einzeln) override
-    {
-        sellerRows.append(sAnzahl + QLatin1Char('|') + sverkauf + QLatin1Char('|') + einzeln);
-    }
     QString sellerRowToolTip(int index) const override { return tooltips.value(index); }
     void labClick2_Click(int index) override { reloads.append(index); }
     void setRefreshButtonVisible(bool visible) override { refreshVisible = visible; }
@@ -91,11 +100,6 @@ public:
     int ticks = 7;
     bool linked = false;
     QStringList sent;
-    int barMax = 0;
-    int barValue = 0;
-    std::optional<bool> barVisible;
-    QList<std::shared_ptr<cAuktion>> rows;
-    QStringList sellerRows;
     QHash<int, QString> tooltips;
     QList<int> reloads;
     std::optional<bool> refreshVisible;

@@ -498,7 +498,7 @@ TEST_F(LoaderTest, MarksTickedDuringARunAreTakenIn)
     startRefresh(first);
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_market.requests().size(), 3);
-    EXPECT_EQ(m_runList.barMax, 3);
+    EXPECT_EQ(listModel().progressMax(), 3);
     EXPECT_EQ(stored(QStringLiteral("903"), QStringLiteral("Preis")), QStringLiteral("40,00"));
 }
 

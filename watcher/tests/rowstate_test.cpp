@@ -48,7 +48,7 @@ TEST_F(RowStateTest, SetAllBackEndsARun)
         viewState().bAktuOffen = true;
         list.linked = c.linked;
         setallBack();
-        EXPECT_EQ(list.barVisible, std::optional<bool>(false));
+        EXPECT_FALSE(listModel().progressVisible());
         EXPECT_EQ(list.mainTimer, std::optional<bool>(true));
         EXPECT_EQ(list.refreshVisible, std::optional<bool>(true));
         EXPECT_EQ(list.calls, QStringList({"enableall(True)", "makecmdenable"}));
@@ -203,13 +203,13 @@ TEST_F(RowStateTest, SellerListOfTheView)
             .redlist = true});
     settings().lRedlist = 90;
     settings().sTabindex = QStringLiteral("T2");
-    m_list.sellerRows = {QStringLiteral("old")};
+    listModel().appendSeller({QStringLiteral("old"), QString(), QString()});
     Fillliste2();
-    EXPECT_EQ(m_list.sellerRows,
+    EXPECT_EQ(m_list.sellerRows(),
               QStringList({"2|Verkäufer|Alle", "1|anna (0)|anna", "2|otto (40)|otto"}));
     settings().sTabindex = QStringLiteral("S4");
     Fillliste2();
-    EXPECT_EQ(m_list.sellerRows, QStringList({"1|Verkäufer|Alle", "1|anna (0)|anna"}));
+    EXPECT_EQ(m_list.sellerRows(), QStringList({"1|Verkäufer|Alle", "1|anna (0)|anna"}));
     EXPECT_TRUE(m_reported.isEmpty());
     settings().sTabindex = QStringLiteral("X9");
     Fillliste2();

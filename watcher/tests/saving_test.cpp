@@ -195,10 +195,10 @@ TEST_F(SavingTest, QueueInsertsAndLookUps)
     queue(QStringLiteral("hansi"), QStringLiteral("4000000000"), QStringLiteral("0"));
     queue(QStringLiteral("grete"), QStringLiteral("800"), QStringLiteral("0"));
     settings().bEigeneauto = false;
-    m_list.barValue = 9;
+    listModel().setProgressValue(9);
     EXPECT_EQ(read_AllWatcherBad(), (std::vector<qint64>{600, 4000000000LL}));
-    EXPECT_EQ(m_list.barValue, 2);
-    EXPECT_EQ(m_list.barVisible, std::optional<bool>(false));
+    EXPECT_EQ(listModel().progressValue(), 2);
+    EXPECT_FALSE(listModel().progressVisible());
     settings().bEigeneauto = true;
     EXPECT_EQ(read_AllWatcherBad(), (std::vector<qint64>{600, 700, 4000000000LL}));
 

@@ -116,10 +116,10 @@ TEST_F(ViewsTest, EmptyViewReadsNothing)
     EXPECT_TRUE(read_Auktionen(All).empty());
     EXPECT_EQ(read_AnzahlPos(All), 0);
     EXPECT_TRUE(read_Verkaeufer(All).isEmpty());
-    EXPECT_TRUE(m_list.rows.isEmpty());
+    EXPECT_TRUE(listModel().records().empty());
     ASSERT_EQ(colAuktionen().size(), 1u);
     EXPECT_EQ(colAuktionen()[0], kept);
-    EXPECT_EQ(m_list.barMax, 1);
+    EXPECT_EQ(listModel().progressMax(), 1);
     EXPECT_EQ(m_list.ticks, 0);
 }
 
@@ -144,15 +144,15 @@ TEST_F(ViewsTest, PagesAtTheStartTheMiddleAndTheEnd)
         SCOPED_TRACE(std::to_string(c.first));
         viewState().lErsteZeile = c.first;
         viewState().lLetzteZeile = c.last;
-        m_list.rows.clear();
-        m_list.barMax = 0;
+        listModel().clearRecords();
+        listModel().setProgressMax(0);
         auto before = std::make_shared<cAuktion>();
         colAuktionen() = {before};
         const std::vector<AuktionPtr> page = read_Auktionen(All);
         ASSERT_EQ(int(page.size()), c.records);
-        EXPECT_EQ(m_list.rows.size(), c.records);
-        EXPECT_EQ(m_list.barValue, c.barValue);
-        EXPECT_EQ(m_list.barMax, 1);
+        EXPECT_EQ(int(listModel().records().size()), c.records);
+        EXPECT_EQ(listModel().progressValue(), c.barValue);
+        EXPECT_EQ(listModel().progressMax(), 1);
         if (c.records == 0) {
             EXPECT_EQ(colAuktionen().size(), 1u); // unchanged
             continue;
@@ -160,7 +160,7 @@ TEST_F(ViewsTest, PagesAtTheStartTheMiddleAndTheEnd)
         EXPECT_EQ(page.front()->sArtikelnummer(), c.firstItem);
         for (int i = 0; i < c.records; ++i) {
             EXPECT_EQ(page[size_t(i)]->ID(), i + 2);
-            EXPECT_EQ(m_list.rows[i], page[size_t(i)]);
+            EXPECT_EQ(listModel().records()[size_t(i)], page[size_t(i)]);
         }
         EXPECT_EQ(colAuktionen(), page);
     }

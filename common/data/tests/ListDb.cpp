@@ -14,13 +14,13 @@ ListDb::ListDb()
         db::openSharedDatabase(m_db, m_suite.programDir() + QStringLiteral("/velmora.db"),
                                QStringLiteral("durmelka"), &error);
     EXPECT_TRUE(opened) << error.toStdString();
-    launcher::globals().sStandardUser = QStringLiteral("ich");
+    data::globals().sStandardUser = QStringLiteral("ich");
 }
 
 ListDb::~ListDb()
 {
     m_db.close();
-    launcher::globals() = launcher::Globals();
+    data::globals() = data::Globals();
 }
 
 namespace {

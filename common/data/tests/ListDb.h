@@ -2,10 +2,12 @@
 
 #include "common/data/CenterMessages.h"
 #include "common/db/Database.h"
+#include "common/errors/ErrorReporter.h"
 #include "testsupport/TempSuite.h"
 
 #include <QList>
 #include <QString>
+#include <gtest/gtest.h>
 
 namespace velmora::test {
 
@@ -28,8 +30,29 @@ private:
     db::Database m_db;
 };
 
+// A list database for each test, with the procedures the reporter was asked
+// about; every report is answered with leave.
+class ListDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& e) {
+            reported.append(e.procedure);
+            return short(errors::Leave);
+        });
+    }
+    void TearDown() override { errors::setPrompt(m_oldPrompt); }
+
+    ListDb data;
+    QStringList reported;
+
+private:
+    errors::Prompt m_oldPrompt;
+};
+
 // Records every notice posted while it lives.
-class RecordingPoster : public launcher::CenterMessages
+class RecordingPoster : public data::CenterMessages
 {
 public:
     struct Notice
@@ -39,8 +62,8 @@ public:
         QString text2;
         QString text3;
     };
-    RecordingPoster() { launcher::setCenterMessages(this); }
-    ~RecordingPoster() override { launcher::setCenterMessages(nullptr); }
+    RecordingPoster() { data::setCenterMessages(this); }
+    ~RecordingPoster() override { data::setCenterMessages(nullptr); }
     void AddCenterMessage(const QString& Text, long Kind, const QString& Text2,
                           const QString& Text3) override
     {

@@ -5,7 +5,7 @@
 #include "common/db/Schema.h"
 #include "common/db/tests/SqlHelpers.h"
 
-namespace velmora::launcher::test {
+namespace velmora::data::test {
 
 const QString kPassword = QStringLiteral("geheim-test");
 
@@ -63,4 +63,4 @@ void TableFixture::addTikoraRow(const QString& user, const QString& item, const 
          popup ? -1 : 0});
 }
 
-} // namespace velmora::launcher::test
+} // namespace velmora::data::test

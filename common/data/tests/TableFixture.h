@@ -13,7 +13,7 @@
 
 #include <initializer_list>
 
-namespace velmora::launcher::test {
+namespace velmora::data::test {
 
 extern const QString kPassword;
 
@@ -68,4 +68,4 @@ private:
     errors::Prompt m_oldPrompt;
 };
 
-} // namespace velmora::launcher::test
+} // namespace velmora::data::test

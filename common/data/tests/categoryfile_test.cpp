@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora::launcher;
+using namespace velmora::data;
 
 TEST(CategoryFile, NameAndColumnBySite)
 {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::launcher;
+using namespace velmora::data;
 
 namespace {
 

@@ -23,9 +23,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 3;
     }
-    velmora::launcher::globals().sStandardUser = QString::fromLocal8Bit(argv[3]);
-    velmora::launcher::useLauncherStandardUser();
-    velmora::launcher::ReminderTable table(db);
+    velmora::data::globals().sStandardUser = QString::fromLocal8Bit(argv[3]);
+    velmora::data::useLauncherStandardUser();
+    velmora::data::ReminderTable table(db);
     const auto list = table.read_Auktionen_Tikora();
     std::printf("ready %lld\n", static_cast<long long>(list.size()));
     std::fflush(stdout);

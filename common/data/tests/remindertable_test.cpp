@@ -6,7 +6,7 @@
 
 #include <QProcess>
 
-namespace velmora::launcher::test {
+namespace velmora::data::test {
 namespace {
 
 using ReminderTableTest = TableFixture;
@@ -341,4 +341,4 @@ TEST(ReminderLead, LeadIndexes)
 }
 
 } // namespace
-} // namespace velmora::launcher::test
+} // namespace velmora::data::test

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using velmora::launcher::compareSellerItems;
-using velmora::launcher::SellerItems;
+using velmora::data::compareSellerItems;
+using velmora::data::SellerItems;
 
 TEST(SellerItems, KeepsOrderAndCountsRepeatsOnce)
 {

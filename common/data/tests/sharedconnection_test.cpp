@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::launcher {
+namespace velmora::data {
 namespace {
 
 TEST(SharedConnection, DueReadOpensItOtherAccessNeedsIt)
@@ -49,4 +49,4 @@ TEST(SharedConnection, DueReadOpensItOtherAccessNeedsIt)
 }
 
 } // namespace
-} // namespace velmora::launcher
+} // namespace velmora::data

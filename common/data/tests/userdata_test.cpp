@@ -4,39 +4,23 @@
 #include "common/data/Globals.h"
 #include "common/data/MorbekuData.h"
 #include "common/data/UserData.h"
-#include "common/data/UserOptions.h"
 #include "platform/profile/Profile.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::launcher;
+using namespace velmora::data;
 
 namespace {
 
-class ListDataTest : public ::testing::Test
+class ListDataTest : public test::ListDataTest
 {
 protected:
-    void SetUp() override
-    {
-        m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& e) {
-            reported.append(e.procedure);
-            return short(errors::Leave);
-        });
-    }
-    void TearDown() override { errors::setPrompt(m_oldPrompt); }
-
     QStringList queue()
     {
         return data.column(QStringLiteral("SELECT Artikelnummer || '/' || Eigene || '/' || "
                                           "StandardUser FROM TabMorbekuEigene ORDER BY rowid"));
     }
-
-    test::ListDb data;
-    QStringList reported;
-
-private:
-    errors::Prompt m_oldPrompt;
 };
 
 } // namespace
@@ -145,63 +129,4 @@ TEST_F(ListDataTest, RatingCountIncludesPlaceholders)
     data.run(QStringLiteral("DROP TABLE Bewertungeneigen"));
     EXPECT_EQ(read_Anzahl(data.db(), QStringLiteral("O'Brien")), 0);
     EXPECT_EQ(reported, QStringList{QStringLiteral("read_Anzahl")});
-}
-
-namespace {
-class AnsweringOptions : public UserOptionsUi
-{
-public:
-    bool askYesNo(const QString& question) override
-    {
-        questions.append(question);
-        return answerYes;
-    }
-    void showMessage(const QString& text) override { messages.append(text); }
-    bool answerYes = true;
-    QStringList questions, messages;
-};
-} // namespace
-
-TEST_F(ListDataTest, OptionsDialogMemberNames)
-{
-    AnsweringOptions ui;
-    // An empty name is refused and nothing is stored.
-    EXPECT_FALSE(applyStandardUser(data.db(), QString(), ui));
-    EXPECT_EQ(ui.messages,
-              QStringList{QStringLiteral("Bitte geben Sie Ihren StandardUser (Ebaynamen) ein")});
-    EXPECT_EQ(globals().sStandardUser, QStringLiteral("ich"));
-    // Every apply stores the name again.
-    for (const char* name : {"O'Brien", "anna", "O'Brien"})
-        EXPECT_TRUE(applyStandardUser(data.db(), QString::fromLatin1(name), ui));
-    EXPECT_EQ(globals().sStandardUser, QStringLiteral("O'Brien"));
-    EXPECT_EQ(profile::getString(data.suite().configIni(), QStringLiteral("User"),
-                                 QStringLiteral("Username")),
-              QStringLiteral("O'Brien"));
-    EXPECT_EQ(data.count(QStringLiteral("SELECT count(*) FROM tabUser")), 3);
-    // A name with a line break would rewrite the settings file: refused, nothing stored.
-    EXPECT_THROW(applyStandardUser(data.db(), QStringLiteral("anna\n[Main]\nDatabase=evil.db"), ui),
-                 velmora::errors::Error);
-    EXPECT_EQ(globals().sStandardUser, QStringLiteral("O'Brien"));
-    EXPECT_EQ(profile::getString(data.suite().configIni(), QStringLiteral("Main"),
-                                 QStringLiteral("Database"), QStringLiteral("-")),
-              QStringLiteral("-"));
-    EXPECT_EQ(readcmbnew(data.db()), (QStringList{"O'Brien", "anna"}));
-
-    // A blank name asks nothing; No keeps the name.
-    EXPECT_FALSE(deleteStandardUserAsked(data.db(), QStringLiteral("  "), ui).has_value());
-    EXPECT_TRUE(ui.questions.isEmpty());
-    ui.answerYes = false;
-    EXPECT_EQ(deleteStandardUserAsked(data.db(), QStringLiteral("O'Brien"), ui),
-              (QStringList{"O'Brien", "anna"}));
-    EXPECT_EQ(ui.questions, QStringList{QStringLiteral(
-                                "Sind Sie sicher das der StandardUser: O'Brien aus der Datenbank "
-                                "entfernt werden soll?")});
-    // Yes removes every row of the name; the first name left becomes the standard user.
-    ui.answerYes = true;
-    EXPECT_EQ(deleteStandardUserAsked(data.db(), QStringLiteral("O'Brien"), ui),
-              QStringList{"anna"});
-    EXPECT_EQ(globals().sStandardUser, QStringLiteral("anna"));
-    EXPECT_EQ(deleteStandardUserAsked(data.db(), QStringLiteral("anna"), ui), QStringList());
-    EXPECT_EQ(globals().sStandardUser, QStringLiteral("anna"));
-    EXPECT_TRUE(reported.isEmpty());
 }

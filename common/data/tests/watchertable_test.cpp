@@ -3,7 +3,7 @@
 
 #include "common/data/Globals.h"
 
-namespace velmora::launcher::test {
+namespace velmora::data::test {
 namespace {
 
 using WatcherTableTest = TableFixture;
@@ -322,4 +322,4 @@ TEST_F(WatcherTableTest, FuncCheckNullLngConvertsAndReports)
 }
 
 } // namespace
-} // namespace velmora::launcher::test
+} // namespace velmora::data::test

@@ -157,6 +157,40 @@ TEST_F(DbWrapperTest, TransactionRollsBackUnlessCommitted)
         tx.commit();
     }
     EXPECT_EQ(count(), 1);
+    {
+        // Inside an open one: the inner rollback undoes only its own rows, the
+        // inner commit waits for the outer one, and the outer rollback takes all.
+        Transaction outer(db);
+        db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('b')"));
+        {
+            Transaction inner(db);
+            db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('c')"));
+        }
+        EXPECT_EQ(count(), 2);
+        {
+            Transaction inner(db);
+            db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('d')"));
+            inner.commit();
+        }
+        EXPECT_EQ(count(), 3);
+    }
+    EXPECT_EQ(count(), 1);
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('e')"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+    {
+        // A transaction begun afterwards is a real one again.
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('f')"));
+    }
+    EXPECT_EQ(count(), 2);
     EXPECT_TRUE(db.tableExists(QStringLiteral("T")));
     EXPECT_TRUE(db.columnExists(QStringLiteral("t"), QStringLiteral("NAME")));
     EXPECT_FALSE(db.columnExists(QStringLiteral("t"), QStringLiteral("nope")));

@@ -1,4 +1,4 @@
-#include "common/data/UserOptions.h"
+#include "launcher/options/UserOptions.h"
 
 #include "common/data/Globals.h"
 #include "common/data/UserData.h"
@@ -8,6 +8,8 @@
 #include "platform/profile/Profile.h"
 
 namespace velmora::launcher {
+
+using namespace data;
 
 QStringList readcmbnew(db::Database& db)
 {
