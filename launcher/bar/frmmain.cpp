@@ -102,7 +102,9 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
     connect(&m_dde, &dde::DdeServer::executeRequested, this,
             [this](quint64, const QString& command) {
                 m_logic->Form_LinkExecute(command);
-                m_tmrexecute.start();
+                // Kept in their order until the start is done.
+                if (m_loaded)
+                    m_tmrexecute.start();
             });
     m_tmrexecute.setInterval(10);
     m_tmrexecute.setSingleShot(true);
@@ -388,8 +390,11 @@ bool frmmain::Form_Load()
         fillMenus();
 
         VELMORA_LINE;
-        // On screen before the database opens, whose key derivation takes its
-        // time; nothing on the bar answers a click until the start is done.
+        // On screen, and reachable by the tools, before the database opens,
+        // whose key derivation takes its time; nothing on the bar answers a
+        // click, and no command runs, until the start is done.
+        if (!m_dde.listen())
+            qWarning("DDE server: %s", qPrintable(m_dde.errorString()));
         show();
         paintNow();
         if (m_hooks.openDatabase && !m_hooks.openDatabase()) {
@@ -401,8 +406,6 @@ bool frmmain::Form_Load()
         }
         if (m_hooks.upgradeDatabase)
             m_hooks.upgradeDatabase();
-        if (!m_dde.listen())
-            qWarning("DDE server: %s", qPrintable(m_dde.errorString()));
         startChecks();
 
         VELMORA_LINE;
@@ -411,6 +414,8 @@ bool frmmain::Form_Load()
         m_scheduler->timermain()->start();
         m_timer1.start();
         m_loaded = true;
+        if (m_logic->commandPending())
+            m_tmrexecute.start();
 
         VELMORA_LINE;
         if (globals().sStandardUser.isEmpty()) {
