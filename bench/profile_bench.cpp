@@ -1,4 +1,5 @@
 #include "platform/profile/Profile.h"
+#include "platform/registry/Registry.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,5 +18,23 @@ static void BM_ProfileRead200Keys(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ProfileRead200Keys);
+
+// One value read from a registry store of 200 values, nobody writing meanwhile,
+// as a check reads its settings for every request.
+static void BM_RegistryRead200Values(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qputenv("VELMORA_REGISTRY_DIR", dir.path().toUtf8());
+    using velmora::registry::Hive;
+    for (int i = 0; i < 200; ++i)
+        velmora::registry::write(Hive::LocalMachine, QStringLiteral("SOFTWARE\\Key%1").arg(i / 20),
+                                 QStringLiteral("Value%1").arg(i), QStringLiteral("Text %1").arg(i));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::registry::read(
+            Hive::LocalMachine, QStringLiteral("SOFTWARE\\Key9"), QStringLiteral("Value199")));
+    }
+    qunsetenv("VELMORA_REGISTRY_DIR");
+}
+BENCHMARK(BM_RegistryRead200Values);
 
 BENCHMARK_MAIN();

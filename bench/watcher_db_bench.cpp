@@ -15,9 +15,13 @@ using namespace velmora::watcher;
 
 namespace {
 
-constexpr int kRows = 10000;
+// 10,000 rows unless VELMORA_BENCH_ROWS says otherwise (run again with 100000).
+const int kRows = [] {
+    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_ROWS");
+    return n > 0 ? n : 10000;
+}();
 
-// A program folder with a shared database of 10,000 watched auctions of the
+// A program folder with a shared database of kRows watched auctions of the
 // member among 2,000 of another member, the watcher's connections open on it.
 void prepareDatabase()
 {
@@ -57,9 +61,16 @@ void prepareDatabase()
     tx.commit();
 }
 
+// The page of 100 rows from `first`, reached by paging: the page before it was
+// read once before the timing.
 void readPage(benchmark::State& state, long first)
 {
     prepareDatabase();
+    if (first > 100) {
+        viewState().lErsteZeile = first - 100;
+        viewState().lLetzteZeile = first - 1;
+        read_Auktionen(All);
+    }
     viewState().lErsteZeile = first;
     viewState().lLetzteZeile = first + 99;
     for (auto _ : state) {
@@ -81,6 +92,18 @@ void BM_PageAtRow5000(benchmark::State& state)
     readPage(state, 5001);
 }
 BENCHMARK(BM_PageAtRow5000)->Unit(benchmark::kMicrosecond);
+
+void BM_PageMiddle(benchmark::State& state)
+{
+    readPage(state, kRows / 2 + 1);
+}
+BENCHMARK(BM_PageMiddle)->Unit(benchmark::kMicrosecond);
+
+void BM_PageLast(benchmark::State& state)
+{
+    readPage(state, kRows - 99);
+}
+BENCHMARK(BM_PageLast)->Unit(benchmark::kMicrosecond);
 
 void BM_CountView(benchmark::State& state)
 {

@@ -3,14 +3,27 @@
 #include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/support/LateModule.h"
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>
 #include <QUrl>
-#include <QWebEngineView>
 
 namespace velmora::launcher {
+
+namespace {
+
+// The web engine comes with the first information page, not with the start.
+QWidget* makeWebView(QWidget* parent)
+{
+    using Create = QWidget* (*)(QWidget*);
+    static const auto create = reinterpret_cast<Create>(
+        support::lateSymbol(QStringLiteral("VelmoraWebView"), "velmoraCreateWebView"));
+    return create ? create(parent) : new QWidget(parent);
+}
+
+} // namespace
 
 QString frmBrowser::missingPageHtml(const QString& path)
 {
@@ -23,8 +36,7 @@ QString frmBrowser::missingPageHtml(const QString& path)
                           "erneut, um die Informationsseiten wiederherzustellen.</p></body></html>");
 }
 
-frmBrowser::frmBrowser(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_view(new QWebEngineView(this))
+frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(makeWebView(this))
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAutoFillBackground(true);
@@ -44,12 +56,12 @@ void frmBrowser::startnavi()
     const bool local = QFileInfo(StartingAddress).isAbsolute();
     if (local && !QFileInfo(StartingAddress).isFile()) {
         // The engine's own error page is English and says nothing to the user.
-        m_view->setUrl(QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
-                            QString::fromLatin1(
-                                QUrl::toPercentEncoding(missingPageHtml(StartingAddress)))));
+        m_view->setProperty("url", QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(
+                                            missingPageHtml(StartingAddress)))));
     } else {
-        m_view->setUrl(local ? QUrl::fromLocalFile(StartingAddress)
-                             : QUrl::fromUserInput(StartingAddress));
+        m_view->setProperty("url", local ? QUrl::fromLocalFile(StartingAddress)
+                                         : QUrl::fromUserInput(StartingAddress));
     }
     setWindowTitle(sCaption);
 }

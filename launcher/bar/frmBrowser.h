@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QWebEngineView;
-
 namespace velmora::launcher {
 
 // The one window that shows a tool's information page.
@@ -19,14 +17,15 @@ public:
     void startnavi();
     // What the window shows in place of a local page that is not there.
     static QString missingPageHtml(const QString& path);
-    QWebEngineView* view() const { return m_view; }
+    // The web view, or an empty stand-in where the web module cannot be loaded.
+    QWidget* view() const { return m_view; }
     QWidget* closeButton() const { return m_cmdClose; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWebEngineView* m_view;
+    QWidget* m_view;
     QWidget* m_cmdClose;
 };
 

@@ -27,11 +27,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace velmora::launcher {
 
@@ -100,7 +102,9 @@ frmmain::frmmain(Hooks hooks, QWidget* parent)
     connect(&m_dde, &dde::DdeServer::executeRequested, this,
             [this](quint64, const QString& command) {
                 m_logic->Form_LinkExecute(command);
-                m_tmrexecute.start();
+                // Kept in their order until the start is done.
+                if (m_loaded)
+                    m_tmrexecute.start();
             });
     m_tmrexecute.setInterval(10);
     m_tmrexecute.setSingleShot(true);
@@ -386,7 +390,15 @@ bool frmmain::Form_Load()
         fillMenus();
 
         VELMORA_LINE;
+        // On screen, and reachable by the tools, before the database opens,
+        // whose key derivation takes its time; nothing on the bar answers a
+        // click, and no command runs, until the start is done.
+        if (!m_dde.listen())
+            qWarning("DDE server: %s", qPrintable(m_dde.errorString()));
+        show();
+        paintNow();
         if (m_hooks.openDatabase && !m_hooks.openDatabase()) {
+            hide();
             if (m_splash)
                 m_splash->close();
             m_unloaded = true;
@@ -394,17 +406,16 @@ bool frmmain::Form_Load()
         }
         if (m_hooks.upgradeDatabase)
             m_hooks.upgradeDatabase();
-        if (!m_dde.listen())
-            qWarning("DDE server: %s", qPrintable(m_dde.errorString()));
         startChecks();
 
         VELMORA_LINE;
         if (m_splash)
             m_splash->close();
-        show();
         m_scheduler->timermain()->start();
         m_timer1.start();
         m_loaded = true;
+        if (m_logic->commandPending())
+            m_tmrexecute.start();
 
         VELMORA_LINE;
         if (globals().sStandardUser.isEmpty()) {
@@ -419,6 +430,16 @@ bool frmmain::Form_Load()
         loaded = true;
     });
     return loaded;
+}
+
+void frmmain::paintNow()
+{
+    // The window system maps the window in its own time; a bounded wait, input held back.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    repaint();
 }
 
 // The check window, the scheduler and the reminders work on the one open connection.

@@ -109,6 +109,7 @@ private:
     void dockBar();
     void unload();
     void startChecks();
+    void paintNow();
     void checkEbayTime();
     void showOptions(bool modal);
     bool trayAvailable() const;

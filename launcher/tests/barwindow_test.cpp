@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QUrl>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -133,13 +135,18 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Rezumo"));
     EXPECT_TRUE(page->StartingAddress.endsWith(QStringLiteral("/Help/Rezumo.html")));
+    // The web view came with the page, from its module.
+    EXPECT_STREQ(page->view()->metaObject()->className(), "QWebEngineView");
+    EXPECT_EQ(page->view()->property("url").toUrl(), QUrl::fromLocalFile(page->StartingAddress));
 
     // A page that is not there: a German message, not the engine's error page.
-    QSignalSpy loaded(page->view(), &QWebEngineView::loadFinished);
+    auto* web = qobject_cast<QWebEngineView*>(page->view());
+    ASSERT_TRUE(web);
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
     bar.logic().LaminoBar1_MenuItemClick(1, 2);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Auktionsbeobachtung"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
-    EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(page->view()->url().toString().left(80));
+    EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(web->url().toString().left(80));
     // One question at a time; an answer may come after the test has ended.
     const auto text = std::make_shared<QString>();
     const auto asked = std::make_shared<bool>(false);
@@ -147,7 +154,7 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
         [&] {
             if (!*asked) {
                 *asked = true;
-                page->view()->page()->toPlainText([text, asked](const QString& t) {
+                web->page()->toPlainText([text, asked](const QString& t) {
                     *text = t;
                     *asked = false;
                 });
@@ -197,6 +204,36 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
     EXPECT_EQ(bar.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
     peer.closeWriteChannel();
     peer.waitForFinished(5000);
+}
+
+// The bar is painted before the database opens; the messages come in their
+// order, and without a database the bar goes again with no further message.
+TEST_F(BarWindow, TheBarIsOnScreenBeforeTheDatabaseOpens)
+{
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        globals().sStandardUser.clear();
+        boxes.clear();
+        frmmain* seen = nullptr;
+        bool onScreen = false;
+        frmmain::Hooks h = hooks();
+        h.openDatabase = [&] {
+            onScreen = seen && seen->isVisible() && seen->windowHandle() &&
+                       seen->windowHandle()->isExposed();
+            boxes << QStringLiteral("database");
+            return opens;
+        };
+        frmmain bar(h);
+        seen = &bar;
+        EXPECT_EQ(bar.Form_Load(), opens);
+        EXPECT_TRUE(onScreen);
+        EXPECT_EQ(bar.isVisible(), opens);
+        const QStringList expected =
+            opens ? QStringList{QStringLiteral("database"),
+                                QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!")}
+                  : QStringList{QStringLiteral("database")};
+        EXPECT_EQ(boxes, expected);
+    }
 }
 
 // Without a tray the bar has no way back, so it stays; with one it goes there

@@ -1,8 +1,12 @@
 #include "launcher/messagecentre/NoticePoster.h"
+#include "launcher/messagecentre/SoundEffectPlayer.h"
 
 #include "testsupport/FakeClock.h"
 
+#include <QFile>
 #include <QPixmap>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +201,26 @@ TEST_F(Poster, TheSoundPlaysOnlyWhenSwitchedOnAndNeverTwiceAtOnce)
     sound.during = nullptr;
     poster.Play_Ton(); // the running flag was cleared after the failure
     EXPECT_EQ(sound.played.size(), 4);
+}
+
+// The player comes from the sound module with the first sound, not before;
+// a missing file loads nothing.
+TEST(SoundEffect, ThePlayerIsLoadedWithTheFirstSound)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("show.wav"));
+    QFile f(wav);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // 8-bit mono at 8 kHz, 8 samples of silence.
+    f.write(QByteArray("RIFF", 4) + QByteArray::fromHex("2c000000") + "WAVEfmt " +
+            QByteArray::fromHex("1000000001000100401f0000401f000001000800") + "data" +
+            QByteArray::fromHex("08000000") + QByteArray(8, char(0x80)));
+    f.close();
+    launcher::SoundEffectPlayer player;
+    player.play(dir.filePath(QStringLiteral("missing.wav")));
+    EXPECT_EQ(player.effect(), nullptr);
+    player.play(wav);
+    ASSERT_NE(player.effect(), nullptr);
+    EXPECT_STREQ(player.effect()->metaObject()->className(), "QSoundEffect");
+    EXPECT_EQ(player.effect()->property("source").toUrl(), QUrl::fromLocalFile(wav));
 }

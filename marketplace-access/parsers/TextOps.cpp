@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -110,28 +111,137 @@ inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
     return true;
 }
 
+// A character of a lower-cased literal and the page characters that lower-case
+// into it: itself, its upper-case partner below 0x100 and, where a character
+// above 0xFF lower-cases into it (the Kelvin sign into "k"), every character
+// above 0xFF as a candidate that the full comparison then settles.
+struct FoldClass
+{
+    char16_t lower;
+    char16_t caseBit; // 0x20 where an upper-case partner below 0x100 differs in it
+    bool wide;        // where characters above 0xFF are candidates
+};
+
+// The classes of the characters below 0x100, made at load time.
+const std::array<FoldClass, 256> kNarrowClasses = [] {
+    std::array<FoldClass, 256> t{};
+    for (char16_t c = 0; c < 0x100; ++c) {
+        const bool hasUpper = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+        t[c] = {c, char16_t(hasUpper ? 0x20 : 0), false};
+    }
+    for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
+        const char16_t f = foldChar(char16_t(c));
+        if (f < 0x100)
+            t[f].wide = true;
+    }
+    return t;
+}();
+
+inline FoldClass foldClass(char16_t lower)
+{
+    return lower < 0x100 ? kNarrowClasses[lower] : FoldClass{lower, 0, true};
+}
+
+inline bool inClass(char16_t c, const FoldClass& f)
+{
+    return (c | f.caseBit) == f.lower || (f.wide && c >= 0x100 && foldChar(c) == f.lower);
+}
+
+// Only this one page character lower-cases into it, as with "<" or "=".
+inline bool caseless(char16_t lower)
+{
+    if (lower >= 0x100)
+        return false;
+    const FoldClass& f = kNarrowClasses[lower];
+    return f.caseBit == 0 && !f.wide;
+}
+
+inline bool sameFolded(const char16_t* h, const char16_t* w, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = h[i];
+        if (c == w[i])
+            continue;
+        // Below 0x100 only a character that differs in bit 5 lower-cases into it.
+        if ((c < 0x100 && char16_t(c | 0x20) != w[i]) || foldChar(c) != w[i])
+            return false;
+    }
+    return true;
+}
+
+// How a scan picks its candidates by the literal's ends and compares the rest:
+// exactly, case observed; without regard to case, where the ends' partners
+// are below 0x100 ("a" or "A": the page's character with bit 5 set equals
+// "a"); or by their FoldClass with every character above 0xFF, which the
+// comparison of the whole literal then settles.
+enum class Mode { Exact, Fold, FoldWide };
+
+// The first and last character's classes; case observed, a class of one.
+struct Ends
+{
+    FoldClass first, last;
+};
+
+inline bool sameRest(Mode m, const char16_t* h, const char16_t* w, qsizetype n)
+{
+    switch (m) {
+    case Mode::Exact:
+        return sameChars(h + 1, w + 1, n - 2);
+    case Mode::Fold:
+        return sameFolded(h + 1, w + 1, n - 2);
+    case Mode::FoldWide:
+        break;
+    }
+    return sameFolded(h, w, n);
+}
+
 // The scans below test the needle's first and last character over eight or
 // sixteen positions at once and compare the rest only where both match, so
 // that dense characters such as "<" or "=" cost no more than rare ones. They
 // need at least one block of positions; the last block is moved back to end
 // at the last position, so that no position is left to a character-wise
-// loop (the positions tested twice did not match the first time).
+// loop (the positions tested twice did not match the first time). Without
+// regard to case they test the page's characters against the literal's
+// classes, so that the page itself is never copied to lower-case it.
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) qsizetype
-scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n)
+struct Wide
 {
-    const __m256i vf = _mm256_set1_epi16(short(w[0]));
-    const __m256i vl = _mm256_set1_epi16(short(w[n - 1]));
+    __m256i lower, caseBit, wideMask;
+};
+
+__attribute__((target("avx2"))) inline Wide wideClass(const FoldClass& f)
+{
+    return {_mm256_set1_epi16(short(f.lower)), _mm256_set1_epi16(short(f.caseBit)),
+            _mm256_set1_epi16(short(f.wide ? 0xFF00 : 0))};
+}
+
+template <Mode M> __attribute__((target("avx2"))) inline __m256i wideHits(__m256i a, const Wide& c)
+{
+    const __m256i same = _mm256_cmpeq_epi16(_mm256_or_si256(a, c.caseBit), c.lower);
+    if (M != Mode::FoldWide)
+        return same;
+    const __m256i narrow =
+        _mm256_cmpeq_epi16(_mm256_and_si256(a, c.wideMask), _mm256_setzero_si256());
+    return _mm256_or_si256(same, _mm256_andnot_si256(narrow, _mm256_set1_epi16(-1)));
+}
+
+template <Mode M>
+__attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype from,
+                                                   qsizetype lastStart, const char16_t* w,
+                                                   qsizetype n, const Ends& ends)
+{
+    const Wide cf = wideClass(ends.first);
+    const Wide cl = wideClass(ends.last);
     const qsizetype lastBlock = lastStart - 15;
     for (qsizetype i = from;; i = std::min(i + 16, lastBlock)) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
-        unsigned mask = unsigned(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi16(a, vf), _mm256_cmpeq_epi16(b, vl))));
+        unsigned mask = unsigned(
+            _mm256_movemask_epi8(_mm256_and_si256(wideHits<M>(a, cf), wideHits<M>(b, cl))));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (sameChars(h + at + 1, w + 1, n - 2))
+            if (sameRest(M, h + at, w, n))
                 return at;
             mask &= ~(3u << bit);
         }
@@ -145,21 +255,42 @@ const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 #ifdef __SSE2__
-qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w,
-                     qsizetype n)
+struct Narrow
 {
-    const __m128i vf = _mm_set1_epi16(short(w[0]));
-    const __m128i vl = _mm_set1_epi16(short(w[n - 1]));
+    __m128i lower, caseBit, wideMask;
+};
+
+inline Narrow narrowClass(const FoldClass& f)
+{
+    return {_mm_set1_epi16(short(f.lower)), _mm_set1_epi16(short(f.caseBit)),
+            _mm_set1_epi16(short(f.wide ? 0xFF00 : 0))};
+}
+
+template <Mode M> inline __m128i narrowHits(__m128i a, const Narrow& c)
+{
+    const __m128i same = _mm_cmpeq_epi16(_mm_or_si128(a, c.caseBit), c.lower);
+    if (M != Mode::FoldWide)
+        return same;
+    const __m128i narrow = _mm_cmpeq_epi16(_mm_and_si128(a, c.wideMask), _mm_setzero_si128());
+    return _mm_or_si128(same, _mm_andnot_si128(narrow, _mm_set1_epi16(-1)));
+}
+
+template <Mode M>
+qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w,
+                     qsizetype n, const Ends& ends)
+{
+    const Narrow cf = narrowClass(ends.first);
+    const Narrow cl = narrowClass(ends.last);
     const qsizetype lastBlock = lastStart - 7;
     for (qsizetype i = from;; i = std::min(i + 8, lastBlock)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
-        unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl))));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(narrowHits<M>(a, cf), narrowHits<M>(b, cl))));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (sameChars(h + at + 1, w + 1, n - 2))
+            if (sameRest(M, h + at, w, n))
                 return at;
             mask &= ~(3u << bit);
         }
@@ -169,8 +300,15 @@ qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, con
 }
 #endif
 
-qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
+inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs)
 {
+    return cs == Case::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
+}
+
+// `needle` is lower-cased already where the case is ignored.
+qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
+{
+    const bool fold = cs == Case::Ignore;
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
     const char16_t* h = hay.utf16();
@@ -178,24 +316,68 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from)
     if (n == 1) {
         // Mostly the next tag's end, a few characters on.
         const qsizetype near = std::min(size, from + 32);
+        if (!fold || caseless(w[0])) {
+            for (qsizetype i = from; i < near; ++i)
+                if (h[i] == w[0])
+                    return i;
+            return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
+        }
+        const FoldClass c = foldClass(w[0]);
         for (qsizetype i = from; i < near; ++i)
-            if (h[i] == w[0])
+            if (inClass(h[i], c))
                 return i;
-        return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
+        if (near >= size)
+            return -1;
+        from = near;
     }
     if (from + n > size)
         return -1;
     const qsizetype lastStart = size - n;
+    Ends ends{{w[0], 0, false}, {w[n - 1], 0, false}};
+    Mode mode = Mode::Exact;
+    if (fold) {
+        ends = {foldClass(w[0]), foldClass(w[n - 1])};
+        mode = ends.first.wide || ends.last.wide ? Mode::FoldWide : Mode::Fold;
+    }
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2 && lastStart - from >= 15)
-        return scanWide(h, from, lastStart, w, n);
+    if (kHasAvx2 && lastStart - from >= 15) {
+        switch (mode) {
+        case Mode::Exact:
+            return scanWide<Mode::Exact>(h, from, lastStart, w, n, ends);
+        case Mode::Fold:
+            return scanWide<Mode::Fold>(h, from, lastStart, w, n, ends);
+        case Mode::FoldWide:
+            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, ends);
+        }
+    }
 #endif
 #ifdef __SSE2__
-    if (lastStart - from >= 7)
-        return scanNarrow(h, from, lastStart, w, n);
+    if (lastStart - from >= 7) {
+        switch (mode) {
+        case Mode::Exact:
+            return scanNarrow<Mode::Exact>(h, from, lastStart, w, n, ends);
+        case Mode::Fold:
+            return scanNarrow<Mode::Fold>(h, from, lastStart, w, n, ends);
+        case Mode::FoldWide:
+            return scanNarrow<Mode::FoldWide>(h, from, lastStart, w, n, ends);
+        }
+    }
 #endif
     for (qsizetype i = from; i <= lastStart; ++i)
-        if (h[i] == w[0] && h[i + n - 1] == w[n - 1] && sameChars(h + i + 1, w + 1, n - 2))
+        if (inClass(h[i], ends.first) && inClass(h[i + n - 1], ends.last) &&
+            sameRest(mode, h + i, w, n))
+            return i;
+    return -1;
+}
+
+// The last start at or below `last`; -1 when none.
+qsizetype findBackIn(QStringView hay, QStringView needle, qsizetype last, Case cs)
+{
+    const qsizetype n = needle.size();
+    const char16_t* h = hay.utf16();
+    const char16_t* w = needle.utf16();
+    for (qsizetype i = std::min(last, hay.size() - n); i >= 0; --i)
+        if (matchesAt(h + i, w, n, cs))
             return i;
     return -1;
 }
@@ -254,7 +436,7 @@ QString trimBlanks(QStringView text)
     return blanksTrimmed(text).toString();
 }
 
-PageSource::PageSource(const QString& text) : m_text(text), m_folded(foldCase(text)) {}
+PageSource::PageSource(const QString& text) : m_text(text) {}
 
 qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
 {
@@ -264,13 +446,9 @@ qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
         return 0;
     if (literal.isEmpty())
         return from;
-    qsizetype idx;
-    if (cs == Case::Exact) {
-        idx = findIn(haystack(cs), literal, from - 1);
-    } else {
-        Needle buf;
-        idx = findIn(haystack(cs), foldedNeedle(literal, buf), from - 1);
-    }
+    Needle buf;
+    const QStringView needle = cs == Case::Exact ? literal : foldedNeedle(literal, buf);
+    const qsizetype idx = findIn(view(), needle, from - 1, cs);
     return idx < 0 ? 0 : idx + 1;
 }
 
@@ -280,8 +458,7 @@ qsizetype PageText::searchBack(QStringView literal, qsizetype before) const
     if (last < 0 || literal.isEmpty())
         return 0;
     Needle buf;
-    const qsizetype idx =
-        haystack(Case::Ignore).lastIndexOf(foldedNeedle(literal, buf), last, Qt::CaseSensitive);
+    const qsizetype idx = findBackIn(view(), foldedNeedle(literal, buf), last, Case::Ignore);
     return idx < 0 ? 0 : idx + 1;
 }
 
@@ -298,19 +475,18 @@ PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const
 {
     if (m_len == 0 || n < 0)
         failSubscript();
-    const QStringView hay = haystack(cs);
     Needle buf;
     const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
     if (needle.isEmpty())
         return n == 0 ? *this : (failSubscript(), *this);
     qsizetype pos = 0;
     for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype idx = findIn(hay, needle, pos);
+        const qsizetype idx = findIn(view(), needle, pos, cs);
         if (idx < 0)
             failSubscript();
         pos = idx + needle.size();
     }
-    qsizetype end = findIn(hay, needle, pos);
+    qsizetype end = findIn(view(), needle, pos, cs);
     if (end < 0)
         end = m_len;
     return window(pos, end - pos);
@@ -320,20 +496,19 @@ PageText PageText::lastPiece(QStringView delimiter, Case cs) const
 {
     if (m_len == 0)
         failSubscript();
-    const QStringView hay = haystack(cs);
     Needle buf;
     const QStringView needle = cs == Case::Exact ? delimiter : foldedNeedle(delimiter, buf);
     if (needle.isEmpty())
         return *this;
     if (needle.size() == 1) {
-        const qsizetype idx = hay.lastIndexOf(needle.front());
+        const qsizetype idx = findBackIn(view(), needle, m_len - 1, cs);
         const qsizetype pos = idx < 0 ? 0 : idx + 1;
         return window(pos, m_len - pos);
     }
     // Walk forward so that overlapping delimiters split as they do from the left.
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype idx = findIn(hay, needle, pos);
+        const qsizetype idx = findIn(view(), needle, pos, cs);
         if (idx < 0)
             break;
         pos = idx + needle.size();

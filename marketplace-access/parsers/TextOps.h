@@ -25,8 +25,8 @@ struct ParseFailure
 enum class Case { Ignore, Exact };
 
 // A read-only window on a page text held by a PageSource, which must outlive
-// it. Searches without regard to case run on a lower-cased copy made once
-// per page, so that every search is a plain scan.
+// it. Searches without regard to case compare the page's characters lower-cased
+// one by one, so that a page is never copied whole.
 class PageText
 {
 public:
@@ -59,25 +59,14 @@ public:
 
 private:
     friend class PageSource;
-    PageText(const QChar* text, const QChar* folded, qsizetype len)
-        : m_text(text), m_folded(folded), m_len(len)
-    {
-    }
-    PageText window(qsizetype off, qsizetype len) const
-    {
-        return PageText(m_text + off, m_folded + off, len);
-    }
-    QStringView haystack(Case cs) const
-    {
-        return QStringView(cs == Case::Exact ? m_text : m_folded, m_len);
-    }
+    PageText(const QChar* text, qsizetype len) : m_text(text), m_len(len) {}
+    PageText window(qsizetype off, qsizetype len) const { return PageText(m_text + off, len); }
 
     const QChar* m_text = nullptr;
-    const QChar* m_folded = nullptr;
     qsizetype m_len = 0;
 };
 
-// Owns a page text and its lower-cased copy.
+// Holds a page text (shared, not copied) for the windows taken on it.
 class PageSource
 {
 public:
@@ -87,16 +76,15 @@ public:
 
     PageText text() const
     {
-        return PageText(m_text.constData(), m_folded.constData(), m_text.size());
+        return PageText(m_text.constData(), m_text.size());
     }
 
 private:
     QString m_text;
-    QString m_folded;
 };
 
-// Lower-cases character by character, keeping the length, so positions in
-// the folded text are positions in the original.
+// Lower-cases character by character, keeping the length, as the searches
+// without regard to case compare.
 QString foldCase(QStringView text);
 
 // Drops blanks (character 32 only) at both ends.

@@ -1,7 +1,8 @@
 #include "platform/dde/DdeFrame.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace velmora::dde {
 
@@ -23,9 +24,14 @@ quint32 getU32(const char* p)
 
 void putText(QByteArray& out, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    putU32(out, quint32(utf8.size()));
-    out.append(utf8);
+    const qsizetype bytes = text.size() * 2;
+    putU32(out, quint32(bytes));
+    const qsizetype at = out.size();
+    out.resize(at + bytes);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        std::memcpy(out.data() + at, text.constData(), size_t(bytes));
+    else
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + at);
 }
 
 bool takeText(const char*& p, const char* end, QString& out)
@@ -34,14 +40,15 @@ bool takeText(const char*& p, const char* end, QString& out)
         return false;
     const quint32 n = getU32(p);
     p += 4;
-    if (quint64(end - p) < n)
+    if (quint64(end - p) < n || n % 2 != 0)
         return false;
-    // Keep a leading byte-order mark: it is part of the text.
-    QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
-                                                 QStringConverter::Flag::ConvertInitialBom);
-    out = dec(QByteArrayView(p, qsizetype(n)));
+    out = QString(qsizetype(n / 2), Qt::Uninitialized);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        std::memcpy(out.data(), p, n);
+    else
+        qFromLittleEndian<char16_t>(p, out.size(), out.data());
     p += n;
-    return !dec.hasError();
+    return true;
 }
 
 bool knownKind(quint8 k)
@@ -54,7 +61,7 @@ bool knownKind(quint8 k)
 QByteArray encode(const Message& m)
 {
     QByteArray body;
-    body.reserve(kHeader + 8 + m.first.size() + m.second.size());
+    body.reserve(kHeader + 8 + 2 * (m.first.size() + m.second.size()));
     body.append(char(m.kind));
     body.append(char(m.flag ? 1 : 0));
     putU32(body, m.number);
@@ -69,12 +76,7 @@ QByteArray encode(const Message& m)
 
 bool fitsFrame(const Message& m)
 {
-    // UTF-8 takes at most three bytes per UTF-16 unit: most texts need no count.
-    const qint64 bound = kHeader + 8 + 3 * (qint64(m.first.size()) + m.second.size());
-    if (bound <= qint64(kMaxBody))
-        return true;
-    const qint64 exact = kHeader + 8 + m.first.toUtf8().size() + m.second.toUtf8().size();
-    return exact <= qint64(kMaxBody);
+    return kHeader + 8 + 2 * (qint64(m.first.size()) + m.second.size()) <= qint64(kMaxBody);
 }
 
 void FrameReader::append(const QByteArray& bytes)

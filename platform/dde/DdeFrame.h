@@ -7,7 +7,8 @@ namespace velmora::dde {
 
 // One message on the wire: a 4-byte big-endian body length, then the body:
 // kind (1 byte), flag (1 byte), number (4 bytes, big-endian) and two texts, each
-// a 4-byte big-endian byte count followed by UTF-8.
+// a 4-byte big-endian byte count followed by UTF-16, little-endian: the form
+// the texts have in memory on both sides, so a long text is only copied.
 enum class Kind : quint8 {
     Hello = 1,        // client: number = protocol version, first = topic
     HelloReply = 2,   // server: flag = accepted, first = reason when refused
@@ -19,11 +20,11 @@ enum class Kind : quint8 {
     Data = 8,         // server: first = item, second = value
 };
 
-constexpr quint32 kProtocolVersion = 1;
+constexpr quint32 kProtocolVersion = 2;
 // Far above any item text; a larger length can only be garbage.
 // How long either side waits for the other: an answer, or a new peer's greeting.
 constexpr int kDefaultTimeoutMs = 10000;
-constexpr quint32 kMaxBody = 8u * 1024 * 1024;
+constexpr quint32 kMaxBody = 16u * 1024 * 1024;
 
 struct Message
 {

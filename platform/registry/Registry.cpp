@@ -4,12 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLockFile>
 #include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace velmora::registry {
 
@@ -100,9 +105,55 @@ QString sectionName(const QString& keyPath)
     return k;
 }
 
-IniFile loadStore(Hive hive)
+// What tells one state of a store file from another. Every write replaces the
+// file and stamps it with the precise time, so a change shows even within one
+// tick of the file system's clock and at an equal size.
+struct Stamp
 {
-    const QString path = storeFile(hive);
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeSec = 0;
+    qint64 mtimeNsec = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true,
+            qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec),
+            quint64(st.st_ino),
+            quint64(st.st_dev)};
+}
+
+// The stores as last read or written by this process, one per file.
+struct Cached
+{
+    Stamp stamp;
+    IniFile ini;
+};
+QMutex cacheMutex;
+QHash<QString, Cached>& cache()
+{
+    static QHash<QString, Cached> c;
+    return c;
+}
+
+void remember(const QString& path, const Stamp& stamp, const IniFile& ini)
+{
+    QMutexLocker lock(&cacheMutex);
+    cache().insert(path, Cached{stamp, ini});
+}
+
+IniFile readStore(const QString& path)
+{
     IniFile ini = IniFile::load(path);
     if (ini.malformedLines() > 0) {
         static QMutex mutex;
@@ -118,6 +169,43 @@ IniFile loadStore(Hive hive)
     return ini;
 }
 
+// The file is read again only when its stamp changed. The stamp is taken
+// before the read, so what is kept is never older than its stamp says.
+IniFile loadStore(Hive hive)
+{
+    const QString path = storeFile(hive);
+    const Stamp stamp = stampOf(path);
+    {
+        QMutexLocker lock(&cacheMutex);
+        const auto it = cache().constFind(path);
+        if (it != cache().constEnd() && it->stamp == stamp)
+            return it->ini;
+    }
+    const IniFile ini = stamp.exists ? readStore(path) : IniFile();
+    remember(path, stamp, ini);
+    return ini;
+}
+
+// Sets the modification time to now, to the nanosecond, and past the
+// replaced file's, which a coarse file-system clock may not have done.
+void stampWrite(const QString& path, const Stamp& before)
+{
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (before.exists && (qint64(now.tv_sec) < before.mtimeSec ||
+                          (qint64(now.tv_sec) == before.mtimeSec &&
+                           qint64(now.tv_nsec) <= before.mtimeNsec))) {
+        now.tv_sec = time_t(before.mtimeSec);
+        now.tv_nsec = long(before.mtimeNsec + 1);
+        if (now.tv_nsec >= 1000000000L) {
+            now.tv_sec += 1;
+            now.tv_nsec = 0;
+        }
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, now};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
 template <typename Change>
 bool modify(Hive hive, Change change)
 {
@@ -127,12 +215,19 @@ bool modify(Hive hive, Change change)
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000))
         return false;
+    const Stamp before = stampOf(path);
     IniFile ini = IniFile::load(path);
     if (ini.malformedLines() > 0)
         return false; // never overwrite a store we cannot read
-    if (!change(ini))
+    if (!change(ini)) {
+        remember(path, before, ini);
         return true;
-    return ini.save(path);
+    }
+    if (!ini.save(path))
+        return false;
+    stampWrite(path, before);
+    remember(path, stampOf(path), ini);
+    return true;
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "testsupport/TempSuite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -66,4 +68,76 @@ TEST(Registry, InvalidStoreReadsAsEmpty)
     // A write does not destroy what it cannot read.
     EXPECT_FALSE(registry::write(Hive::LocalMachine, QStringLiteral("Tools"), QStringLiteral("B"),
                                  QStringLiteral("y")));
+}
+
+namespace {
+
+// A second program writing the same store, one value per request.
+class OtherWriter
+{
+public:
+    OtherWriter()
+    {
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/registry_writer"));
+    }
+    ~OtherWriter()
+    {
+        m_process.write("\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool write(const QString& key, const QString& name, const QString& text)
+    {
+        m_process.write((key + QLatin1Char('|') + name + QLatin1Char('|') + text + QLatin1Char('\n'))
+                            .toUtf8());
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                return false;
+        return m_process.readLine().trimmed() == "ok";
+    }
+
+private:
+    QProcess m_process;
+};
+
+QString textAt(const QString& key, const QString& name)
+{
+    const auto v = registry::read(Hive::LocalMachine, key, name);
+    return v ? v->toString() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+// Reads keep what they read; each write of either program, even of a value of
+// the same length straight after the last, is seen by the next read of both.
+TEST(Registry, EachProgramSeesTheOtherProgramsWrites)
+{
+    test::TempSuite suite;
+    const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Tools");
+    const QString name = QStringLiteral("Stand");
+    OtherWriter other;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const QString ours = QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString theirs = QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(registry::write(Hive::LocalMachine, key, name, ours));
+        EXPECT_EQ(textAt(key, name), ours);
+        ASSERT_TRUE(other.write(key, name, theirs));
+        EXPECT_EQ(textAt(key, name), theirs);
+        EXPECT_EQ(textAt(key, name), theirs); // now from what was kept
+        // A value of the other program beside ours survives our next write.
+        ASSERT_TRUE(other.write(key, QStringLiteral("Other"), theirs));
+        ASSERT_TRUE(registry::write(Hive::LocalMachine, key, QStringLiteral("Ours"), ours));
+        EXPECT_EQ(textAt(key, QStringLiteral("Other")), theirs);
+        EXPECT_EQ(textAt(key, QStringLiteral("Ours")), ours);
+    }
+    // A store taken away, and one put back by hand, are seen too.
+    ASSERT_TRUE(QFile::remove(registry::storeFile(Hive::LocalMachine)));
+    EXPECT_EQ(textAt(key, name), QStringLiteral("<missing>"));
+    QFile f(registry::storeFile(Hive::LocalMachine));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SOFTWARE\\QUOR GMBH\\Tools]\nStand=sz:\"hand\"\n");
+    f.close();
+    EXPECT_EQ(textAt(key, name), QStringLiteral("hand"));
 }

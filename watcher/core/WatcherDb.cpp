@@ -158,24 +158,24 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
         theListWindow().resetReloadTicks();
         list.setProgressMax(list.progressMax() + 1);
 
-        // Rows before the page are stepped over by the database.
+        // Rows before the page are passed over by the database.
         const long first = std::max(1L, v.lErsteZeile);
         const long last = v.lLetzteZeile;
         long limit = -1;
         if (last >= 1)
             limit = last >= first ? last - first + 1 : 0;
-        db::Statement st = sql::pageStatement(view, first - 1, limit);
+        sql::PageReader page(view, first - 1, limit);
         long n = first - 1;
         long made = 0;
         if (n > 0)
             list.setProgressValue(int(n));
         bool any = false;
-        while (st.step()) {
+        while (page.step()) {
             any = true;
             ++n;
             list.setProgressValue(int(n));
             ++made;
-            AuktionPtr a = recordFrom(st, flag, made + 1);
+            AuktionPtr a = recordFrom(page.row(), flag, made + 1);
             result.push_back(a);
             colAuktionen() = result;
             list.appendRecord(a);

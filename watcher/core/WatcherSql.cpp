@@ -23,20 +23,53 @@ const QString kPageColumns = QStringLiteral(
     "lBewertungK, bneu, bBeendet, bRedlist, lIcon, bchecked, letzteAktu, bebaycancel, bKalender, "
     "bTikora");
 
+// The sort columns of the sort texts, position for position, as column of
+// the page row and name. The row id follows as the last key, in the last
+// column's direction, so that every row has one place and the end index
+// serves the orders by end.
+struct SortColumn
+{
+    int pageColumn;
+    const char* name;
+    bool descending;
+};
+const QList<QList<SortColumn>>& sortColumns()
+{
+    static const QList<QList<SortColumn>> c = {
+        {{cEndet, "Endet", false}},
+        {{cEndet, "Endet", true}},
+        {{cIcon, "lIcon", false}, {cEndet, "Endet", false}},
+        {{cIcon, "lIcon", true}, {cEndet, "Endet", false}},
+        {{cBezeichnung, "Bezeichnung", false}, {cEndet, "Endet", false}},
+        {{cBezeichnung, "Bezeichnung", true}, {cEndet, "Endet", false}},
+        {{cHoechstbieter, "\"Höchstbieter\"", false}, {cEndet, "Endet", false}},
+        {{cHoechstbieter, "\"Höchstbieter\"", true}, {cEndet, "Endet", false}},
+        {{cNeu, "bneu", false}, {cEndet, "Endet", false}},
+    };
+    return c;
+}
+
+bool tieDescending(int sort)
+{
+    return sortColumns()[sort].last().descending;
+}
+
 // The order clauses of the sort texts, position for position.
 const QStringList& orderClauses()
 {
-    static const QStringList c = {
-        QStringLiteral(" ORDER BY Endet ASC"),
-        QStringLiteral(" ORDER BY Endet DESC"),
-        QStringLiteral(" ORDER BY lIcon ASC, Endet ASC"),
-        QStringLiteral(" ORDER BY lIcon DESC, Endet ASC"),
-        QStringLiteral(" ORDER BY Bezeichnung ASC, Endet ASC"),
-        QStringLiteral(" ORDER BY Bezeichnung DESC, Endet ASC"),
-        QStringLiteral(" ORDER BY \"Höchstbieter\" ASC, Endet ASC"),
-        QStringLiteral(" ORDER BY \"Höchstbieter\" DESC, Endet ASC"),
-        QStringLiteral(" ORDER BY bneu ASC, Endet ASC"),
-    };
+    static const QStringList c = [] {
+        QStringList out;
+        for (qsizetype sort = 0; sort < sortColumns().size(); ++sort) {
+            QString clause = QStringLiteral(" ORDER BY ");
+            for (const SortColumn& col : sortColumns()[sort])
+                clause += QString::fromUtf8(col.name) +
+                          (col.descending ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
+            clause += tieDescending(int(sort)) ? QStringLiteral("tabid DESC")
+                                               : QStringLiteral("tabid ASC");
+            out << clause;
+        }
+        return out;
+    }();
     return c;
 }
 
@@ -92,9 +125,10 @@ View view(qint32 flag, const QString& seller, const QString& sortText)
     View v;
     v.where = QStringLiteral(" WHERE StandardUser = ?1");
     v.values = {user};
+    v.sort = int(sort);
     v.order = orderClauses()[sort];
     // The ended views show the latest end first when the list runs by end.
-    const QString endedOrder = sort == 0 ? orderClauses()[1] : v.order;
+    const int endedSort = sort == 0 ? 1 : int(sort);
     const auto redWindow = [&v] {
         // Strictly between the red-list limit and now, to the second.
         const QDateTime now = Clock::instance().now();
@@ -120,7 +154,8 @@ View view(qint32 flag, const QString& seller, const QString& sortText)
     case Ended:
         v.where += QStringLiteral(" AND bRedlist <> 0");
         redWindow();
-        v.order = endedOrder;
+        v.sort = endedSort;
+        v.order = orderClauses()[endedSort];
         break;
     case Seller:
         v.where += QStringLiteral(" AND bRedlist = 0 AND Verkauf = ?2");
@@ -130,7 +165,8 @@ View view(qint32 flag, const QString& seller, const QString& sortText)
         v.where += QStringLiteral(" AND bRedlist <> 0 AND Verkauf = ?2");
         v.values.append(seller);
         redWindow();
-        v.order = endedOrder;
+        v.sort = endedSort;
+        v.order = orderClauses()[endedSort];
         break;
     default:
         invalidArgument();
@@ -148,6 +184,155 @@ db::Statement pageStatement(const View& v, long offset, long limit)
     bindAll(st, v.values);
     st.bind(n + 1, qint64(limit)).bind(n + 2, qint64(offset));
     return st;
+}
+
+namespace {
+
+// The page boundaries known for the view last read: row number to the sort
+// key of that row, valid while nothing in the database changed.
+struct Boundaries
+{
+    QString view;
+    qint64 dataVersion = -1;
+    qint64 ownChanges = -1;
+    std::map<long, QList<QVariant>> keys;
+};
+
+Boundaries& boundaries()
+{
+    static Boundaries b;
+    return b;
+}
+
+constexpr size_t kMaxBoundaries = 4096;
+
+QString viewIdentity(const View& v)
+{
+    QString id = v.where + QChar(0x1F) + v.order;
+    for (const QVariant& value : v.values)
+        id += QChar(0x1F) + QString::number(value.typeId()) + QChar(0x1E) + value.toString();
+    return id;
+}
+
+// Commits of other connections and changes made on this one.
+std::pair<qint64, qint64> databaseVersion()
+{
+    db::Database& db = connection();
+    db::Statement other = db.prepare(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = other.step() ? other.number(0) : -1;
+    db::Statement own = db.prepare(QStringLiteral("SELECT total_changes()"));
+    const qint64 changes = own.step() ? own.number(0) : -1;
+    return {version, changes};
+}
+
+// Rows after the one with `key`, the sort columns' values and its row id; a
+// Null sorts before every value, so ascending it comes first, descending last.
+QString afterKey(int sort, const QList<QVariant>& key, QList<QVariant>& values)
+{
+    const QList<SortColumn>& cols = sortColumns()[sort];
+    const auto param = [&values](const QVariant& v) -> QString {
+        values.append(v);
+        return QStringLiteral("?") + QString::number(values.size());
+    };
+    QString tail = (tieDescending(sort) ? QStringLiteral("tabid < ") : QStringLiteral("tabid > ")) +
+                   param(key.last());
+    for (qsizetype i = cols.size() - 1; i >= 0; --i) {
+        const QString c = QString::fromUtf8(cols[i].name);
+        const QVariant& v = key[i];
+        QString after;
+        QString equal;
+        if (v.isNull()) {
+            if (cols[i].descending)
+                after = QStringLiteral("0");
+            else
+                after = c + QStringLiteral(" IS NOT NULL");
+            equal = c + QStringLiteral(" IS NULL");
+        } else {
+            const QString p = param(v);
+            if (cols[i].descending)
+                after = QStringLiteral("(") + c + QStringLiteral(" < ") + p + QStringLiteral(" OR ") +
+                        c + QStringLiteral(" IS NULL)");
+            else
+                after = c + QStringLiteral(" > ") + p;
+            equal = c + QStringLiteral(" = ") + p;
+        }
+        tail = QStringLiteral("(") + after + QStringLiteral(" OR (") + equal +
+               QStringLiteral(" AND ") + tail + QStringLiteral("))");
+    }
+    // A lower bound the end index can seek to.
+    const QVariant& first = key.first();
+    if (!first.isNull() && !cols.first().descending)
+        tail = QString::fromUtf8(cols.first().name) + QStringLiteral(" >= ") + param(first) +
+               QStringLiteral(" AND ") + tail;
+    return tail;
+}
+
+} // namespace
+
+PageReader::PageReader(const View& v, long offset, long limit)
+    : m_view(viewIdentity(v)), m_sort(v.sort), m_position(offset)
+{
+    Boundaries& b = boundaries();
+    const auto [version, changes] = databaseVersion();
+    if (b.view != m_view || b.dataVersion != version || b.ownChanges != changes) {
+        b.keys.clear();
+        b.view = m_view;
+        b.dataVersion = version;
+        b.ownChanges = changes;
+    }
+    auto known = b.keys.upper_bound(offset);
+    if (known == b.keys.begin()) {
+        m_statement = pageStatement(v, offset, limit);
+        return;
+    }
+    --known;
+    m_fromKey = true;
+    QList<QVariant> values = v.values;
+    const QString after = afterKey(m_sort, known->second, values);
+    const int n = int(values.size());
+    m_statement = connection().prepare(
+        QStringLiteral("SELECT ") + kPageColumns + QStringLiteral(" FROM TabAuktionenWatcher") +
+        v.where + QStringLiteral(" AND ") + after + v.order + QStringLiteral(" LIMIT ?") +
+        QString::number(n + 1) + QStringLiteral(" OFFSET ?") + QString::number(n + 2));
+    bindAll(m_statement, values);
+    m_statement.bind(n + 1, qint64(limit)).bind(n + 2, qint64(offset - known->first));
+}
+
+PageReader::~PageReader()
+{
+    try {
+        remember();
+    } catch (...) {
+        // Only a shortcut is lost.
+    }
+}
+
+bool PageReader::step()
+{
+    if (!m_statement.step()) {
+        remember();
+        return false;
+    }
+    ++m_position;
+    m_lastKey.clear();
+    for (const SortColumn& col : sortColumns()[m_sort])
+        m_lastKey.append(m_statement.value(col.pageColumn));
+    m_lastKey.append(m_statement.value(cTabid));
+    return true;
+}
+
+void PageReader::remember()
+{
+    if (m_lastKey.isEmpty())
+        return;
+    Boundaries& b = boundaries();
+    const auto [version, changes] = databaseVersion();
+    if (b.view == m_view && b.dataVersion == version && b.ownChanges == changes) {
+        if (b.keys.size() >= kMaxBoundaries)
+            b.keys.clear();
+        b.keys[m_position] = m_lastKey;
+    }
+    m_lastKey.clear();
 }
 
 qint64 count(const View& v)

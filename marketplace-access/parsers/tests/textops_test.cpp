@@ -153,12 +153,19 @@ TEST(TextOps, SearchIgnoringCaseAgreesWithTheLowerCasedText)
         const QString foldedHay = foldCase(hay);
         const QString foldedNeedle = foldCase(needle);
         SCOPED_TRACE(QString(hay + QStringLiteral(" / ") + needle).toStdString());
-        for (qsizetype from = 1; from <= len + 1; ++from)
+        for (qsizetype from = 1; from <= len + 1; ++from) {
             ASSERT_EQ(t.search(needle, from), foldedHay.indexOf(foldedNeedle, from - 1) + 1);
+            const qsizetype last = from - nlen - 1;
+            ASSERT_EQ(t.searchBack(needle, from),
+                      last < 0 ? 0 : foldedHay.lastIndexOf(foldedNeedle, last) + 1);
+        }
         const QStringList pieces = foldedHay.split(foldedNeedle);
         for (qsizetype n = 0; n < pieces.size() && len > 0; ++n) {
             const PageText p = t.piece(needle, n);
             EXPECT_EQ(foldCase(p.view()), pieces[n]);
+        }
+        if (len > 0) {
+            EXPECT_EQ(foldCase(t.lastPiece(needle).view()), pieces.last());
         }
     }
 }

@@ -230,9 +230,10 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
     Message execute;
     execute.kind = Kind::Execute;
     execute.first = QStringLiteral("QR");
-    QByteArray badUtf8 = encode(execute);
-    badUtf8[badUtf8.size() - 6] = char(0xC3); // cut in the middle of a sequence
-    badUtf8[badUtf8.size() - 5] = 'R';
+    QByteArray halfUnit = encode(execute);
+    halfUnit[3] = char(halfUnit[3] - 1); // the command's count one byte short of its last unit
+    halfUnit[halfUnit.size() - 9] = char(halfUnit[halfUnit.size() - 9] - 1);
+    halfUnit.remove(halfUnit.size() - 5, 1);
     QByteArray trailing = encode(execute);
     trailing[3] = char(trailing[3] + 1); // the length covers a byte no field claims
     trailing.append('!');
@@ -251,7 +252,7 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
          encode(hello) + QByteArray::fromHex("0000000e630000000000000000000000000000")},
         {"text longer than the frame",
          encode(hello) + QByteArray::fromHex("0000000e0600000000010000ffff00000000")},
-        {"invalid UTF-8", encode(hello) + badUtf8},
+        {"half a character", encode(hello) + halfUnit},
         {"bytes after the fields", encode(hello) + trailing},
         {"request before greeting", encode(execute)},
         {"server message from a client", encode(hello) + encode(fromServer)},
@@ -463,7 +464,8 @@ TEST(Dde, ManyClientsEachSeeEveryChangeInOrder)
 
 TEST(Dde, TextsTooLongToSendAreRefusedAndTheConversationStays)
 {
-    const qsizetype room = qsizetype(kMaxBody) - 14; // body less kind, flag, number, lengths
+    // Characters in the body less kind, flag, number and lengths, two bytes each.
+    const qsizetype room = (qsizetype(kMaxBody) - 14) / 2;
     struct Case
     {
         const char* name;
@@ -473,8 +475,8 @@ TEST(Dde, TextsTooLongToSendAreRefusedAndTheConversationStays)
     const Case cases[] = {
         {"ASCII at the limit", QString(room, QLatin1Char('x')), true},
         {"ASCII one past", QString(room + 1, QLatin1Char('x')), false},
-        {"two-byte letters at the limit", QString(room / 2, QChar(0x00FC)), true},
-        {"two-byte letters one past", QString(room / 2 + 1, QChar(0x00FC)), false},
+        {"letters above ASCII at the limit", QString(room, QChar(0x00FC)), true},
+        {"letters above ASCII one past", QString(room + 1, QChar(0x00FC)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
