@@ -52,7 +52,7 @@ protected:
     velmora::test::TempSuite m_suite;
     velmora::test::FakeClock m_clock{kNow};
     SettingsReset m_reset;
-    FakeListWindow m_list;
+    ListRecorder m_list;
     RecordingDesktop m_desktop;
     QList<errors::ErrorInfo> m_reported;
 

@@ -60,7 +60,7 @@ protected:
 
     test::TempSuite m_suite;
     fakes::SettingsReset m_reset;
-    fakes::FakeListWindow m_list;
+    fakes::ListRecorder m_list;
     fakes::RecordingDesktop m_desktop;
 };
 

@@ -12,11 +12,11 @@ namespace {
 class RowStateTest : public WatcherDbFixture
 {
 protected:
-    // Shows the member's rows as the list window would: colAuktionen and the row count.
+    // Shows the member's rows as the list window would: colAuktionen and the model's rows.
     void showAll()
     {
+        listModel().clearRecords();
         read_Auktionen(All);
-        m_list.zeilen = long(colAuktionen().size()) + 1;
         m_list.reloads.clear();
     }
     QString flags(const char* column)
@@ -43,20 +43,21 @@ TEST_F(RowStateTest, SetAllBackEndsARun)
     const Case cases[] = {{"whole view", false, true}, {"single auctions", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeListWindow list;
+        ListRecorder list;
         viewState().bEinzelAktu = c.single;
         viewState().bAktuOffen = true;
-        list.linked = c.linked;
+        watcherState().setLauncherLinked(c.linked);
+        watcherState().setRefreshButtonVisible(false);
         setallBack();
         EXPECT_FALSE(listModel().progressVisible());
-        EXPECT_EQ(list.mainTimer, std::optional<bool>(true));
-        EXPECT_EQ(list.refreshVisible, std::optional<bool>(true));
+        EXPECT_TRUE(watcherState().mainTimer().isActive());
+        EXPECT_TRUE(watcherState().refreshButtonVisible());
+        EXPECT_FALSE(watcherState().locked());
         EXPECT_EQ(list.calls, QStringList({"enableall(True)", "makecmdenable"}));
         EXPECT_EQ(list.reloads, c.single ? QList<int>() : QList<int>({0}));
         EXPECT_FALSE(viewState().bAktuOffen);
         EXPECT_EQ(list.sent, c.linked ? QStringList({"QL-PE"}) : QStringList());
     }
-    setListWindow(&m_list);
 }
 
 TEST_F(RowStateTest, MoveToTheRedList)
@@ -92,7 +93,9 @@ TEST_F(RowStateTest, MoveToTheRedList)
     // All: the two ended ones move; the red title is counted.
     m_desktop.messages.clear();
     m_list.reloads.clear();
-    m_list.redTitles = {3}; // row of item 2
+    RowLook red = listModel().look(3); // row of item 2
+    red.fore = kRedText;
+    listModel().setLook(3, red);
     viewState().lVerkaeuferZeile = 4;
     moveRedList(2);
     EXPECT_EQ(flags("bRedlist"), QStringLiteral("x.x."));
@@ -152,7 +155,10 @@ TEST_F(RowStateTest, StatusLine)
     viewState().lLetzteZeile = 100;
     viewState().lAnzahlAuktionen = 250;
     viewState().lVerkaeuferZeile = 3;
-    m_list.tooltips = {{3, QStringLiteral("7 : otto")}, {0, QStringLiteral(" 2 :  Verkäufer")}};
+    for (const char* row : {"2|Verkäufer|Alle", "3|anna (1)|anna", "7|otto (5)|otto"}) {
+        const QStringList parts = QString::fromUtf8(row).split(QLatin1Char('|'));
+        listModel().appendSeller({parts[0], parts[1], parts[2]});
+    }
     struct Case
     {
         const char* view;
@@ -162,28 +168,28 @@ TEST_F(RowStateTest, StatusLine)
     };
     const Case cases[] = {
         {"S3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en)"},
-        {"T3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en)7 : otto"},
+        {"T3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en) 7 :  otto (5)"},
         {"S1", 2, "", "Neue Auktionen wurden eingelesen"},
         {"S2", 3, "", "Ausgewählte Auktionen wurden aktualisiert"},
         {"S2", 4, "", "Info: Bild wird aus dem Web geladen!"},
         {"T1", 5, "", "Info: Daten werden eingelesen!"},
         {"S4", 6, "", "info: Tabelle wird gefüllt!"},
-        {"T4", 7, "", "Info: Keine Daten vorhanden7 : otto"},
-        {"T2", 9, "alt", "alt7 : otto"},
+        {"T4", 7, "", "Info: Keine Daten vorhanden 7 :  otto (5)"},
+        {"T2", 9, "alt", "alt 7 :  otto (5)"},
         {"S2", 9, "alt", "alt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         settings().sTabindex = QString::fromLatin1(c.view);
-        m_list.caption = QString::fromUtf8(c.before);
+        watcherState().setCaption(QString::fromUtf8(c.before));
         makeInfo(c.flag);
-        EXPECT_EQ(m_list.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(watcherState().caption(), QString::fromUtf8(c.caption));
     }
     // The seller row "Alle" adds nothing.
     settings().sTabindex = QStringLiteral("T2");
     viewState().lVerkaeuferZeile = 0;
     makeInfo(2);
-    EXPECT_EQ(m_list.caption, QStringLiteral("Neue Auktionen wurden eingelesen"));
+    EXPECT_EQ(watcherState().caption(), QStringLiteral("Neue Auktionen wurden eingelesen"));
 }
 
 TEST_F(RowStateTest, SellerListOfTheView)

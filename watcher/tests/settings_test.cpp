@@ -31,7 +31,7 @@ protected:
 
     test::TempSuite m_suite;
     fakes::SettingsReset m_reset;
-    fakes::FakeListWindow m_list;
+    fakes::ListRecorder m_list;
 };
 
 TEST_F(SettingsReaderTest, MissingFileGivesDefaults)
