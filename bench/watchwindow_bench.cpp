@@ -192,7 +192,7 @@ void BM_TimeTick(benchmark::State& state)
     for (const AuktionPtr& r : records)
         listModel().appendRecord(r);
     for (auto _ : state) {
-        w.makeTime();
+        makeTime();
         w.grid()->repaint();
     }
 }

@@ -3,6 +3,7 @@
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 
 #include "common/errors/ErrorReporter.h"
 
@@ -152,6 +153,33 @@ void makeAktuText(const AuktionPtr& record)
     if (shown != record)
         *shown = *record;
     m.recordChanged(id);
+}
+
+void makeTimeeinzeln(long ID)
+{
+    WatcherListModel& m = listModel();
+    if (!m.hasRow(ID))
+        return;
+    const QString time = funRestzeit(qint32(ID - 1)) + QLatin1Char(' ');
+    m.setTimeText(ID, time);
+    if (time != QLatin1String("beendet ") && time != QLatin1String("gelöscht "))
+        return;
+    makecolor(ID, kRedText);
+    const AuktionPtr record = recordOfRow(ID);
+    if (record && !record->bBeendet()) {
+        setCheck(ID, true);
+        setCheckEnabled(ID, false);
+    }
+}
+
+void makeTime()
+{
+    QTimer& timer = watcherState().remainingTimer();
+    timer.stop();
+    const long last = lZeilen();
+    for (long id = 2; id <= last; ++id)
+        makeTimeeinzeln(id);
+    timer.start();
 }
 
 void setCheck(long ID, bool ticked)

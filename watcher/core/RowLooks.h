@@ -37,6 +37,12 @@ void makeBeendet(long ID, bool vonquellin);
 void makecolQuellin(const QStringList& Artikelnummern);
 // Shows the record's texts and icon anew in its row.
 void makeAktuText(const AuktionPtr& record);
+// Works out the remaining time of the row at ID; an ended or deleted row
+// turns red and, unless its auction is flagged ended, stays ticked for its
+// final refresh.
+void makeTimeeinzeln(long ID);
+// The same for every row, with the remaining-time timer started anew.
+void makeTime();
 // Sets a mark box as code does: its handling runs when the state changes.
 void setCheck(long ID, bool ticked);
 // Whether the user may tick or untick the row's box.

@@ -56,6 +56,8 @@ QVariant WatcherListModel::data(const QModelIndex& index, int role) const
         return look.checkEnabled;
     case PlaceVisibleRole:
         return look.placeVisible;
+    case TimeRole:
+        return m_times[size_t(index.row())];
     default:
         return {};
     }
@@ -67,6 +69,7 @@ void WatcherListModel::appendRecord(const std::shared_ptr<cAuktion>& record)
     beginInsertRows(QModelIndex(), row, row);
     m_records.push_back(record);
     m_looks.push_back(record ? firstLook(*record) : RowLook());
+    m_times.emplace_back();
     endInsertRows();
 }
 
@@ -75,6 +78,7 @@ void WatcherListModel::clearRecords()
     beginResetModel();
     m_records.clear();
     m_looks.clear();
+    m_times.clear();
     m_marks.clear();
     endResetModel();
 }
@@ -109,6 +113,20 @@ void WatcherListModel::recordChanged(long id)
         return;
     const QModelIndex at = index(int(id - 2), 0);
     emit dataChanged(at, at, {RecordRole});
+}
+
+QString WatcherListModel::timeText(long id) const
+{
+    return hasRow(id) ? m_times[size_t(id - 2)] : QString();
+}
+
+void WatcherListModel::setTimeText(long id, const QString& text)
+{
+    if (!hasRow(id))
+        return;
+    m_times[size_t(id - 2)] = text;
+    const QModelIndex at = index(int(id - 2), 0);
+    emit dataChanged(at, at, {TimeRole});
 }
 
 void WatcherListModel::addMark(const QString& key, const std::shared_ptr<cAuktion>& record)

@@ -51,6 +51,7 @@ public:
         CheckedRole,
         CheckEnabledRole,
         PlaceVisibleRole, // the blank cell in place of the mark box
+        TimeRole,         // the remaining time as shown
     };
 
     struct SellerRow
@@ -80,6 +81,9 @@ public:
     void setLook(long id, const RowLook& look);
     // The record of the row changed: its texts and icon are to be shown anew.
     void recordChanged(long id);
+    // The remaining time the row shows; empty until it is first worked out.
+    QString timeText(long id) const;
+    void setTimeText(long id, const QString& text);
 
     // Ticked rows in the order they were ticked, each under view code and row.
     using Mark = std::pair<QString, std::shared_ptr<cAuktion>>;
@@ -114,6 +118,7 @@ signals:
 private:
     std::vector<std::shared_ptr<cAuktion>> m_records;
     std::vector<RowLook> m_looks;
+    std::vector<QString> m_times;
     std::vector<Mark> m_marks;
     long m_backBeforeLoading = kWhite;
     std::vector<SellerRow> m_sellers;

@@ -1,5 +1,6 @@
 #include "watcher/core/WatcherState.h"
 
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherSettings.h"
 
@@ -9,6 +10,9 @@ namespace velmora::watcher {
 
 WatcherState::WatcherState(QObject* parent) : QObject(parent)
 {
+    m_remainingTimer.setInterval(5120);
+    connect(&m_remainingTimer, &QTimer::timeout, this,
+            [this] { errors::guard([this] { remainingTimeTick(); }); });
     m_mainTimer.setInterval(10120);
     connect(&m_mainTimer, &QTimer::timeout, this,
             [this] { errors::guard([this] { mainTimerTick(); }); });
@@ -16,11 +20,13 @@ WatcherState::WatcherState(QObject* parent) : QObject(parent)
 
 WatcherState::~WatcherState()
 {
+    m_remainingTimer.stop();
     m_mainTimer.stop();
 }
 
 void WatcherState::reset()
 {
+    m_remainingTimer.stop();
     m_mainTimer.stop();
     m_ticks = 0;
     m_ticksPerReload = 20;
@@ -40,6 +46,24 @@ void WatcherState::setRefreshButtonVisible(bool visible)
 {
     m_refreshVisible = visible;
     emit refreshButtonVisibleChanged(visible);
+}
+
+void WatcherState::setRemainingTimeTimerEnabled(bool enabled)
+{
+    if (enabled)
+        m_remainingTimer.start();
+    else
+        m_remainingTimer.stop();
+}
+
+void WatcherState::remainingTimeTick()
+{
+    VELMORA_PROC("frmmain", "Private Sub Timer1_Timer()");
+    m_remainingTimer.stop();
+    if (!settings().bQLTimer)
+        return;
+    makeTime();
+    m_remainingTimer.start();
 }
 
 void WatcherState::setMainTimerEnabled(bool enabled)

@@ -5,9 +5,9 @@
 #include <QTimer>
 
 // What the watcher's logic tells its list window beyond the rows: the status
-// line, the refresh button, the lock of the controls during a run, the link
-// to the launcher and the main timer. The window connects to its signals and
-// carries out the requests; the logic holds no window.
+// line, the refresh button, the lock of the controls during a run and the
+// link to the launcher; and the list's two timers. The window connects to its
+// signals and carries out the requests; the logic holds no window.
 namespace velmora::watcher {
 
 class WatcherState : public QObject
@@ -18,7 +18,7 @@ public:
     ~WatcherState() override;
 
     // Back to the start: empty status line, unlocked, refresh button shown, no
-    // link, main timer stopped and its ticks at 0.
+    // link, timers stopped and the main timer's ticks at 0.
     void reset();
 
     // The status line.
@@ -39,8 +39,11 @@ public:
     void setLauncherLinked(bool linked) { m_linked = linked; }
     void sendToLauncher(const QString& command) { emit launcherCommand(command); }
 
-    // The list's remaining-time timer (the window's, 5,120 ms).
-    void setRemainingTimeTimerEnabled(bool enabled) { emit remainingTimeTimerChanged(enabled); }
+    // The remaining-time timer (5,120 ms): while the setting asks for it, each
+    // tick shows the remaining times anew.
+    QTimer& remainingTimer() { return m_remainingTimer; }
+    void setRemainingTimeTimerEnabled(bool enabled);
+    void remainingTimeTick();
 
     // The main timer (10,120 ms): with the check timer set, every
     // ticksPerReload-th tick reads the shown view anew.
@@ -65,7 +68,6 @@ signals:
     void captionChanged(const QString& caption);
     void refreshButtonVisibleChanged(bool visible);
     void launcherCommand(const QString& command);
-    void remainingTimeTimerChanged(bool enabled);
     void reloadRequested(int sellerRow);
     void enableAllRequested(bool enabled);
     void viewButtonsRequested();
@@ -76,6 +78,7 @@ private:
     bool m_locked = false;
     bool m_refreshVisible = true;
     bool m_linked = false;
+    QTimer m_remainingTimer;
     QTimer m_mainTimer;
     long m_ticks = 0;
     long m_ticksPerReload = 20;

@@ -49,8 +49,6 @@ public:
                          [this](int row) { reloads.append(row); });
         QObject::connect(&s, &WatcherState::launcherCommand, &m_context,
                          [this](const QString& command) { sent.append(command); });
-        QObject::connect(&s, &WatcherState::remainingTimeTimerChanged, &m_context,
-                         [this](bool enabled) { timerEnabled = enabled; });
         QObject::connect(&s, &WatcherState::cancelRequested, &m_context, [this] {
             calls.append(QStringLiteral("cmdCancel_Click"));
             if (onCancel)
@@ -96,7 +94,6 @@ public:
     }
     int count(const QString& call) const { return int(calls.count(call)); }
 
-    std::optional<bool> timerEnabled;
     QStringList sent;
     QList<int> reloads;
     QStringList calls;
@@ -109,6 +106,8 @@ private:
     void noteChange(long id, const QList<int>& roles)
     {
         const WatcherListModel& m = listModel();
+        if (roles.contains(WatcherListModel::TimeRole))
+            return;
         if (roles.contains(WatcherListModel::RecordRole)) {
             const AuktionPtr& r = m.records()[size_t(id - 2)];
             calls.append(QStringLiteral("makeAktuText(%1)").arg(id));

@@ -229,7 +229,7 @@ TEST_F(GridTest, CountdownAcrossADayAndAtTheEnd)
     EXPECT_EQ(g->row(3).time, QStringLiteral("1T  00:00:05 "));
     EXPECT_EQ(g->row(2).time, QStringLiteral("00:00:03 "));
     m_clock.advanceSecs(10);
-    w.makeTime();
+    makeTime();
     EXPECT_EQ(g->row(3).time, QStringLiteral("23:59:55 "));
     EXPECT_EQ(g->row(3).fore, 0);
     // Ended and flagged so: red only, its blank cell stays.
@@ -238,7 +238,7 @@ TEST_F(GridTest, CountdownAcrossADayAndAtTheEnd)
     EXPECT_FALSE(g->row(2).checkVisible);
     EXPECT_TRUE(colMarkiert().size() == 1u);
     m_clock.advanceSecs(86400);
-    w.makeTime();
+    makeTime();
     EXPECT_EQ(g->row(3).time, QStringLiteral("beendet "));
     EXPECT_TRUE(g->row(3).checked);
     EXPECT_FALSE(g->row(3).checkEnabled);

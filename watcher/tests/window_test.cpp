@@ -467,18 +467,18 @@ TEST_F(WindowTest, RemainingTimeTimerCountsDownUnderTheClock)
     auto& w = open();
     EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("00:01:30 "));
     m_clock.advanceSecs(30);
-    w.Timer1_Timer();
+    watcherState().remainingTimeTick();
     EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("00:01:00 "));
     EXPECT_TRUE(w.Timer1().isActive());
     m_clock.advanceSecs(61);
-    w.Timer1_Timer();
+    watcherState().remainingTimeTick();
     EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("beendet "));
     EXPECT_EQ(w.grid()->row(2).fore, kRedText);
     EXPECT_TRUE(w.grid()->row(2).checked);
     EXPECT_FALSE(w.grid()->row(2).checkEnabled);
     EXPECT_EQ(colMarkiert().size(), 1u);
     settings().bQLTimer = false;
-    w.Timer1_Timer();
+    watcherState().remainingTimeTick();
     EXPECT_FALSE(w.Timer1().isActive());
 }
 

@@ -57,10 +57,8 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     setWindowIcon(ui::programIcon());
     ping = [] { return support::Ping(); };
     showModal = [](QDialog& d) { d.exec(); };
-    m_timer1.setInterval(5120);
     m_tmrMenue.setInterval(10);
     m_tmPopup.setInterval(10);
-    connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(&m_tmrMenue, &QTimer::timeout, this, [this] { tmrMenue_Timer(); });
     connect(&m_tmPopup, &QTimer::timeout, this, [this] { tmPopup_Timer(); });
     buildControls();
@@ -72,8 +70,14 @@ frmmain::~frmmain()
 {
     // The state outlives the window: no timer of it runs for a window that is gone.
     WatcherState& state = watcherState();
+    state.setRemainingTimeTimerEnabled(false);
     state.setMainTimerEnabled(false);
     state.setLauncherLinked(false);
+}
+
+QTimer& frmmain::Timer1()
+{
+    return watcherState().remainingTimer();
 }
 
 QTimer& frmmain::Timermain()
@@ -206,7 +210,12 @@ void frmmain::followModel()
                 const auto& records = listModel().records();
                 for (int i = first.row(); i <= last.row() && size_t(i) < records.size(); ++i) {
                     const long id = i + 2;
-                    if (!roles.contains(WatcherListModel::RecordRole)) {
+                    if (roles.contains(WatcherListModel::TimeRole)) {
+                        if (m_grid->hasRow(id)) {
+                            m_grid->row(id).time = listModel().timeText(id);
+                            m_grid->changed(id);
+                        }
+                    } else if (!roles.contains(WatcherListModel::RecordRole)) {
                         showLook(id);
                     } else if (m_grid->hasRow(id) && records[size_t(i)]) {
                         rewriteRow(m_grid->row(id), *records[size_t(i)]);
@@ -232,12 +241,6 @@ void frmmain::followState()
     connect(&state, &WatcherState::launcherCommand, this, [this](const QString& command) {
         if (m_link)
             m_link->execute(command);
-    });
-    connect(&state, &WatcherState::remainingTimeTimerChanged, this, [this](bool enabled) {
-        if (enabled)
-            m_timer1.start();
-        else
-            m_timer1.stop();
     });
     connect(&state, &WatcherState::reloadRequested, this,
             [this](int sellerRow) { labClick2_Click(sellerRow); });
@@ -312,11 +315,7 @@ void frmmain::Form_Load()
     // A stored view code the window does not know opens the default view.
     if (!viewCodes().contains(sAnsicht()))
         sAnsicht() = QStringLiteral("S3");
-    m_timer1.setSingleShot(false);
-    if (settings().bQLTimer)
-        m_timer1.start();
-    else
-        m_timer1.stop();
+    watcherState().setRemainingTimeTimerEnabled(settings().bQLTimer);
     colMorbeku() = read_Morbeku();
     watcherState().setTicksPerReload(20);
     subInitListe2();
@@ -352,10 +351,7 @@ void frmmain::enableall(bool flag)
     VELMORA_PROC("frmmain", "Private Sub enableall(flag As Boolean)");
     for (const char* key : {"keyAnsicht", "keyMarkierung", "keyAktion", "keyBild"})
         m_menu->setEnabled(QLatin1String(key), flag);
-    if (flag)
-        m_timer1.start();
-    else
-        m_timer1.stop();
+    watcherState().setRemainingTimeTimerEnabled(flag);
     watcherState().setMainTimerEnabled(flag);
     for (const char* name :
          {"cmdAllelist", "cmdEigene", "cmdendelist", "cmdFremdelist", "cmdprev", "cmdnext"})
@@ -585,7 +581,7 @@ void frmmain::queryUnload()
 
 void frmmain::unloadWindow()
 {
-    m_timer1.stop();
+    watcherState().setRemainingTimeTimerEnabled(false);
     watcherState().setMainTimerEnabled(false);
     m_tmrMenue.stop();
     m_tmPopup.stop();

@@ -84,12 +84,11 @@ public:
     void sortiere(long flag);
     void readArtikelNew();
 
-    // Refresh runs and timers.
+    // Refresh runs.
     void cmdaktu_Click();
     void cmdCancel_Click();
     void aktuAuktion();
     void subdeleteAuktion();
-    void Timer1_Timer();
 
     // The launcher link and hand-overs.
     void makeconnection(int timeoutMs = 10000);
@@ -122,9 +121,7 @@ public:
     void labClick2_DblClick(int Index);
     void labClick2_MouseUp(int Index, Qt::MouseButton Button, const QPoint& globalPos);
 
-    // Remaining times and the seller row's look; the auction rows' looks are in the model.
-    void makeTime();
-    void makeTimeeinzeln(long ID);
+    // The seller row's look; the auction rows' looks are in the model.
     void makeBackground2(long ID, long lfarbe);
 
     // Row clicks and popups.
@@ -174,7 +171,7 @@ public:
     widgets::MenuAdapter* menuBar() const { return m_menu; }
     widgets::MenuAdapter* popups() const { return m_pop; }
     link::LauncherLink* launcherLink() const { return m_link; }
-    QTimer& Timer1() { return m_timer1; }
+    QTimer& Timer1();
     QTimer& Timermain();
     QTimer& tmrMenue() { return m_tmrMenue; }
     QTimer& tmPopup() { return m_tmPopup; }
@@ -233,7 +230,6 @@ private:
     widgets::MenuAdapter* m_menu = nullptr;
     widgets::MenuAdapter* m_pop = nullptr;
     link::LauncherLink* m_link = nullptr;
-    QTimer m_timer1;
     QTimer m_tmrMenue;
     QTimer m_tmPopup;
     QString m_sMenueKey;

@@ -74,33 +74,7 @@ void frmmain::subAddListe(const std::shared_ptr<cAuktion>& record)
     makeTimeeinzeln(n);
 }
 
-// Remaining times.
-
-void frmmain::makeTimeeinzeln(long ID)
-{
-    if (!m_grid->hasRow(ID) || ID < 2)
-        return;
-    GridRow& row = m_grid->row(ID);
-    row.time = funRestzeit(qint32(ID - 1)) + QLatin1Char(' ');
-    m_grid->changed(ID);
-    if (row.time != QLatin1String("beendet ") && row.time != QLatin1String("gelöscht "))
-        return;
-    makecolor(ID, kRedText);
-    const AuktionPtr record = recordOfRow(ID);
-    if (record && !record->bBeendet()) {
-        setCheck(ID, true);
-        setCheckEnabled(ID, false);
-    }
-}
-
-void frmmain::makeTime()
-{
-    m_timer1.stop();
-    const long last = m_grid->lZeilen();
-    for (long id = 2; id <= last; ++id)
-        makeTimeeinzeln(id);
-    m_timer1.start();
-}
+// Row looks.
 
 void frmmain::showLook(long ID)
 {

@@ -182,16 +182,6 @@ void frmmain::subdeleteAuktion()
     }
 }
 
-void frmmain::Timer1_Timer()
-{
-    VELMORA_PROC("frmmain", "Private Sub Timer1_Timer()");
-    m_timer1.stop();
-    if (!settings().bQLTimer)
-        return;
-    makeTime();
-    m_timer1.start();
-}
-
 // The seller list and the one reload.
 
 void frmmain::subInitListe2()
