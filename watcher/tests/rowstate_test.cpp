@@ -1,5 +1,6 @@
 #include "watcher/tests/WatcherDbFixture.h"
 
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/WatcherDb.h"
 
@@ -111,6 +112,76 @@ TEST_F(RowStateTest, MoveToTheRedList)
     moveRedList(3);
     EXPECT_TRUE(m_list.reloads.isEmpty());
     EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// The looks and marks of the rows live in the model: leaving the light blue
+// of a new row clears its mark in the database, the loading look gives the
+// old background back, a tick becomes a mark under view and row.
+TEST_F(RowStateTest, RowLooksAndMarksInTheModel)
+{
+    addRow({.item = QStringLiteral("1"), .end = kNow.addDays(1), .neu = true});
+    addRow({.item = QStringLiteral("2"), .end = kNow.addDays(2)});
+    settings().sTabindex = QStringLiteral("S3");
+    showAll();
+    WatcherListModel& m = listModel();
+    makeBackground(2, kNewRow);
+    makeItalic(2, true);
+    EXPECT_EQ(m.look(2).back, kLoading);
+    EXPECT_TRUE(m.look(2).italic);
+    makeItalic(2, false);
+    EXPECT_EQ(m.look(2).back, kNewRow);
+    EXPECT_EQ(flags("bneu"), QStringLiteral("x."));
+    makeBackground(2, kSelected);
+    EXPECT_EQ(flags("bneu"), QStringLiteral(".."));
+    EXPECT_THROW(makeBackground(9, kWhite), errors::Error);
+
+    setCheck(3, true);
+    ASSERT_EQ(m.marks().size(), 1u);
+    EXPECT_EQ(m.marks().front().first, QStringLiteral("S33"));
+    EXPECT_EQ(colMarkiert(), std::vector<AuktionPtr>{colAuktionen()[1]});
+    EXPECT_EQ(flags("bchecked"), QStringLiteral(".x"));
+    makeBeendet(3, false);
+    EXPECT_TRUE(colMarkiert().empty());
+    EXPECT_TRUE(m.look(3).placeVisible);
+    EXPECT_FALSE(m.look(3).checkVisible);
+    EXPECT_EQ(flags("bchecked"), QStringLiteral(".."));
+}
+
+// A refreshed auction shows its texts anew in its row; a row that shows
+// another auction by now keeps its own.
+TEST_F(RowStateTest, RefreshedTextsOnlyInTheAuctionsOwnRow)
+{
+    addRow({.item = QStringLiteral("1"), .end = kNow.addDays(1)});
+    addRow({.item = QStringLiteral("2"), .end = kNow.addDays(2)});
+    showAll();
+    m_list.calls.clear();
+    const AuktionPtr shown = colAuktionen()[0];
+    auto copy = std::make_shared<cAuktion>(*shown);
+    copy->setsPreis(QStringLiteral("3,00"));
+    makeAktuText(copy);
+    EXPECT_EQ(shown->sPreis(), QStringLiteral("3,00"));
+    auto other = std::make_shared<cAuktion>(*colAuktionen()[1]);
+    other->setID(shown->ID());
+    other->setsPreis(QStringLiteral("9,00"));
+    makeAktuText(other);
+    EXPECT_EQ(shown->sPreis(), QStringLiteral("3,00"));
+    EXPECT_EQ(m_list.shownTexts.size(), 1);
+    EXPECT_TRUE(m_list.shownTexts.front().startsWith(QStringLiteral("3,00|")));
+}
+
+// A refresh the list window opened gives its timer and button back once.
+TEST_F(RowStateTest, RefreshEndRestoresTimerAndButton)
+{
+    WatcherState& state = watcherState();
+    state.setRefreshButtonVisible(false);
+    aktualisiere();
+    EXPECT_FALSE(state.refreshButtonVisible());
+    EXPECT_FALSE(state.mainTimer().isActive());
+    viewState().bAktuOffen = true;
+    aktualisiere();
+    EXPECT_TRUE(state.refreshButtonVisible());
+    EXPECT_TRUE(state.mainTimer().isActive());
+    EXPECT_FALSE(viewState().bAktuOffen);
 }
 
 TEST_F(RowStateTest, MarkOperations)
