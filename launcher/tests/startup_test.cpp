@@ -5,6 +5,8 @@
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/scheduler/CheckScheduler.h"
 #include "launcher/startup/StartupPorts.h"
+#include "launcher/app/LauncherApp.h"
+#include "launcher/bar/frmmain.h"
 #include "launcher/startup/StartupUi.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/instance/SingleInstance.h"
@@ -214,24 +216,25 @@ TEST_F(Startup, DatabaseOpeningReadsTheSettingsAndKeepsItsFailure)
 TEST_F(Startup, TheBarLoadsWithItsDatabaseAndStartsTheScheduler)
 {
     auto old = db::setMessageHandler([](const QString&) {});
-    frmmain::Hooks hooks = StartupUi::barHooks();
+    LauncherApp::Hooks hooks = LauncherApp::programHooks();
     hooks.dock = false;
     hooks.showOptionsModal = false;
     hooks.critical = [](const QString&) {};
     {
-        frmmain bar(hooks);
-        EXPECT_FALSE(bar.Form_Load()) << "no database path";
-        EXPECT_FALSE(bar.isVisible());
+        LauncherApp app(hooks);
+        EXPECT_FALSE(app.load()) << "no database path";
+        EXPECT_FALSE(app.bar().isVisible());
     }
     suite.writeFile(QStringLiteral("bin/config.ini"),
                     "[Main]\nDatabase=bin/velmora.mdb\nTime=False\n[User]\nUsername=anna\n");
-    frmmain bar(hooks);
-    ASSERT_TRUE(bar.Form_Load());
+    LauncherApp app(hooks);
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     EXPECT_EQ(bar.windowTitle(), QStringLiteral("Center"));
     EXPECT_EQ(bar.width(), 81);
-    EXPECT_TRUE(bar.scheduler().timermain()->isActive());
-    EXPECT_EQ(CheckScheduler::instance(), &bar.scheduler());
+    EXPECT_TRUE(app.scheduler().timermain()->isActive());
+    EXPECT_EQ(CheckScheduler::instance(), &app.scheduler());
     db::setMessageHandler(old);
 }
 
