@@ -88,19 +88,18 @@ void LauncherApp::build()
                                       frmmain::Options{m_hooks.dock, m_hooks.trayAvailable});
     m_dde = std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
     m_centre = std::make_unique<MessageCentre>(frmQuorMessage::Hooks{
-        {},
-        [this](const QString& tag, int button) { m_logic->subBackMessage(tag, button); },
-        [this] { m_poster->Play_Ton(); },
-        {},
-        BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
+        {}, {}, BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
     m_sound = std::make_unique<SoundEffectPlayer>();
     m_poster = std::make_unique<NoticePoster>(NoticePoster::Hooks{
         [this] { return static_cast<NoticeWindow*>(m_centre.get()); },
         [this](const QString& key) { return m_bar->pictures().pGetPicture(key); },
-        [this] { m_bar->setMessageButtonEnabled(true); },
         [] { return launcherGlobals().bSound; }, m_sound.get(),
         []() -> QString { return appdir::programDir() + QStringLiteral("/bin/show.wav"); }});
     setCenterMessages(m_poster.get());
+    connect(m_centre.get(), &MessageCentre::backMessage, m_logic.get(), &BarLogic::subBackMessage);
+    connect(m_centre.get(), &MessageCentre::playTon, m_poster.get(), &NoticePoster::Play_Ton);
+    connect(m_poster.get(), &NoticePoster::enableMessageButton, m_bar.get(),
+            [bar = m_bar.get()] { bar->setMessageButtonEnabled(true); });
 
     for (const auto& [item, text] : BarLogic::items())
         m_dde->addItem(item, text);

@@ -59,8 +59,14 @@ struct Poster : ::testing::Test
                                 QPixmap p(16, 16);
                                 return key == QStringLiteral("QKmessage") ? QPixmap() : p;
                             },
-                            [this] { ++enabled; }, [this] { return soundOn; }, &sound,
+                            [this] { return soundOn; }, &sound,
                             [] { return QStringLiteral("/suite/bin/show.wav"); }}};
+
+    Poster()
+    {
+        QObject::connect(&poster, &NoticePoster::enableMessageButton, &poster,
+                         [this] { ++enabled; });
+    }
 };
 
 } // namespace
@@ -176,10 +182,11 @@ TEST_F(Poster, AFailingWindowStillLeavesTheNoticePending)
     NoticePoster failing{NoticePoster::Hooks{
         []() -> NoticeWindow* { throw std::runtime_error("no window"); },
         [](const QString&) -> QPixmap { throw std::runtime_error("no picture"); },
-        [this] { ++enabled; },
         {},
         nullptr,
         {}}};
+    QObject::connect(&failing, &NoticePoster::enableMessageButton, &failing,
+                     [this] { ++enabled; });
     failing.AddCenterMessage(QStringLiteral("7"), 2, {}, {});
     EXPECT_TRUE(failing.isPending(QStringLiteral("QR_#_")));
     EXPECT_EQ(enabled, 1);
