@@ -1,12 +1,12 @@
-#include "testsupport/TempSuite.h"
+#include "common/data/Globals.h"
 #include "common/db/modData.h"
 #include "launcher/app/LauncherApp.h"
 #include "launcher/bar/frmmain.h"
-#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/modini.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/dde/DdeClient.h"
+#include "testsupport/TempSuite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

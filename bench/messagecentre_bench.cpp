@@ -19,7 +19,9 @@ void BM_PostNotices(benchmark::State& state)
     for (auto _ : state) {
         MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, [] { return QPoint(); }, {}});
         NoticePoster poster({[&] { return static_cast<NoticeWindow*>(&centre); },
-                             [&](const QString&) { return icon; }, [] { return false; }, nullptr,
+                             [&](const QString&) { return icon; },
+                             [] { return false; },
+                             nullptr,
                              {}});
         for (int i = 0; i < n; ++i)
             poster.AddCenterMessage(QStringLiteral("Fehler beim Lesen der Seite von Verkäufer %1 "

@@ -84,8 +84,8 @@ LauncherApp::~LauncherApp()
 void LauncherApp::build()
 {
     m_logic = std::make_unique<BarLogic>(static_cast<BarServices&>(*this));
-    m_bar = std::make_unique<frmmain>(*m_logic,
-                                      frmmain::Options{m_hooks.dock, m_hooks.trayAvailable});
+    m_bar =
+        std::make_unique<frmmain>(*m_logic, frmmain::Options{m_hooks.dock, m_hooks.trayAvailable});
     m_dde = std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
     m_centre = std::make_unique<MessageCentre>(frmQuorMessage::Hooks{
         {}, {}, BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
@@ -192,8 +192,7 @@ StartResult LauncherApp::start(const QStringList& arguments, instance::SingleIns
 {
     m_startUi = std::make_unique<StartupUi>();
     connect(m_startUi.get(), &StartupUi::barRequested, this, [this] {
-        connect(this, &LauncherApp::unloaded, qApp, &QCoreApplication::quit,
-                Qt::QueuedConnection);
+        connect(this, &LauncherApp::unloaded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         // Without its database the launcher ends: the message was shown.
         if (!load())
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -298,27 +297,31 @@ void LauncherApp::checkEbayTime()
 void LauncherApp::showOptions(bool modal)
 {
     frmOptions::Hooks h;
-    h.critical = [this](const QString& t) { critical(t); };
     h.askYesNo = [](const QString& t) {
         return QMessageBox::question(nullptr, QApplication::applicationName(), t) ==
                QMessageBox::Yes;
     };
     h.database = [] { return db::sharedConnection(); };
-    h.rereadSettings = [] { fnGetPfadeFaktorFromINI(); };
-    h.checkEbayTime = [this] { checkEbayTime(); };
-    h.showCheckLog = [this] {
-        frmHistorie log(m_bar.get());
-        log.init();
-        log.exec();
+    const auto connectOptions = [this](frmOptions* options) {
+        connect(options, &frmOptions::critical, this, &LauncherApp::critical);
+        connect(options, &frmOptions::rereadSettings, this, [] { fnGetPfadeFaktorFromINI(); });
+        connect(options, &frmOptions::checkEbayTime, this, &LauncherApp::checkEbayTime);
+        connect(options, &frmOptions::showCheckLog, this, [this] {
+            frmHistorie log(m_bar.get());
+            log.init();
+            log.exec();
+        });
     };
     if (modal) {
         frmOptions options(h, m_bar.get());
+        connectOptions(&options);
         options.exec();
         return;
     }
     if (!m_options) {
         m_options = new frmOptions(h);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
+        connectOptions(m_options);
     }
     m_options->show();
     m_options->raise();
@@ -368,8 +371,8 @@ void LauncherApp::saveCollinData(const QString& seller)
         m_sellers->saveCollinData(seller);
 }
 
-qint64 LauncherApp::startProgram(const QString& program, const QStringList& args,
-                                 int* errorNumber, QString* error)
+qint64 LauncherApp::startProgram(const QString& program, const QStringList& args, int* errorNumber,
+                                 QString* error)
 {
     const QFileInfo file(program);
     if (!file.isFile() || !file.isExecutable()) {

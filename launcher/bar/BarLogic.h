@@ -48,7 +48,7 @@ public:
     virtual qint64 startProgram(const QString& program, const QStringList& args, int* errorNumber,
                                 QString* error) = 0;
     virtual bool isTaskActive(qint64 task) = 0;
-    virtual bool hasPicture(const QString& key) = 0; // the image list holds the key
+    virtual bool hasPicture(const QString& key) = 0;             // the image list holds the key
     virtual bool openDefaultBrowser(const QString& address) = 0; // false: no handler
     virtual bool removePending(const QString& tag) = 0;          // true: none left
 };

@@ -323,9 +323,8 @@ void frmQuorMessage::timMouseOver_Timer()
 void frmQuorMessage::noticeClicked(long index, int button)
 {
     errors::guard([&] {
-        if (!m_model->clickNotice(index, button, [this](const QString& tag, int b) {
-                emit backMessage(tag, b);
-            }))
+        if (!m_model->clickNotice(index, button,
+                                  [this](const QString& tag, int b) { emit backMessage(tag, b); }))
             return;
         if (m_model->closed()) {
             close();

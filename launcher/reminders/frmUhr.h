@@ -48,7 +48,7 @@ public:
 signals:
     // OpenLink: address, normal browsing, new window.
     void openLink(const QString& address, bool normalBrowse, bool openNew);
-    void menuItemClick(int menu, int item); // sidebar entry m.i
+    void menuItemClick(int menu, int item);    // sidebar entry m.i
     void closed(const QString& Artikelnummer); // the item's window is gone
 
 protected:

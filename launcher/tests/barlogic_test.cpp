@@ -68,14 +68,17 @@ struct Bar : ::testing::Test, BarServices
     // What the bar says, in the log.
     void record()
     {
-        const auto on = [this](auto signal, auto write) { QObject::connect(&bar, signal, &bar, write); };
+        const auto on = [this](auto signal, auto write) {
+            QObject::connect(&bar, signal, &bar, write);
+        };
         on(&BarLogic::showInformationPage, [this](const QString& caption, const QString& path) {
             log << QStringLiteral("page ") + caption + QLatin1Char('|') +
                        path.mid(suite.programDir().size());
         });
         on(&BarLogic::showOptions, [this] { log << QStringLiteral("options"); });
         on(&BarLogic::showAbout, [this] { log << QStringLiteral("about"); });
-        on(&BarLogic::critical, [this](const QString& t) { log << QStringLiteral("critical ") + t; });
+        on(&BarLogic::critical,
+           [this](const QString& t) { log << QStringLiteral("critical ") + t; });
         on(&BarLogic::plainBox, [this](const QString& t) { log << QStringLiteral("box ") + t; });
         on(&BarLogic::warning, [this](const QString& t, const QString& title) {
             log << QStringLiteral("warning ") + title + QLatin1Char('|') + t;

@@ -1,15 +1,15 @@
-#include "testsupport/FakeClock.h"
-#include "testsupport/TempSuite.h"
-#include "controls/sidebar/LaminoBar.h"
-#include "controls/button/ZuvaroButtons.h"
+#include "common/data/Globals.h"
 #include "common/widgets/StyledButtonSeam.h"
-#include "launcher/bar/frmBrowser.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "controls/sidebar/LaminoBar.h"
 #include "launcher/app/LauncherApp.h"
+#include "launcher/bar/frmBrowser.h"
 #include "launcher/bar/frmmain.h"
+#include "launcher/globals/LauncherGlobals.h"
 #include "launcher/messagecentre/NoticePoster.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
-#include "common/data/Globals.h"
-#include "launcher/globals/LauncherGlobals.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFile>
 #include <QProcess>

@@ -52,15 +52,14 @@ struct Poster : ::testing::Test
     QStringList pictures;
     int enabled = 0;
     bool soundOn = true;
-    NoticePoster poster{
-        NoticePoster::Hooks{[this] { return &window; },
-                            [this](const QString& key) {
-                                pictures << key;
-                                QPixmap p(16, 16);
-                                return key == QStringLiteral("QKmessage") ? QPixmap() : p;
-                            },
-                            [this] { return soundOn; }, &sound,
-                            [] { return QStringLiteral("/suite/bin/show.wav"); }}};
+    NoticePoster poster{NoticePoster::Hooks{
+        [this] { return &window; },
+        [this](const QString& key) {
+            pictures << key;
+            QPixmap p(16, 16);
+            return key == QStringLiteral("QKmessage") ? QPixmap() : p;
+        },
+        [this] { return soundOn; }, &sound, [] { return QStringLiteral("/suite/bin/show.wav"); }}};
 
     Poster()
     {
@@ -185,8 +184,7 @@ TEST_F(Poster, AFailingWindowStillLeavesTheNoticePending)
         {},
         nullptr,
         {}}};
-    QObject::connect(&failing, &NoticePoster::enableMessageButton, &failing,
-                     [this] { ++enabled; });
+    QObject::connect(&failing, &NoticePoster::enableMessageButton, &failing, [this] { ++enabled; });
     failing.AddCenterMessage(QStringLiteral("7"), 2, {}, {});
     EXPECT_TRUE(failing.isPending(QStringLiteral("QR_#_")));
     EXPECT_EQ(enabled, 1);
