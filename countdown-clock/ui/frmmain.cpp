@@ -137,12 +137,10 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     connect(&m_timer1, &QTimer::timeout, this, [this] { errors::guard([this] { Timer1_Timer(); }); });
     m_tmrgetred.setInterval(1000);
     connect(&m_tmrgetred, &QTimer::timeout, this, [this] { colorEndedRows(); });
-    m_tmrMenue.setInterval(10);
-    m_tmrMenue.setSingleShot(true);
-    connect(&m_tmrMenue, &QTimer::timeout, this, errors::guarded([this] { tmrMenue_Timer(); }));
-    m_tmPopup.setInterval(10);
-    m_tmPopup.setSingleShot(true);
-    connect(&m_tmPopup, &QTimer::timeout, this, errors::guarded([this] { tmPopup_Timer(); }));
+    connect(&m_menuClick.timer(), &QTimer::timeout, this,
+            errors::guarded([this] { tmrMenue_Timer(); }));
+    connect(&m_popupClick.timer(), &QTimer::timeout, this,
+            errors::guarded([this] { tmPopup_Timer(); }));
     connect(m_menu, &widgets::MenuAdapter::Click, this,
             errors::guarded([this](int id) { SmartMenuXP1_Click(id); }));
     connect(m_pop, &widgets::MenuAdapter::Click, this,
@@ -285,7 +283,7 @@ bool frmmain::Form_Load()
     makeconnection();
     m_timer1.start();
     m_tmrgetred.start();
-    m_tmrMenue.start();
+    m_menuClick.timer().start();
     Form_Resize();
     return true;
 }
@@ -450,36 +448,25 @@ void frmmain::popupAt(int, QPoint globalPos)
 void frmmain::SmartMenuXP1_Click(int ID)
 {
     VELMORA_PROC("frmmain", "Private Sub SmartMenuXP1_Click(ByVal ID As Long)");
-    if (m_tmrMenue.isActive())
-        return;
-    m_sMenueKey = m_menu->keyOf(ID);
-    m_tmrMenue.start();
+    m_menuClick.click(*m_menu, ID);
 }
 
 void frmmain::smartpopmdi_Click(int ID)
 {
     VELMORA_PROC("frmmain", "Private Sub smartpopmdi_Click(ByVal ID As Long)");
-    if (m_tmPopup.isActive())
-        return;
-    m_sPopupKey = m_pop->keyOf(ID);
-    m_tmPopup.start();
+    m_popupClick.click(*m_pop, ID);
 }
 
 void frmmain::tmrMenue_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub tmrMenue_Timer()");
-    m_tmrMenue.stop();
-    const QString key = m_sMenueKey;
-    m_sMenueKey.clear();
-    runCommand(key);
+    runCommand(m_menuClick.take());
 }
 
 void frmmain::tmPopup_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub tmPopup_Timer()");
-    m_tmPopup.stop();
-    const QString key = m_sPopupKey;
-    m_sPopupKey.clear();
+    const QString key = m_popupClick.take();
     if (key == QStringLiteral("keydelete"))
         subdeleteAuktion();
     else if (key == QStringLiteral("keydeleteall"))
