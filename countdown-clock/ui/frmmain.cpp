@@ -10,6 +10,7 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
 #include "common/suite/IniValues.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/chbox.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace velmora::tikora::ui {
 
@@ -71,6 +73,16 @@ QDateTime now()
 
 } // namespace
 
+std::unique_ptr<QMessageBox> criticalQuestion(QWidget* parent, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Tikora"), text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    // The user's answers are German like the question.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    return box;
+}
+
 Desktop& desktop()
 {
     static Desktop d{
@@ -78,8 +90,8 @@ Desktop& desktop()
             QMessageBox::critical(w, QStringLiteral("Tikora"), text);
         },
         [](QWidget* w, const QString& text) {
-            return QMessageBox::critical(w, QStringLiteral("Tikora"), text,
-                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+            const std::unique_ptr<QMessageBox> box = criticalQuestion(w, text);
+            return box->exec() == QMessageBox::Yes;
         },
         [](QWidget* w, const QString& text, const QString& title) {
             QMessageBox::warning(w, title, text);
@@ -225,6 +237,8 @@ void frmmain::buildReminderPanel()
     });
     m_cmdsave = widgets::makeStyledButton(QStringLiteral("Übernehmen"), widgets::ButtonLook{}, p);
     m_cmdsave->setObjectName(QStringLiteral("cmdsave"));
+    // The form's "MS Sans Serif": the caption fits the button.
+    m_cmdsave->setFont(widgets::arial(8.25));
     m_cmdsave->setGeometry(480, 124, 81, 25);
     widgets::onStyledButtonClick(m_cmdsave, this, [this] {
         errors::guard([this] {

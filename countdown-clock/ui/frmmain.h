@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class QMessageBox;
 class QLabel;
 class QProgressBar;
 
@@ -45,6 +47,8 @@ struct Desktop
     std::function<void(QWidget*)> showArtikelInput;
 };
 Desktop& desktop();
+// The yes/no question of the removal commands, with the critical icon.
+std::unique_ptr<QMessageBox> criticalQuestion(QWidget* parent, const QString& text);
 
 // Tikora's main window: the analog clock, the reminder group of the marked
 // auction, the countdown list, the menus and the status strip.
