@@ -153,7 +153,7 @@ public:
     void FillInfoleer();
     void loadpicweb(const QString& sBild, const QString& Artikelnummer);
 
-    // What the window shows, for the tests.
+    // Whether the window's link to the launcher stands; what the window shows.
     bool launcherLinked() const;
     QString infoCaption() const;
     long lZeilen() const;
