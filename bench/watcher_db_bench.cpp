@@ -4,6 +4,8 @@
 
 #include "common/db/Database.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,13 +32,7 @@ void prepareDatabase()
     if (done)
         return;
     done = true;
-    qputenv("VELMORA_HOME", dir.path().toUtf8());
-    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
-    QDir(dir.path()).mkpath(QStringLiteral("bin"));
-    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-    ini.close();
+    bench::useProgramFolder(dir.path());
     if (!InitDB())
         qFatal("database not opened");
     db::Database& db = *conDB();
@@ -136,9 +132,5 @@ BENCHMARK(BM_CountBare)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

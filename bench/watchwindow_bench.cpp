@@ -13,6 +13,8 @@
 #include "common/db/Database.h"
 #include "common/widgets/MenuAdapter.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,14 +41,8 @@ void prepareDatabase()
     if (done)
         return;
     done = true;
-    qputenv("VELMORA_HOME", dir.path().toUtf8());
-    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
+    bench::useProgramFolder(dir.path());
     qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
-    QDir(dir.path()).mkpath(QStringLiteral("bin"));
-    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-    ini.close();
     if (!InitDB())
         qFatal("database not opened");
     db::Database& db = *conDB();
@@ -289,10 +285,5 @@ BENCHMARK(BM_PlainMenu)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

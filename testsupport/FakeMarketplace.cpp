@@ -1,5 +1,7 @@
 #include "testsupport/FakeMarketplace.h"
 
+#include "platform/registry/Registry.h"
+
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTcpSocket>
@@ -36,6 +38,17 @@ void FakeMarketplace::setMode(Mode mode)
 void FakeMarketplace::setReply(const QByteArray& path, const QByteArray& bytes)
 {
     m_replies.insert(path, bytes);
+}
+
+void FakeMarketplace::serveAllRoles() const
+{
+    const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
+    for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
+        registry::write(registry::Hive::LocalMachine, key,
+                        QLatin1String(role) + QLatin1String("Host"), host());
+        registry::write(registry::Hive::LocalMachine, key,
+                        QLatin1String(role) + QLatin1String("Port"), QString::number(port()));
+    }
 }
 
 void FakeMarketplace::setDefaultReply(const QByteArray& bytes)

@@ -28,6 +28,10 @@ public:
     quint16 port() const { return m_port; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
 
+    // Makes this stand-in every marketplace server the programs ask for: the
+    // host and port of each server role in the settings.
+    void serveAllRoles() const;
+
     void setMode(Mode mode);
     // Path as it stands in the request line ("/ws/eBayISAPI.dll?..."), or an
     // absolute URL's path part when the request came through a proxy.

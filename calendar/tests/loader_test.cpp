@@ -7,7 +7,6 @@
 #include "common/support/modIConnect.h"
 #include "controls/countdown-list/CountdownList.h"
 #include "platform/net/Echo.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
 #include <QFile>
@@ -39,14 +38,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(m_market.port()));
-        }
+        m_market.serveAllRoles();
         open(true);
         // The settings switched the online test on; these tests go without it.
         support::setCheckInet(false);

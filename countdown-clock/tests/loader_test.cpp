@@ -4,7 +4,6 @@
 #include "countdown-clock/ui/frmartikelinput.h"
 
 #include "controls/countdown-list/CountdownList.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
 #include <QFile>
@@ -38,14 +37,7 @@ protected:
     void SetUp() override
     {
         TikoraFixture::SetUp();
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(m_market.port()));
-        }
+        m_market.serveAllRoles();
         load();
     }
     // Enters a number in the dialog and waits for the load to end.
