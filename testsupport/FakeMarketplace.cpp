@@ -3,6 +3,7 @@
 #include "platform/registry/Registry.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -141,6 +142,17 @@ void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
                 guard->disconnectFromHost();
         });
     }
+}
+
+QByteArray fixturePage(const QString& path, const QList<std::pair<QString, QString>>& changes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromLatin1(f.readAll());
+    for (const auto& [from, to] : changes)
+        text.replace(from, to);
+    return text.toLatin1();
 }
 
 } // namespace velmora::test

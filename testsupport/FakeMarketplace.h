@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <utility>
+
 namespace velmora::test {
 
 // A marketplace stand-in on 127.0.0.1: answers each request with the bytes
@@ -69,5 +71,10 @@ private:
     QList<QByteArray> m_requests;
     int m_connections = 0;
 };
+
+// A fixture page read as Latin-1, each (from, to) replaced in turn; empty when
+// the file cannot be read.
+QByteArray fixturePage(const QString& path,
+                       const QList<std::pair<QString, QString>>& changes = {});
 
 } // namespace velmora::test

@@ -6,7 +6,6 @@
 #include "controls/countdown-list/CountdownList.h"
 #include "testsupport/FakeMarketplace.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,13 +18,7 @@ namespace {
 
 QByteArray page(const char* name, const QList<std::pair<QString, QString>>& changes = {})
 {
-    QFile f(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromLatin1(f.readAll());
-    for (const auto& [from, to] : changes)
-        text.replace(from, to);
-    return text.toLatin1();
+    return velmora::test::fixturePage(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name), changes);
 }
 
 const std::pair<QString, QString> kRunning{QStringLiteral("20.11.05 18:30:00 MESZ"),
