@@ -1,6 +1,8 @@
 #include "launcher/messagecentre/NoticePoster.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
@@ -39,10 +41,5 @@ BENCHMARK(BM_PostNotices)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->R
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -12,8 +12,9 @@
 
 #include "common/db/Database.h"
 #include "marketplace-access/clsEbay.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
+
+#include "bench/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,23 +59,10 @@ World& world()
 {
     static World* w = [] {
         auto* w = new World;
-        qputenv("VELMORA_HOME", w->dir.path().toUtf8());
-        qputenv("VELMORA_REGISTRY_DIR", (w->dir.path() + QStringLiteral("/reg")).toUtf8());
-        QDir(w->dir.path()).mkpath(QStringLiteral("bin"));
-        QFile ini(w->dir.path() + QStringLiteral("/bin/config.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-        ini.close();
+        bench::useProgramFolder(w->dir.path());
         if (!InitDB())
             qFatal("database not opened");
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), w->market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(w->market.port()));
-        }
+        w->market.serveAllRoles();
         QFile page(QStringLiteral(VELMORA_SOURCE_DIR "/marketplace-access/tests/fixtures/"
                                                      "item_bids.html"));
         page.open(QIODevice::ReadOnly);
@@ -148,9 +136,5 @@ BENCHMARK(BM_RefreshRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

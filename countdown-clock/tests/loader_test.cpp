@@ -6,11 +6,9 @@
 #include "common/data/ReminderTick.h"
 #include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,13 +21,7 @@ namespace {
 
 QByteArray page(const char* name, const QList<std::pair<QString, QString>>& changes = {})
 {
-    QFile f(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromLatin1(f.readAll());
-    for (const auto& [from, to] : changes)
-        text.replace(from, to);
-    return text.toLatin1();
+    return velmora::test::fixturePage(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name), changes);
 }
 
 const std::pair<QString, QString> kRunning{QStringLiteral("20.11.05 18:30:00 MESZ"),
@@ -41,14 +33,7 @@ protected:
     void SetUp() override
     {
         TikoraFixture::SetUp();
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(m_market.port()));
-        }
+        m_market.serveAllRoles();
         load();
     }
     // Enters a number in the dialog and waits for the load to end.
