@@ -175,7 +175,11 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
             ++made;
             AuktionPtr a = recordFrom(page.row(), flag, made + 1);
             result.push_back(a);
-            colAuktionen() = result;
+            // The shown list follows row by row; appending keeps a long read linear.
+            if (made == 1)
+                colAuktionen() = result;
+            else
+                colAuktionen().push_back(a);
             list.appendRecord(a);
         }
         if (!any && first > 1) {
