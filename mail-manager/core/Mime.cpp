@@ -8,6 +8,14 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::postelo {
 
 namespace {
@@ -140,48 +148,189 @@ QString EncodeHeader_qp(const QString& text)
     return words.join(QStringLiteral("\r\n "));
 }
 
+namespace {
+
+enum class Charset { Latin1, Latin9, Utf8 };
+
+// "=XX" of a byte, padded to four units so that one 8-byte store writes it.
+struct Escape
+{
+    char16_t units[4];
+};
+constexpr std::array<Escape, 256> kEscapes = [] {
+    std::array<Escape, 256> t{};
+    constexpr char digits[] = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b)
+        t[b] = {{u'=', char16_t(digits[b >> 4]), char16_t(digits[b & 15]), 0}};
+    return t;
+}();
+
+// Bytes that are escaped wherever they stand (blank and tab only at a line's end).
+constexpr std::array<bool, 256> kAlwaysEscaped = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b == '=' || b > 126 || (b < 32 && b != '\t');
+    return t;
+}();
+
+#if defined(__SSE2__)
+// How many of the eight units at p stand for themselves: printable ASCII or a
+// blank, no "=", and not the last one before a line break. Reads p[8].
+int plainRun(const char16_t* p)
+{
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16(31)), _mm_cmplt_epi16(c, _mm_set1_epi16(127)));
+    plain = _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('=')), plain);
+    const __m128i lineEnd =
+        _mm_or_si128(_mm_cmpeq_epi16(next, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
+    plain = _mm_andnot_si128(lineEnd, plain);
+    const unsigned other = ~unsigned(_mm_movemask_epi8(plain)) & 0xFFFFu;
+    return other ? std::countr_zero(other) / 2 : 8;
+}
+#endif
+
+// The body's encoded text, written straight from the UTF-16 units into one
+// buffer: no byte copy of the body, no intermediate text.
+QString encodeBody(const char16_t* in, qsizetype n, Charset set)
+{
+    // A line holds 75 characters and the soft break's "="; the last one before
+    // a hard break may take the 76th place itself.
+    constexpr int kSoftLimit = 75;
+    constexpr int kEndLimit = 76;
+    // Room for the widest step (four escapes and a break) and an 8-unit store.
+    constexpr qsizetype kSlack = 64;
+
+    QString out;
+    // Enough for most bodies in one go; grown when escapes need more.
+    out.resize(2 * n + kSlack);
+    auto base = [&out] { return reinterpret_cast<char16_t*>(out.data()); };
+    char16_t* o = base();
+    char16_t* limit = o + out.size();
+    int column = 0;
+    const char16_t* p = in;
+    const char16_t* const end = in + n;
+
+    auto softBreak = [&] {
+        o[0] = u'=';
+        o[1] = u'\r';
+        o[2] = u'\n';
+        o += 3;
+        column = 0;
+    };
+    // One byte; lineEnd: a line break or the end follows it.
+    auto byte = [&](uchar b, bool lineEnd) {
+        const bool literal = !kAlwaysEscaped[b] && !((b == ' ' || b == '\t') && lineEnd);
+        const int width = literal ? 1 : 3;
+        if (column + width > (lineEnd ? kEndLimit : kSoftLimit))
+            softBreak();
+        if (literal) {
+            *o++ = b;
+        } else {
+            std::memcpy(o, kEscapes[b].units, sizeof(Escape));
+            o += 3;
+        }
+        column += width;
+    };
+
+    while (p < end) {
+        if (limit - o < kSlack) {
+            const qsizetype used = o - base();
+            out.resize(2 * out.size());
+            o = base() + used;
+            limit = base() + out.size();
+        }
+#if defined(__SSE2__)
+        if (end - p > 8) {
+            const int k = plainRun(p);
+            if (k > 0) {
+                // The store covers all eight; only k of them count.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+                const int room = kSoftLimit - column;
+                if (k > room) {
+                    o += room;
+                    p += room;
+                    softBreak();
+                    continue;
+                }
+                o += k;
+                p += k;
+                column += k;
+                if (k == 8)
+                    continue;
+            }
+        }
+#endif
+        const char16_t c = *p;
+        if (c == u'\r' || c == u'\n') {
+            // Any line break is a hard CR LF.
+            if (c == u'\r' && p + 1 < end && p[1] == u'\n')
+                ++p;
+            o[0] = u'\r';
+            o[1] = u'\n';
+            o += 2;
+            column = 0;
+            ++p;
+            continue;
+        }
+        uchar bytes[4] = {};
+        int count = 1;
+        const char16_t* next = p + 1;
+        if (c < 0x80) {
+            bytes[0] = uchar(c);
+        } else if (set == Charset::Latin1) {
+            bytes[0] = c <= 0xFF ? uchar(c) : uchar('?');
+        } else if (set == Charset::Latin9) {
+            const int b = latin9(c);
+            bytes[0] = b < 0 ? uchar('?') : uchar(b);
+        } else if (c < 0x800) {
+            bytes[0] = uchar(0xC0 | (c >> 6));
+            bytes[1] = uchar(0x80 | (c & 0x3F));
+            count = 2;
+        } else if (!QChar::isSurrogate(c)) {
+            bytes[0] = uchar(0xE0 | (c >> 12));
+            bytes[1] = uchar(0x80 | ((c >> 6) & 0x3F));
+            bytes[2] = uchar(0x80 | (c & 0x3F));
+            count = 3;
+        } else if (QChar::isHighSurrogate(c) && next < end && QChar::isLowSurrogate(*next)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *next);
+            bytes[0] = uchar(0xF0 | (u >> 18));
+            bytes[1] = uchar(0x80 | ((u >> 12) & 0x3F));
+            bytes[2] = uchar(0x80 | ((u >> 6) & 0x3F));
+            bytes[3] = uchar(0x80 | (u & 0x3F));
+            count = 4;
+            ++next;
+        } else {
+            // A lone surrogate has no UTF-8 form; the converter writes "?".
+            bytes[0] = uchar('?');
+        }
+        p = next;
+        if (kAlwaysEscaped[bytes[0]] && column + 3 * count <= kSoftLimit) {
+            // Escapes that fit the line: four stores, count of them count.
+            for (int i = 0; i < 4; ++i)
+                std::memcpy(o + 3 * i, kEscapes[bytes[i]].units, sizeof(Escape));
+            o += 3 * count;
+            column += 3 * count;
+            continue;
+        }
+        const bool lineEnd = next == end || *next == u'\r' || *next == u'\n';
+        for (int i = 0; i + 1 < count; ++i)
+            byte(bytes[i], false);
+        byte(bytes[count - 1], lineEnd);
+    }
+    out.truncate(o - base());
+    return out;
+}
+
+} // namespace
+
 QString EncodeBody_qp(const QString& text, QString& charset)
 {
     charset = charsetFor(text);
-    const QByteArray bytes = bytesIn(text, charset);
-    const qsizetype n = bytes.size();
-    const char* in = bytes.constData();
-    // At most three characters per byte plus a soft break per 73 of them.
-    QByteArray out(n * 3 + n / 24 + 16, Qt::Uninitialized);
-    char* o = out.data();
-    int column = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar b = uchar(in[i]);
-        if (b == '\r' || b == '\n') {
-            // Any line break is a hard CR LF.
-            if (b == '\r' && i + 1 < n && in[i + 1] == '\n')
-                ++i;
-            *o++ = '\r';
-            *o++ = '\n';
-            column = 0;
-            continue;
-        }
-        const bool lineEnd = i + 1 == n || in[i + 1] == '\r' || in[i + 1] == '\n';
-        const bool literal = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnd);
-        const int width = literal ? 1 : 3;
-        // Room for the soft break's "=" within 76 characters.
-        if (column + width > (lineEnd ? 76 : 75)) {
-            *o++ = '=';
-            *o++ = '\r';
-            *o++ = '\n';
-            column = 0;
-        }
-        if (literal) {
-            *o++ = char(b);
-        } else {
-            *o++ = '=';
-            *o++ = kHex[b >> 4];
-            *o++ = kHex[b & 15];
-        }
-        column += width;
-    }
-    out.truncate(o - out.constData());
-    return QString::fromLatin1(out);
+    const Charset set = charset == QLatin1String("UTF-8")          ? Charset::Utf8
+                        : charset == QLatin1String("ISO-8859-15") ? Charset::Latin9
+                                                                   : Charset::Latin1;
+    return encodeBody(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), set);
 }
 
 QString headerName(const QString& name, bool dropApostrophes)
