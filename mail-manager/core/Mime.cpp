@@ -60,7 +60,7 @@ constexpr char16_t kLatin9Diff[8][2] = {{0x20AC, 0xA4}, {0x0160, 0xA6}, {0x0161,
                                         {0x017E, 0xB8}, {0x0152, 0xBC}, {0x0153, 0xBD}, {0x0178, 0xBE}};
 
 // The byte of a character in ISO-8859-15, or -1.
-int latin9(char16_t c)
+constexpr int latin9(char16_t c)
 {
     for (const auto& d : kLatin9Diff) {
         if (c == d[0])
@@ -173,53 +173,102 @@ constexpr std::array<bool, 256> kAlwaysEscaped = [] {
     return t;
 }();
 
-#if defined(__SSE2__)
-// How many of the eight units at p stand for themselves: printable ASCII or a
-// blank, no "=", and not the last one before a line break. Reads p[8].
-int plainRun(const char16_t* p)
+// What a character becomes where no line break follows it: its units and
+// their number. Zero units for those that depend on their place (line breaks,
+// blank, tab) and for those the character set lacks.
+struct Coded
 {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16(31)), _mm_cmplt_epi16(c, _mm_set1_epi16(127)));
-    plain = _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('=')), plain);
-    const __m128i lineEnd =
-        _mm_or_si128(_mm_cmpeq_epi16(next, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
-    plain = _mm_andnot_si128(lineEnd, plain);
-    const unsigned other = ~unsigned(_mm_movemask_epi8(plain)) & 0xFFFFu;
-    return other ? std::countr_zero(other) / 2 : 8;
+    char16_t units[7];
+    char16_t size;
+};
+
+template <Charset set, int N>
+constexpr std::array<Coded, N> codedTable()
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<Coded, N> t{};
+    for (int c = 0; c < N; ++c) {
+        Coded& e = t[c];
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t')
+            continue;
+        if (c < 0x80 && !kAlwaysEscaped[c]) {
+            e.units[0] = char16_t(c);
+            e.size = 1;
+            continue;
+        }
+        int bytes[2] = {c, -1};
+        if (set == Charset::Latin9 && c >= 0x80)
+            bytes[0] = latin9(char16_t(c));
+        else if (set == Charset::Utf8 && c >= 0x80)
+            bytes[0] = 0xC0 | (c >> 6), bytes[1] = 0x80 | (c & 0x3F);
+        if (bytes[0] < 0 || bytes[0] > 0xFF)
+            continue;
+        for (const int b : bytes) {
+            if (b < 0)
+                break;
+            e.units[e.size++] = u'=';
+            e.units[e.size++] = char16_t(digits[b >> 4]);
+            e.units[e.size++] = char16_t(digits[b & 15]);
+        }
+    }
+    return t;
+}
+
+// Every character below 0x800 in UTF-8 takes at most two bytes.
+constexpr auto kCodedUtf8 = codedTable<Charset::Utf8, 0x800>();
+constexpr auto kCodedLatin1 = codedTable<Charset::Latin1, 0x100>();
+constexpr auto kCodedLatin9 = codedTable<Charset::Latin9, 0x100>();
+
+#if defined(__SSE2__)
+// Bit i set: the unit p[i] is not copied as it stands (it is no printable
+// ASCII or blank, it is "=", or a line break follows it). Reads p[0] to p[16].
+unsigned specialUnits(const char16_t* p)
+{
+    auto plain = [](const char16_t* q) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        // 32 to 126: the unsigned test c - 32 < 95 as a signed compare.
+        const __m128i bias = _mm_set1_epi16(short(-32768));
+        const __m128i printable = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(c, _mm_set1_epi16(32)), bias),
+                                                  _mm_set1_epi16(short(-32768 + 95)));
+        const __m128i equals = _mm_cmpeq_epi16(c, _mm_set1_epi16('='));
+        const __m128i beforeBreak =
+            _mm_or_si128(_mm_cmpeq_epi16(next, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
+        return _mm_andnot_si128(_mm_or_si128(equals, beforeBreak), printable);
+    };
+    return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(p), plain(p + 8)))) & 0xFFFFu;
+}
+
+void copy16(char16_t* to, const char16_t* from)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)));
 }
 #endif
 
-// The body's encoded text, written straight from the UTF-16 units into one
-// buffer: no byte copy of the body, no intermediate text.
-QString encodeBody(const char16_t* in, qsizetype n, Charset set)
+// A line holds 75 characters and the soft break's "="; the last one before a
+// hard break may take the 76th place itself.
+constexpr int kSoftLimit = 75;
+constexpr int kEndLimit = 76;
+
+// Where the encoded text goes on and how long its current line is.
+struct QpCursor
 {
-    // A line holds 75 characters and the soft break's "="; the last one before
-    // a hard break may take the 76th place itself.
-    constexpr int kSoftLimit = 75;
-    constexpr int kEndLimit = 76;
-    // Room for the widest step (four escapes and a break) and an 8-unit store.
-    constexpr qsizetype kSlack = 64;
+    char16_t* o;
+    int column;
 
-    QString out;
-    // Enough for most bodies in one go; grown when escapes need more.
-    out.resize(2 * n + kSlack);
-    auto base = [&out] { return reinterpret_cast<char16_t*>(out.data()); };
-    char16_t* o = base();
-    char16_t* limit = o + out.size();
-    int column = 0;
-    const char16_t* p = in;
-    const char16_t* const end = in + n;
-
-    auto softBreak = [&] {
+    void softBreak()
+    {
         o[0] = u'=';
         o[1] = u'\r';
         o[2] = u'\n';
         o += 3;
         column = 0;
-    };
+    }
+
     // One byte; lineEnd: a line break or the end follows it.
-    auto byte = [&](uchar b, bool lineEnd) {
+    void byte(uchar b, bool lineEnd)
+    {
         const bool literal = !kAlwaysEscaped[b] && !((b == ' ' || b == '\t') && lineEnd);
         const int width = literal ? 1 : 3;
         if (column + width > (lineEnd ? kEndLimit : kSoftLimit))
@@ -231,92 +280,180 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
             o += 3;
         }
         column += width;
+    }
+};
+
+// Any one character at q, the slow way; returns the position behind it.
+Q_NEVER_INLINE const char16_t* encodeCharacter(const char16_t* q, const char16_t* end, Charset set, QpCursor& w)
+{
+    const char16_t c = *q;
+    if (c == u'\r' || c == u'\n') {
+        // Any line break is a hard CR LF.
+        if (c == u'\r' && q + 1 < end && q[1] == u'\n')
+            ++q;
+        w.o[0] = u'\r';
+        w.o[1] = u'\n';
+        w.o += 2;
+        w.column = 0;
+        return q + 1;
+    }
+    uchar bytes[4] = {};
+    int count = 1;
+    const char16_t* next = q + 1;
+    if (c < 0x80) {
+        bytes[0] = uchar(c);
+    } else if (set == Charset::Latin1) {
+        bytes[0] = c <= 0xFF ? uchar(c) : uchar('?');
+    } else if (set == Charset::Latin9) {
+        const int b = latin9(c);
+        bytes[0] = b < 0 ? uchar('?') : uchar(b);
+    } else if (c < 0x800) {
+        bytes[0] = uchar(0xC0 | (c >> 6));
+        bytes[1] = uchar(0x80 | (c & 0x3F));
+        count = 2;
+    } else if (!QChar::isSurrogate(c)) {
+        bytes[0] = uchar(0xE0 | (c >> 12));
+        bytes[1] = uchar(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = uchar(0x80 | (c & 0x3F));
+        count = 3;
+    } else if (QChar::isHighSurrogate(c) && next < end && QChar::isLowSurrogate(*next)) {
+        const char32_t u = QChar::surrogateToUcs4(c, *next);
+        bytes[0] = uchar(0xF0 | (u >> 18));
+        bytes[1] = uchar(0x80 | ((u >> 12) & 0x3F));
+        bytes[2] = uchar(0x80 | ((u >> 6) & 0x3F));
+        bytes[3] = uchar(0x80 | (u & 0x3F));
+        count = 4;
+        ++next;
+    } else {
+        // A lone surrogate has no UTF-8 form; the converter writes "?".
+        bytes[0] = uchar('?');
+    }
+    if (kAlwaysEscaped[bytes[0]] && w.column + 3 * count <= kSoftLimit) {
+        // Escapes that fit the line: four stores, count of them count.
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(w.o + 3 * i, kEscapes[bytes[i]].units, sizeof(Escape));
+        w.o += 3 * count;
+        w.column += 3 * count;
+        return next;
+    }
+    const bool lineEnd = next == end || *next == u'\r' || *next == u'\n';
+    for (int i = 0; i + 1 < count; ++i)
+        w.byte(bytes[i], false);
+    w.byte(bytes[count - 1], lineEnd);
+    return next;
+}
+
+// The body's encoded text, written straight from the UTF-16 units into one
+// buffer: no byte copy of the body, no intermediate text.
+QString encodeBody(const char16_t* in, qsizetype n, Charset set)
+{
+    // Room for one character's widest output (four escapes, a break) and the
+    // stores that write a little beyond it.
+    constexpr qsizetype kCharRoom = 64;
+    // The same for a window of sixteen units.
+    constexpr qsizetype kWindowRoom = 256;
+
+    QString out;
+    // Enough for most bodies in one go; grown when escapes need more.
+    out.resize(2 * n + kWindowRoom);
+    auto base = [&out] { return reinterpret_cast<char16_t*>(out.data()); };
+    // The cursor stays in registers: no lambda holds it, the slow path gets a copy.
+    char16_t* o = base();
+    int column = 0;
+    char16_t* limit = o + out.size();
+    const char16_t* p = in;
+    const char16_t* const end = in + n;
+
+    auto ensure = [&out, &limit](char16_t* at, qsizetype room) {
+        if (limit - at >= room)
+            return at;
+        const qsizetype used = at - reinterpret_cast<char16_t*>(out.data());
+        out.resize(2 * out.size());
+        limit = reinterpret_cast<char16_t*>(out.data()) + out.size();
+        return reinterpret_cast<char16_t*>(out.data()) + used;
     };
 
-    while (p < end) {
-        if (limit - o < kSlack) {
-            const qsizetype used = o - base();
-            out.resize(2 * out.size());
-            o = base() + used;
-            limit = base() + out.size();
-        }
 #if defined(__SSE2__)
-        if (end - p > 8) {
-            const int k = plainRun(p);
-            if (k > 0) {
-                // The store covers all eight; only k of them count.
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const Coded* const coded = set == Charset::Utf8     ? kCodedUtf8.data()
+                               : set == Charset::Latin9 ? kCodedLatin9.data()
+                                                        : kCodedLatin1.data();
+    const unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
+    // Windows of sixteen units: one test finds the units that need more than a
+    // copy; the plain stretches between them are copied sixteen units at a time,
+    // reading and writing a little beyond them, so 32 units of input must follow.
+    while (end - p > 32) {
+        o = ensure(o, kWindowRoom);
+        const char16_t* const window = p;
+        unsigned special = specialUnits(window);
+        for (;;) {
+            // The next unit that needs more than a copy, 16 when none is left.
+            const int at = std::countr_zero(special | 0x10000u);
+            const char16_t* const stop = window + at;
+            copy16(o, p);
+            if (column + (stop - p) > kSoftLimit && stop > p) {
                 const int room = kSoftLimit - column;
-                if (k > room) {
-                    o += room;
-                    p += room;
-                    softBreak();
-                    continue;
-                }
-                o += k;
-                p += k;
-                column += k;
-                if (k == 8)
-                    continue;
+                o += room;
+                p += room;
+                o[0] = u'=';
+                o[1] = u'\r';
+                o[2] = u'\n';
+                o += 3;
+                column = 0;
+                copy16(o, p);
             }
-        }
-#endif
-        const char16_t c = *p;
-        if (c == u'\r' || c == u'\n') {
-            // Any line break is a hard CR LF.
-            if (c == u'\r' && p + 1 < end && p[1] == u'\n')
+            o += stop - p;
+            column += int(stop - p);
+            p = stop;
+            if (at == 16)
+                break;
+            const unsigned c = *p;
+            if (c < codedCount && coded[c].size && column + coded[c].size <= kSoftLimit) {
+                std::memcpy(o, coded[c].units, sizeof(Coded));
+                o += coded[c].size;
+                column += coded[c].size;
                 ++p;
-            o[0] = u'\r';
-            o[1] = u'\n';
-            o += 2;
-            column = 0;
-            ++p;
-            continue;
+                special &= special - 1;
+                continue;
+            }
+            if (c == u'\r' && p[1] == u'\n') {
+                o[0] = u'\r';
+                o[1] = u'\n';
+                o += 2;
+                column = 0;
+                p += 2;
+            } else if (c == u' ' && column + 3 <= kEndLimit) {
+                // A blank that ends a line.
+                std::memcpy(o, kEscapes[' '].units, sizeof(Escape));
+                o += 3;
+                column += 3;
+                ++p;
+            } else if (set == Charset::Utf8 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) &&
+                       column + 9 <= kSoftLimit) {
+                std::memcpy(o, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
+                std::memcpy(o + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
+                std::memcpy(o + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+                o += 9;
+                column += 9;
+                ++p;
+            } else {
+                QpCursor w{o, column};
+                p = encodeCharacter(p, end, set, w);
+                o = w.o;
+                column = w.column;
+            }
+            const qsizetype done = p - window;
+            if (done >= 16)
+                break;
+            special &= ~0u << done;
         }
-        uchar bytes[4] = {};
-        int count = 1;
-        const char16_t* next = p + 1;
-        if (c < 0x80) {
-            bytes[0] = uchar(c);
-        } else if (set == Charset::Latin1) {
-            bytes[0] = c <= 0xFF ? uchar(c) : uchar('?');
-        } else if (set == Charset::Latin9) {
-            const int b = latin9(c);
-            bytes[0] = b < 0 ? uchar('?') : uchar(b);
-        } else if (c < 0x800) {
-            bytes[0] = uchar(0xC0 | (c >> 6));
-            bytes[1] = uchar(0x80 | (c & 0x3F));
-            count = 2;
-        } else if (!QChar::isSurrogate(c)) {
-            bytes[0] = uchar(0xE0 | (c >> 12));
-            bytes[1] = uchar(0x80 | ((c >> 6) & 0x3F));
-            bytes[2] = uchar(0x80 | (c & 0x3F));
-            count = 3;
-        } else if (QChar::isHighSurrogate(c) && next < end && QChar::isLowSurrogate(*next)) {
-            const char32_t u = QChar::surrogateToUcs4(c, *next);
-            bytes[0] = uchar(0xF0 | (u >> 18));
-            bytes[1] = uchar(0x80 | ((u >> 12) & 0x3F));
-            bytes[2] = uchar(0x80 | ((u >> 6) & 0x3F));
-            bytes[3] = uchar(0x80 | (u & 0x3F));
-            count = 4;
-            ++next;
-        } else {
-            // A lone surrogate has no UTF-8 form; the converter writes "?".
-            bytes[0] = uchar('?');
-        }
-        p = next;
-        if (kAlwaysEscaped[bytes[0]] && column + 3 * count <= kSoftLimit) {
-            // Escapes that fit the line: four stores, count of them count.
-            for (int i = 0; i < 4; ++i)
-                std::memcpy(o + 3 * i, kEscapes[bytes[i]].units, sizeof(Escape));
-            o += 3 * count;
-            column += 3 * count;
-            continue;
-        }
-        const bool lineEnd = next == end || *next == u'\r' || *next == u'\n';
-        for (int i = 0; i + 1 < count; ++i)
-            byte(bytes[i], false);
-        byte(bytes[count - 1], lineEnd);
+    }
+#endif
+    while (p < end) {
+        o = ensure(o, kCharRoom);
+        QpCursor w{o, column};
+        p = encodeCharacter(p, end, set, w);
+        o = w.o;
+        column = w.column;
     }
     out.truncate(o - base());
     return out;
