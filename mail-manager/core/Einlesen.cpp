@@ -58,6 +58,36 @@ qsizetype nextBreak(const char16_t* t, qsizetype i, qsizetype n)
     return n;
 }
 
+// True when every CR is followed by an LF and every LF follows a CR.
+bool breaksArePairs(const char16_t* t, qsizetype n)
+{
+    qsizetype i = 0;
+    unsigned crBefore = 0; // the unit in front of the block is a CR
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 8));
+        const unsigned crs =
+            unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, cr))));
+        const unsigned lfs =
+            unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, lf), _mm_cmpeq_epi16(b, lf))));
+        // The LFs stand exactly one place behind the CRs.
+        if (lfs != (((crs << 1) | crBefore) & 0xFFFFu))
+            return false;
+        crBefore = crs >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = t[i];
+        if (crBefore != (c == u'\n'))
+            return false;
+        crBefore = c == u'\r';
+    }
+    return !crBefore;
+}
+
 } // namespace
 
 QString normalizeLineBreaks(const QString& text)
@@ -65,11 +95,9 @@ QString normalizeLineBreaks(const QString& text)
     const qsizetype n = text.size();
     const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
     // Most mails come with CR LF already: then the text is kept as it is.
-    qsizetype at = nextBreak(t, 0, n);
-    while (at < n && t[at] == u'\r' && at + 1 < n && t[at + 1] == u'\n')
-        at = nextBreak(t, at + 2, n);
-    if (at == n)
+    if (breaksArePairs(t, n))
         return text;
+    const qsizetype at = nextBreak(t, 0, n);
 
     // One pass from the first break that is not CR LF; room for a CR in front
     // of every eighth unit, more when the lines are shorter.
@@ -116,42 +144,55 @@ Einlesen::Einlesen()
 {
 }
 
+int Einlesen::boxIndex(const QString& name)
+{
+    const QStringList& names = boxNames();
+    for (int i = 0; i < kBoxes; ++i)
+        if (names.at(i) == name)
+            return i;
+    return -1;
+}
+
+QString Einlesen::box(const QString& name) const
+{
+    const int i = boxIndex(name);
+    return i >= 0 ? m_boxes[i] : m_otherBoxes.value(name);
+}
+
 void Einlesen::setBox(const QString& name, const QString& text)
 {
-    m_boxes[name] = text;
+    const int i = boxIndex(name);
+    if (i >= 0)
+        setBox(Box(i), text);
+    else
+        m_otherBoxes[name] = text;
+}
+
+void Einlesen::setBox(Box b, const QString& text)
+{
+    // In the order of boxNames().
+    static constexpr QString tAuktion::* saleFields[] = {
+        &tAuktion::AuktionsNr, &tAuktion::Titel,        &tAuktion::Preis,    &tAuktion::Menge,
+        &tAuktion::Betrag,     &tAuktion::EndeDatum,    &tAuktion::Mitteilungen, &tAuktion::Hinweise,
+        &tAuktion::Versandinfos, &tAuktion::Bezahlung};
+    static constexpr QString tKunde::* partyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
+                                                        &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
+    m_boxes[b] = text;
     const QString v = text.trimmed();
-    tAuktion& a = m_auktion;
+    if (b < Name) {
+        m_auktion.*saleFields[b] = v;
+        return;
+    }
     // While a purchase is shown the party boxes correct the supplier, who is stored.
     tKunde& p = m_caption == kFramePurchase ? m_lieferant : m_kunde;
-    static const QMap<QString, QString tAuktion::*> saleFields = {
-        {QStringLiteral("txtArtikelNr"), &tAuktion::AuktionsNr},
-        {QStringLiteral("txtTitel"), &tAuktion::Titel},
-        {QStringLiteral("txtPreis"), &tAuktion::Preis},
-        {QStringLiteral("txtMenge"), &tAuktion::Menge},
-        {QStringLiteral("txtBetrag"), &tAuktion::Betrag},
-        {QStringLiteral("txtEndeDatum"), &tAuktion::EndeDatum},
-        {QStringLiteral("txtMitteilung"), &tAuktion::Mitteilungen},
-        {QStringLiteral("txtHinweise"), &tAuktion::Hinweise},
-        {QStringLiteral("txtVersandinfos"), &tAuktion::Versandinfos},
-        {QStringLiteral("txtBezahlung"), &tAuktion::Bezahlung}};
-    static const QMap<QString, QString tKunde::*> partyFields = {
-        {QStringLiteral("txtName"), &tKunde::Name},
-        {QStringLiteral("txtStrasse"), &tKunde::Strasse},
-        {QStringLiteral("txtOrt"), &tKunde::Ort},
-        {QStringLiteral("txtLand"), &tKunde::Land},
-        {QStringLiteral("txtEmailAdresse"), &tKunde::Email},
-        {QStringLiteral("txtebayName"), &tKunde::ebayName}};
-    if (auto it = saleFields.find(name); it != saleFields.end())
-        a.*(it.value()) = v;
-    else if (auto jt = partyFields.find(name); jt != partyFields.end())
-        p.*(jt.value()) = v;
+    p.*partyFields[b - Name] = v;
 }
 
 void Einlesen::cmdLoeschen()
 {
     m_mail.clear();
-    for (const QString& n : boxNames())
-        m_boxes[n].clear();
+    for (QString& b : m_boxes)
+        b.clear();
     m_kunde = tKunde();
     m_lieferant = tKunde();
     m_auktion = tAuktion();
@@ -351,12 +392,12 @@ void Einlesen::subShowLieferant()
 {
     m_caption = kFramePurchase;
     const tKunde k = m_lieferant;
-    setBox(QStringLiteral("txtName"), k.Name);
-    setBox(QStringLiteral("txtebayName"), k.ebayName);
-    setBox(QStringLiteral("txtEmailAdresse"), k.Email);
-    setBox(QStringLiteral("txtStrasse"), k.Strasse);
-    setBox(QStringLiteral("txtOrt"), k.Ort);
-    setBox(QStringLiteral("txtLand"), k.Land);
+    setBox(Name, k.Name);
+    setBox(ebayName, k.ebayName);
+    setBox(EmailAdresse, k.Email);
+    setBox(Strasse, k.Strasse);
+    setBox(Ort, k.Ort);
+    setBox(Land, k.Land);
 }
 
 void Einlesen::subShowKunde()
@@ -364,12 +405,12 @@ void Einlesen::subShowKunde()
     // A sale shown after a purchase is a sale again.
     m_caption = kFrameDefault;
     const tKunde k = m_kunde;
-    setBox(QStringLiteral("txtName"), k.Name);
-    setBox(QStringLiteral("txtebayName"), k.ebayName);
-    setBox(QStringLiteral("txtEmailAdresse"), k.Email);
-    setBox(QStringLiteral("txtStrasse"), k.Strasse);
-    setBox(QStringLiteral("txtOrt"), k.Ort);
-    setBox(QStringLiteral("txtLand"), k.Land);
+    setBox(Name, k.Name);
+    setBox(ebayName, k.ebayName);
+    setBox(EmailAdresse, k.Email);
+    setBox(Strasse, k.Strasse);
+    setBox(Ort, k.Ort);
+    setBox(Land, k.Land);
 }
 
 void Einlesen::subShowAuktion()
@@ -377,20 +418,20 @@ void Einlesen::subShowAuktion()
     if (m_auktion.EndeDatum.isEmpty())
         m_auktion.EndeDatum = Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy"));
     const tAuktion a = m_auktion;
-    setBox(QStringLiteral("txtArtikelNr"), a.AuktionsNr);
-    setBox(QStringLiteral("txtTitel"), a.Titel);
-    setBox(QStringLiteral("txtPreis"), a.Preis);
-    setBox(QStringLiteral("txtMenge"), a.Menge);
-    setBox(QStringLiteral("txtBetrag"), a.Betrag);
-    setBox(QStringLiteral("txtEndeDatum"), a.EndeDatum);
-    setBox(QStringLiteral("txtMitteilung"), a.Mitteilungen);
-    setBox(QStringLiteral("txtHinweise"), a.Hinweise);
-    setBox(QStringLiteral("txtVersandinfos"), a.Versandinfos);
-    QString shipping = box(QStringLiteral("txtVersandinfos")) + QStringLiteral("EUR ") + a.Versandkosten;
+    setBox(ArtikelNr, a.AuktionsNr);
+    setBox(Titel, a.Titel);
+    setBox(Preis, a.Preis);
+    setBox(Menge, a.Menge);
+    setBox(Betrag, a.Betrag);
+    setBox(EndeDatum, a.EndeDatum);
+    setBox(Mitteilung, a.Mitteilungen);
+    setBox(Hinweise, a.Hinweise);
+    setBox(Versandinfos, a.Versandinfos);
+    QString shipping = m_boxes[Versandinfos] + QStringLiteral("EUR ") + a.Versandkosten;
     if (!a.Versandversicherung.isEmpty())
         shipping += QStringLiteral(" Versandversicherung: ") + a.Versandversicherung;
-    setBox(QStringLiteral("txtVersandinfos"), shipping);
-    setBox(QStringLiteral("txtBezahlung"), a.Bezahlung);
+    setBox(Versandinfos, shipping);
+    setBox(Bezahlung, a.Bezahlung);
     m_takeOver = !m_auktion.AuktionsNr.isEmpty();
 }
 

@@ -6,6 +6,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/settingsfile/modIni.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -113,7 +114,12 @@ QString trimmed(QStringView text)
     while (to > from && isBlankish(text.at(to - 1)))
         --to;
     QStringView out = text.mid(from, to - from);
+    // Most data are one line: no empty line to look for.
+    const bool severalLines =
+        std::any_of(out.begin(), out.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
     for (const char16_t* empty : {u"\r\n\r\n", u"\r\r", u"\n\n"}) {
+        if (!severalLines)
+            break;
         const qsizetype at = findText(out, QStringView(empty));
         if (at >= 0) {
             out.truncate(at);
