@@ -174,13 +174,14 @@ constexpr std::array<bool, 256> kAlwaysEscaped = [] {
 }();
 
 // What a character becomes where no line break follows it: its units and
-// their number. Zero units for those that depend on their place (line breaks,
-// blank, tab) and for those the character set lacks.
+// their number. Those that depend on their place (line breaks, blank, tab) and
+// those the character set lacks have kSlow, which never fits a line.
 struct Coded
 {
     char16_t units[7];
     char16_t size;
 };
+constexpr char16_t kSlow = 0x7FFF;
 
 template <Charset set, int N>
 constexpr std::array<Coded, N> codedTable()
@@ -189,6 +190,7 @@ constexpr std::array<Coded, N> codedTable()
     std::array<Coded, N> t{};
     for (int c = 0; c < N; ++c) {
         Coded& e = t[c];
+        e.size = kSlow;
         if (c == '\r' || c == '\n' || c == ' ' || c == '\t')
             continue;
         if (c < 0x80 && !kAlwaysEscaped[c]) {
@@ -203,6 +205,7 @@ constexpr std::array<Coded, N> codedTable()
             bytes[0] = 0xC0 | (c >> 6), bytes[1] = 0x80 | (c & 0x3F);
         if (bytes[0] < 0 || bytes[0] > 0xFF)
             continue;
+        e.size = 0;
         for (const int b : bytes) {
             if (b < 0)
                 break;
@@ -407,7 +410,7 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
             if (at == 16)
                 break;
             const unsigned c = *p;
-            if (c < codedCount && coded[c].size && column + coded[c].size <= kSoftLimit) {
+            if (c < codedCount && column + coded[c].size <= kSoftLimit) {
                 std::memcpy(o, coded[c].units, sizeof(Coded));
                 o += coded[c].size;
                 column += coded[c].size;
