@@ -77,8 +77,22 @@ QString charsetFor(const QString& text)
 {
     bool latin1 = true;
     bool latin9ok = true;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = p + text.size();
+    for (; p < end; ++p) {
+#if defined(__SSE2__)
+        // Eight units below 0xA0 at a time: they fit every set.
+        while (end - p >= 8) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i over = _mm_subs_epu16(c, _mm_set1_epi16(0x9F));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+#endif
+        const char16_t c = *p;
         if (c < 0xA0)
             continue;
         if (c > 0xFF)

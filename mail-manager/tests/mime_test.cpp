@@ -100,6 +100,21 @@ QString referenceBody(const QString& text, QString& charset)
     return QString::fromLatin1(out);
 }
 
+// The set a text needs, one character at a time.
+QString referenceCharset(const QString& text)
+{
+    const std::u16string euroSet = u"\u20ac\u0160\u0161\u017d\u017e\u0152\u0153\u0178";
+    const std::u16string replaced = u"\u00a4\u00a6\u00a8\u00b4\u00b8\u00bc\u00bd\u00be";
+    bool latin1 = true;
+    bool latin9 = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        latin1 = latin1 && c <= 0xFF;
+        latin9 = latin9 && (euroSet.find(c) != std::u16string::npos || (c <= 0xFF && replaced.find(c) == std::u16string::npos));
+    }
+    return latin1 ? QStringLiteral("ISO-8859-1") : latin9 ? QStringLiteral("ISO-8859-15") : QStringLiteral("UTF-8");
+}
+
 TEST(Mime, BodyEncoderMatchesTheByteWiseOneOnRandomTexts)
 {
     // Pools that lead to each character set; runs of plain text reach the
@@ -128,6 +143,7 @@ TEST(Mime, BodyEncoderMatchesTheByteWiseOneOnRandomTexts)
         const QString got = EncodeBody_qp(text, cs);
         ASSERT_EQ(got, expected) << "input: " << text.toUtf8().toPercentEncoding().constData();
         ASSERT_EQ(cs, refCs);
+        ASSERT_EQ(cs, referenceCharset(text)) << "input: " << text.toUtf8().toPercentEncoding().constData();
         for (const QString& line : got.split(QStringLiteral("\r\n"))) {
             ASSERT_LE(line.size(), 76);
             ASSERT_FALSE(line.endsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char('\t')));
