@@ -238,20 +238,17 @@ constexpr auto kCodedLatin9 = codedTable<Charset::Latin9, 0x100>();
 
 #if defined(__SSE2__)
 // Bit i set: the unit p[i] is not copied as it stands (it is no printable
-// ASCII or blank, it is "=", or a line break follows it). Reads p[0] to p[16].
+// ASCII or blank, or it is "="). A blank or letter in front of a line break is
+// copied too and put right when the break comes (see lineBreak).
 unsigned specialUnits(const char16_t* p)
 {
     auto plain = [](const char16_t* q) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
         // 32 to 126: the unsigned test c - 32 < 95 as a signed compare.
         const __m128i bias = _mm_set1_epi16(short(-32768));
         const __m128i printable = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(c, _mm_set1_epi16(32)), bias),
                                                   _mm_set1_epi16(short(-32768 + 95)));
-        const __m128i equals = _mm_cmpeq_epi16(c, _mm_set1_epi16('='));
-        const __m128i beforeBreak =
-            _mm_or_si128(_mm_cmpeq_epi16(next, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
-        return _mm_andnot_si128(_mm_or_si128(equals, beforeBreak), printable);
+        return _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('=')), printable);
     };
     return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(p), plain(p + 8)))) & 0xFFFFu;
 }
@@ -283,6 +280,21 @@ struct QpCursor
         column = 0;
     }
 
+    // A hard CR LF. A blank copied in front of it as it stood becomes "=20",
+    // as a blank that ends a line must.
+    void lineBreak()
+    {
+        if (column > 0 && o[-1] == u' ') {
+            --o;
+            --column;
+            byte(' ', true);
+        }
+        o[0] = u'\r';
+        o[1] = u'\n';
+        o += 2;
+        column = 0;
+    }
+
     // One byte; lineEnd: a line break or the end follows it.
     void byte(uchar b, bool lineEnd)
     {
@@ -308,10 +320,7 @@ Q_NEVER_INLINE const char16_t* encodeCharacter(const char16_t* q, const char16_t
         // Any line break is a hard CR LF.
         if (c == u'\r' && q + 1 < end && q[1] == u'\n')
             ++q;
-        w.o[0] = u'\r';
-        w.o[1] = u'\n';
-        w.o += 2;
-        w.column = 0;
+        w.lineBreak();
         return q + 1;
     }
     uchar bytes[4] = {};
@@ -409,14 +418,18 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
             copy16(o, p);
             if (column + (stop - p) > kSoftLimit && stop > p) {
                 const int room = kSoftLimit - column;
-                o += room;
-                p += room;
-                o[0] = u'=';
-                o[1] = u'\r';
-                o[2] = u'\n';
-                o += 3;
-                column = 0;
-                copy16(o, p);
+                // The last one in front of a line break may take the 76th place.
+                const bool lastFits = stop - p == room + 1 && (*stop == u'\r' || *stop == u'\n');
+                if (!lastFits) {
+                    o += room;
+                    p += room;
+                    o[0] = u'=';
+                    o[1] = u'\r';
+                    o[2] = u'\n';
+                    o += 3;
+                    column = 0;
+                    copy16(o, p);
+                }
             }
             o += stop - p;
             column += int(stop - p);
@@ -432,18 +445,12 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
                 special &= special - 1;
                 continue;
             }
-            if (c == u'\r' && p[1] == u'\n') {
+            if (c == u'\r' && p[1] == u'\n' && !(column > 0 && o[-1] == u' ')) {
                 o[0] = u'\r';
                 o[1] = u'\n';
                 o += 2;
                 column = 0;
                 p += 2;
-            } else if (c == u' ' && column + 3 <= kEndLimit) {
-                // A blank that ends a line.
-                std::memcpy(o, kEscapes[' '].units, sizeof(Escape));
-                o += 3;
-                column += 3;
-                ++p;
             } else if (set == Charset::Utf8 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) &&
                        column + 9 <= kSoftLimit) {
                 std::memcpy(o, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
