@@ -445,11 +445,11 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
                 special &= special - 1;
                 continue;
             }
-            if (c == u'\r' && p[1] == u'\n' && !(column > 0 && o[-1] == u' ')) {
-                o[0] = u'\r';
-                o[1] = u'\n';
-                o += 2;
-                column = 0;
+            if (c == u'\r' && p[1] == u'\n') {
+                QpCursor w{o, column};
+                w.lineBreak();
+                o = w.o;
+                column = w.column;
                 p += 2;
             } else if (set == Charset::Utf8 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) &&
                        column + 9 <= kSoftLimit) {
