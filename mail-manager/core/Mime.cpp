@@ -411,6 +411,15 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
         o = ensure(o, kWindowRoom);
         const char16_t* const window = p;
         unsigned special = specialUnits(window);
+        if (!special && column + 16 <= kSoftLimit) {
+            // The next window's place follows from this one's, not from the test
+            // of its units: the loads of the next one start at once.
+            copy16(o, p);
+            o += 16;
+            column += 16;
+            p = window + 16;
+            continue;
+        }
         for (;;) {
             // The next unit that needs more than a copy, 16 when none is left.
             const int at = std::countr_zero(special | 0x10000u);
@@ -433,9 +442,11 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
             }
             o += stop - p;
             column += int(stop - p);
-            p = stop;
-            if (at == 16)
+            if (at == 16) {
+                p = window + 16;
                 break;
+            }
+            p = stop;
             const unsigned c = *p;
             if (c < codedCount && column + coded[c].size <= kSoftLimit) {
                 std::memcpy(o, coded[c].units, sizeof(Coded));
