@@ -477,8 +477,11 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
                 column = w.column;
             }
             const qsizetype done = p - window;
-            if (done >= 16)
+            if (done >= 16) {
+                if (done == 16)
+                    p = window + 16;
                 break;
+            }
             special &= ~0u << done;
         }
     }
