@@ -35,10 +35,6 @@ bool oneOf(const QString& name, std::initializer_list<const char*> names)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // The place of the first CR or LF at or behind i, n when there is none.
 qsizetype nextBreak(const char16_t* t, qsizetype i, qsizetype n)
 {
@@ -99,8 +95,8 @@ QString normalizeLineBreaks(const QString& text)
         return text;
     const qsizetype at = nextBreak(t, 0, n);
 
-    // One pass from the first break that is not CR LF; room for a CR in front
-    // of every eighth unit, more when the lines are shorter.
+    // One pass from the first break on; room for a CR in front of every eighth
+    // unit, more when the lines are shorter.
     QString out;
     out.resize(n + n / 8 + 16);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
