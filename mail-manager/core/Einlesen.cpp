@@ -7,6 +7,14 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::postelo {
 
 namespace {
@@ -14,9 +22,9 @@ namespace {
 const QString kFrameDefault = QStringLiteral("Käufer- / Verkäuferdaten");
 const QString kFramePurchase = QStringLiteral("Verkäuferdaten");
 
-bool has(const QString& text, const char* phrase)
+bool has(const QString& text, QStringView phrase)
 {
-    return text.contains(QString::fromUtf8(phrase), Qt::CaseSensitive);
+    return findText(text, phrase) >= 0;
 }
 
 bool oneOf(const QString& name, std::initializer_list<const char*> names)
@@ -27,45 +35,91 @@ bool oneOf(const QString& name, std::initializer_list<const char*> names)
     return false;
 }
 
+// The place of the first CR or LF at or behind i, n when there is none.
+qsizetype nextBreak(const char16_t* t, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(c, lf))));
+        if (hits)
+            return i + std::countr_zero(hits) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (t[i] == u'\r' || t[i] == u'\n')
+            return i;
+    return n;
+}
+
+// True when every CR is followed by an LF and every LF follows a CR.
+bool breaksArePairs(const char16_t* t, qsizetype n)
+{
+    qsizetype i = 0;
+    unsigned crBefore = 0; // the unit in front of the block is a CR
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 8));
+        const unsigned crs =
+            unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, cr))));
+        const unsigned lfs =
+            unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, lf), _mm_cmpeq_epi16(b, lf))));
+        // The LFs stand exactly one place behind the CRs.
+        if (lfs != (((crs << 1) | crBefore) & 0xFFFFu))
+            return false;
+        crBefore = crs >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = t[i];
+        if (crBefore != (c == u'\n'))
+            return false;
+        crBefore = c == u'\r';
+    }
+    return !crBefore;
+}
+
 } // namespace
 
 QString normalizeLineBreaks(const QString& text)
 {
     const qsizetype n = text.size();
-    // Searches for the two characters run vectorised; the breaks are few.
-    qsizetype cr = text.indexOf(QLatin1Char('\r'));
-    qsizetype lf = text.indexOf(QLatin1Char('\n'));
-    auto advance = [&](qsizetype from) {
-        if (cr >= 0 && cr < from)
-            cr = text.indexOf(QLatin1Char('\r'), from);
-        if (lf >= 0 && lf < from)
-            lf = text.indexOf(QLatin1Char('\n'), from);
-    };
-    bool pairsOnly = true;
-    for (qsizetype from = 0; cr >= 0 || lf >= 0;) {
-        if (cr < 0 || (lf >= 0 && lf < cr) || cr + 1 >= n || lf != cr + 1) {
-            pairsOnly = false;
-            break;
-        }
-        from = cr + 2;
-        advance(from);
-    }
-    if (pairsOnly)
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+    // Most mails come with CR LF already: then the text is kept as it is.
+    if (breaksArePairs(t, n))
         return text;
+    const qsizetype at = nextBreak(t, 0, n);
 
+    // One pass from the first break on; room for a CR in front of every eighth
+    // unit, more when the lines are shorter.
     QString out;
-    out.reserve(n + n / 8);
-    cr = text.indexOf(QLatin1Char('\r'));
-    lf = text.indexOf(QLatin1Char('\n'));
-    qsizetype from = 0;
-    while (cr >= 0 || lf >= 0) {
-        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-        out += QStringView(text).mid(from, at - from);
-        out += QLatin1String("\r\n");
-        from = at + ((at == cr && lf == cr + 1) ? 2 : 1);
-        advance(from);
+    out.resize(n + n / 8 + 16);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    std::memcpy(o, t, std::size_t(at) * sizeof(char16_t));
+    qsizetype written = at;
+    qsizetype from = at;
+    while (from < n) {
+        const qsizetype stop = nextBreak(t, from, n);
+        const qsizetype run = stop - from;
+        // The run, and a CR LF behind it.
+        if (written + run + 2 > out.size()) {
+            out.resize(std::max(2 * out.size(), written + run + 2 + n / 8));
+            o = reinterpret_cast<char16_t*>(out.data());
+        }
+        std::memcpy(o + written, t + from, std::size_t(run) * sizeof(char16_t));
+        written += run;
+        if (stop == n)
+            break;
+        o[written++] = u'\r';
+        o[written++] = u'\n';
+        from = stop + ((t[stop] == u'\r' && stop + 1 < n && t[stop + 1] == u'\n') ? 2 : 1);
     }
-    out += QStringView(text).mid(from);
+    out.truncate(written);
     return out;
 }
 
@@ -86,42 +140,55 @@ Einlesen::Einlesen()
 {
 }
 
+int Einlesen::boxIndex(const QString& name)
+{
+    const QStringList& names = boxNames();
+    for (int i = 0; i < kBoxes; ++i)
+        if (names.at(i) == name)
+            return i;
+    return -1;
+}
+
+QString Einlesen::box(const QString& name) const
+{
+    const int i = boxIndex(name);
+    return i >= 0 ? m_boxes[i] : m_otherBoxes.value(name);
+}
+
 void Einlesen::setBox(const QString& name, const QString& text)
 {
-    m_boxes[name] = text;
+    const int i = boxIndex(name);
+    if (i >= 0)
+        setBox(Box(i), text);
+    else
+        m_otherBoxes[name] = text;
+}
+
+void Einlesen::setBox(Box b, const QString& text)
+{
+    // In the order of boxNames().
+    static constexpr QString tAuktion::* saleFields[] = {
+        &tAuktion::AuktionsNr, &tAuktion::Titel,        &tAuktion::Preis,    &tAuktion::Menge,
+        &tAuktion::Betrag,     &tAuktion::EndeDatum,    &tAuktion::Mitteilungen, &tAuktion::Hinweise,
+        &tAuktion::Versandinfos, &tAuktion::Bezahlung};
+    static constexpr QString tKunde::* partyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
+                                                        &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
+    m_boxes[b] = text;
     const QString v = text.trimmed();
-    tAuktion& a = m_auktion;
+    if (b < Name) {
+        m_auktion.*saleFields[b] = v;
+        return;
+    }
     // While a purchase is shown the party boxes correct the supplier, who is stored.
     tKunde& p = m_caption == kFramePurchase ? m_lieferant : m_kunde;
-    static const QMap<QString, QString tAuktion::*> saleFields = {
-        {QStringLiteral("txtArtikelNr"), &tAuktion::AuktionsNr},
-        {QStringLiteral("txtTitel"), &tAuktion::Titel},
-        {QStringLiteral("txtPreis"), &tAuktion::Preis},
-        {QStringLiteral("txtMenge"), &tAuktion::Menge},
-        {QStringLiteral("txtBetrag"), &tAuktion::Betrag},
-        {QStringLiteral("txtEndeDatum"), &tAuktion::EndeDatum},
-        {QStringLiteral("txtMitteilung"), &tAuktion::Mitteilungen},
-        {QStringLiteral("txtHinweise"), &tAuktion::Hinweise},
-        {QStringLiteral("txtVersandinfos"), &tAuktion::Versandinfos},
-        {QStringLiteral("txtBezahlung"), &tAuktion::Bezahlung}};
-    static const QMap<QString, QString tKunde::*> partyFields = {
-        {QStringLiteral("txtName"), &tKunde::Name},
-        {QStringLiteral("txtStrasse"), &tKunde::Strasse},
-        {QStringLiteral("txtOrt"), &tKunde::Ort},
-        {QStringLiteral("txtLand"), &tKunde::Land},
-        {QStringLiteral("txtEmailAdresse"), &tKunde::Email},
-        {QStringLiteral("txtebayName"), &tKunde::ebayName}};
-    if (auto it = saleFields.find(name); it != saleFields.end())
-        a.*(it.value()) = v;
-    else if (auto jt = partyFields.find(name); jt != partyFields.end())
-        p.*(jt.value()) = v;
+    p.*partyFields[b - Name] = v;
 }
 
 void Einlesen::cmdLoeschen()
 {
     m_mail.clear();
-    for (const QString& n : boxNames())
-        m_boxes[n].clear();
+    for (QString& b : m_boxes)
+        b.clear();
     m_kunde = tKunde();
     m_lieferant = tKunde();
     m_auktion = tAuktion();
@@ -131,8 +198,8 @@ void Einlesen::cmdLoeschen()
 Einlesen::Kind Einlesen::classify(const QString& mail)
 {
     // A purchase phrase found as it stands needs no copy without line breaks.
-    if (has(mail, "Sie haben am") || has(mail, "Kontaktinformationen des Verkaeufers:") ||
-        has(mail, "Kontaktinformationen des Verkäufers:"))
+    if (has(mail, u"Sie haben am") || has(mail, u"Kontaktinformationen des Verkaeufers:") ||
+        has(mail, u"Kontaktinformationen des Verkäufers:"))
         return Kind::Kauf;
     QString flat(mail.size(), Qt::Uninitialized);
     QChar* o = flat.data();
@@ -140,14 +207,14 @@ Einlesen::Kind Einlesen::classify(const QString& mail)
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             *o++ = c;
     flat.truncate(o - flat.constData());
-    if (has(flat, "Sie haben am") || has(flat, "Kontaktinformationen des Verkaeufers:") ||
-        has(flat, "Kontaktinformationen des Verkäufers:"))
+    if (has(flat, u"Sie haben am") || has(flat, u"Kontaktinformationen des Verkaeufers:") ||
+        has(flat, u"Kontaktinformationen des Verkäufers:"))
         return Kind::Kauf;
-    if (has(flat, "Kontaktinformationen des Kaeufers:") ||
-        has(flat, "Kontaktinformationen des Käufers:") ||
-        (has(flat, "den folgenden Artikel über eBay") && has(flat, "hat am")))
+    if (has(flat, u"Kontaktinformationen des Kaeufers:") ||
+        has(flat, u"Kontaktinformationen des Käufers:") ||
+        (has(flat, u"den folgenden Artikel über eBay") && has(flat, u"hat am")))
         return Kind::Verkauf;
-    if (has(flat, "Sofort-Kaufen"))
+    if (has(flat, u"Sofort-Kaufen"))
         return Kind::Sofortkauf;
     return Kind::None;
 }
@@ -251,7 +318,9 @@ void Einlesen::apply(const tFeld& rule, QString* field, const QString& text)
 
 void Einlesen::subKauf()
 {
-    for (const tFeld& r : felder().FelderKauf.value_or(QList<tFeld>()))
+    // A const list: walking it makes no copy of the shared table.
+    const QList<tFeld> rules = felder().FelderKauf.value_or(QList<tFeld>());
+    for (const tFeld& r : rules)
         apply(r, target(Kind::Kauf, r), m_mail);
     subShowLieferant();
     subShowAuktion();
@@ -259,7 +328,8 @@ void Einlesen::subKauf()
 
 void Einlesen::subVerkauf()
 {
-    for (const tFeld& r : felder().FelderVerkauf.value_or(QList<tFeld>()))
+    const QList<tFeld> rules = felder().FelderVerkauf.value_or(QList<tFeld>());
+    for (const tFeld& r : rules)
         apply(r, target(Kind::Verkauf, r), m_mail);
     subShowKunde();
     subShowAuktion();
@@ -275,7 +345,8 @@ bool Einlesen::subSofortkaufen()
     if (buyer.isEmpty())
         buyer = funGetData(m_mail, d.sKaeuferdaten[2], d.sKaeuferdaten[3]);
     const QString& user = settings().Username;
-    for (const tFeld& r : d.FelderSofortkauf.value_or(QList<tFeld>())) {
+    const QList<tFeld> rules = d.FelderSofortkauf.value_or(QList<tFeld>());
+    for (const tFeld& r : rules) {
         if (r.sTabelle != QLatin1String("xxx")) {
             apply(r, target(Kind::Sofortkauf, r), m_mail);
             continue;
@@ -317,12 +388,12 @@ void Einlesen::subShowLieferant()
 {
     m_caption = kFramePurchase;
     const tKunde k = m_lieferant;
-    setBox(QStringLiteral("txtName"), k.Name);
-    setBox(QStringLiteral("txtebayName"), k.ebayName);
-    setBox(QStringLiteral("txtEmailAdresse"), k.Email);
-    setBox(QStringLiteral("txtStrasse"), k.Strasse);
-    setBox(QStringLiteral("txtOrt"), k.Ort);
-    setBox(QStringLiteral("txtLand"), k.Land);
+    setBox(Name, k.Name);
+    setBox(ebayName, k.ebayName);
+    setBox(EmailAdresse, k.Email);
+    setBox(Strasse, k.Strasse);
+    setBox(Ort, k.Ort);
+    setBox(Land, k.Land);
 }
 
 void Einlesen::subShowKunde()
@@ -330,12 +401,12 @@ void Einlesen::subShowKunde()
     // A sale shown after a purchase is a sale again.
     m_caption = kFrameDefault;
     const tKunde k = m_kunde;
-    setBox(QStringLiteral("txtName"), k.Name);
-    setBox(QStringLiteral("txtebayName"), k.ebayName);
-    setBox(QStringLiteral("txtEmailAdresse"), k.Email);
-    setBox(QStringLiteral("txtStrasse"), k.Strasse);
-    setBox(QStringLiteral("txtOrt"), k.Ort);
-    setBox(QStringLiteral("txtLand"), k.Land);
+    setBox(Name, k.Name);
+    setBox(ebayName, k.ebayName);
+    setBox(EmailAdresse, k.Email);
+    setBox(Strasse, k.Strasse);
+    setBox(Ort, k.Ort);
+    setBox(Land, k.Land);
 }
 
 void Einlesen::subShowAuktion()
@@ -343,20 +414,20 @@ void Einlesen::subShowAuktion()
     if (m_auktion.EndeDatum.isEmpty())
         m_auktion.EndeDatum = Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy"));
     const tAuktion a = m_auktion;
-    setBox(QStringLiteral("txtArtikelNr"), a.AuktionsNr);
-    setBox(QStringLiteral("txtTitel"), a.Titel);
-    setBox(QStringLiteral("txtPreis"), a.Preis);
-    setBox(QStringLiteral("txtMenge"), a.Menge);
-    setBox(QStringLiteral("txtBetrag"), a.Betrag);
-    setBox(QStringLiteral("txtEndeDatum"), a.EndeDatum);
-    setBox(QStringLiteral("txtMitteilung"), a.Mitteilungen);
-    setBox(QStringLiteral("txtHinweise"), a.Hinweise);
-    setBox(QStringLiteral("txtVersandinfos"), a.Versandinfos);
-    QString shipping = box(QStringLiteral("txtVersandinfos")) + QStringLiteral("EUR ") + a.Versandkosten;
+    setBox(ArtikelNr, a.AuktionsNr);
+    setBox(Titel, a.Titel);
+    setBox(Preis, a.Preis);
+    setBox(Menge, a.Menge);
+    setBox(Betrag, a.Betrag);
+    setBox(EndeDatum, a.EndeDatum);
+    setBox(Mitteilung, a.Mitteilungen);
+    setBox(Hinweise, a.Hinweise);
+    setBox(Versandinfos, a.Versandinfos);
+    QString shipping = m_boxes[Versandinfos] + QStringLiteral("EUR ") + a.Versandkosten;
     if (!a.Versandversicherung.isEmpty())
         shipping += QStringLiteral(" Versandversicherung: ") + a.Versandversicherung;
-    setBox(QStringLiteral("txtVersandinfos"), shipping);
-    setBox(QStringLiteral("txtBezahlung"), a.Bezahlung);
+    setBox(Versandinfos, shipping);
+    setBox(Bezahlung, a.Bezahlung);
     m_takeOver = !m_auktion.AuktionsNr.isEmpty();
 }
 

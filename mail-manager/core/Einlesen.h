@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+#include <array>
+
 // The notification-mail reader without its window: it classifies a pasted
 // mail, fills the party and the sale by the field definitions, keeps the
 // texts of the sixteen field boxes and stores what the user takes over.
@@ -26,7 +28,7 @@ public:
     QString frameCaption() const { return m_caption; }
     bool canTakeOver() const { return m_takeOver; }
     QString mailText() const { return m_mail; }
-    QString box(const QString& name) const { return m_boxes.value(name); }
+    QString box(const QString& name) const;
     void setBox(const QString& name, const QString& text);
 
     // Reads a mail as the read button does; a null text means the clipboard
@@ -45,6 +47,15 @@ public:
     tAuktion& auktion() { return m_auktion; }
 
 private:
+    // The boxes in the order of boxNames().
+    enum Box {
+        ArtikelNr, Titel, Preis, Menge, Betrag, EndeDatum, Mitteilung, Hinweise, Versandinfos, Bezahlung,
+        Name, Strasse, Ort, Land, EmailAdresse, ebayName
+    };
+    static constexpr int kBoxes = 16;
+    static int boxIndex(const QString& name);
+    void setBox(Box b, const QString& text);
+
     void subKauf();
     void subVerkauf();
     bool subSofortkaufen();
@@ -62,7 +73,9 @@ private:
     QString m_mail;
     QString m_caption;
     bool m_takeOver = false;
-    QMap<QString, QString> m_boxes;
+    std::array<QString, kBoxes> m_boxes;
+    // Texts set under other names: kept, shown to nobody.
+    QMap<QString, QString> m_otherBoxes;
 };
 
 // Line breaks of any kind (CR LF, LF, CR) as CR LF, the form the definitions count on.

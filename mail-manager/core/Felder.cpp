@@ -6,6 +6,14 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/settingsfile/modIni.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::postelo {
 
 namespace {
@@ -96,6 +104,34 @@ bool isBlankish(QChar c)
            c == QLatin1Char(' ');
 }
 
+// funTrim on a view: one copy, of the result only.
+QString trimmed(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlankish(text.at(from)))
+        ++from;
+    while (to > from && isBlankish(text.at(to - 1)))
+        --to;
+    QStringView out = text.mid(from, to - from);
+    // Most data are one line: no empty line to look for.
+    const bool severalLines =
+        std::any_of(out.begin(), out.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    for (const char16_t* empty : {u"\r\n\r\n", u"\r\r", u"\n\n"}) {
+        if (!severalLines)
+            break;
+        const qsizetype at = findText(out, QStringView(empty));
+        if (at >= 0) {
+            out.truncate(at);
+            break;
+        }
+    }
+    static constexpr QStringView notGiven = u"[nicht angegeben]";
+    if (out.startsWith(notGiven))
+        return notGiven.toString();
+    return out.toString();
+}
+
 } // namespace
 
 FieldDefinitions& felder()
@@ -113,40 +149,60 @@ void subGetFelder()
     loadSection("Verkauf", d.FelderVerkauf, false);
 }
 
+qsizetype findText(QStringView text, QStringView part, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = part.size();
+    if (from < 0 || from > n)
+        return -1;
+    if (m == 0)
+        return from;
+    const qsizetype last = n - m; // the last place where part still fits
+    const char16_t* h = text.utf16();
+    const char16_t* w = part.utf16();
+    const std::size_t restBytes = std::size_t(m - 1) * sizeof(char16_t);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    if (m >= 2) {
+        // Eight places at a time whose first two units match, then the rest compared.
+        const __m128i first = _mm_set1_epi16(short(w[0]));
+        const __m128i second = _mm_set1_epi16(short(w[1]));
+        for (; i + 7 <= last; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
+            unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
+            while (hits) {
+                const int k = std::countr_zero(hits) / 2;
+                if (std::memcmp(h + i + k + 1, w + 1, restBytes) == 0)
+                    return i + k;
+                hits &= ~(3u << (2 * k));
+            }
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (h[i] == w[0] && std::memcmp(h + i + 1, w + 1, restBytes) == 0)
+            return i;
+    return -1;
+}
+
 QString funGetData(const QString& sText, const QString& sKey, const QString& sEnde)
 {
     VELMORA_PROC("modGlobal", "Public Function funGetData(sText As String, sKey As String, Optional sEnde As String) As String");
-    const QString end = sEnde.isEmpty() ? QStringLiteral("\r\n") : sEnde;
-    const qsizetype at = sText.indexOf(sKey, 0, Qt::CaseSensitive);
+    const QStringView end = sEnde.isEmpty() ? QStringView(u"\r\n") : QStringView(sEnde);
+    const qsizetype at = findText(sText, sKey);
     if (at < 0)
         return QString();
     QStringView rest = QStringView(sText).mid(at + sKey.size());
-    const qsizetype stop = rest.indexOf(end, 0, Qt::CaseSensitive);
+    const qsizetype stop = findText(rest, end);
     if (stop >= 0)
         rest = rest.left(stop);
-    return funTrim(rest.toString());
+    return trimmed(rest);
 }
 
 QString funTrim(const QString& sText)
 {
-    qsizetype from = 0;
-    qsizetype to = sText.size();
-    while (from < to && isBlankish(sText.at(from)))
-        ++from;
-    while (to > from && isBlankish(sText.at(to - 1)))
-        --to;
-    QString out = sText.mid(from, to - from);
-    for (const char* empty : {"\r\n\r\n", "\r\r", "\n\n"}) {
-        const qsizetype at = out.indexOf(QLatin1String(empty));
-        if (at >= 0) {
-            out.truncate(at);
-            break;
-        }
-    }
-    static const QString notGiven = QStringLiteral("[nicht angegeben]");
-    if (out.startsWith(notGiven))
-        return notGiven;
-    return out;
+    return trimmed(sText);
 }
 
 } // namespace velmora::postelo

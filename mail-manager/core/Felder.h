@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <optional>
@@ -39,6 +40,10 @@ void subGetFelder();
 // The datum behind the first sKey up to the first sEnde (CR LF when empty),
 // cleaned by funTrim; "" when sKey does not occur.
 QString funGetData(const QString& sText, const QString& sKey, const QString& sEnde = QString());
+// The first place of `part` in `text` at or behind `from` (0 or more;
+// case-sensitive), -1 when there is none; an empty part is found at `from`.
+// QString::indexOf's answer, without its set-up per call.
+qsizetype findText(QStringView text, QStringView part, qsizetype from = 0);
 // Trims blanks, tabs and line breaks, cuts at the first empty line, and turns a
 // datum beginning "[nicht angegeben]" into exactly that.
 QString funTrim(const QString& sText);

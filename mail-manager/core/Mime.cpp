@@ -8,6 +8,14 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::postelo {
 
 namespace {
@@ -52,7 +60,7 @@ constexpr char16_t kLatin9Diff[8][2] = {{0x20AC, 0xA4}, {0x0160, 0xA6}, {0x0161,
                                         {0x017E, 0xB8}, {0x0152, 0xBC}, {0x0153, 0xBD}, {0x0178, 0xBE}};
 
 // The byte of a character in ISO-8859-15, or -1.
-int latin9(char16_t c)
+constexpr int latin9(char16_t c)
 {
     for (const auto& d : kLatin9Diff) {
         if (c == d[0])
@@ -69,8 +77,22 @@ QString charsetFor(const QString& text)
 {
     bool latin1 = true;
     bool latin9ok = true;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = p + text.size();
+    for (; p < end; ++p) {
+#if defined(__SSE2__)
+        // Eight units below 0xA0 at a time: they fit every set.
+        while (end - p >= 8) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i over = _mm_subs_epu16(c, _mm_set1_epi16(0x9F));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+#endif
+        const char16_t c = *p;
         if (c < 0xA0)
             continue;
         if (c > 0xFF)
@@ -140,48 +162,350 @@ QString EncodeHeader_qp(const QString& text)
     return words.join(QStringLiteral("\r\n "));
 }
 
-QString EncodeBody_qp(const QString& text, QString& charset)
+namespace {
+
+enum class Charset { Latin1, Latin9, Utf8 };
+
+// "=XX" of a byte, padded to four units so that one 8-byte store writes it.
+struct Escape
 {
-    charset = charsetFor(text);
-    const QByteArray bytes = bytesIn(text, charset);
-    const qsizetype n = bytes.size();
-    const char* in = bytes.constData();
-    // At most three characters per byte plus a soft break per 73 of them.
-    QByteArray out(n * 3 + n / 24 + 16, Qt::Uninitialized);
-    char* o = out.data();
-    int column = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar b = uchar(in[i]);
-        if (b == '\r' || b == '\n') {
-            // Any line break is a hard CR LF.
-            if (b == '\r' && i + 1 < n && in[i + 1] == '\n')
-                ++i;
-            *o++ = '\r';
-            *o++ = '\n';
-            column = 0;
+    char16_t units[4];
+};
+constexpr std::array<Escape, 256> kEscapes = [] {
+    std::array<Escape, 256> t{};
+    constexpr char digits[] = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b)
+        t[b] = {{u'=', char16_t(digits[b >> 4]), char16_t(digits[b & 15]), 0}};
+    return t;
+}();
+
+// Bytes that are escaped wherever they stand (blank and tab only at a line's end).
+constexpr std::array<bool, 256> kAlwaysEscaped = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b == '=' || b > 126 || (b < 32 && b != '\t');
+    return t;
+}();
+
+// What a character becomes where no line break follows it: its units and
+// their number. Those that depend on their place (line breaks, blank, tab) and
+// those the character set lacks have kSlow, which never fits a line.
+struct Coded
+{
+    char16_t units[7];
+    char16_t size;
+};
+constexpr char16_t kSlow = 0x7FFF;
+
+template <Charset set, int N>
+constexpr std::array<Coded, N> codedTable()
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<Coded, N> t{};
+    for (int c = 0; c < N; ++c) {
+        Coded& e = t[c];
+        e.size = kSlow;
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t')
+            continue;
+        if (c < 0x80 && !kAlwaysEscaped[c]) {
+            e.units[0] = char16_t(c);
+            e.size = 1;
             continue;
         }
-        const bool lineEnd = i + 1 == n || in[i + 1] == '\r' || in[i + 1] == '\n';
-        const bool literal = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnd);
-        const int width = literal ? 1 : 3;
-        // Room for the soft break's "=" within 76 characters.
-        if (column + width > (lineEnd ? 76 : 75)) {
-            *o++ = '=';
-            *o++ = '\r';
-            *o++ = '\n';
-            column = 0;
+        int bytes[2] = {c, -1};
+        if (set == Charset::Latin9 && c >= 0x80)
+            bytes[0] = latin9(char16_t(c));
+        else if (set == Charset::Utf8 && c >= 0x80)
+            bytes[0] = 0xC0 | (c >> 6), bytes[1] = 0x80 | (c & 0x3F);
+        if (bytes[0] < 0 || bytes[0] > 0xFF)
+            continue;
+        e.size = 0;
+        for (const int b : bytes) {
+            if (b < 0)
+                break;
+            e.units[e.size++] = u'=';
+            e.units[e.size++] = char16_t(digits[b >> 4]);
+            e.units[e.size++] = char16_t(digits[b & 15]);
         }
+    }
+    return t;
+}
+
+// Every character below 0x800 in UTF-8 takes at most two bytes.
+constexpr auto kCodedUtf8 = codedTable<Charset::Utf8, 0x800>();
+constexpr auto kCodedLatin1 = codedTable<Charset::Latin1, 0x100>();
+constexpr auto kCodedLatin9 = codedTable<Charset::Latin9, 0x100>();
+
+#if defined(__SSE2__)
+// Bit i set: the unit p[i] is not copied as it stands (it is no printable
+// ASCII or blank, or it is "="). A blank or letter in front of a line break is
+// copied too and put right when the break comes (see lineBreak).
+unsigned specialUnits(const char16_t* p)
+{
+    auto plain = [](const char16_t* q) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        // 32 to 126: the unsigned test c - 32 < 95 as a signed compare.
+        const __m128i bias = _mm_set1_epi16(short(-32768));
+        const __m128i printable = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(c, _mm_set1_epi16(32)), bias),
+                                                  _mm_set1_epi16(short(-32768 + 95)));
+        return _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('=')), printable);
+    };
+    return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(p), plain(p + 8)))) & 0xFFFFu;
+}
+
+void copy16(char16_t* to, const char16_t* from)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)));
+}
+#endif
+
+// A line holds 75 characters and the soft break's "="; the last one before a
+// hard break may take the 76th place itself.
+constexpr int kSoftLimit = 75;
+constexpr int kEndLimit = 76;
+
+// Where the encoded text goes on and how long its current line is.
+struct QpCursor
+{
+    char16_t* o;
+    int column;
+
+    void softBreak()
+    {
+        o[0] = u'=';
+        o[1] = u'\r';
+        o[2] = u'\n';
+        o += 3;
+        column = 0;
+    }
+
+    // A hard CR LF. A blank copied in front of it as it stood becomes "=20",
+    // as a blank that ends a line must.
+    void lineBreak()
+    {
+        if (column > 0 && o[-1] == u' ') {
+            --o;
+            --column;
+            byte(' ', true);
+        }
+        o[0] = u'\r';
+        o[1] = u'\n';
+        o += 2;
+        column = 0;
+    }
+
+    // One byte; lineEnd: a line break or the end follows it.
+    void byte(uchar b, bool lineEnd)
+    {
+        const bool literal = !kAlwaysEscaped[b] && !((b == ' ' || b == '\t') && lineEnd);
+        const int width = literal ? 1 : 3;
+        if (column + width > (lineEnd ? kEndLimit : kSoftLimit))
+            softBreak();
         if (literal) {
-            *o++ = char(b);
+            *o++ = b;
         } else {
-            *o++ = '=';
-            *o++ = kHex[b >> 4];
-            *o++ = kHex[b & 15];
+            std::memcpy(o, kEscapes[b].units, sizeof(Escape));
+            o += 3;
         }
         column += width;
     }
-    out.truncate(o - out.constData());
-    return QString::fromLatin1(out);
+};
+
+// Any one character at q, the slow way; returns the position behind it.
+Q_NEVER_INLINE const char16_t* encodeCharacter(const char16_t* q, const char16_t* end, Charset set, QpCursor& w)
+{
+    const char16_t c = *q;
+    if (c == u'\r' || c == u'\n') {
+        // Any line break is a hard CR LF.
+        if (c == u'\r' && q + 1 < end && q[1] == u'\n')
+            ++q;
+        w.lineBreak();
+        return q + 1;
+    }
+    uchar bytes[4] = {};
+    int count = 1;
+    const char16_t* next = q + 1;
+    if (c < 0x80) {
+        bytes[0] = uchar(c);
+    } else if (set == Charset::Latin1) {
+        bytes[0] = c <= 0xFF ? uchar(c) : uchar('?');
+    } else if (set == Charset::Latin9) {
+        const int b = latin9(c);
+        bytes[0] = b < 0 ? uchar('?') : uchar(b);
+    } else if (c < 0x800) {
+        bytes[0] = uchar(0xC0 | (c >> 6));
+        bytes[1] = uchar(0x80 | (c & 0x3F));
+        count = 2;
+    } else if (!QChar::isSurrogate(c)) {
+        bytes[0] = uchar(0xE0 | (c >> 12));
+        bytes[1] = uchar(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = uchar(0x80 | (c & 0x3F));
+        count = 3;
+    } else if (QChar::isHighSurrogate(c) && next < end && QChar::isLowSurrogate(*next)) {
+        const char32_t u = QChar::surrogateToUcs4(c, *next);
+        bytes[0] = uchar(0xF0 | (u >> 18));
+        bytes[1] = uchar(0x80 | ((u >> 12) & 0x3F));
+        bytes[2] = uchar(0x80 | ((u >> 6) & 0x3F));
+        bytes[3] = uchar(0x80 | (u & 0x3F));
+        count = 4;
+        ++next;
+    } else {
+        // A lone surrogate has no UTF-8 form; the converter writes "?".
+        bytes[0] = uchar('?');
+    }
+    if (kAlwaysEscaped[bytes[0]] && w.column + 3 * count <= kSoftLimit) {
+        // Escapes that fit the line: four stores, count of them count.
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(w.o + 3 * i, kEscapes[bytes[i]].units, sizeof(Escape));
+        w.o += 3 * count;
+        w.column += 3 * count;
+        return next;
+    }
+    const bool lineEnd = next == end || *next == u'\r' || *next == u'\n';
+    for (int i = 0; i + 1 < count; ++i)
+        w.byte(bytes[i], false);
+    w.byte(bytes[count - 1], lineEnd);
+    return next;
+}
+
+// The body's encoded text, written straight from the UTF-16 units into one
+// buffer: no byte copy of the body, no intermediate text.
+QString encodeBody(const char16_t* in, qsizetype n, Charset set)
+{
+    // Room for one character's widest output (four escapes, a break) and the
+    // stores that write a little beyond it.
+    constexpr qsizetype kCharRoom = 64;
+    // The same for a window of sixteen units.
+    constexpr qsizetype kWindowRoom = 256;
+
+    QString out;
+    // Enough for most bodies in one go; grown when escapes need more.
+    out.resize(2 * n + kWindowRoom);
+    auto base = [&out] { return reinterpret_cast<char16_t*>(out.data()); };
+    // The cursor stays in registers: no lambda holds it, the slow path gets a copy.
+    char16_t* o = base();
+    int column = 0;
+    char16_t* limit = o + out.size();
+    const char16_t* p = in;
+    const char16_t* const end = in + n;
+
+    auto ensure = [&out, &limit](char16_t* at, qsizetype room) {
+        if (limit - at >= room)
+            return at;
+        const qsizetype used = at - reinterpret_cast<char16_t*>(out.data());
+        out.resize(2 * out.size());
+        limit = reinterpret_cast<char16_t*>(out.data()) + out.size();
+        return reinterpret_cast<char16_t*>(out.data()) + used;
+    };
+
+#if defined(__SSE2__)
+    const Coded* const coded = set == Charset::Utf8     ? kCodedUtf8.data()
+                               : set == Charset::Latin9 ? kCodedLatin9.data()
+                                                        : kCodedLatin1.data();
+    const unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
+    // Windows of sixteen units: one test finds the units that need more than a
+    // copy; the plain stretches between them are copied sixteen units at a time,
+    // reading and writing a little beyond them, so 32 units of input must follow.
+    while (end - p > 32) {
+        o = ensure(o, kWindowRoom);
+        const char16_t* const window = p;
+        unsigned special = specialUnits(window);
+        if (!special && column + 16 <= kSoftLimit) {
+            // The next window's place follows from this one's, not from the test
+            // of its units: the loads of the next one start at once.
+            copy16(o, p);
+            o += 16;
+            column += 16;
+            p = window + 16;
+            continue;
+        }
+        for (;;) {
+            // The next unit that needs more than a copy, 16 when none is left.
+            const int at = std::countr_zero(special | 0x10000u);
+            const char16_t* const stop = window + at;
+            copy16(o, p);
+            if (column + (stop - p) > kSoftLimit && stop > p) {
+                const int room = kSoftLimit - column;
+                // The last one in front of a line break may take the 76th place.
+                const bool lastFits = stop - p == room + 1 && (*stop == u'\r' || *stop == u'\n');
+                if (!lastFits) {
+                    o += room;
+                    p += room;
+                    o[0] = u'=';
+                    o[1] = u'\r';
+                    o[2] = u'\n';
+                    o += 3;
+                    column = 0;
+                    copy16(o, p);
+                }
+            }
+            o += stop - p;
+            column += int(stop - p);
+            if (at == 16) {
+                p = window + 16;
+                break;
+            }
+            p = stop;
+            const unsigned c = *p;
+            if (c < codedCount && column + coded[c].size <= kSoftLimit) {
+                std::memcpy(o, coded[c].units, sizeof(Coded));
+                o += coded[c].size;
+                column += coded[c].size;
+                ++p;
+                special &= special - 1;
+                continue;
+            }
+            if (c == u'\r' && p[1] == u'\n') {
+                QpCursor w{o, column};
+                w.lineBreak();
+                o = w.o;
+                column = w.column;
+                p += 2;
+            } else if (set == Charset::Utf8 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) &&
+                       column + 9 <= kSoftLimit) {
+                std::memcpy(o, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
+                std::memcpy(o + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
+                std::memcpy(o + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+                o += 9;
+                column += 9;
+                ++p;
+            } else {
+                QpCursor w{o, column};
+                p = encodeCharacter(p, end, set, w);
+                o = w.o;
+                column = w.column;
+            }
+            const qsizetype done = p - window;
+            if (done >= 16) {
+                if (done == 16)
+                    p = window + 16;
+                break;
+            }
+            special &= ~0u << done;
+        }
+    }
+#endif
+    while (p < end) {
+        o = ensure(o, kCharRoom);
+        QpCursor w{o, column};
+        p = encodeCharacter(p, end, set, w);
+        o = w.o;
+        column = w.column;
+    }
+    out.truncate(o - base());
+    return out;
+}
+
+} // namespace
+
+QString EncodeBody_qp(const QString& text, QString& charset)
+{
+    charset = charsetFor(text);
+    const Charset set = charset == QLatin1String("UTF-8")          ? Charset::Utf8
+                        : charset == QLatin1String("ISO-8859-15") ? Charset::Latin9
+                                                                   : Charset::Latin1;
+    return encodeBody(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), set);
 }
 
 QString headerName(const QString& name, bool dropApostrophes)

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <random>
+
 using namespace velmora::postelo;
 using velmora::postelo::test::PosteloFixture;
 
@@ -24,6 +26,53 @@ QString withBreaks(QString lf, const char* breaks)
 {
     lf.replace(QLatin1String("\n"), QLatin1String(breaks));
     return lf;
+}
+
+// Every CR LF, CR and LF as CR LF, one character at a time.
+QString referenceBreaks(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            out += QLatin1String("\r\n");
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TEST(LineBreaks, EveryKindBecomesCrLfAndCrLfTextsStayAsTheyAre)
+{
+    const char* cases[] = {"", "a", "\r", "\n", "\r\n", "\n\r", "\r\r\n", "a\r\nb\n", "a\rb\r\n",
+                           "x\r\n\r\n\r\ny", "\n\n", "ende\r"};
+    for (const char* c : cases)
+        EXPECT_EQ(normalizeLineBreaks(QString::fromLatin1(c)), referenceBreaks(QString::fromLatin1(c))) << c;
+
+    // Breaks on both sides of the sixteen-unit blocks.
+    std::mt19937 rng(99);
+    const QString pieces[] = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
+                              QStringLiteral("Zeile"), QStringLiteral("\u00fc"), QStringLiteral("0123456789abcdef")};
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int k = int(rng() % 20); k > 0; --k)
+            text += pieces[rng() % 6];
+        ASSERT_EQ(normalizeLineBreaks(text), referenceBreaks(text)) << text.toUtf8().toPercentEncoding().constData();
+        // Only CR LF: nothing else changes, and nothing is copied.
+        const QString pairs = referenceBreaks(text);
+        ASSERT_EQ(normalizeLineBreaks(pairs).constData(), pairs.constData());
+    }
+    // A lone break far into a long text.
+    for (const char* lone : {"\r", "\n"}) {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("Rechtliche Hinweise, Zeile %1\r\n").arg(i);
+        text.insert(700, QLatin1String(lone));
+        EXPECT_EQ(normalizeLineBreaks(text), referenceBreaks(text));
+    }
 }
 
 class EinlesenTest : public PosteloFixture
@@ -157,6 +206,46 @@ TEST_F(EinlesenTest, MissingEndDateAndItemNumber)
     EXPECT_EQ(reader.box(QStringLiteral("txtVersandinfos")), QStringLiteral("EUR "));
     EXPECT_EQ(reader.auktion().Versandinfos, QStringLiteral("EUR"));
     EXPECT_FALSE(reader.canTakeOver());
+}
+
+TEST_F(EinlesenTest, EveryBoxWritesItsTrimmedTextIntoItsField)
+{
+    struct Case
+    {
+        const char* box;
+        QString tAuktion::* sale;
+        QString tKunde::* party;
+    };
+    const Case cases[] = {
+        {"txtArtikelNr", &tAuktion::AuktionsNr, nullptr}, {"txtTitel", &tAuktion::Titel, nullptr},
+        {"txtPreis", &tAuktion::Preis, nullptr},          {"txtMenge", &tAuktion::Menge, nullptr},
+        {"txtBetrag", &tAuktion::Betrag, nullptr},        {"txtEndeDatum", &tAuktion::EndeDatum, nullptr},
+        {"txtMitteilung", &tAuktion::Mitteilungen, nullptr}, {"txtHinweise", &tAuktion::Hinweise, nullptr},
+        {"txtVersandinfos", &tAuktion::Versandinfos, nullptr}, {"txtBezahlung", &tAuktion::Bezahlung, nullptr},
+        {"txtName", nullptr, &tKunde::Name},              {"txtStrasse", nullptr, &tKunde::Strasse},
+        {"txtOrt", nullptr, &tKunde::Ort},                {"txtLand", nullptr, &tKunde::Land},
+        {"txtEmailAdresse", nullptr, &tKunde::Email},     {"txtebayName", nullptr, &tKunde::ebayName},
+    };
+    ASSERT_EQ(Einlesen::boxNames().size(), int(std::size(cases)));
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.box);
+        EXPECT_TRUE(Einlesen::boxNames().contains(name));
+        reader.setBox(name, QStringLiteral(" Wert %1 ").arg(name));
+        EXPECT_EQ(reader.box(name), QStringLiteral(" Wert %1 ").arg(name));
+        const QString stored = c.sale ? reader.auktion().*c.sale : reader.kunde().*c.party;
+        EXPECT_EQ(stored, QStringLiteral("Wert %1").arg(name));
+    }
+    // While a purchase is shown the party boxes write the supplier.
+    ASSERT_EQ(reader.cmdEinlesen(fixture("kauf.txt")), Einlesen::Kind::Kauf);
+    reader.setBox(QStringLiteral("txtOrt"), QStringLiteral(" Bonn"));
+    EXPECT_EQ(reader.lieferant().Ort, QStringLiteral("Bonn"));
+    EXPECT_EQ(reader.box(QStringLiteral("txtOrt")), QStringLiteral(" Bonn"));
+    // A name that is no box keeps its text and fills nothing.
+    reader.setBox(QStringLiteral("txtGibtEsNicht"), QStringLiteral("x"));
+    EXPECT_EQ(reader.box(QStringLiteral("txtGibtEsNicht")), QStringLiteral("x"));
+    reader.cmdLoeschen();
+    for (const QString& n : Einlesen::boxNames())
+        EXPECT_TRUE(reader.box(n).isEmpty()) << n.toStdString();
 }
 
 TEST_F(EinlesenTest, CorrectionsAreStoredAndASecondOpenSaleOffersTheGroup)

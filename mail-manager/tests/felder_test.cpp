@@ -2,6 +2,8 @@
 #include "mail-manager/core/Settings.h"
 #include "mail-manager/tests/PosteloFixture.h"
 
+#include <random>
+
 using namespace velmora::postelo;
 using velmora::postelo::test::PosteloFixture;
 
@@ -30,11 +32,41 @@ TEST(FunGetData, CutsBetweenMarkers)
         {"k: \t \r\n \r\n", "k:", "zzz", ""},
         {"A: 1/B: 2", "A:", "/", "1"},
         {"case: x", "Case:", "", ""},
+        // Several lines: CR LF CR LF wins over an earlier CR CR, which wins over LF LF.
+        {"k: a\r\rb\r\n\r\nc", "k:", "zzz", "a\r\rb"},
+        {"k: a\n\nb\r\rc", "k:", "zzz", "a\n\nb"},
+        {"k: a\nb\n\nc", "k:", "zzz", "a\nb"},
+        {"k: a\r\nb", "k:", "zzz", "a\r\nb"},
+        {"Menge: 1\r\nMenge: 2\r\n", "Menge:", "", "1"},          // the first occurrence
+        {"xx Artikelnummer: 5\r\n", "Artikelnummer: ", "\r\n", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(funGetData(QString::fromUtf8(c.text), QString::fromUtf8(c.key), QString::fromUtf8(c.end)),
                   QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(FindText, AgreesWithIndexOf)
+{
+    // Short alphabets give many near misses, long texts the eight-wide search.
+    const QString alphabet = QStringLiteral("ab\r\n\u00e4\u20ac");
+    std::mt19937 rng(17);
+    auto text = [&](int length) {
+        QString t;
+        for (int i = 0; i < length; ++i)
+            t += alphabet.at(int(rng() % alphabet.size()));
+        return t;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString hay = text(int(rng() % 60));
+        QString part = text(int(rng() % 5));
+        if (!hay.isEmpty() && rng() % 2)
+            part = hay.mid(int(rng() % hay.size()), int(rng() % 6)); // a piece that occurs
+        const qsizetype from = qsizetype(rng() % (hay.size() + 3));
+        ASSERT_EQ(findText(hay, part, from), hay.indexOf(part, from, Qt::CaseSensitive))
+            << hay.toUtf8().toPercentEncoding().constData() << " / " << part.toUtf8().toPercentEncoding().constData()
+            << " from " << from;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <random>
+
 using namespace velmora::postelo;
 using velmora::postelo::test::parseWithPython;
 
@@ -58,6 +60,108 @@ TEST(Mime, BodyLinesStayShortAndEndSafely)
     EXPECT_EQ(Decode_qp(QStringLiteral("Content-Transfer-Encoding: quoted-printable\r\n\r\n") + enc)
                   .section(QStringLiteral("\r\n\r\n"), 1),
               longLine);
+}
+
+// The body encoder as it first stood, byte by byte over the converted text:
+// the yardstick for the faster one.
+QString referenceBody(const QString& text, QString& charset)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    charset = charsetFor(text);
+    const QByteArray bytes = bytesIn(text, charset);
+    const qsizetype n = bytes.size();
+    QByteArray out;
+    int column = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+            column = 0;
+            continue;
+        }
+        const bool lineEnd = i + 1 == n || bytes[i + 1] == '\r' || bytes[i + 1] == '\n';
+        const bool literal = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnd);
+        const int width = literal ? 1 : 3;
+        if (column + width > (lineEnd ? 76 : 75)) {
+            out += "=\r\n";
+            column = 0;
+        }
+        if (literal) {
+            out += char(b);
+        } else {
+            out += '=';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        column += width;
+    }
+    return QString::fromLatin1(out);
+}
+
+// The set a text needs, one character at a time.
+QString referenceCharset(const QString& text)
+{
+    const std::u16string euroSet = u"\u20ac\u0160\u0161\u017d\u017e\u0152\u0153\u0178";
+    const std::u16string replaced = u"\u00a4\u00a6\u00a8\u00b4\u00b8\u00bc\u00bd\u00be";
+    bool latin1 = true;
+    bool latin9 = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        latin1 = latin1 && c <= 0xFF;
+        latin9 = latin9 && (euroSet.find(c) != std::u16string::npos || (c <= 0xFF && replaced.find(c) == std::u16string::npos));
+    }
+    return latin1 ? QStringLiteral("ISO-8859-1") : latin9 ? QStringLiteral("ISO-8859-15") : QStringLiteral("UTF-8");
+}
+
+TEST(Mime, BodyEncoderMatchesTheByteWiseOneOnRandomTexts)
+{
+    // Pools that lead to each character set; runs of plain text reach the
+    // soft breaks at every column.
+    const std::u16string ascii = u"abcXYZ019.,;:-_!?#()<>@ \t=\r\n\x01\x7f";
+    const std::u16string latin1 = u"\u00e4\u00f6\u00fc\u00df\u00a0\u00a4\u00bd\u00ff\u0080\u009f";
+    const std::u16string latin9 = u"\u20ac\u0160\u0161\u017d\u0152\u0178";
+    const std::u16string wide = u"\u201e\u201c\u0100\u07ff\u0800\uffff\U0001F600\xd800\xdc00";
+    const std::u16string pools[] = {ascii, ascii + latin1, ascii + latin9 + u"\u00e4\u00f6",
+                                    ascii + latin1 + latin9 + wide};
+    std::mt19937 rng(4711);
+    QString cs, refCs;
+    for (int round = 0; round < 4000; ++round) {
+        const std::u16string& pool = pools[round % 4];
+        QString text;
+        const int pieces = int(rng() % 12);
+        for (int k = 0; k < pieces; ++k) {
+            if (rng() % 3 == 0) {
+                text += QString(int(rng() % 90), QChar(u'a' + char16_t(rng() % 26)));
+                continue;
+            }
+            for (int i = int(rng() % 8); i >= 0; --i)
+                text += QChar(pool[rng() % pool.size()]);
+        }
+        const QString expected = referenceBody(text, refCs);
+        const QString got = EncodeBody_qp(text, cs);
+        ASSERT_EQ(got, expected) << "input: " << text.toUtf8().toPercentEncoding().constData();
+        ASSERT_EQ(cs, refCs);
+        ASSERT_EQ(cs, referenceCharset(text)) << "input: " << text.toUtf8().toPercentEncoding().constData();
+        for (const QString& line : got.split(QStringLiteral("\r\n"))) {
+            ASSERT_LE(line.size(), 76);
+            ASSERT_FALSE(line.endsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char('\t')));
+        }
+    }
+    // Escapes only: the output is nine times the input and outgrows its first buffer.
+    const QString escapes = QString(3000, QChar(0x20AC)) + QString(3000, QChar(0x00BD));
+    ASSERT_EQ(EncodeBody_qp(escapes, cs), referenceBody(escapes, refCs));
+    // Lines of every length around the limit, ending in a blank, a tab, a letter or an escape.
+    for (int len = 60; len < 170; ++len) {
+        for (const QString& last : {QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("x"), QStringLiteral("\u00fc"),
+                                    QStringLiteral("\u20ac"), QStringLiteral("=")}) {
+            const QString line = QString(len, QLatin1Char('y')) + last;
+            const QString texts[] = {line, line + QStringLiteral("\r\n") + line, line + QStringLiteral("\n\r") + line};
+            for (const QString& text : texts)
+                ASSERT_EQ(EncodeBody_qp(text, cs), referenceBody(text, refCs)) << len;
+        }
+    }
 }
 
 TEST(Mime, DecoderNeverSkipsACharacter)
