@@ -111,35 +111,29 @@ inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
     return true;
 }
 
-// A character of a lower-cased literal and the page characters that lower-case
-// into it: itself, its upper-case partner below 0x100 and, where a character
-// above 0xFF lower-cases into it (the Kelvin sign into "k"), every character
-// above 0xFF as a candidate that the full comparison then settles.
-struct FoldClass
+// The classes of the characters below 0x100, made on first use, as literals
+// may be prepared while other files' statics are still being made.
+const std::array<FoldClass, 256>& narrowClasses()
 {
-    char16_t lower;
-    char16_t caseBit; // 0x20 where an upper-case partner below 0x100 differs in it
-    bool wide;        // where characters above 0xFF are candidates
-};
-
-// The classes of the characters below 0x100, made at load time.
-const std::array<FoldClass, 256> kNarrowClasses = [] {
-    std::array<FoldClass, 256> t{};
-    for (char16_t c = 0; c < 0x100; ++c) {
-        const bool hasUpper = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
-        t[c] = {c, char16_t(hasUpper ? 0x20 : 0), false};
-    }
-    for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
-        const char16_t f = foldChar(char16_t(c));
-        if (f < 0x100)
-            t[f].wide = true;
-    }
-    return t;
-}();
+    static const std::array<FoldClass, 256> table = [] {
+        std::array<FoldClass, 256> t{};
+        for (char16_t c = 0; c < 0x100; ++c) {
+            const bool hasUpper = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+            t[c] = {c, char16_t(hasUpper ? 0x20 : 0), false};
+        }
+        for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
+            const char16_t f = foldChar(char16_t(c));
+            if (f < 0x100)
+                t[f].wide = true;
+        }
+        return t;
+    }();
+    return table;
+}
 
 inline FoldClass foldClass(char16_t lower)
 {
-    return lower < 0x100 ? kNarrowClasses[lower] : FoldClass{lower, 0, true};
+    return lower < 0x100 ? narrowClasses()[lower] : FoldClass{lower, 0, true};
 }
 
 inline bool inClass(char16_t c, const FoldClass& f)
@@ -148,11 +142,8 @@ inline bool inClass(char16_t c, const FoldClass& f)
 }
 
 // Only this one page character lower-cases into it, as with "<" or "=".
-inline bool caseless(char16_t lower)
+inline bool caseless(const FoldClass& f)
 {
-    if (lower >= 0x100)
-        return false;
-    const FoldClass& f = kNarrowClasses[lower];
     return f.caseBit == 0 && !f.wide;
 }
 
@@ -169,12 +160,7 @@ inline bool sameFolded(const char16_t* h, const char16_t* w, qsizetype n)
     return true;
 }
 
-// How a scan picks its candidates by the literal's ends and compares the rest:
-// exactly, case observed; without regard to case, where the ends' partners
-// are below 0x100 ("a" or "A": the page's character with bit 5 set equals
-// "a"); or by their FoldClass with every character above 0xFF, which the
-// comparison of the whole literal then settles.
-enum class Mode { Exact, Fold, FoldWide };
+using Mode = ScanMode;
 
 // The first and last character's classes; case observed, a class of one.
 struct Ends
@@ -305,10 +291,23 @@ inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs
     return cs == Case::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
 }
 
-// `needle` is lower-cased already where the case is ignored.
-qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
+// The classes a scan tests first and how it compares the rest; `needle` is
+// lower-cased already where the case is ignored.
+inline Mode planFor(QStringView needle, Case cs, Ends& ends)
 {
-    const bool fold = cs == Case::Ignore;
+    const char16_t* w = needle.utf16();
+    const qsizetype n = needle.size();
+    if (cs == Case::Exact) {
+        ends = {{w[0], 0, false}, {w[n - 1], 0, false}};
+        return Mode::Exact;
+    }
+    ends = {foldClass(w[0]), foldClass(w[n - 1])};
+    return ends.first.wide || ends.last.wide ? Mode::FoldWide : Mode::Fold;
+}
+
+qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Ends& ends,
+                      Mode mode)
+{
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
     const char16_t* h = hay.utf16();
@@ -316,15 +315,14 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
     if (n == 1) {
         // Mostly the next tag's end, a few characters on.
         const qsizetype near = std::min(size, from + 32);
-        if (!fold || caseless(w[0])) {
+        if (caseless(ends.first)) {
             for (qsizetype i = from; i < near; ++i)
                 if (h[i] == w[0])
                     return i;
             return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
         }
-        const FoldClass c = foldClass(w[0]);
         for (qsizetype i = from; i < near; ++i)
-            if (inClass(h[i], c))
+            if (inClass(h[i], ends.first))
                 return i;
         if (near >= size)
             return -1;
@@ -333,12 +331,6 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
     if (from + n > size)
         return -1;
     const qsizetype lastStart = size - n;
-    Ends ends{{w[0], 0, false}, {w[n - 1], 0, false}};
-    Mode mode = Mode::Exact;
-    if (fold) {
-        ends = {foldClass(w[0]), foldClass(w[n - 1])};
-        mode = ends.first.wide || ends.last.wide ? Mode::FoldWide : Mode::Fold;
-    }
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2 && lastStart - from >= 15) {
         switch (mode) {
@@ -368,6 +360,13 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
             sameRest(mode, h + i, w, n))
             return i;
     return -1;
+}
+
+qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
+{
+    Ends ends;
+    const Mode mode = planFor(needle, cs, ends);
+    return findPlanned(hay, needle, from, ends, mode);
 }
 
 // The last start at or below `last`; -1 when none.
@@ -450,6 +449,46 @@ qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
     const QStringView needle = cs == Case::Exact ? literal : foldedNeedle(literal, buf);
     const qsizetype idx = findIn(view(), needle, from - 1, cs);
     return idx < 0 ? 0 : idx + 1;
+}
+
+Literal::Literal(QStringView text, Case cs)
+{
+    if (cs == Case::Exact) {
+        m_text = text.toString();
+    } else {
+        Needle buf;
+        m_text = foldedNeedle(text, buf).toString();
+    }
+    if (m_text.isEmpty())
+        return;
+    Ends ends;
+    m_mode = planFor(m_text, cs, ends);
+    m_first = ends.first;
+    m_last = ends.last;
+}
+
+qsizetype PageText::search(const Literal& literal, qsizetype from) const
+{
+    if (from < 1)
+        failArgument();
+    if (from > m_len)
+        return 0;
+    if (literal.m_text.isEmpty())
+        return from;
+    const qsizetype idx =
+        findPlanned(view(), literal.m_text, from - 1, {literal.m_first, literal.m_last},
+                    literal.m_mode);
+    return idx < 0 ? 0 : idx + 1;
+}
+
+bool PageText::matchesAt(qsizetype at, const Literal& literal) const
+{
+    const qsizetype n = literal.m_text.size();
+    if (at < 1 || at - 1 + n > m_len)
+        return false;
+    const char16_t* h = view().utf16() + at - 1;
+    const char16_t* w = QStringView(literal.m_text).utf16();
+    return literal.m_mode == Mode::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
 }
 
 qsizetype PageText::searchBack(QStringView literal, qsizetype before) const

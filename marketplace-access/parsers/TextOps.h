@@ -24,6 +24,41 @@ struct ParseFailure
 
 enum class Case { Ignore, Exact };
 
+// A character of a lower-cased literal and the page characters that lower-case
+// into it: itself, its upper-case partner below 0x100 and, where a character
+// above 0xFF lower-cases into it (the Kelvin sign into "k"), every character
+// above 0xFF as a candidate that the full comparison then settles.
+struct FoldClass
+{
+    char16_t lower;
+    char16_t caseBit; // 0x20 where an upper-case partner below 0x100 differs in it
+    bool wide;        // where characters above 0xFF are candidates
+};
+
+// How a scan picks its candidates by the literal's ends and compares the rest:
+// exactly, case observed; without regard to case, where the ends' partners
+// are below 0x100 ("a" or "A": the page's character with bit 5 set equals
+// "a"); or by their FoldClass with every character above 0xFF, which the
+// comparison of the whole literal then settles.
+enum class ScanMode { Exact, Fold, FoldWide };
+
+// A literal prepared once for the many searches of a parser's loop: lower-cased
+// where the case is ignored, with the classes its scans test first.
+class Literal
+{
+public:
+    explicit Literal(QStringView text, Case cs = Case::Ignore);
+
+    qsizetype size() const { return m_text.size(); }
+
+private:
+    friend class PageText;
+    QString m_text;
+    FoldClass m_first{};
+    FoldClass m_last{};
+    ScanMode m_mode = ScanMode::Exact;
+};
+
 // A read-only window on a page text held by a PageSource, which must outlive
 // it. Searches without regard to case compare the page's characters lower-cased
 // one by one, so that a page is never copied whole.
@@ -48,6 +83,9 @@ public:
     {
         return search(literal, 1, cs) > 0;
     }
+    qsizetype search(const Literal& literal, qsizetype from) const;
+    // Whether the literal stands at `at`; false where it would pass the end.
+    bool matchesAt(qsizetype at, const Literal& literal) const;
     // Last occurrence that ends before position `before`; 0 when none.
     qsizetype searchBack(QStringView literal, qsizetype before) const;
 
