@@ -162,12 +162,6 @@ inline bool sameFolded(const char16_t* h, const char16_t* w, qsizetype n)
 
 using Mode = ScanMode;
 
-// The first and last character's classes; case observed, a class of one.
-struct Ends
-{
-    FoldClass first, last;
-};
-
 inline bool sameRest(Mode m, const char16_t* h, const char16_t* w, qsizetype n)
 {
     switch (m) {
@@ -181,8 +175,8 @@ inline bool sameRest(Mode m, const char16_t* h, const char16_t* w, qsizetype n)
     return sameFolded(h, w, n);
 }
 
-// The scans below test the needle's first and last character over eight or
-// sixteen positions at once and compare the rest only where both match, so
+// The scans below test the needle's probes over eight or sixteen positions at
+// once and compare the rest only where all three match, so
 // that dense characters such as "<" or "=" cost no more than rare ones. They
 // need at least one block of positions; the last block is moved back to end
 // at the last position, so that no position is left to a character-wise
@@ -211,29 +205,83 @@ template <Mode M> __attribute__((target("avx2"))) inline __m256i wideHits(__m256
     return _mm256_or_si256(same, _mm256_andnot_si256(narrow, _mm256_set1_epi16(-1)));
 }
 
+// Whether the literal's lanes stand at `h`: 1 yes, 0 no, -1 where only
+// characters above 0xFF differ, which the comparison of the whole settles.
+template <Mode M> __attribute__((target("avx2"))) inline int laneMatch(const char16_t* h, const Lanes& l)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
+    const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.text));
+    const __m256i caseBits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.caseBits));
+    const unsigned miss =
+        ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_or_si256(v, caseBits), text))) &
+        l.mask;
+    if (miss == 0)
+        return 1;
+    if (M == Mode::Exact)
+        return 0;
+    const unsigned narrow = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(
+        _mm256_and_si256(v, _mm256_set1_epi16(short(0xFF00))), _mm256_setzero_si256())));
+    return (miss & narrow) ? 0 : -1;
+}
+
+[[gnu::noinline]] bool sameFoldedSlow(const char16_t* h, const char16_t* w, qsizetype n)
+{
+    return sameFolded(h, w, n);
+}
+
+// `lanes`, where given, compares a candidate at once while sixteen
+// characters from it lie inside the text.
 template <Mode M>
 __attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype from,
                                                    qsizetype lastStart, const char16_t* w,
-                                                   qsizetype n, const Ends& ends)
+                                                   qsizetype n, const Probes& probes,
+                                                   const Lanes* lanes = nullptr)
 {
-    const Wide cf = wideClass(ends.first);
-    const Wide cl = wideClass(ends.last);
+    const Wide cf = wideClass(probes.first);
+    const Wide cm = wideClass(probes.mid);
+    const Wide cl = wideClass(probes.last);
+    const qsizetype m = probes.midAt;
     const qsizetype lastBlock = lastStart - 15;
+    const qsizetype lastLanes = lastStart + n - 16;
     for (qsizetype i = from;; i = std::min(i + 16, lastBlock)) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
-        unsigned mask = unsigned(
-            _mm256_movemask_epi8(_mm256_and_si256(wideHits<M>(a, cf), wideHits<M>(b, cl))));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m));
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_and_si256(wideHits<M>(a, cf), wideHits<M>(b, cl)), wideHits<M>(c, cm))));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (sameRest(M, h + at, w, n))
+            if (lanes && at <= lastLanes) {
+                const int same = laneMatch<M>(h + at, *lanes);
+                if (same > 0 || (same < 0 && sameFoldedSlow(h + at, w, n)))
+                    return at;
+            } else if (sameRest(M, h + at, w, n)) {
                 return at;
+            }
             mask &= ~(3u << bit);
         }
         if (i == lastBlock)
             return -1;
     }
+}
+
+// The first `c` at or after `from`; -1 when none.
+__attribute__((target("avx2"))) qsizetype findCharWide(const char16_t* h, qsizetype from,
+                                                       qsizetype size, char16_t c)
+{
+    const __m256i wanted = _mm256_set1_epi16(short(c));
+    qsizetype i = from;
+    for (; i + 16 <= size; i += 16) {
+        const unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i)), wanted)));
+        if (mask)
+            return i + __builtin_ctz(mask) / 2;
+    }
+    for (; i < size; ++i)
+        if (h[i] == c)
+            return i;
+    return -1;
 }
 
 // Asked at load time, possibly before the run-time library did so itself.
@@ -263,16 +311,19 @@ template <Mode M> inline __m128i narrowHits(__m128i a, const Narrow& c)
 
 template <Mode M>
 qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w,
-                     qsizetype n, const Ends& ends)
+                     qsizetype n, const Probes& probes)
 {
-    const Narrow cf = narrowClass(ends.first);
-    const Narrow cl = narrowClass(ends.last);
+    const Narrow cf = narrowClass(probes.first);
+    const Narrow cm = narrowClass(probes.mid);
+    const Narrow cl = narrowClass(probes.last);
+    const qsizetype m = probes.midAt;
     const qsizetype lastBlock = lastStart - 7;
     for (qsizetype i = from;; i = std::min(i + 8, lastBlock)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
-        unsigned mask =
-            unsigned(_mm_movemask_epi8(_mm_and_si128(narrowHits<M>(a, cf), narrowHits<M>(b, cl))));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_and_si128(narrowHits<M>(a, cf), narrowHits<M>(b, cl)), narrowHits<M>(c, cm))));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
@@ -293,36 +344,42 @@ inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs
 
 // The classes a scan tests first and how it compares the rest; `needle` is
 // lower-cased already where the case is ignored.
-inline Mode planFor(QStringView needle, Case cs, Ends& ends)
+inline Mode planFor(QStringView needle, Case cs, Probes& probes)
 {
     const char16_t* w = needle.utf16();
     const qsizetype n = needle.size();
+    const qsizetype m = n >= 3 ? n - 2 : 0;
     if (cs == Case::Exact) {
-        ends = {{w[0], 0, false}, {w[n - 1], 0, false}};
+        probes = {{w[0], 0, false}, {w[m], 0, false}, {w[n - 1], 0, false}, m};
         return Mode::Exact;
     }
-    ends = {foldClass(w[0]), foldClass(w[n - 1])};
-    return ends.first.wide || ends.last.wide ? Mode::FoldWide : Mode::Fold;
+    probes = {foldClass(w[0]), foldClass(w[m]), foldClass(w[n - 1]), m};
+    return probes.first.wide || probes.mid.wide || probes.last.wide ? Mode::FoldWide : Mode::Fold;
 }
 
-qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Ends& ends,
-                      Mode mode)
+qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
+                      Mode mode, const Lanes* lanes = nullptr)
 {
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
     const char16_t* h = hay.utf16();
     const char16_t* w = needle.utf16();
     if (n == 1) {
-        // Mostly the next tag's end, a few characters on.
-        const qsizetype near = std::min(size, from + 32);
-        if (caseless(ends.first)) {
+        if (caseless(probes.first)) {
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (kHasAvx2)
+                return findCharWide(h, from, size, w[0]);
+#endif
+            // Mostly the next tag's end, a few characters on.
+            const qsizetype near = std::min(size, from + 32);
             for (qsizetype i = from; i < near; ++i)
                 if (h[i] == w[0])
                     return i;
             return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
         }
+        const qsizetype near = std::min(size, from + 32);
         for (qsizetype i = from; i < near; ++i)
-            if (inClass(h[i], ends.first))
+            if (inClass(h[i], probes.first))
                 return i;
         if (near >= size)
             return -1;
@@ -335,11 +392,11 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
     if (kHasAvx2 && lastStart - from >= 15) {
         switch (mode) {
         case Mode::Exact:
-            return scanWide<Mode::Exact>(h, from, lastStart, w, n, ends);
+            return scanWide<Mode::Exact>(h, from, lastStart, w, n, probes, lanes);
         case Mode::Fold:
-            return scanWide<Mode::Fold>(h, from, lastStart, w, n, ends);
+            return scanWide<Mode::Fold>(h, from, lastStart, w, n, probes, lanes);
         case Mode::FoldWide:
-            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, ends);
+            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, probes, lanes);
         }
     }
 #endif
@@ -347,26 +404,26 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
     if (lastStart - from >= 7) {
         switch (mode) {
         case Mode::Exact:
-            return scanNarrow<Mode::Exact>(h, from, lastStart, w, n, ends);
+            return scanNarrow<Mode::Exact>(h, from, lastStart, w, n, probes);
         case Mode::Fold:
-            return scanNarrow<Mode::Fold>(h, from, lastStart, w, n, ends);
+            return scanNarrow<Mode::Fold>(h, from, lastStart, w, n, probes);
         case Mode::FoldWide:
-            return scanNarrow<Mode::FoldWide>(h, from, lastStart, w, n, ends);
+            return scanNarrow<Mode::FoldWide>(h, from, lastStart, w, n, probes);
         }
     }
 #endif
     for (qsizetype i = from; i <= lastStart; ++i)
-        if (inClass(h[i], ends.first) && inClass(h[i + n - 1], ends.last) &&
-            sameRest(mode, h + i, w, n))
+        if (inClass(h[i], probes.first) && inClass(h[i + n - 1], probes.last) &&
+            inClass(h[i + probes.midAt], probes.mid) && sameRest(mode, h + i, w, n))
             return i;
     return -1;
 }
 
 qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
 {
-    Ends ends;
-    const Mode mode = planFor(needle, cs, ends);
-    return findPlanned(hay, needle, from, ends, mode);
+    Probes probes;
+    const Mode mode = planFor(needle, cs, probes);
+    return findPlanned(hay, needle, from, probes, mode);
 }
 
 // The last start at or below `last`; -1 when none.
@@ -461,10 +518,15 @@ Literal::Literal(QStringView text, Case cs)
     }
     if (m_text.isEmpty())
         return;
-    Ends ends;
-    m_mode = planFor(m_text, cs, ends);
-    m_first = ends.first;
-    m_last = ends.last;
+    m_mode = planFor(m_text, cs, m_probes);
+    const qsizetype n = m_text.size();
+    if (n <= 16) {
+        for (qsizetype i = 0; i < n; ++i) {
+            m_lanes.text[i] = m_text[i].unicode();
+            m_lanes.caseBits[i] = cs == Case::Exact ? 0 : foldClass(m_text[i].unicode()).caseBit;
+        }
+        m_lanes.mask = n == 16 ? ~0u : (1u << (2 * n)) - 1;
+    }
 }
 
 qsizetype PageText::search(const Literal& literal, qsizetype from) const
@@ -476,8 +538,8 @@ qsizetype PageText::search(const Literal& literal, qsizetype from) const
     if (literal.m_text.isEmpty())
         return from;
     const qsizetype idx =
-        findPlanned(view(), literal.m_text, from - 1, {literal.m_first, literal.m_last},
-                    literal.m_mode);
+        findPlanned(view(), literal.m_text, from - 1, literal.m_probes, literal.m_mode,
+                    literal.m_lanes.mask ? &literal.m_lanes : nullptr);
     return idx < 0 ? 0 : idx + 1;
 }
 

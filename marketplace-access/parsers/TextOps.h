@@ -42,6 +42,25 @@ struct FoldClass
 // comparison of the whole literal then settles.
 enum class ScanMode { Exact, Fold, FoldWide };
 
+// The literal's characters a scan tests over many positions at once: its
+// first, its last and the one before the last (the first again for a literal
+// of two), which tells most tags of the same length apart ("</tr>", "</td>").
+struct Probes
+{
+    FoldClass first, mid, last;
+    qsizetype midAt;
+};
+
+// A literal of up to sixteen characters laid out for comparing them at once:
+// the page's characters, with the bits of `caseBits` set, must equal `text`
+// in the lanes of `mask` (two bits a character; 0 for longer literals).
+struct Lanes
+{
+    char16_t text[16];
+    char16_t caseBits[16];
+    quint32 mask;
+};
+
 // A literal prepared once for the many searches of a parser's loop: lower-cased
 // where the case is ignored, with the classes its scans test first.
 class Literal
@@ -54,8 +73,8 @@ public:
 private:
     friend class PageText;
     QString m_text;
-    FoldClass m_first{};
-    FoldClass m_last{};
+    Probes m_probes{};
+    Lanes m_lanes{};
     ScanMode m_mode = ScanMode::Exact;
 };
 
