@@ -535,11 +535,34 @@ qsizetype PageText::search(const Literal& literal, qsizetype from) const
         failArgument();
     if (from > m_len)
         return 0;
-    if (literal.m_text.isEmpty())
+    const qsizetype n = literal.m_text.size();
+    if (n == 0)
         return from;
-    const qsizetype idx =
-        findPlanned(view(), literal.m_text, from - 1, literal.m_probes, literal.m_mode,
-                    literal.m_lanes.mask ? &literal.m_lanes : nullptr);
+    const Lanes* lanes = literal.m_lanes.mask ? &literal.m_lanes : nullptr;
+    qsizetype idx = -1;
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Straight to the scan where it applies, as most searches of a parser's
+    // loop are short and their calls a good part of their cost.
+    const char16_t* h = view().utf16();
+    const char16_t* w = QStringView(literal.m_text).utf16();
+    if (kHasAvx2 && n > 1 && m_len - n - (from - 1) >= 15) {
+        switch (literal.m_mode) {
+        case Mode::Exact:
+            idx = scanWide<Mode::Exact>(h, from - 1, m_len - n, w, n, literal.m_probes, lanes);
+            break;
+        case Mode::Fold:
+            idx = scanWide<Mode::Fold>(h, from - 1, m_len - n, w, n, literal.m_probes, lanes);
+            break;
+        case Mode::FoldWide:
+            idx = scanWide<Mode::FoldWide>(h, from - 1, m_len - n, w, n, literal.m_probes, lanes);
+            break;
+        }
+        return idx + 1;
+    }
+    if (kHasAvx2 && n == 1 && caseless(literal.m_probes.first))
+        return findCharWide(h, from - 1, m_len, w[0]) + 1;
+#endif
+    idx = findPlanned(view(), literal.m_text, from - 1, literal.m_probes, literal.m_mode, lanes);
     return idx < 0 ? 0 : idx + 1;
 }
 
@@ -550,6 +573,13 @@ bool PageText::matchesAt(qsizetype at, const Literal& literal) const
         return false;
     const char16_t* h = view().utf16() + at - 1;
     const char16_t* w = QStringView(literal.m_text).utf16();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && literal.m_lanes.mask && at - 1 + 16 <= m_len) {
+        const int same = literal.m_mode == Mode::Exact ? laneMatch<Mode::Exact>(h, literal.m_lanes)
+                                                        : laneMatch<Mode::Fold>(h, literal.m_lanes);
+        return same > 0 || (same < 0 && sameFoldedSlow(h, w, n));
+    }
+#endif
     return literal.m_mode == Mode::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
 }
 
