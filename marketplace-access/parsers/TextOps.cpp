@@ -266,6 +266,89 @@ __attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype 
     }
 }
 
+struct Bytes
+{
+    __m256i lower, caseBit;
+};
+
+__attribute__((target("avx2"))) inline Bytes byteClass(const FoldClass& f)
+{
+    return {_mm256_set1_epi8(char(f.lower)), _mm256_set1_epi8(char(f.caseBit))};
+}
+
+// Thirty-two characters from `h` as bytes in their order; characters above
+// 0xFF become 0xFF or 0, which no byte probe takes for them (0 only for a
+// literal holding character 0, whose candidates the lanes then reject).
+__attribute__((target("avx2"))) inline __m256i packed(const char16_t* h)
+{
+    return _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 16)));
+}
+
+template <Mode M>
+__attribute__((target("avx2"))) qsizetype scanBytes(const char16_t* h, qsizetype from,
+                                                    qsizetype lastStart, const char16_t* w,
+                                                    qsizetype n, const ByteProbes& probes,
+                                                    const Lanes& lanes);
+Mode planFor(QStringView needle, Case cs, Probes& probes);
+qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
+                      Mode mode, const Lanes* lanes = nullptr);
+
+// A candidate the lanes could not settle: compared whole, and the scan goes
+// on behind it where it was none. Called last, so that the scan keeps nothing
+// in its registers across the call.
+template <Mode M>
+[[gnu::noinline]] qsizetype settleCandidate(const char16_t* h, qsizetype at, qsizetype lastStart,
+                                            const char16_t* w, qsizetype n,
+                                            const ByteProbes& probes, const Lanes& lanes)
+{
+    if (M == Mode::Exact ? sameChars(h + at, w, n) : sameFolded(h + at, w, n))
+        return at;
+    if (at + 1 > lastStart)
+        return -1;
+    if (lastStart - (at + 1) >= 31)
+        return scanBytes<M>(h, at + 1, lastStart, w, n, probes, lanes);
+    Probes all;
+    planFor(QStringView(w, n), M == Mode::Exact ? Case::Exact : Case::Ignore, all);
+    return findPlanned(QStringView(h, lastStart + n), QStringView(w, n), at + 1, all, M);
+}
+
+// The scan of a prepared literal whose byte probes are usable: two of its
+// characters tested as bytes, the candidates compared by the lanes.
+template <Mode M>
+__attribute__((target("avx2"))) qsizetype scanBytes(const char16_t* h, qsizetype from,
+                                                    qsizetype lastStart, const char16_t* w,
+                                                    qsizetype n, const ByteProbes& probes,
+                                                    const Lanes& lanes)
+{
+    const Bytes c0 = byteClass(probes.first);
+    const Bytes c1 = byteClass(probes.second);
+    const qsizetype q = probes.secondAt;
+    const qsizetype lastBlock = lastStart - 31;
+    const qsizetype lastLanes = lastStart + n - 16;
+    for (qsizetype i = from;; i = std::min(i + 32, lastBlock)) {
+        const __m256i a = _mm256_or_si256(packed(h + i), c0.caseBit);
+        const __m256i b = _mm256_or_si256(packed(h + i + q), c1.caseBit);
+        const __m256i hits =
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, c0.lower), _mm256_cmpeq_epi8(b, c1.lower));
+        // The packing interleaves the two halves' quarters; put them back in order.
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_permute4x64_epi64(hits, 0xD8)));
+        while (mask) {
+            const qsizetype at = i + __builtin_ctz(mask);
+            if (at > lastLanes)
+                return settleCandidate<M>(h, at, lastStart, w, n, probes, lanes);
+            const int same = laneMatch<M>(h + at, lanes);
+            if (same > 0)
+                return at;
+            if (same < 0)
+                return settleCandidate<M>(h, at, lastStart, w, n, probes, lanes);
+            mask &= mask - 1;
+        }
+        if (i == lastBlock)
+            return -1;
+    }
+}
+
 // The first `c` at or after `from`; -1 when none.
 __attribute__((target("avx2"))) qsizetype findCharWide(const char16_t* h, qsizetype from,
                                                        qsizetype size, char16_t c)
@@ -344,7 +427,7 @@ inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs
 
 // The classes a scan tests first and how it compares the rest; `needle` is
 // lower-cased already where the case is ignored.
-inline Mode planFor(QStringView needle, Case cs, Probes& probes)
+Mode planFor(QStringView needle, Case cs, Probes& probes)
 {
     const char16_t* w = needle.utf16();
     const qsizetype n = needle.size();
@@ -358,7 +441,7 @@ inline Mode planFor(QStringView needle, Case cs, Probes& probes)
 }
 
 qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
-                      Mode mode, const Lanes* lanes = nullptr)
+                      Mode mode, const Lanes* lanes)
 {
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
@@ -527,6 +610,11 @@ Literal::Literal(QStringView text, Case cs)
         }
         m_lanes.mask = n == 16 ? ~0u : (1u << (2 * n)) - 1;
     }
+    if (n >= 2 && n <= 16 && m_mode != Mode::FoldWide) {
+        const qsizetype at = n >= 3 ? n - 2 : 1;
+        m_bytes = {m_probes.first, at == m_probes.midAt ? m_probes.mid : m_probes.last, at, false};
+        m_bytes.usable = m_bytes.first.lower < 0x100 && m_bytes.second.lower < 0x100;
+    }
 }
 
 qsizetype PageText::search(const Literal& literal, qsizetype from) const
@@ -545,6 +633,13 @@ qsizetype PageText::search(const Literal& literal, qsizetype from) const
     // loop are short and their calls a good part of their cost.
     const char16_t* h = view().utf16();
     const char16_t* w = QStringView(literal.m_text).utf16();
+    if (kHasAvx2 && literal.m_bytes.usable && m_len - n - (from - 1) >= 31) {
+        if (literal.m_mode == Mode::Exact)
+            return scanBytes<Mode::Exact>(h, from - 1, m_len - n, w, n, literal.m_bytes,
+                                          literal.m_lanes) + 1;
+        return scanBytes<Mode::Fold>(h, from - 1, m_len - n, w, n, literal.m_bytes,
+                                     literal.m_lanes) + 1;
+    }
     if (kHasAvx2 && n > 1 && m_len - n - (from - 1) >= 15) {
         switch (literal.m_mode) {
         case Mode::Exact:

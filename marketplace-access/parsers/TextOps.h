@@ -61,6 +61,16 @@ struct Lanes
     quint32 mask;
 };
 
+// Two characters of a literal that a scan tests as bytes, thirty-two
+// positions at a time, where both lower-case only from characters below 0x100:
+// the first and the one before the last (the last for a literal of two).
+struct ByteProbes
+{
+    FoldClass first, second;
+    qsizetype secondAt;
+    bool usable;
+};
+
 // A literal prepared once for the many searches of a parser's loop: lower-cased
 // where the case is ignored, with the classes its scans test first.
 class Literal
@@ -75,6 +85,7 @@ private:
     QString m_text;
     Probes m_probes{};
     Lanes m_lanes{};
+    ByteProbes m_bytes{};
     ScanMode m_mode = ScanMode::Exact;
 };
 
