@@ -286,10 +286,9 @@ __attribute__((target("avx2"))) inline __m256i packed(const char16_t* h)
 }
 
 template <Mode M>
-__attribute__((target("avx2"))) qsizetype scanBytes(const char16_t* h, qsizetype from,
-                                                    qsizetype lastStart, const char16_t* w,
-                                                    qsizetype n, const ByteProbes& probes,
-                                                    const Lanes& lanes);
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline qsizetype
+scanBytes(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
+          const ByteProbes& probes, const Lanes& lanes);
 Mode planFor(QStringView needle, Case cs, Probes& probes);
 qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
                       Mode mode, const Lanes* lanes = nullptr);
@@ -298,7 +297,7 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
 // on behind it where it was none. Called last, so that the scan keeps nothing
 // in its registers across the call.
 template <Mode M>
-[[gnu::noinline]] qsizetype settleCandidate(const char16_t* h, qsizetype at, qsizetype lastStart,
+[[gnu::noinline]] __attribute__((target("avx2"))) qsizetype settleCandidate(const char16_t* h, qsizetype at, qsizetype lastStart,
                                             const char16_t* w, qsizetype n,
                                             const ByteProbes& probes, const Lanes& lanes)
 {
@@ -316,7 +315,7 @@ template <Mode M>
 // The scan of a prepared literal whose byte probes are usable: two of its
 // characters tested as bytes, the candidates compared by the lanes.
 template <Mode M>
-__attribute__((target("avx2"))) qsizetype scanBytes(const char16_t* h, qsizetype from,
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline qsizetype scanBytes(const char16_t* h, qsizetype from,
                                                     qsizetype lastStart, const char16_t* w,
                                                     qsizetype n, const ByteProbes& probes,
                                                     const Lanes& lanes)
@@ -591,6 +590,81 @@ qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
     return idx < 0 ? 0 : idx + 1;
 }
 
+// The scans a literal may be given, one per kind of literal, so that a search
+// goes from its caller to the scan in one call.
+struct LiteralScan
+{
+    static qsizetype none(const char16_t*, qsizetype, qsizetype start, const Literal&)
+    {
+        return start;
+    }
+
+    static qsizetype planned(const char16_t* h, qsizetype size, qsizetype start,
+                             const Literal& l)
+    {
+        return findPlanned(QStringView(h, size), l.m_text, start, l.m_probes, l.m_mode,
+                           l.m_lanes.mask ? &l.m_lanes : nullptr);
+    }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target("avx2"))) static qsizetype character(const char16_t* h,
+                                                               qsizetype size,
+                                                               qsizetype start,
+                                                               const Literal& l)
+    {
+        return findCharWide(h, start, size, l.m_text.front().unicode());
+    }
+
+    template <Mode M>
+    __attribute__((target("avx2"))) static qsizetype wide(const char16_t* h, qsizetype size,
+                                                          qsizetype start, const Literal& l)
+    {
+        const qsizetype n = l.m_text.size();
+        if (size - n - start < 15)
+            return planned(h, size, start, l);
+        return scanWide<M>(h, start, size - n, QStringView(l.m_text).utf16(), n, l.m_probes,
+                           l.m_lanes.mask ? &l.m_lanes : nullptr);
+    }
+
+    template <Mode M>
+    __attribute__((target("avx2"))) static qsizetype bytes(const char16_t* h, qsizetype size,
+                                                           qsizetype start, const Literal& l)
+    {
+        const qsizetype n = l.m_text.size();
+        if (size - n - start < 31)
+            return wide<M>(h, size, start, l);
+        return scanBytes<M>(h, start, size - n, QStringView(l.m_text).utf16(), n, l.m_bytes,
+                            l.m_lanes);
+    }
+#endif
+
+    static Literal::Find choose(const Literal& l)
+    {
+        const qsizetype n = l.m_text.size();
+        if (n == 0)
+            return none;
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+        if (!avx2)
+            return planned;
+        if (n == 1)
+            return caseless(l.m_probes.first) ? character : planned;
+        const bool exact = l.m_mode == Mode::Exact;
+        if (l.m_bytes.usable)
+            return exact ? bytes<Mode::Exact> : bytes<Mode::Fold>;
+        switch (l.m_mode) {
+        case Mode::Exact:
+            return wide<Mode::Exact>;
+        case Mode::Fold:
+            return wide<Mode::Fold>;
+        case Mode::FoldWide:
+            return wide<Mode::FoldWide>;
+        }
+#endif
+        return planned;
+    }
+};
+
 Literal::Literal(QStringView text, Case cs)
 {
     if (cs == Case::Exact) {
@@ -599,6 +673,7 @@ Literal::Literal(QStringView text, Case cs)
         Needle buf;
         m_text = foldedNeedle(text, buf).toString();
     }
+    m_find = LiteralScan::none;
     if (m_text.isEmpty())
         return;
     m_mode = planFor(m_text, cs, m_probes);
@@ -615,6 +690,7 @@ Literal::Literal(QStringView text, Case cs)
         m_bytes = {m_probes.first, at == m_probes.midAt ? m_probes.mid : m_probes.last, at, false};
         m_bytes.usable = m_bytes.first.lower < 0x100 && m_bytes.second.lower < 0x100;
     }
+    m_find = LiteralScan::choose(*this);
 }
 
 qsizetype PageText::search(const Literal& literal, qsizetype from) const
@@ -623,42 +699,7 @@ qsizetype PageText::search(const Literal& literal, qsizetype from) const
         failArgument();
     if (from > m_len)
         return 0;
-    const qsizetype n = literal.m_text.size();
-    if (n == 0)
-        return from;
-    const Lanes* lanes = literal.m_lanes.mask ? &literal.m_lanes : nullptr;
-    qsizetype idx = -1;
-#if defined(__x86_64__) && defined(__GNUC__)
-    // Straight to the scan where it applies, as most searches of a parser's
-    // loop are short and their calls a good part of their cost.
-    const char16_t* h = view().utf16();
-    const char16_t* w = QStringView(literal.m_text).utf16();
-    if (kHasAvx2 && literal.m_bytes.usable && m_len - n - (from - 1) >= 31) {
-        if (literal.m_mode == Mode::Exact)
-            return scanBytes<Mode::Exact>(h, from - 1, m_len - n, w, n, literal.m_bytes,
-                                          literal.m_lanes) + 1;
-        return scanBytes<Mode::Fold>(h, from - 1, m_len - n, w, n, literal.m_bytes,
-                                     literal.m_lanes) + 1;
-    }
-    if (kHasAvx2 && n > 1 && m_len - n - (from - 1) >= 15) {
-        switch (literal.m_mode) {
-        case Mode::Exact:
-            idx = scanWide<Mode::Exact>(h, from - 1, m_len - n, w, n, literal.m_probes, lanes);
-            break;
-        case Mode::Fold:
-            idx = scanWide<Mode::Fold>(h, from - 1, m_len - n, w, n, literal.m_probes, lanes);
-            break;
-        case Mode::FoldWide:
-            idx = scanWide<Mode::FoldWide>(h, from - 1, m_len - n, w, n, literal.m_probes, lanes);
-            break;
-        }
-        return idx + 1;
-    }
-    if (kHasAvx2 && n == 1 && caseless(literal.m_probes.first))
-        return findCharWide(h, from - 1, m_len, w[0]) + 1;
-#endif
-    idx = findPlanned(view(), literal.m_text, from - 1, literal.m_probes, literal.m_mode, lanes);
-    return idx < 0 ? 0 : idx + 1;
+    return literal.m_find(view().utf16(), m_len, from - 1, literal) + 1;
 }
 
 bool PageText::matchesAt(qsizetype at, const Literal& literal) const

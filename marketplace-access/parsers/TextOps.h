@@ -82,6 +82,12 @@ public:
 
 private:
     friend class PageText;
+    friend struct LiteralScan;
+    // The scan chosen for the literal and the processor: the first position
+    // from `start` (0-based) in the `size` characters at `h`, or -1.
+    using Find = qsizetype (*)(const char16_t* h, qsizetype size, qsizetype start,
+                               const Literal& literal);
+    Find m_find = nullptr;
     QString m_text;
     Probes m_probes{};
     Lanes m_lanes{};
