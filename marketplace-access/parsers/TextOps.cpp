@@ -207,7 +207,8 @@ template <Mode M> __attribute__((target("avx2"))) inline __m256i wideHits(__m256
 
 // Whether the literal's lanes stand at `h`: 1 yes, 0 no, -1 where only
 // characters above 0xFF differ, which the comparison of the whole settles.
-template <Mode M> __attribute__((target("avx2"))) inline int laneMatch(const char16_t* h, const Lanes& l)
+template <Mode M>
+__attribute__((target("avx2"))) inline int laneMatch(const char16_t* h, const Lanes& l)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
     const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.text));
@@ -232,10 +233,9 @@ template <Mode M> __attribute__((target("avx2"))) inline int laneMatch(const cha
 // `lanes`, where given, compares a candidate at once while sixteen
 // characters from it lie inside the text.
 template <Mode M>
-__attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype from,
-                                                   qsizetype lastStart, const char16_t* w,
-                                                   qsizetype n, const Probes& probes,
-                                                   const Lanes* lanes = nullptr)
+__attribute__((target("avx2"))) qsizetype
+scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
+         const Probes& probes, const Lanes* lanes = nullptr)
 {
     const Wide cf = wideClass(probes.first);
     const Wide cm = wideClass(probes.mid);
@@ -297,9 +297,9 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
 // on behind it where it was none. Called last, so that the scan keeps nothing
 // in its registers across the call.
 template <Mode M>
-[[gnu::noinline]] __attribute__((target("avx2"))) qsizetype settleCandidate(const char16_t* h, qsizetype at, qsizetype lastStart,
-                                            const char16_t* w, qsizetype n,
-                                            const ByteProbes& probes, const Lanes& lanes)
+[[gnu::noinline]] __attribute__((target("avx2"))) qsizetype
+settleCandidate(const char16_t* h, qsizetype at, qsizetype lastStart, const char16_t* w,
+                qsizetype n, const ByteProbes& probes, const Lanes& lanes)
 {
     if (M == Mode::Exact ? sameChars(h + at, w, n) : sameFolded(h + at, w, n))
         return at;
@@ -315,10 +315,9 @@ template <Mode M>
 // The scan of a prepared literal whose byte probes are usable: two of its
 // characters tested as bytes, the candidates compared by the lanes.
 template <Mode M>
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline qsizetype scanBytes(const char16_t* h, qsizetype from,
-                                                    qsizetype lastStart, const char16_t* w,
-                                                    qsizetype n, const ByteProbes& probes,
-                                                    const Lanes& lanes)
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline qsizetype
+scanBytes(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
+          const ByteProbes& probes, const Lanes& lanes)
 {
     const Bytes c0 = byteClass(probes.first);
     const Bytes c1 = byteClass(probes.second);
@@ -599,18 +598,15 @@ struct LiteralScan
         return start;
     }
 
-    static qsizetype planned(const char16_t* h, qsizetype size, qsizetype start,
-                             const Literal& l)
+    static qsizetype planned(const char16_t* h, qsizetype size, qsizetype start, const Literal& l)
     {
         return findPlanned(QStringView(h, size), l.m_text, start, l.m_probes, l.m_mode,
                            l.m_lanes.mask ? &l.m_lanes : nullptr);
     }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-    __attribute__((target("avx2"))) static qsizetype character(const char16_t* h,
-                                                               qsizetype size,
-                                                               qsizetype start,
-                                                               const Literal& l)
+    __attribute__((target("avx2"))) static qsizetype character(const char16_t* h, qsizetype size,
+                                                               qsizetype start, const Literal& l)
     {
         return findCharWide(h, start, size, l.m_text.front().unicode());
     }
@@ -712,7 +708,7 @@ bool PageText::matchesAt(qsizetype at, const Literal& literal) const
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2 && literal.m_lanes.mask && at - 1 + 16 <= m_len) {
         const int same = literal.m_mode == Mode::Exact ? laneMatch<Mode::Exact>(h, literal.m_lanes)
-                                                        : laneMatch<Mode::Fold>(h, literal.m_lanes);
+                                                       : laneMatch<Mode::Fold>(h, literal.m_lanes);
         return same > 0 || (same < 0 && sameFoldedSlow(h, w, n));
     }
 #endif

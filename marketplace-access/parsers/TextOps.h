@@ -148,10 +148,7 @@ public:
     PageSource(const PageSource&) = delete;
     PageSource& operator=(const PageSource&) = delete;
 
-    PageText text() const
-    {
-        return PageText(m_text.constData(), m_text.size());
-    }
+    PageText text() const { return PageText(m_text.constData(), m_text.size()); }
 
 private:
     QString m_text;

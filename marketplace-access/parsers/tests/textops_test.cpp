@@ -202,8 +202,9 @@ TEST(TextOps, PreparedLiteralsAgreeWithThePlainSearch)
         for (qsizetype from = 1; from <= len + 1; ++from) {
             ASSERT_EQ(t.search(ignoring, from), t.search(needle, from));
             ASSERT_EQ(t.search(exact, from), t.searchExact(needle, from));
-            ASSERT_EQ(t.matchesAt(from, ignoring), t.cut(from, needle.size()).search(needle, 1) == 1 &&
-                                                     from - 1 + needle.size() <= len);
+            ASSERT_EQ(t.matchesAt(from, ignoring),
+                      t.cut(from, needle.size()).search(needle, 1) == 1 &&
+                          from - 1 + needle.size() <= len);
         }
     }
     const PageSource source(QStringLiteral("abc"));
