@@ -277,16 +277,19 @@ namespace {
 // without the blanks at either end that leaves; returns the end.
 QChar* putDate(QChar* to, QStringView date)
 {
-    const auto dropped = [](QChar c) {
-        return c == QChar(13) || c == QChar(10) || c == QChar(9) || c == QChar(0xA0);
-    };
+    const auto dropped = [](char16_t c) { return c == 13 || c == 10 || c == 9 || c == 0xA0; };
+    const char16_t* d = date.utf16();
+    const qsizetype n = date.size();
     qsizetype i = 0;
-    while (i < date.size() && (date[i] == u' ' || dropped(date[i])))
+    while (i < n && (d[i] == u' ' || dropped(d[i])))
         ++i;
     QChar* const start = to;
-    for (; i < date.size(); ++i)
-        if (!dropped(date[i]))
-            *to++ = date[i];
+    // Every character is written; the pointer moves past the kept ones only.
+    for (; i < n; ++i) {
+        const char16_t c = d[i];
+        *to = QChar(c);
+        to += !(c <= 13 || c == 0xA0) || !dropped(c);
+    }
     while (to > start && to[-1] == u' ')
         --to;
     return to;
@@ -323,8 +326,10 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
         if (v > 0) {
             const qsizetype l = r.search(k.link, v);
             // The ended-membership text stands where the member link would;
-            // a link behind it is the item's, not the member's.
-            const qsizetype ended = r.search(k.ended, v);
+            // a link behind it is the item's, not the member's. Only where it
+            // begins before the link matters, so the search ends there.
+            const qsizetype ended =
+                l > 0 ? r.cut(1, l + kEnded.size() - 2).search(k.ended, v) : r.search(k.ended, v);
             if (l > 0 && (ended == 0 || l < ended)) {
                 const qsizetype m0 = r.search(k.tagEnd, l);
                 if (m0 == 0)
