@@ -5,6 +5,8 @@
 #include "marketplace-access/parsers/TextOps.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace velmora::quellin {
 
@@ -12,7 +14,8 @@ using namespace detail;
 
 namespace {
 
-const QString kSep = QStringLiteral("#//#");
+// The record's field separator "#//#".
+constexpr char16_t kSep[4] = {u'#', u'/', u'/', u'#'};
 const QString kEnded = QStringLiteral("Mitgliedschaft beendet");
 
 QString colourMarker(QStringView colour)
@@ -300,6 +303,14 @@ QChar* put(QChar* to, QStringView text)
     return std::copy(text.begin(), text.end(), to);
 }
 
+// The separator, of a known length, written without a call.
+QChar* putSep(QChar* to)
+{
+    static_assert(sizeof(QChar) == sizeof(char16_t));
+    std::memcpy(to, kSep, sizeof kSep);
+    return to + std::size(kSep);
+}
+
 QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
 {
     const RowMarkers& k = rowMarkers();
@@ -423,15 +434,14 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
     } catch (const ParseFailure& f) {
         sink.Fehler(f.number, f.description);
     }
-    const QStringView sep = kSep;
     QString out(kind.size() + comment.size() + role.size() + date.size() + member.size() +
-                    item.size() + 6 * sep.size(),
+                    item.size() + 6 * std::size(kSep),
                 Qt::Uninitialized);
     QChar* to = put(out.data(), kind);
-    to = put(put(put(to, sep), comment), sep);
-    to = put(put(to, role), sep);
+    to = putSep(put(putSep(to), comment));
+    to = putSep(put(to, role));
     to = dateCleaned ? putDate(to, date) : put(to, trimBlanks(date));
-    to = put(put(put(put(put(to, sep), member), sep), item), sep);
+    to = putSep(put(putSep(put(putSep(to), member)), item));
     out.truncate(to - out.constData());
     return out;
 }
