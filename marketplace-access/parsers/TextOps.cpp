@@ -285,67 +285,9 @@ __attribute__((target("avx2"))) inline __m256i packed(const char16_t* h)
                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 16)));
 }
 
-template <Mode M>
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline qsizetype
-scanBytes(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
-          const ByteProbes& probes, const Lanes& lanes);
 Mode planFor(QStringView needle, Case cs, Probes& probes);
 qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
                       Mode mode, const Lanes* lanes = nullptr);
-
-// A candidate the lanes could not settle: compared whole, and the scan goes
-// on behind it where it was none. Called last, so that the scan keeps nothing
-// in its registers across the call.
-template <Mode M>
-[[gnu::noinline]] __attribute__((target("avx2"))) qsizetype
-settleCandidate(const char16_t* h, qsizetype at, qsizetype lastStart, const char16_t* w,
-                qsizetype n, const ByteProbes& probes, const Lanes& lanes)
-{
-    if (M == Mode::Exact ? sameChars(h + at, w, n) : sameFolded(h + at, w, n))
-        return at;
-    if (at + 1 > lastStart)
-        return -1;
-    if (lastStart - (at + 1) >= 31)
-        return scanBytes<M>(h, at + 1, lastStart, w, n, probes, lanes);
-    Probes all;
-    planFor(QStringView(w, n), M == Mode::Exact ? Case::Exact : Case::Ignore, all);
-    return findPlanned(QStringView(h, lastStart + n), QStringView(w, n), at + 1, all, M);
-}
-
-// The scan of a prepared literal whose byte probes are usable: two of its
-// characters tested as bytes, the candidates compared by the lanes.
-template <Mode M>
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline qsizetype
-scanBytes(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
-          const ByteProbes& probes, const Lanes& lanes)
-{
-    const Bytes c0 = byteClass(probes.first);
-    const Bytes c1 = byteClass(probes.second);
-    const qsizetype q = probes.secondAt;
-    const qsizetype lastBlock = lastStart - 31;
-    const qsizetype lastLanes = lastStart + n - 16;
-    for (qsizetype i = from;; i = std::min(i + 32, lastBlock)) {
-        const __m256i a = _mm256_or_si256(packed(h + i), c0.caseBit);
-        const __m256i b = _mm256_or_si256(packed(h + i + q), c1.caseBit);
-        const __m256i hits =
-            _mm256_and_si256(_mm256_cmpeq_epi8(a, c0.lower), _mm256_cmpeq_epi8(b, c1.lower));
-        // The packing interleaves the two halves' quarters; put them back in order.
-        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_permute4x64_epi64(hits, 0xD8)));
-        while (mask) {
-            const qsizetype at = i + __builtin_ctz(mask);
-            if (at > lastLanes)
-                return settleCandidate<M>(h, at, lastStart, w, n, probes, lanes);
-            const int same = laneMatch<M>(h + at, lanes);
-            if (same > 0)
-                return at;
-            if (same < 0)
-                return settleCandidate<M>(h, at, lastStart, w, n, probes, lanes);
-            mask &= mask - 1;
-        }
-        if (i == lastBlock)
-            return -1;
-    }
-}
 
 // The first `c` at or after `from`; -1 when none.
 __attribute__((target("avx2"))) qsizetype findCharWide(const char16_t* h, qsizetype from,
@@ -595,42 +537,85 @@ struct LiteralScan
 {
     static qsizetype none(const char16_t*, qsizetype, qsizetype start, const Literal&)
     {
-        return start;
+        return start + 1;
     }
 
     static qsizetype planned(const char16_t* h, qsizetype size, qsizetype start, const Literal& l)
     {
         return findPlanned(QStringView(h, size), l.m_text, start, l.m_probes, l.m_mode,
-                           l.m_lanes.mask ? &l.m_lanes : nullptr);
+                           l.m_lanes.mask ? &l.m_lanes : nullptr) +
+               1;
     }
 
 #if defined(__x86_64__) && defined(__GNUC__)
     __attribute__((target("avx2"))) static qsizetype character(const char16_t* h, qsizetype size,
                                                                qsizetype start, const Literal& l)
     {
-        return findCharWide(h, start, size, l.m_text.front().unicode());
+        return findCharWide(h, start, size, l.m_text.front().unicode()) + 1;
     }
 
     template <Mode M>
-    __attribute__((target("avx2"))) static qsizetype wide(const char16_t* h, qsizetype size,
-                                                          qsizetype start, const Literal& l)
+    [[gnu::noinline]] __attribute__((target("avx2"))) static qsizetype
+    wide(const char16_t* h, qsizetype size, qsizetype start, const Literal& l)
     {
         const qsizetype n = l.m_text.size();
         if (size - n - start < 15)
             return planned(h, size, start, l);
         return scanWide<M>(h, start, size - n, QStringView(l.m_text).utf16(), n, l.m_probes,
-                           l.m_lanes.mask ? &l.m_lanes : nullptr);
+                           l.m_lanes.mask ? &l.m_lanes : nullptr) +
+               1;
     }
 
+    // Two of the literal's characters tested as bytes, the candidates compared
+    // by the lanes. Every call it makes is its last act, so that it keeps
+    // nothing in its registers across one.
     template <Mode M>
     __attribute__((target("avx2"))) static qsizetype bytes(const char16_t* h, qsizetype size,
                                                            qsizetype start, const Literal& l)
     {
         const qsizetype n = l.m_text.size();
-        if (size - n - start < 31)
+        const qsizetype lastStart = size - n;
+        if (lastStart - start < 31)
             return wide<M>(h, size, start, l);
-        return scanBytes<M>(h, start, size - n, QStringView(l.m_text).utf16(), n, l.m_bytes,
-                            l.m_lanes);
+        const Bytes c0 = byteClass(l.m_bytes.first);
+        const Bytes c1 = byteClass(l.m_bytes.second);
+        const qsizetype q = l.m_bytes.secondAt;
+        const qsizetype lastBlock = lastStart - 31;
+        const qsizetype lastLanes = lastStart + n - 16;
+        for (qsizetype i = start;; i = std::min(i + 32, lastBlock)) {
+            const __m256i a = _mm256_or_si256(packed(h + i), c0.caseBit);
+            const __m256i b = _mm256_or_si256(packed(h + i + q), c1.caseBit);
+            const __m256i hits =
+                _mm256_and_si256(_mm256_cmpeq_epi8(a, c0.lower), _mm256_cmpeq_epi8(b, c1.lower));
+            // The packing interleaves the two halves' quarters; put them back in order.
+            unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_permute4x64_epi64(hits, 0xD8)));
+            while (mask) {
+                const qsizetype at = i + __builtin_ctz(mask);
+                if (at > lastLanes)
+                    return settle<M>(h, size, at, l);
+                const int same = laneMatch<M>(h + at, l.m_lanes);
+                if (same > 0)
+                    return at + 1;
+                if (same < 0)
+                    return settle<M>(h, size, at, l);
+                mask &= mask - 1;
+            }
+            if (i == lastBlock)
+                return 0;
+        }
+    }
+
+    // A candidate the lanes could not settle: compared whole, and the scan
+    // goes on behind it where it was none.
+    template <Mode M>
+    [[gnu::noinline]] __attribute__((target("avx2"))) static qsizetype
+    settle(const char16_t* h, qsizetype size, qsizetype at, const Literal& l)
+    {
+        const char16_t* w = QStringView(l.m_text).utf16();
+        const qsizetype n = l.m_text.size();
+        if (M == Mode::Exact ? sameChars(h + at, w, n) : sameFolded(h + at, w, n))
+            return at + 1;
+        return bytes<M>(h, size, at + 1, l);
     }
 #endif
 
@@ -695,7 +680,7 @@ qsizetype PageText::search(const Literal& literal, qsizetype from) const
         failArgument();
     if (from > m_len)
         return 0;
-    return literal.m_find(view().utf16(), m_len, from - 1, literal) + 1;
+    return literal.m_find(view().utf16(), m_len, from - 1, literal);
 }
 
 bool PageText::matchesAt(qsizetype at, const Literal& literal) const

@@ -83,8 +83,9 @@ public:
 private:
     friend class PageText;
     friend struct LiteralScan;
-    // The scan chosen for the literal and the processor: the first position
-    // from `start` (0-based) in the `size` characters at `h`, or -1.
+    // The scan chosen for the literal and the processor: the position, as
+    // search() gives it, of the first occurrence from `start` (0-based) in
+    // the `size` characters at `h`; 0 when there is none.
     using Find = qsizetype (*)(const char16_t* h, qsizetype size, qsizetype start,
                                const Literal& literal);
     Find m_find = nullptr;
