@@ -111,23 +111,26 @@ inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
     return true;
 }
 
+std::array<FoldClass, 256> makeNarrowClasses()
+{
+    std::array<FoldClass, 256> t{};
+    for (char16_t c = 0; c < 0x100; ++c) {
+        const bool hasUpper = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+        t[c] = {c, char16_t(hasUpper ? 0x20 : 0), false};
+    }
+    for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
+        const char16_t f = foldChar(char16_t(c));
+        if (f < 0x100)
+            t[f].wide = true;
+    }
+    return t;
+}
+
 // The classes of the characters below 0x100, made on first use, as literals
 // may be prepared while other files' statics are still being made.
-const std::array<FoldClass, 256>& narrowClasses()
+inline const std::array<FoldClass, 256>& narrowClasses()
 {
-    static const std::array<FoldClass, 256> table = [] {
-        std::array<FoldClass, 256> t{};
-        for (char16_t c = 0; c < 0x100; ++c) {
-            const bool hasUpper = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
-            t[c] = {c, char16_t(hasUpper ? 0x20 : 0), false};
-        }
-        for (char32_t c = 0x100; c <= 0xFFFF; ++c) {
-            const char16_t f = foldChar(char16_t(c));
-            if (f < 0x100)
-                t[f].wide = true;
-        }
-        return t;
-    }();
+    static const std::array<FoldClass, 256> table = makeNarrowClasses();
     return table;
 }
 
@@ -232,27 +235,24 @@ __attribute__((target("avx2"))) inline int laneMatch(const char16_t* h, const La
 
 // `lanes`, where given, compares a candidate at once while sixteen
 // characters from it lie inside the text.
-template <Mode M>
+template <Mode M, bool WithLanes = false>
 __attribute__((target("avx2"))) qsizetype
 scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
          const Probes& probes, const Lanes* lanes = nullptr)
 {
     const Wide cf = wideClass(probes.first);
-    const Wide cm = wideClass(probes.mid);
     const Wide cl = wideClass(probes.last);
-    const qsizetype m = probes.midAt;
     const qsizetype lastBlock = lastStart - 15;
     const qsizetype lastLanes = lastStart + n - 16;
     for (qsizetype i = from;; i = std::min(i + 16, lastBlock)) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m));
-        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(
-            _mm256_and_si256(wideHits<M>(a, cf), wideHits<M>(b, cl)), wideHits<M>(c, cm))));
+        unsigned mask = unsigned(
+            _mm256_movemask_epi8(_mm256_and_si256(wideHits<M>(a, cf), wideHits<M>(b, cl))));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (lanes && at <= lastLanes) {
+            if (WithLanes && at <= lastLanes) {
                 const int same = laneMatch<M>(h + at, *lanes);
                 if (same > 0 || (same < 0 && sameFoldedSlow(h + at, w, n)))
                     return at;
@@ -284,10 +284,6 @@ __attribute__((target("avx2"))) inline __m256i packed(const char16_t* h)
     return _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h)),
                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 16)));
 }
-
-Mode planFor(QStringView needle, Case cs, Probes& probes);
-qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
-                      Mode mode, const Lanes* lanes = nullptr);
 
 // The first `c` at or after `from`; -1 when none.
 __attribute__((target("avx2"))) qsizetype findCharWide(const char16_t* h, qsizetype from,
@@ -337,16 +333,13 @@ qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, con
                      qsizetype n, const Probes& probes)
 {
     const Narrow cf = narrowClass(probes.first);
-    const Narrow cm = narrowClass(probes.mid);
     const Narrow cl = narrowClass(probes.last);
-    const qsizetype m = probes.midAt;
     const qsizetype lastBlock = lastStart - 7;
     for (qsizetype i = from;; i = std::min(i + 8, lastBlock)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
-            _mm_and_si128(narrowHits<M>(a, cf), narrowHits<M>(b, cl)), narrowHits<M>(c, cm))));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(narrowHits<M>(a, cf), narrowHits<M>(b, cl))));
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
@@ -367,21 +360,20 @@ inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs
 
 // The classes a scan tests first and how it compares the rest; `needle` is
 // lower-cased already where the case is ignored.
-Mode planFor(QStringView needle, Case cs, Probes& probes)
+inline Mode planFor(QStringView needle, Case cs, Probes& probes)
 {
     const char16_t* w = needle.utf16();
     const qsizetype n = needle.size();
-    const qsizetype m = n >= 3 ? n - 2 : 0;
     if (cs == Case::Exact) {
-        probes = {{w[0], 0, false}, {w[m], 0, false}, {w[n - 1], 0, false}, m};
+        probes = {{w[0], 0, false}, {w[n - 1], 0, false}};
         return Mode::Exact;
     }
-    probes = {foldClass(w[0]), foldClass(w[m]), foldClass(w[n - 1]), m};
-    return probes.first.wide || probes.mid.wide || probes.last.wide ? Mode::FoldWide : Mode::Fold;
+    probes = {foldClass(w[0]), foldClass(w[n - 1])};
+    return probes.first.wide || probes.last.wide ? Mode::FoldWide : Mode::Fold;
 }
 
 qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
-                      Mode mode, const Lanes* lanes)
+                      Mode mode)
 {
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
@@ -389,10 +381,6 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
     const char16_t* w = needle.utf16();
     if (n == 1) {
         if (caseless(probes.first)) {
-#if defined(__x86_64__) && defined(__GNUC__)
-            if (kHasAvx2)
-                return findCharWide(h, from, size, w[0]);
-#endif
             // Mostly the next tag's end, a few characters on.
             const qsizetype near = std::min(size, from + 32);
             for (qsizetype i = from; i < near; ++i)
@@ -415,11 +403,11 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
     if (kHasAvx2 && lastStart - from >= 15) {
         switch (mode) {
         case Mode::Exact:
-            return scanWide<Mode::Exact>(h, from, lastStart, w, n, probes, lanes);
+            return scanWide<Mode::Exact>(h, from, lastStart, w, n, probes);
         case Mode::Fold:
-            return scanWide<Mode::Fold>(h, from, lastStart, w, n, probes, lanes);
+            return scanWide<Mode::Fold>(h, from, lastStart, w, n, probes);
         case Mode::FoldWide:
-            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, probes, lanes);
+            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, probes);
         }
     }
 #endif
@@ -437,7 +425,7 @@ qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const
 #endif
     for (qsizetype i = from; i <= lastStart; ++i)
         if (inClass(h[i], probes.first) && inClass(h[i + n - 1], probes.last) &&
-            inClass(h[i + probes.midAt], probes.mid) && sameRest(mode, h + i, w, n))
+            sameRest(mode, h + i, w, n))
             return i;
     return -1;
 }
@@ -542,9 +530,7 @@ struct LiteralScan
 
     static qsizetype planned(const char16_t* h, qsizetype size, qsizetype start, const Literal& l)
     {
-        return findPlanned(QStringView(h, size), l.m_text, start, l.m_probes, l.m_mode,
-                           l.m_lanes.mask ? &l.m_lanes : nullptr) +
-               1;
+        return findPlanned(QStringView(h, size), l.m_text, start, l.m_probes, l.m_mode) + 1;
     }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -561,9 +547,11 @@ struct LiteralScan
         const qsizetype n = l.m_text.size();
         if (size - n - start < 15)
             return planned(h, size, start, l);
-        return scanWide<M>(h, start, size - n, QStringView(l.m_text).utf16(), n, l.m_probes,
-                           l.m_lanes.mask ? &l.m_lanes : nullptr) +
-               1;
+        const char16_t* w = QStringView(l.m_text).utf16();
+        const qsizetype at =
+            l.m_lanes.mask ? scanWide<M, true>(h, start, size - n, w, n, l.m_probes, &l.m_lanes)
+                           : scanWide<M>(h, start, size - n, w, n, l.m_probes);
+        return at + 1;
     }
 
     // Two of the literal's characters tested as bytes, the candidates compared
@@ -630,16 +618,15 @@ struct LiteralScan
             return planned;
         if (n == 1)
             return caseless(l.m_probes.first) ? character : planned;
-        const bool exact = l.m_mode == Mode::Exact;
-        if (l.m_bytes.usable)
-            return exact ? bytes<Mode::Exact> : bytes<Mode::Fold>;
+        // The byte scan falls back to the scan of the literal's own mode.
+        const bool viaBytes = l.m_bytes.usable;
         switch (l.m_mode) {
         case Mode::Exact:
-            return wide<Mode::Exact>;
+            return viaBytes ? bytes<Mode::Exact> : wide<Mode::Exact>;
         case Mode::Fold:
-            return wide<Mode::Fold>;
+            return viaBytes ? bytes<Mode::Fold> : wide<Mode::Fold>;
         case Mode::FoldWide:
-            return wide<Mode::FoldWide>;
+            return viaBytes ? bytes<Mode::FoldWide> : wide<Mode::FoldWide>;
         }
 #endif
         return planned;
@@ -666,10 +653,22 @@ Literal::Literal(QStringView text, Case cs)
         }
         m_lanes.mask = n == 16 ? ~0u : (1u << (2 * n)) - 1;
     }
-    if (n >= 2 && n <= 16 && m_mode != Mode::FoldWide) {
-        const qsizetype at = n >= 3 ? n - 2 : 1;
-        m_bytes = {m_probes.first, at == m_probes.midAt ? m_probes.mid : m_probes.last, at, false};
-        m_bytes.usable = m_bytes.first.lower < 0x100 && m_bytes.second.lower < 0x100;
+    // The byte probes' second character: the one before the last where it
+    // lower-cases only from characters below 0x100, else the nearest such.
+    const auto byteClassAt = [&](qsizetype at) {
+        const char16_t c = m_text[at].unicode();
+        return cs == Case::Exact ? FoldClass{c, 0, false} : foldClass(c);
+    };
+    const auto narrowOnly = [](const FoldClass& f) { return f.lower < 0x100 && !f.wide; };
+    const auto tryAt = [&](qsizetype at) {
+        if (!m_bytes.usable && at >= 1 && narrowOnly(byteClassAt(at)))
+            m_bytes = {m_probes.first, byteClassAt(at), at, true};
+    };
+    if (n >= 2 && n <= 16 && narrowOnly(m_probes.first)) {
+        tryAt(n - 2);
+        tryAt(n - 1);
+        for (qsizetype at = n - 3; at >= 1; --at)
+            tryAt(at);
     }
     m_find = LiteralScan::choose(*this);
 }

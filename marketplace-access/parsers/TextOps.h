@@ -43,12 +43,10 @@ struct FoldClass
 enum class ScanMode { Exact, Fold, FoldWide };
 
 // The literal's characters a scan tests over many positions at once: its
-// first, its last and the one before the last (the first again for a literal
-// of two), which tells most tags of the same length apart ("</tr>", "</td>").
+// first and its last.
 struct Probes
 {
-    FoldClass first, mid, last;
-    qsizetype midAt;
+    FoldClass first, last;
 };
 
 // A literal of up to sixteen characters laid out for comparing them at once:
@@ -63,7 +61,8 @@ struct Lanes
 
 // Two characters of a literal that a scan tests as bytes, thirty-two
 // positions at a time, where both lower-case only from characters below 0x100:
-// the first and the one before the last (the last for a literal of two).
+// the first and the one before the last (the last for a literal of two), which
+// tells most tags of the same length apart ("</tr>", "</td>").
 struct ByteProbes
 {
     FoldClass first, second;
