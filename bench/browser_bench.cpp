@@ -12,9 +12,10 @@
 #include "common/db/Database.h"
 #include "common/db/modData.h"
 #include "marketplace-access/clsEbay.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/TempSuite.h"
+
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -120,14 +121,7 @@ struct CaptureWorld
 
     CaptureWorld()
     {
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            velmora::registry::write(velmora::registry::Hive::LocalMachine, key,
-                                     QLatin1String(role) + QStringLiteral("Host"), market.host());
-            velmora::registry::write(velmora::registry::Hive::LocalMachine, key,
-                                     QLatin1String(role) + QStringLiteral("Port"),
-                                     QString::number(market.port()));
-        }
+        market.serveAllRoles();
         market.setDefaultReply(itemAnswer());
         suite.writeFile(QStringLiteral("bin/config.ini"),
                         "[Main]\r\nDatabase=bin/velmora.mdb\r\n[User]\r\nUsername=hansi\r\n"
@@ -214,10 +208,5 @@ BENCHMARK(BM_Bare50RequestsParsesInserts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "controls/button/Zuvaro.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -82,11 +84,5 @@ BENCHMARK(pushButtonFusionDrawControl);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv, velmora::bench::Platform::OffscreenUnlessSet);
 }

@@ -9,6 +9,8 @@
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/TempSuite.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -118,9 +120,5 @@ BENCHMARK(BM_WatchedAuctionCheck)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

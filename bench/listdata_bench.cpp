@@ -5,6 +5,8 @@
 #include "common/data/SellerItems.h"
 #include "testsupport/TempSuite.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
@@ -154,9 +156,5 @@ BENCHMARK(BM_InsertCategoryRows5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -12,6 +12,8 @@
 #include "common/db/Schema.h"
 #include "common/suite/IniValues.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,13 +35,8 @@ QString prepareFolder()
     if (done)
         return path;
     done = true;
-    qputenv("VELMORA_HOME", dir.path().toUtf8());
-    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
-    QDir(dir.path()).mkpath(QStringLiteral("bin"));
-    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Main]\nDatabase=" + path.toUtf8() + "\n[User]\nUsername=hansi\n");
-    ini.close();
+    bench::useProgramFolder(dir.path(),
+                            "[Main]\nDatabase=" + path.toUtf8() + "\n[User]\nUsername=hansi\n");
     db::Database d;
     if (!db::openSharedDatabase(d, path, db::databasePassword()))
         qFatal("database not created");

@@ -12,6 +12,8 @@
 #include "common/db/DbSettings.h"
 #include "common/db/Schema.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -43,14 +45,9 @@ void prepare()
     if (done)
         return;
     done = true;
-    qputenv("VELMORA_HOME", dir.path().toUtf8());
-    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
-    QDir(dir.path()).mkpath(QStringLiteral("bin"));
     g_dbPath = dir.path() + QStringLiteral("/auktion.mdb");
-    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Main]\nDatabase=" + g_dbPath.toUtf8() + "\n[User]\nUsername=verkaeufer1\n");
-    ini.close();
+    bench::useProgramFolder(dir.path(), "[Main]\nDatabase=" + g_dbPath.toUtf8() +
+                                            "\n[User]\nUsername=verkaeufer1\n");
     QFile defs(dir.path() + QStringLiteral("/bin/Postelo.ini"));
     defs.open(QIODevice::WriteOnly);
     defs.write(sourceFile("mail-manager/bin/Postelo.ini").toUtf8());
@@ -188,10 +185,5 @@ BENCHMARK(BM_BareSqlAndStandardModel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

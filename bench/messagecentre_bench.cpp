@@ -1,6 +1,8 @@
 #include "launcher/messagecentre/NoticePoster.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
@@ -17,9 +19,11 @@ void BM_PostNotices(benchmark::State& state)
     QPixmap icon(16, 16);
     icon.fill(Qt::darkGreen);
     for (auto _ : state) {
-        MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, {}, {}, [] { return QPoint(); }, {}});
+        MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, [] { return QPoint(); }, {}});
         NoticePoster poster({[&] { return static_cast<NoticeWindow*>(&centre); },
-                             [&](const QString&) { return icon; }, {}, [] { return false; }, nullptr,
+                             [&](const QString&) { return icon; },
+                             [] { return false; },
+                             nullptr,
                              {}});
         for (int i = 0; i < n; ++i)
             poster.AddCenterMessage(QStringLiteral("Fehler beim Lesen der Seite von Verkäufer %1 "
@@ -37,10 +41,5 @@ BENCHMARK(BM_PostNotices)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->R
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

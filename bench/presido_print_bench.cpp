@@ -1,6 +1,8 @@
 #include "fee-calculator/core/CalculatorForm.h"
 #include "fee-calculator/print/RevenuePrint.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -82,10 +84,5 @@ BENCHMARK(barePainterPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,8 @@
 #include "marketplace-access/clsEbay.h"
 #include "platform/registry/Registry.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -169,9 +171,5 @@ int main(int argc, char** argv)
     // next run pays page faults for it) flips between the two sizes compared.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -11,9 +11,10 @@
 #include "common/data/UserData.h"
 #include "common/db/Schema.h"
 #include "marketplace-access/clsEbay.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/TempSuite.h"
+
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -63,14 +64,7 @@ struct World
     db::Database db;
     World()
     {
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(market.port()));
-        }
+        market.serveAllRoles();
         db::openSharedDatabase(db, suite.binDir() + QStringLiteral("/velmora.mdb"),
                                QStringLiteral("bench"));
         market.setReply(path(25, 1), page(10000, 0, 25));
@@ -304,10 +298,5 @@ BENCHMARK(BM_BareCounts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 
 #include "controls/sidebar/LaminoBar.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
@@ -98,11 +100,5 @@ BENCHMARK(BM_ListWidgetPaint)->Arg(12)->Arg(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv, velmora::bench::Platform::OffscreenUnlessSet);
 }

@@ -5,6 +5,8 @@
 #include "mail-manager/core/Mime.h"
 #include "mail-manager/core/SmtpRelay.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -157,9 +159,5 @@ BENCHMARK(BM_OneScanOf1MB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

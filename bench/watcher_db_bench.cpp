@@ -4,6 +4,9 @@
 
 #include "common/db/Database.h"
 
+#include "bench/BenchSupport.h"
+#include "bench/WatcherRows.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,35 +33,13 @@ void prepareDatabase()
     if (done)
         return;
     done = true;
-    qputenv("VELMORA_HOME", dir.path().toUtf8());
-    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
-    QDir(dir.path()).mkpath(QStringLiteral("bin"));
-    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-    ini.close();
+    bench::useProgramFolder(dir.path());
     if (!InitDB())
         qFatal("database not opened");
-    db::Database& db = *conDB();
-    db::Transaction tx(db);
-    db::Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO TabAuktionenWatcher (StandardUser, Artikelnummer, Bezeichnung, Preis, Endet, "
-        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
-        "cat0, lBewertungV, lBewertungK, bneu, bBeendet, bRedlist, bchecked, letzteAktu, "
-        "bebaycancel) VALUES (?1, ?2, ?3, '12,50', ?4, ?5, '---', '1', '', 0, 0, ?6, ?7, 353, 100, "
-        "5, 0, 0, 0, 0, ?4, 0)"));
-    const QDateTime start(QDate(2006, 1, 1), QTime(12, 0));
-    for (int i = 0; i < kRows + 2000; ++i) {
-        st.bind(1, i < kRows ? QStringLiteral("hansi") : QStringLiteral("grete"));
-        st.bind(2, QString::number(4000000000LL + i));
-        st.bind(3, QStringLiteral("Taschenuhr Nr. %1 aus Silber, läuft").arg(i));
-        st.bind(4, start.addSecs(qint64(i) * 97));
-        st.bind(5, QStringLiteral("bieter%1").arg(i % 97));
-        st.bind(6, qint64(i % 40));
-        st.bind(7, QStringLiteral("verkaeufer%1").arg(i % 13));
-        st.exec();
-    }
-    tx.commit();
+    bench::insertWatcherRows(
+        *conDB(), kRows + 2000, QDateTime(QDate(2006, 1, 1), QTime(12, 0)),
+        [](int i) { return i < kRows ? QStringLiteral("hansi") : QStringLiteral("grete"); },
+        [](int i) { return QStringLiteral("Taschenuhr Nr. %1 aus Silber, läuft").arg(i); });
 }
 
 // The page of 100 rows from `first`, reached by paging: the page before it was
@@ -136,9 +117,5 @@ BENCHMARK(BM_CountBare)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,17 +1,20 @@
 // A refresh run over 200 marked auctions against the fake marketplace on
 // loopback, beside the same 200 page requests and parses without the driver.
 #include "watcher/core/ListHelpers.h"
-#include "watcher/core/ListWindow.h"
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 #include "watcher/loader/frmquellin.h"
 
 #include "common/db/Database.h"
 #include "marketplace-access/clsEbay.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
+
+#include "bench/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,48 +29,22 @@ namespace {
 
 constexpr int kAuctions = 200;
 
-// The list window as far as a run needs it.
-class BenchList : public ListWindow
+// The list window as far as a run needs it: it locks and unlocks the
+// controls when asked and counts the runs that gave them back.
+struct BenchList
 {
-public:
-    void setRemainingTimeTimerEnabled(bool) override {}
-    void setMainTimerEnabled(bool) override {}
-    void resetReloadTicks() override {}
-    bool launcherLinked() const override { return false; }
-    void linkExecute(const QString&) override {}
-    QString sellerRowToolTip(int) const override { return {}; }
-    void labClick2_Click(int) override {}
-    void setRefreshButtonVisible(bool visible) override { m_button = visible; }
-    void enableall(bool flag) override
+    BenchList()
     {
-        m_locked = !flag;
-        if (flag)
-            ++ends;
+        QObject::connect(&watcherState(), &WatcherState::enableAllRequested, &context,
+                         [this](bool flag) {
+                             watcherState().setLocked(!flag);
+                             if (flag)
+                                 ++ends;
+                         });
     }
-    void makecmdenable() override {}
-    QString infoCaption() const override { return m_caption; }
-    void setInfoCaption(const QString& c) override { m_caption = c; }
-    bool titleIsRed(long) const override { return false; }
-    long lZeilen() const override { return long(marked.size()) + 1; }
-    bool bGesperrt() const override { return m_locked; }
-    std::vector<std::shared_ptr<cAuktion>> colMarkiert() const override { return marked; }
-    bool refreshButtonVisible() const override { return m_button; }
-    void makeItalic(long, bool) override {}
-    void makeAktuText(const std::shared_ptr<cAuktion>&) override {}
-    void makeBackground(long, long) override {}
-    void makeBeendet(long, bool) override {}
-    void makestrike(long) override {}
-    void makecolQuellin(const QStringList&) override {}
-    void aktualisiere() override {}
-    void cmdCancel_Click() override {}
 
-    std::vector<std::shared_ptr<cAuktion>> marked;
+    QObject context;
     int ends = 0;
-
-private:
-    bool m_button = true;
-    bool m_locked = false;
-    QString m_caption;
 };
 
 struct World
@@ -82,28 +59,14 @@ World& world()
 {
     static World* w = [] {
         auto* w = new World;
-        qputenv("VELMORA_HOME", w->dir.path().toUtf8());
-        qputenv("VELMORA_REGISTRY_DIR", (w->dir.path() + QStringLiteral("/reg")).toUtf8());
-        QDir(w->dir.path()).mkpath(QStringLiteral("bin"));
-        QFile ini(w->dir.path() + QStringLiteral("/bin/config.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-        ini.close();
+        bench::useProgramFolder(w->dir.path());
         if (!InitDB())
             qFatal("database not opened");
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), w->market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(w->market.port()));
-        }
+        w->market.serveAllRoles();
         QFile page(QStringLiteral(VELMORA_SOURCE_DIR "/marketplace-access/tests/fixtures/"
                                                      "item_bids.html"));
         page.open(QIODevice::ReadOnly);
         w->market.setDefaultReply(page.readAll());
-        setListWindow(&w->list);
         for (int i = 0; i < kAuctions; ++i) {
             cAuktion a;
             a.setsArtikelnummer(QString::number(4711000000LL + i));
@@ -116,9 +79,12 @@ World& world()
             w->items.append(a.sArtikelnummer());
         }
         viewState().lLetzteZeile = kAuctions;
-        w->list.marked = read_Auktionen(All);
-        if (w->list.marked.size() != size_t(kAuctions))
+        const std::vector<AuktionPtr> shown = read_Auktionen(All);
+        if (shown.size() != size_t(kAuctions))
             qFatal("auctions not read");
+        // Every row ticked, as the run follows the marks.
+        for (const AuktionPtr& a : shown)
+            listModel().addMark(QStringLiteral("S3") + QString::number(a->ID()), a);
         return w;
     }();
     return *w;
@@ -157,9 +123,9 @@ void BM_RefreshRun(benchmark::State& state)
     frmquellin driver;
     for (auto _ : state) {
         const int ends = w.list.ends;
-        w.list.enableall(false);
-        w.list.setRefreshButtonVisible(false);
-        driver.ReadAktAuktion(w.list.marked);
+        watcherState().enableControls(false);
+        watcherState().setRefreshButtonVisible(false);
+        driver.ReadAktAuktion(colMarkiert());
         spinUntil([&] { return w.list.ends > ends; });
     }
     state.SetItemsProcessed(state.iterations() * kAuctions);
@@ -170,9 +136,5 @@ BENCHMARK(BM_RefreshRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

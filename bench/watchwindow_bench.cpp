@@ -13,6 +13,9 @@
 #include "common/db/Database.h"
 #include "common/widgets/MenuAdapter.h"
 
+#include "bench/BenchSupport.h"
+#include "bench/WatcherRows.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,37 +42,16 @@ void prepareDatabase()
     if (done)
         return;
     done = true;
-    qputenv("VELMORA_HOME", dir.path().toUtf8());
-    qputenv("VELMORA_REGISTRY_DIR", (dir.path() + QStringLiteral("/reg")).toUtf8());
+    bench::useProgramFolder(dir.path());
     qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
-    QDir(dir.path()).mkpath(QStringLiteral("bin"));
-    QFile ini(dir.path() + QStringLiteral("/bin/config.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-    ini.close();
     if (!InitDB())
         qFatal("database not opened");
-    db::Database& db = *conDB();
-    db::Transaction tx(db);
-    db::Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO TabAuktionenWatcher (StandardUser, Artikelnummer, Bezeichnung, Preis, Endet, "
-        "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
-        "cat0, lBewertungV, lBewertungK, bneu, bBeendet, bRedlist, bchecked, letzteAktu, "
-        "bebaycancel) VALUES (?1, ?2, ?3, '12,50', ?4, ?5, '---', '1', '', 0, 0, ?6, ?7, 353, 100, "
-        "5, 0, 0, 0, 0, ?4, 0)"));
-    const QDateTime start = QDateTime::currentDateTime().addDays(2);
-    for (int i = 0; i < kRows; ++i) {
-        st.bind(1, QStringLiteral("hansi"));
-        st.bind(2, QString::number(4000000000LL + i));
-        st.bind(
-            3, QStringLiteral("Taschenuhr Nr. %1 aus Silber mit Kette und Etui, läuft gut").arg(i));
-        st.bind(4, start.addSecs(qint64(i) * 97));
-        st.bind(5, QStringLiteral("bieter%1").arg(i % 97));
-        st.bind(6, qint64(i % 40));
-        st.bind(7, QStringLiteral("verkaeufer%1").arg(i % 13));
-        st.exec();
-    }
-    tx.commit();
+    bench::insertWatcherRows(
+        *conDB(), kRows, QDateTime::currentDateTime().addDays(2),
+        [](int) { return QStringLiteral("hansi"); },
+        [](int i) {
+            return QStringLiteral("Taschenuhr Nr. %1 aus Silber mit Kette und Etui, läuft gut").arg(i);
+        });
 }
 
 window::frmmain& watchWindow()
@@ -192,7 +174,7 @@ void BM_TimeTick(benchmark::State& state)
     for (const AuktionPtr& r : records)
         listModel().appendRecord(r);
     for (auto _ : state) {
-        w.makeTime();
+        makeTime();
         w.grid()->repaint();
     }
 }
@@ -289,10 +271,5 @@ BENCHMARK(BM_PlainMenu)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

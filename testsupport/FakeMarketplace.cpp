@@ -1,6 +1,9 @@
 #include "testsupport/FakeMarketplace.h"
 
+#include "platform/registry/Registry.h"
+
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -36,6 +39,17 @@ void FakeMarketplace::setMode(Mode mode)
 void FakeMarketplace::setReply(const QByteArray& path, const QByteArray& bytes)
 {
     m_replies.insert(path, bytes);
+}
+
+void FakeMarketplace::serveAllRoles() const
+{
+    const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
+    for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
+        registry::write(registry::Hive::LocalMachine, key,
+                        QLatin1String(role) + QLatin1String("Host"), host());
+        registry::write(registry::Hive::LocalMachine, key,
+                        QLatin1String(role) + QLatin1String("Port"), QString::number(port()));
+    }
 }
 
 void FakeMarketplace::setDefaultReply(const QByteArray& bytes)
@@ -128,6 +142,17 @@ void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
                 guard->disconnectFromHost();
         });
     }
+}
+
+QByteArray fixturePage(const QString& path, const QList<std::pair<QString, QString>>& changes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromLatin1(f.readAll());
+    for (const auto& [from, to] : changes)
+        text.replace(from, to);
+    return text.toLatin1();
 }
 
 } // namespace velmora::test

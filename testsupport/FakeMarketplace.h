@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <utility>
+
 namespace velmora::test {
 
 // A marketplace stand-in on 127.0.0.1: answers each request with the bytes
@@ -27,6 +29,10 @@ public:
 
     quint16 port() const { return m_port; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
+
+    // Makes this stand-in every marketplace server the programs ask for: the
+    // host and port of each server role in the settings.
+    void serveAllRoles() const;
 
     void setMode(Mode mode);
     // Path as it stands in the request line ("/ws/eBayISAPI.dll?..."), or an
@@ -65,5 +71,10 @@ private:
     QList<QByteArray> m_requests;
     int m_connections = 0;
 };
+
+// A fixture page read as Latin-1, each (from, to) replaced in turn; empty when
+// the file cannot be read.
+QByteArray fixturePage(const QString& path,
+                       const QList<std::pair<QString, QString>>& changes = {});
 
 } // namespace velmora::test

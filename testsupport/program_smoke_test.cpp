@@ -1,5 +1,6 @@
 // The smoke test every program gets from velmora_add_program.
 #include "platform/instance/SingleInstance.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/TempSuite.h"
 
 #include <QDeadlineTimer>
@@ -21,10 +22,9 @@ TEST(VELMORA_PROGRAM_SMOKE_SUITE, StartsAnswersAndCloses)
     velmora::test::TempSuite suite;
     const QString run = suite.programDir() + QStringLiteral("/run");
     ASSERT_TRUE(QDir().mkpath(run));
-    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    QFile::setPermissions(run,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    velmora::test::ScopedRuntimeDir runtime(run);
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,7 +44,5 @@ TEST(VELMORA_PROGRAM_SMOKE_SUITE, StartsAnswersAndCloses)
     }
     EXPECT_TRUE(answered) << "no answer; stderr: " << program.readAllStandardError().toStdString();
 
-    program.terminate();
-    EXPECT_TRUE(program.waitForFinished(10000));
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    EXPECT_TRUE(velmora::test::terminates(program));
 }

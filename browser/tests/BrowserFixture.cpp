@@ -3,7 +3,6 @@
 #include "browser/core/SurfanoSettings.h"
 
 #include "common/db/modData.h"
-#include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,12 +16,6 @@ QByteArray cp1252(const QString& text)
 {
     QStringEncoder enc("windows-1252");
     return enc.encode(text);
-}
-
-void writeSetting(const QString& section, const QString& name, const QString& value)
-{
-    registry::write(registry::Hive::LocalMachine, QStringLiteral("SOFTWARE\\QUOR GMBH\\") + section,
-                    name, value);
 }
 
 } // namespace
@@ -114,12 +107,7 @@ void BrowserFixture::SetUp()
         QDateTime(QDate(2005, 11, 20), QTime(12, 0)));
     suite = std::make_unique<velmora::test::TempSuite>();
     market = std::make_unique<velmora::test::FakeMarketplace>();
-    for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-        writeSetting(QStringLiteral("Server"), QLatin1String(role) + QLatin1String("Host"),
-                     market->host());
-        writeSetting(QStringLiteral("Server"), QLatin1String(role) + QLatin1String("Port"),
-                     QString::number(market->port()));
-    }
+    market->serveAllRoles();
     writeConfig();
     settings() = Settings();
     fnGetPfadeFaktorFromINI();

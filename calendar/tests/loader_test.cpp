@@ -7,10 +7,8 @@
 #include "common/support/modIConnect.h"
 #include "controls/countdown-list/CountdownList.h"
 #include "platform/net/Echo.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -20,13 +18,7 @@ namespace {
 
 QByteArray page(const char* name, const QList<std::pair<QString, QString>>& changes = {})
 {
-    QFile f(QStringLiteral(CALENDAR_PAGE_FIXTURES "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromLatin1(f.readAll());
-    for (const auto& [from, to] : changes)
-        text.replace(from, to);
-    return text.toLatin1();
+    return velmora::test::fixturePage(QStringLiteral(CALENDAR_PAGE_FIXTURES "/") + QLatin1String(name), changes);
 }
 
 const std::pair<QString, QString> kTomorrow{QStringLiteral("20.11.05 18:30:00 MESZ"),
@@ -39,14 +31,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(m_market.port()));
-        }
+        m_market.serveAllRoles();
         open(true);
         // The settings switched the online test on; these tests go without it.
         support::setCheckInet(false);

@@ -193,24 +193,42 @@ void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowI
         "bRedlist, lIcon, bchecked");
     const QString values = QStringLiteral(
         ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1");
-    const QString sql =
-        row.marks
-            ? QString(columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") +
-                      values + QStringLiteral(", ?, 0, ?, ?)"))
-            : QString(columns + values + QStringLiteral(")"));
+    const bool stamped = row.marks || row.stampLetzteAktu;
+    QString sql = columns;
+    if (stamped)
+        sql += QStringLiteral(", letzteAktu, bebaycancel");
+    if (row.marks)
+        sql += QStringLiteral(", bKalender, bTikora");
+    sql += values;
+    if (stamped)
+        sql += QStringLiteral(", ?, 0");
+    if (row.marks)
+        sql += QStringLiteral(", ?, ?");
+    sql += QLatin1Char(')');
+    const auto decoded = [&](const QString& text) {
+        return support::HTMLDecode(text, row.browserDecoding
+                                             ? support::HtmlDecodeVariant::Browser
+                                             : support::HtmlDecodeVariant::Standard);
+    };
     db::Statement st = db.prepare(sql);
+    const auto bindDate = [&](int index, const QDateTime& value) {
+        if (row.missingDateAsText)
+            st.bind(index, rowvalues::secondsText(value));
+        else
+            st.bind(index, value);
+    };
     st.bind(1, row.Artikelnummer);
-    st.bind(2, support::HTMLDecode(row.Bezeichnung));
+    st.bind(2, decoded(row.Bezeichnung));
     st.bind(3, row.Preis);
-    st.bind(4, row.Endet);
-    st.bind(5, support::HTMLDecode(row.Hoechstbieter));
+    bindDate(4, row.Endet);
+    st.bind(5, decoded(row.Hoechstbieter));
     st.bind(6, row.Sofortkaufen);
     st.bind(7, row.Menge);
     st.bind(8, row.Bild);
     st.bind(9, row.FlagEigene);
     st.bind(10, row.FlagGeboten);
     st.bind(11, row.Gebote);
-    st.bind(12, support::HTMLDecode(row.Verkauf));
+    st.bind(12, decoded(row.Verkauf));
     st.bind(13, member);
     st.bind(14, row.cat0);
     st.bind(15, row.Cat1);
@@ -220,8 +238,9 @@ void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowI
     st.bind(19, row.lBewertungV);
     st.bind(20, row.lBewertungK);
     st.bind(21, row.lIcon);
+    if (stamped)
+        bindDate(22, row.letzteAktu);
     if (row.marks) {
-        st.bind(22, row.letzteAktu);
         st.bind(23, row.marks->bKalender);
         st.bind(24, row.marks->bTikora);
     }

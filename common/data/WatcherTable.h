@@ -122,13 +122,20 @@ struct WatcherRowInsert
     qint64 lBewertungK = 0;
     qint64 lIcon = 0;
     QDateTime letzteAktu;
-    // The programs that keep them write these too (bebaycancel then unset).
+    // The programs that keep them write these too (letzteAktu and bebaycancel
+    // then as well).
     struct ToolMarks
     {
         bool bKalender = false;
         bool bTikora = false;
     };
     std::optional<ToolMarks> marks;
+    // letzteAktu written, bebaycancel unset, without tool marks.
+    bool stampLetzteAktu = false;
+    // Title, high bidder and seller decoded the browser's way.
+    bool browserDecoding = false;
+    // A date that is none stored as empty text rather than Null.
+    bool missingDateAsText = false;
 };
 
 // Takes the values through the record's getters in the order of the columns.

@@ -3,11 +3,12 @@
 #include "countdown-clock/core/frmquellin.h"
 #include "countdown-clock/ui/frmartikelinput.h"
 
+#include "common/data/ReminderTick.h"
+#include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
-#include <QFile>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -20,13 +21,7 @@ namespace {
 
 QByteArray page(const char* name, const QList<std::pair<QString, QString>>& changes = {})
 {
-    QFile f(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromLatin1(f.readAll());
-    for (const auto& [from, to] : changes)
-        text.replace(from, to);
-    return text.toLatin1();
+    return velmora::test::fixturePage(QStringLiteral(TIKORA_PAGE_FIXTURES "/") + QLatin1String(name), changes);
 }
 
 const std::pair<QString, QString> kRunning{QStringLiteral("20.11.05 18:30:00 MESZ"),
@@ -38,14 +33,7 @@ protected:
     void SetUp() override
     {
         TikoraFixture::SetUp();
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(m_market.port()));
-        }
+        m_market.serveAllRoles();
         load();
     }
     // Enters a number in the dialog and waits for the load to end.
@@ -147,6 +135,44 @@ TEST_F(LoaderTest, ChecksRefuseBadNumbersAndNoConnectionLeavesTheLoadOpen)
     QTest::qWait(200);
     EXPECT_TRUE(m_win->prbStatus()->isVisibleTo(m_win.get()));
     EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("777")), 0);
+}
+
+// The user's walk: an auction added by number, its first reminder moved to
+// " 5 Min." with the pop-up window, then the launcher's reminder tick fires it
+// once, at that minute and not before.
+TEST_F(LoaderTest, AddedAuctionWithEditedReminderFiresAtItsTime)
+{
+    struct Windows : data::ReminderWindows
+    {
+        void showReminder(const QString& item, const QString& title, const QDateTime&) override
+        {
+            shown << item + QLatin1Char('|') + title;
+        }
+        QStringList shown;
+    } windows;
+    m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+    enter(QStringLiteral("4711000001"));
+    ASSERT_EQ(m_win->panel().lblArtikelnr, QStringLiteral("4711000001"));
+    const QDateTime end = m_win->colAuktionen().at(0)->dEndet();
+
+    m_win->combo(1)->setCurrentIndex(4);
+    emit m_win->combo(1)->activated(4);
+    QTest::mouseClick(m_win->chb(4), Qt::LeftButton);
+    QTest::mouseClick(m_win->cmdsave(), Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("select Erinnerung1 || '|' || FlagE1 || Popup from TabTikora")).toString(),
+              end.addSecs(-300).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss|-1-1")));
+
+    data::ReminderTable table;
+    m_clock.set(end.addSecs(-301));
+    data::fireDueReminders(table, &windows);
+    EXPECT_TRUE(windows.shown.isEmpty());
+    m_clock.set(end.addSecs(-300));
+    data::fireDueReminders(table, &windows);
+    m_clock.set(end.addSecs(-240));
+    data::fireDueReminders(table, &windows);
+    EXPECT_EQ(windows.shown, QStringList{QStringLiteral("4711000001|Alte Taschenuhr aus Silber")});
+    EXPECT_EQ(scalar(QStringLiteral("select FlagE1 from TabTikora")).toLongLong(), 0);
+    EXPECT_TRUE(m_reported.isEmpty());
 }
 
 TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)

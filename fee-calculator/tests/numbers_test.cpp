@@ -1,7 +1,8 @@
 #include "fee-calculator/core/Numbers.h"
 #include "fee-calculator/core/OpenLink.h"
 
-#include <QDesktopServices>
+#include "testsupport/UrlCatcher.h"
+
 #include <QObject>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -100,26 +101,13 @@ TEST(OpenLink, OnlyAddressesWithoutASchemeGetHttp)
     }
 }
 
-class Catcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 TEST(OpenLink, TheBrowserGetsTheAddressAndTheCallerKeepsThePrefix)
 {
-    Catcher catcher;
-    for (const char* scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    velmora::test::UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("https")});
     QString plain = QStringLiteral("rates.example/calTimeCost?loc=de_DE");
     QString secure = QStringLiteral("HTTPS://rates.example/a");
     OpenLink(plain);
     OpenLink(secure);
-    for (const char* scheme : {"http", "https"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 
     EXPECT_EQ(plain, QStringLiteral("http://rates.example/calTimeCost?loc=de_DE"));
     EXPECT_EQ(secure, QStringLiteral("HTTPS://rates.example/a"));
@@ -129,5 +117,3 @@ TEST(OpenLink, TheBrowserGetsTheAddressAndTheCallerKeepsThePrefix)
 }
 
 } // namespace
-
-#include "numbers_test.moc"

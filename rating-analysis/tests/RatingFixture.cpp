@@ -1,7 +1,6 @@
 #include "rating-analysis/tests/RatingFixture.h"
 
 #include "common/db/Schema.h"
-#include "platform/registry/Registry.h"
 #include "marketplace-access/clsEbay.h"
 
 #include <QCoreApplication>
@@ -94,14 +93,7 @@ void RatingFixture::SetUp()
 {
     downloads() = DownloadShared();
     quellin::clsEbay::setIdleTimeoutMs(60000);
-    for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-        const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-        registry::write(registry::Hive::LocalMachine, key,
-                        QLatin1String(role) + QLatin1String("Host"), m_market.host());
-        registry::write(registry::Hive::LocalMachine, key,
-                        QLatin1String(role) + QLatin1String("Port"),
-                        QString::number(m_market.port()));
-    }
+    m_market.serveAllRoles();
     QString error;
     ASSERT_TRUE(db::openSharedDatabase(m_db, m_suite.binDir() + QStringLiteral("/velmora.mdb"),
                                        QStringLiteral("testpass"), &error))

@@ -1,8 +1,8 @@
 #include "watcher/core/ListHelpers.h"
 
 #include "watcher/core/Desktop.h"
-#include "watcher/core/ListWindow.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
@@ -97,9 +97,9 @@ void OpenLink(const QString& WebSiteStr, bool OpenNew)
     VELMORA_PROC(
         "modGlobal",
         "Public Sub OpenLink(ByVal WebSiteStr As String, Optional OpenNew As Boolean = True)");
-    ListWindow* w = listWindow();
-    if (settings().bSurfano && w && w->launcherLinked()) {
-        w->linkExecute(QStringLiteral("QLQS:") + WebSiteStr);
+    WatcherState& state = watcherState();
+    if (settings().bSurfano && state.launcherLinked()) {
+        state.sendToLauncher(QStringLiteral("QLQS:") + WebSiteStr);
         return;
     }
     VELMORA_LINE;

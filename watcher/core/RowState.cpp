@@ -2,12 +2,13 @@
 
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListHelpers.h"
-#include "watcher/core/ListWindow.h"
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/ViewState.h"
-#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 
 #include "common/errors/ErrorReporter.h"
 
@@ -28,20 +29,20 @@ void setallBack()
 {
     VELMORA_PROC("modGlobal", "Public Sub setallBack()");
     errors::guard([&] {
-        ListWindow& list = theListWindow();
+        WatcherState& state = watcherState();
         ViewState& v = viewState();
         listModel().setProgressVisible(false);
-        list.setMainTimerEnabled(true);
-        list.setRefreshButtonVisible(true);
-        list.enableall(true);
-        list.makecmdenable();
+        state.setMainTimerEnabled(true);
+        state.setRefreshButtonVisible(true);
+        state.enableControls(true);
+        state.disableShownViewButton();
         VELMORA_LINE;
         if (!v.bEinzelAktu)
-            list.labClick2_Click(0);
+            state.reload(0);
         v.bAktuOffen = false;
         VELMORA_LINE;
-        if (list.launcherLinked())
-            list.linkExecute(QStringLiteral("QL-PE"));
+        if (state.launcherLinked())
+            state.sendToLauncher(QStringLiteral("QL-PE"));
     });
 }
 
@@ -49,8 +50,8 @@ void moveRedList(qint32 flag, qint16 ID)
 {
     VELMORA_PROC("modGlobal", "Public Sub moveRedList(flag As Long, Optional ID As Integer)");
     errors::guard([&] {
-        ListWindow& list = theListWindow();
-        if (list.lZeilen() == 1) {
+        WatcherState& state = watcherState();
+        if (lZeilen() == 1) {
             critical(QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
             return;
         }
@@ -63,7 +64,7 @@ void moveRedList(qint32 flag, qint16 ID)
             if (a.bBeendet()) {
                 VELMORA_LINE;
                 save_bRoteListe(a.sArtikelnummer());
-                list.labClick2_Click(0);
+                state.reload(0);
             } else {
                 critical(
                     QStringLiteral("Diese Auktion kann nur verschoben werden") + kCr +
@@ -82,7 +83,7 @@ void moveRedList(qint32 flag, qint16 ID)
                 if (a->bBeendet()) {
                     VELMORA_LINE;
                     save_bRoteListe(a->sArtikelnummer());
-                } else if (list.titleIsRed(a->ID())) {
+                } else if (titleIsRed(a->ID())) {
                     ++notMoved;
                 }
             }
@@ -95,7 +96,7 @@ void moveRedList(qint32 flag, qint16 ID)
                                         "vorhanden ist,") +
                          kCr + QStringLiteral("kann die Auktion nicht verschoben werden!") + kCr +
                          QStringLiteral("Bitte aktualisieren Sie die Auktionen"));
-            list.labClick2_Click(0);
+            state.reload(0);
         }
     });
 }
@@ -110,7 +111,7 @@ void demarkneu()
                 save_bneu(a->sArtikelnummer(), false);
         }
         VELMORA_LINE;
-        theListWindow().labClick2_Click(int(viewState().lVerkaeuferZeile));
+        watcherState().reload(int(viewState().lVerkaeuferZeile));
     });
 }
 
@@ -132,40 +133,52 @@ void demarkcheck(qint32 flag)
                 save_checked(a->sArtikelnummer(), !checked);
         }
         VELMORA_LINE;
-        theListWindow().labClick2_Click(int(viewState().lVerkaeuferZeile));
+        watcherState().reload(int(viewState().lVerkaeuferZeile));
     });
+}
+
+void aktualisiere()
+{
+    VELMORA_PROC("frmmain", "Public Sub aktualisiere()");
+    ViewState& v = viewState();
+    if (v.bAktuOffen) {
+        WatcherState& state = watcherState();
+        state.setMainTimerEnabled(true);
+        state.setRefreshButtonVisible(true);
+        v.bAktuOffen = false;
+    }
 }
 
 void makeInfo(qint32 flag)
 {
     VELMORA_PROC("modGlobal", "Public Sub makeInfo(flag As Long)");
     errors::guard([&] {
-        ListWindow& list = theListWindow();
+        WatcherState& list = watcherState();
         const ViewState& v = viewState();
         switch (flag) {
         case 1:
-            list.setInfoCaption(QStringLiteral("Anzeige: ") + QString::number(v.lErsteZeile) +
-                                QStringLiteral(" - ") + QString::number(v.lLetzteZeile) +
-                                QStringLiteral(" von ") + QString::number(v.lAnzahlAuktionen) +
-                                QStringLiteral(" Auktion(en)"));
+            list.setCaption(QStringLiteral("Anzeige: ") + QString::number(v.lErsteZeile) +
+                            QStringLiteral(" - ") + QString::number(v.lLetzteZeile) +
+                            QStringLiteral(" von ") + QString::number(v.lAnzahlAuktionen) +
+                            QStringLiteral(" Auktion(en)"));
             break;
         case 2:
-            list.setInfoCaption(QStringLiteral("Neue Auktionen wurden eingelesen"));
+            list.setCaption(QStringLiteral("Neue Auktionen wurden eingelesen"));
             break;
         case 3:
-            list.setInfoCaption(QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+            list.setCaption(QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
             break;
         case 4:
-            list.setInfoCaption(QStringLiteral("Info: Bild wird aus dem Web geladen!"));
+            list.setCaption(QStringLiteral("Info: Bild wird aus dem Web geladen!"));
             break;
         case 5:
-            list.setInfoCaption(QStringLiteral("Info: Daten werden eingelesen!"));
+            list.setCaption(QStringLiteral("Info: Daten werden eingelesen!"));
             break;
         case 6:
-            list.setInfoCaption(QStringLiteral("info: Tabelle wird gefüllt!"));
+            list.setCaption(QStringLiteral("info: Tabelle wird gefüllt!"));
             break;
         case 7:
-            list.setInfoCaption(QStringLiteral("Info: Keine Daten vorhanden"));
+            list.setCaption(QStringLiteral("Info: Keine Daten vorhanden"));
             break;
         default:
             break;
@@ -173,10 +186,10 @@ void makeInfo(qint32 flag)
         const QString& view = settings().sTabindex;
         if (view == QLatin1String("T2") || view == QLatin1String("T3") ||
             view == QLatin1String("T4")) {
-            const QString tip = list.sellerRowToolTip(int(v.lVerkaeuferZeile));
+            const QString tip = listModel().sellerToolTip(int(v.lVerkaeuferZeile));
             // The "Alle" row ("<count> :  Verkäufer") names no seller to add.
             if (!tip.endsWith(QStringLiteral(" :  Verkäufer")))
-                list.setInfoCaption(list.infoCaption() + tip);
+                list.setCaption(list.caption() + tip);
         }
     });
 }
@@ -210,14 +223,15 @@ void Fillliste2()
         const qint32 flag = qint32(at % 4) + 1;
         VELMORA_LINE;
         const QList<SellerEntry> sellers = read_Verkaeufer(flag);
-        list.appendSeller({QString::number(sellers.size()), QStringLiteral("Verkäufer"),
-                           QStringLiteral("Alle")});
+        list.appendSeller(
+            {QString::number(sellers.size()), QStringLiteral("Verkäufer"), QStringLiteral("Alle")});
         // A seller's rows of the view are the rows its own view (5, or 6 for
         // the ended list) counts; the seller read counts them at once.
         for (const SellerEntry& s : sellers) {
             VELMORA_LINE;
             list.appendSeller({QString::number(s.count),
-                               s.name + QStringLiteral(" (") + s.rating + QLatin1Char(')'), s.name});
+                               s.name + QStringLiteral(" (") + s.rating + QLatin1Char(')'),
+                               s.name});
         }
     });
 }

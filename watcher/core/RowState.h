@@ -12,6 +12,9 @@ namespace velmora::watcher {
 void setallBack();
 // 1: the auction at 1-based position ID of colAuktionen; 2: every ended one.
 void moveRedList(qint32 flag, qint16 ID = 0);
+// Ends a refresh the list window opened: its main timer runs again and the
+// refresh button shows.
+void aktualisiere();
 // Clears the "new" mark of every auction of the view.
 void demarkneu();
 // 1 ticks, 2 unticks, 3 inverts every mark box of the view.

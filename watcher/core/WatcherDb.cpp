@@ -1,7 +1,6 @@
 #include "watcher/core/WatcherDb.h"
 
 #include "watcher/core/Desktop.h"
-#include "watcher/core/ListWindow.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
@@ -155,7 +154,6 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
         WatcherListModel& list = listModel();
         VELMORA_LINE;
         sql::View view = sql::view(flag, sverkauf, v.sSortierung);
-        theListWindow().resetReloadTicks();
         list.setProgressMax(list.progressMax() + 1);
 
         // Rows before the page are passed over by the database.

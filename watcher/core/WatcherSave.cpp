@@ -1,6 +1,5 @@
 #include "watcher/core/WatcherSave.h"
 
-#include "watcher/core/ListWindow.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"

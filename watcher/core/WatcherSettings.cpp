@@ -1,6 +1,6 @@
 #include "watcher/core/WatcherSettings.h"
 
-#include "watcher/core/ListWindow.h"
+#include "watcher/core/WatcherState.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
@@ -61,8 +61,7 @@ void fnGetPfadeFaktorFromINI()
     s.sDatabase2 = readText("Main", "Database2", getDatabase2(s.sDatabase));
     s.sStandardUser = readText("User", "Username", QString());
     s.bQLTimer = makeboolean10(readText("QLApp", "QLTimer", QStringLiteral("1")));
-    if (ListWindow* w = listWindow())
-        w->setRemainingTimeTimerEnabled(s.bQLTimer);
+    watcherState().setRemainingTimeTimerEnabled(s.bQLTimer);
     s.lRedlist = support::funCLng(readText("QLApp", "Redlist", QStringLiteral("90")));
     s.bEigeneauto = makeboolean10(readText("QLApp", "Eigeneauto", QStringLiteral("1")));
     s.bProoftimer = makeboolean10(readText("QLApp", "Prooftimer", QStringLiteral("1")));

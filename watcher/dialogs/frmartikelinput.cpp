@@ -1,16 +1,16 @@
 #include "watcher/dialogs/frmartikelinput.h"
 
 #include "watcher/core/Desktop.h"
-#include "watcher/core/ListWindow.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 #include "watcher/dialogs/DialogButtons.h"
 #include "watcher/loader/frmquellin.h"
 #include "watcher/ui/AuctionIcons.h"
-#include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
+#include "common/widgets/FormLook.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +71,7 @@ bool frmartikelinput::readIn(const QString& N)
         return false;
     }
     m_loader.load();
-    theListWindow().setInfoCaption(QStringLiteral("Artikel wird eingelesen....."));
+    watcherState().setCaption(QStringLiteral("Artikel wird eingelesen....."));
     m_loader.LadeneueAuktionen(N);
     accept();
     return true;

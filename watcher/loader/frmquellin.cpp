@@ -1,13 +1,14 @@
 #include "watcher/loader/frmquellin.h"
 
 #include "watcher/core/Desktop.h"
-#include "watcher/core/ListWindow.h"
-#include "watcher/core/WatcherListModel.h"
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 #include "watcher/loader/EndedFlags.h"
 #include "watcher/loader/PictureDownload.h"
 
@@ -20,9 +21,6 @@
 namespace velmora::watcher {
 
 namespace {
-
-// Light blue (red 192, green 192, blue 255) as 0xBBGGRR.
-constexpr long kNewBackground = 0xFFC0C0;
 
 QDateTime now()
 {
@@ -89,22 +87,22 @@ void frmquellin::ReadAktAuktion(const std::vector<AuktionPtr>& tempcol)
     load();
     if (tempcol.empty())
         return;
-    ListWindow& list = theListWindow();
+    WatcherState& state = watcherState();
     quellin::clsEbay* e = newAccessObject();
     m_colAktu = tempcol;
     m_tempauktion = m_colAktu.front();
     m_endedDuringRun.clear();
     e->setTestvar(99);
     m_lAktID = rowOf(*m_tempauktion);
-    list.makeItalic(m_lAktID, true);
+    makeItalic(m_lAktID, true);
     m_bAktualisierung = true;
     VELMORA_LINE;
     listModel().setProgressVisible(true);
     listModel().setProgressMax(int(m_colAktu.size()));
     m_lIndex = 1;
     listModel().setProgressValue(1);
-    list.setInfoCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
-                        QStringLiteral(" von ") + num(long(m_colAktu.size())));
+    state.setCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
+                     QStringLiteral(" von ") + num(long(m_colAktu.size())));
     m_sAktNummer = m_tempauktion->sArtikelnummer();
     m_request = Request::Refresh;
     VELMORA_LINE;
@@ -117,7 +115,7 @@ void frmquellin::ReadnewAuktion(const std::vector<qint64>& tempcol)
     load();
     if (tempcol.empty())
         return;
-    ListWindow& list = theListWindow();
+    WatcherState& state = watcherState();
     m_colNeu.clear();
     for (const qint64 n : tempcol)
         m_colNeu.append(QString::number(n));
@@ -126,8 +124,8 @@ void frmquellin::ReadnewAuktion(const std::vector<qint64>& tempcol)
     m_bAktualisierung = false;
     m_lIndex = 1;
     listModel().setProgressValue(1);
-    list.setInfoCaption(QStringLiteral("Info: Neue Auktionen werden eingelesen ") + num(m_lIndex) +
-                        QStringLiteral(" von ") + num(long(m_colNeu.size())));
+    state.setCaption(QStringLiteral("Info: Neue Auktionen werden eingelesen ") + num(m_lIndex) +
+                     QStringLiteral(" von ") + num(long(m_colNeu.size())));
     VELMORA_LINE;
     requestNewItem(m_colNeu.front(), Request::NewItem);
 }
@@ -169,7 +167,7 @@ void frmquellin::requestRefresh(quellin::clsEbay* e)
     const QString skipped = m_sAktNummer;
     dropAccessObject();
     onFinished(false);
-    theListWindow().setInfoCaption(
+    watcherState().setCaption(
         QStringLiteral("Info: Auktion ohne gültige Artikelnummer übersprungen: \"") + skipped +
         QLatin1Char('"'));
 }
@@ -219,7 +217,7 @@ void frmquellin::untickEnded()
 {
     const QStringList ended = m_endedDuringRun;
     m_endedDuringRun.clear();
-    theListWindow().makecolQuellin(ended);
+    makecolQuellin(ended);
 }
 
 void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
@@ -234,7 +232,6 @@ void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
     errors::guard([&] {
         if (!m_tempauktion)
             return;
-        ListWindow& list = theListWindow();
         cAuktion& a = *m_tempauktion;
         const QDateTime t = now();
         VELMORA_LINE;
@@ -244,9 +241,9 @@ void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
         if (a.bBeendet()) {
             VELMORA_LINE;
             save_bBeendet(a.sArtikelnummer());
-            list.makeBeendet(row, true);
+            makeBeendet(row, true);
             noteEnded(a.sArtikelnummer());
-            if (!list.titleIsRed(row))
+            if (!titleIsRed(row))
                 neu = true;
             // The row's mark is cleared in the database; writing the record
             // back must not set it again.
@@ -255,7 +252,7 @@ void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
         a.setbNeu(neu);
         a.setdLetzteAktu(t);
         if (neu)
-            list.makeBackground(row, kNewBackground);
+            makeBackground(row, kNewRow);
         // The icon rule may find the user leading and set the bid flag: run it
         // before the flag is written.
         a.lIcon();
@@ -267,7 +264,7 @@ void frmquellin::onAktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
             shown->setID(row);
         }
         VELMORA_LINE;
-        list.makeAktuText(shown ? shown : m_tempauktion);
+        makeAktuText(shown ? shown : m_tempauktion);
         VELMORA_LINE;
         save_Auktion(a, true);
     });
@@ -333,8 +330,7 @@ void frmquellin::onAuktionsdaten(const QString& ArtikelBezeichnung, const QStrin
 void frmquellin::onFehler(qint16 Number, const QString& Description)
 {
     errors::guard([&] {
-        ListWindow& list = theListWindow();
-        if (Number == 199 && list.bGesperrt()) {
+        if (Number == 199 && watcherState().locked()) {
             // The marketplace no longer knows the item: a refresh marks it
             // cancelled and ended, and the run goes on with the next one.
             if (m_request == Request::Refresh && m_tempauktion) {
@@ -342,7 +338,7 @@ void frmquellin::onFehler(qint16 Number, const QString& Description)
                 save_bebaycancel(nr, true);
                 save_bBeendet(nr);
                 save_setEndet(nr);
-                list.makestrike(rowOf(*m_tempauktion));
+                makestrike(rowOf(*m_tempauktion));
                 noteEnded(nr);
             }
             // The run moves on here; the access object's own completion would
@@ -358,7 +354,7 @@ void frmquellin::onFehler(qint16 Number, const QString& Description)
         desktop().message(MessageIcon::Critical, QString(), text);
         if (m_ebay)
             m_ebay->AbortDownload();
-        list.cmdCancel_Click();
+        watcherState().cancelRun();
     });
 }
 
@@ -388,22 +384,22 @@ void frmquellin::completeSingle()
 {
     m_request = Request::None;
     // With the refresh button showing no run is under way: the list is only given back.
-    const bool idle = theListWindow().refreshButtonVisible();
+    const bool idle = watcherState().refreshButtonVisible();
     setallBack();
     if (idle)
         return;
     makeInfo(2);
-    theListWindow().aktualisiere();
+    aktualisiere();
 }
 
 void frmquellin::completeNewItems()
 {
-    ListWindow& list = theListWindow();
+    WatcherState& state = watcherState();
     if (m_colNeu.isEmpty()) {
         setallBack();
         return;
     }
-    if (m_bAbort || list.refreshButtonVisible()) {
+    if (m_bAbort || state.refreshButtonVisible()) {
         m_request = Request::None;
         setallBack();
         m_bAbort = false;
@@ -411,15 +407,15 @@ void frmquellin::completeNewItems()
     }
     const long count = long(m_colNeu.size());
     listModel().setProgressValue(int(m_lIndex));
-    list.setInfoCaption(QStringLiteral("Neue Auktionen werden eingelesen ") + num(m_lIndex) +
-                        QStringLiteral(" von ") + num(count));
+    state.setCaption(QStringLiteral("Neue Auktionen werden eingelesen ") + num(m_lIndex) +
+                     QStringLiteral(" von ") + num(count));
     if (count <= 1 || m_lIndex == count) {
         if (count > 1)
             m_colNeu.clear();
         m_request = Request::None;
         setallBack();
         makeInfo(2);
-        list.aktualisiere();
+        aktualisiere();
         return;
     }
     ++m_lIndex;
@@ -428,7 +424,7 @@ void frmquellin::completeNewItems()
 
 void frmquellin::completeRefresh()
 {
-    ListWindow& list = theListWindow();
+    WatcherState& state = watcherState();
     if (m_colAktu.empty()) {
         m_request = Request::None;
         setallBack();
@@ -444,24 +440,24 @@ void frmquellin::completeRefresh()
     }
     // From the second completion on, the run follows the marks as they are now.
     if (listModel().progressValue() < m_lIndex) {
-        m_colAktu = list.colMarkiert();
+        m_colAktu = colMarkiert();
         listModel().setProgressMax(int(m_colAktu.size()));
     }
     const long count = long(m_colAktu.size());
     listModel().setProgressValue(int(m_lIndex));
-    list.setInfoCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
-                        QStringLiteral(" von ") + num(count));
+    state.setCaption(QStringLiteral("Info: Auktionen werden aktualisiert ") + num(m_lIndex) +
+                     QStringLiteral(" von ") + num(count));
     if (count <= 1) {
         m_request = Request::None;
         setallBack();
         viewState().bEinzelAktu = false;
-        list.makeItalic(m_lAktID, false);
+        makeItalic(m_lAktID, false);
         makeInfo(3);
         untickEnded();
         return;
     }
     if (m_lIndex >= count) {
-        list.makeItalic(m_lAktID, false);
+        makeItalic(m_lAktID, false);
         m_colAktu.clear();
         m_request = Request::None;
         makeInfo(3);
@@ -470,10 +466,10 @@ void frmquellin::completeRefresh()
         return;
     }
     ++m_lIndex;
-    list.makeItalic(m_lAktID, false);
+    makeItalic(m_lAktID, false);
     m_tempauktion = m_colAktu.at(size_t(m_lIndex - 1));
     m_lAktID = rowOf(*m_tempauktion);
-    list.makeItalic(m_lAktID, true);
+    makeItalic(m_lAktID, true);
     m_sAktNummer = m_tempauktion->sArtikelnummer();
     LadeAktAuktionen();
 }

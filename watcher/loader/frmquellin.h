@@ -14,9 +14,9 @@ class clsEbay;
 }
 
 // The watcher's loading driver: reads auctions from the marketplace one item at
-// a time and turns each page into record changes, database writes and updates
-// of the list window. It has nothing to show; the list window starts and
-// cancels its runs.
+// a time and turns each page into record changes, database writes and changes
+// of the list model and the watcher's state. It has nothing to show; the list
+// window starts and cancels its runs.
 namespace velmora::watcher {
 
 class frmquellin : public QObject

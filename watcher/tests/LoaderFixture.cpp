@@ -32,8 +32,6 @@ QByteArray itemPage(const QList<std::pair<QString, QString>>& changes)
 void LoaderFixture::SetUp()
 {
     WatcherDbFixture::SetUp();
-    // The fixture's own list window steps aside for the one that locks.
-    setListWindow(&m_runList);
     for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
         const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
         registry::write(registry::Hive::LocalMachine, key,
@@ -44,14 +42,15 @@ void LoaderFixture::SetUp()
     }
     m_runList.onCancel = [this] {
         // The list window's cancel button.
+        WatcherState& state = watcherState();
         viewState().bAbbruch = true;
         m_driver.Setabort();
         m_driver.unload();
-        m_runList.setRefreshButtonVisible(true);
-        m_runList.enableall(true);
-        m_runList.setInfoCaption(QStringLiteral("Überprüfung wurde abgebrochen"));
+        state.setRefreshButtonVisible(true);
+        state.enableControls(true);
+        state.setCaption(QStringLiteral("Überprüfung wurde abgebrochen"));
         listModel().setProgressVisible(false);
-        m_runList.setMainTimerEnabled(true);
+        state.setMainTimerEnabled(true);
         setallBack();
     };
 }
@@ -59,7 +58,6 @@ void LoaderFixture::SetUp()
 void LoaderFixture::TearDown()
 {
     m_driver.unload();
-    setListWindow(&m_list);
     WatcherDbFixture::TearDown();
 }
 
@@ -93,28 +91,27 @@ void LoaderFixture::store(const QString& item, const std::function<void(cAuktion
 std::vector<AuktionPtr> LoaderFixture::showList()
 {
     colAuktionen().clear();
+    listModel().clearRecords();
     const std::vector<AuktionPtr> rows = read_Auktionen(All);
-    m_runList.marked.clear();
-    for (const AuktionPtr& a : rows) {
-        if (a->bchecked())
-            m_runList.marked.push_back(a);
-    }
+    ListRecorder::tickShown();
     return rows;
 }
 
 void LoaderFixture::startRefresh(const std::vector<AuktionPtr>& records)
 {
-    m_runList.enableall(false);
-    m_runList.setRefreshButtonVisible(false);
-    m_runList.linkExecute(QStringLiteral("QL-PA"));
+    WatcherState& state = watcherState();
+    state.enableControls(false);
+    state.setRefreshButtonVisible(false);
+    state.sendToLauncher(QStringLiteral("QL-PA"));
     m_driver.ReadAktAuktion(records);
 }
 
 void LoaderFixture::startNewItems(const std::vector<qint64>& numbers)
 {
-    m_runList.enableall(false);
-    m_runList.setRefreshButtonVisible(false);
-    m_runList.linkExecute(QStringLiteral("QL-PA"));
+    WatcherState& state = watcherState();
+    state.enableControls(false);
+    state.setRefreshButtonVisible(false);
+    state.sendToLauncher(QStringLiteral("QL-PA"));
     m_driver.ReadnewAuktion(numbers);
 }
 

@@ -18,19 +18,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace velmora::watcher::fakes {
 
-// A list window that keeps its lock in step with its controls and cancels a
-// run the way the list window's cancel button does.
-class RunListWindow : public FakeListWindow
-{
-public:
-    void enableall(bool flag) override
-    {
-        FakeListWindow::enableall(flag);
-        gesperrt = !flag;
-    }
-    int count(const QString& call) const { return int(calls.count(call)); }
-};
-
 // An item page of the marketplace, made from the fixture with an auction
 // that has bids; each pair replaces a text of it.
 QByteArray itemPage(const QList<std::pair<QString, QString>>& changes = {});
@@ -49,7 +36,7 @@ protected:
     // ticked and not new; `change` adjusts it before it is stored.
     void store(const QString& item, const std::function<void(cAuktion&)>& change = {});
     // The member's auctions as the list window reads and shows them; the
-    // ticked ones become its marks.
+    // ticked ones have their boxes ticked and become its marks.
     std::vector<AuktionPtr> showList();
     // What the refresh button does: lock the controls, hide the button, tell
     // the launcher, start the run.
@@ -62,7 +49,7 @@ protected:
     QString stored(const QString& item, const QString& columns);
 
     test::FakeMarketplace m_market;
-    RunListWindow m_runList;
+    ListRecorder m_runList;
     frmquellin m_driver;
 };
 

@@ -30,7 +30,7 @@ struct Row
 
 // A program folder whose config names a fresh shared database, the member
 // "hansi", the watcher's connections open, a clock standing at 20.11.2005
-// 19:50:10, a recording list window and desktop, and an error prompt that
+// 19:50:10, a recorder in place of the list window, a recording desktop and an error prompt that
 // answers "leave" and records what it saw.
 class WatcherDbFixture : public ::testing::Test
 {
@@ -52,7 +52,7 @@ protected:
     velmora::test::TempSuite m_suite;
     velmora::test::FakeClock m_clock{kNow};
     SettingsReset m_reset;
-    FakeListWindow m_list;
+    ListRecorder m_list;
     RecordingDesktop m_desktop;
     QList<errors::ErrorInfo> m_reported;
 

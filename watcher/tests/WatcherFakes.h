@@ -1,29 +1,35 @@
 #pragma once
 
 #include "watcher/core/Desktop.h"
-#include "watcher/core/ListWindow.h"
+#include "watcher/core/ListHelpers.h"
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 #include "watcher/core/cAuktion.h"
+
+#include <QObject>
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace velmora::watcher::fakes {
 
-// Stands in for the list window while it lives and records what it was asked.
-class FakeListWindow : public ListWindow
+// Stands in for the list window while it lives: starts the list model and the
+// state afresh, records what the state asked of the window and locks the
+// controls as the window does.
+class ListRecorder
 {
 public:
-    FakeListWindow()
+    ListRecorder()
     {
-        setListWindow(this);
         WatcherListModel& m = listModel();
         m.clearRecords();
         m.clearSellers();
@@ -31,11 +37,39 @@ public:
         m.setProgressValue(0);
         // Shown, so a test sees the data layer hide it.
         m.setProgressVisible(true);
+        WatcherState& s = watcherState();
+        s.reset();
+        QObject::connect(&s, &WatcherState::enableAllRequested, &m_context, [this](bool flag) {
+            calls.append(flag ? "enableall(True)" : "enableall(False)");
+            watcherState().setLocked(!flag);
+        });
+        QObject::connect(&s, &WatcherState::viewButtonsRequested, &m_context,
+                         [this] { calls.append("makecmdenable"); });
+        QObject::connect(&s, &WatcherState::reloadRequested, &m_context,
+                         [this](int row) { reloads.append(row); });
+        QObject::connect(&s, &WatcherState::launcherCommand, &m_context,
+                         [this](const QString& command) { sent.append(command); });
+        QObject::connect(&s, &WatcherState::cancelRequested, &m_context, [this] {
+            calls.append(QStringLiteral("cmdCancel_Click"));
+            if (onCancel)
+                onCancel();
+        });
+        QObject::connect(&m, &QAbstractItemModel::modelReset, &m_context,
+                         [this] { m_looks.clear(); });
+        QObject::connect(&m, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](const QModelIndex&, int first, int last) {
+                             for (int i = first; i <= last; ++i)
+                                 m_looks[i + 2] = listModel().look(i + 2);
+                         });
+        QObject::connect(&m, &QAbstractItemModel::dataChanged, &m_context,
+                         [this](const QModelIndex& first, const QModelIndex&,
+                                const QList<int>& roles) { noteChange(first.row() + 2, roles); });
     }
-    ~FakeListWindow() override { setListWindow(nullptr); }
+    ~ListRecorder() { watcherState().reset(); }
 
     // The list model as the window would show it.
     static WatcherListModel& model() { return listModel(); }
+    static WatcherState& state() { return watcherState(); }
     static QStringList sellerRows()
     {
         QStringList rows;
@@ -43,74 +77,60 @@ public:
             rows.append(s.sAnzahl + QLatin1Char('|') + s.sverkauf + QLatin1Char('|') + s.einzeln);
         return rows;
     }
+    // Makes these records the ticked rows, each under the view and its ID.
+    static void mark(const std::vector<AuktionPtr>& records)
+    {
+        listModel().clearMarks();
+        for (const AuktionPtr& a : records)
+            listModel().addMark(settings().sTabindex + QString::number(a->ID()), a);
+    }
+    // Ticks the rows of the ticked records as the window does when it shows them.
+    static void tickShown()
+    {
+        for (const AuktionPtr& a : listModel().records()) {
+            if (a->bchecked())
+                setCheck(a->ID(), true);
+        }
+    }
+    int count(const QString& call) const { return int(calls.count(call)); }
 
-    void setRemainingTimeTimerEnabled(bool enabled) override { timerEnabled = enabled; }
-    void setMainTimerEnabled(bool enabled) override { mainTimer = enabled; }
-    void resetReloadTicks() override { ticks = 0; }
-    bool launcherLinked() const override { return linked; }
-    void linkExecute(const QString& command) override { sent.append(command); }
-    QString sellerRowToolTip(int index) const override { return tooltips.value(index); }
-    void labClick2_Click(int index) override { reloads.append(index); }
-    void setRefreshButtonVisible(bool visible) override { refreshVisible = visible; }
-    void enableall(bool flag) override
-    {
-        calls.append(flag ? "enableall(True)" : "enableall(False)");
-    }
-    void makecmdenable() override { calls.append("makecmdenable"); }
-    QString infoCaption() const override { return caption; }
-    void setInfoCaption(const QString& c) override { caption = c; }
-    bool titleIsRed(long id) const override { return redTitles.contains(id); }
-    long lZeilen() const override { return zeilen; }
-    bool bGesperrt() const override { return gesperrt; }
-    std::vector<std::shared_ptr<cAuktion>> colMarkiert() const override { return marked; }
-    bool refreshButtonVisible() const override { return refreshVisible.value_or(true); }
-    void makeItalic(long ID, bool setflag) override
-    {
-        calls.append(QStringLiteral("makeItalic(%1,%2)").arg(ID).arg(setflag));
-    }
-    void makeAktuText(const std::shared_ptr<cAuktion>& record) override
-    {
-        calls.append(QStringLiteral("makeAktuText(%1)").arg(record->ID()));
-        shownTexts.append(record->sPreis() + QLatin1Char('|') + record->sHöchstbieter());
-    }
-    void makeBackground(long ID, long lfarbe) override
-    {
-        calls.append(QStringLiteral("makeBackground(%1,%2)").arg(ID).arg(lfarbe, 0, 16));
-    }
-    void makeBeendet(long ID, bool vonquellin) override
-    {
-        calls.append(QStringLiteral("makeBeendet(%1,%2)").arg(ID).arg(vonquellin));
-    }
-    void makestrike(long ID) override { calls.append(QStringLiteral("makestrike(%1)").arg(ID)); }
-    void makecolQuellin(const QStringList& Artikelnummern) override
-    {
-        calls.append(QStringLiteral("makecolQuellin(") + Artikelnummern.join(QLatin1Char(',')) +
-                     QLatin1Char(')'));
-    }
-    void aktualisiere() override { calls.append(QStringLiteral("aktualisiere")); }
-    void cmdCancel_Click() override
-    {
-        calls.append(QStringLiteral("cmdCancel_Click"));
-        if (onCancel)
-            onCancel();
-    }
-
-    std::optional<bool> timerEnabled;
-    std::optional<bool> mainTimer;
-    int ticks = 7;
-    bool linked = false;
     QStringList sent;
-    QHash<int, QString> tooltips;
     QList<int> reloads;
-    std::optional<bool> refreshVisible;
     QStringList calls;
-    QString caption;
-    QSet<long> redTitles;
-    long zeilen = 1;
-    bool gesperrt = false;
-    std::vector<std::shared_ptr<cAuktion>> marked;
     QStringList shownTexts;
     std::function<void()> onCancel;
+
+private:
+    // Notes a row's new texts, or what changed in its look, in the words of
+    // the list's operations.
+    void noteChange(long id, const QList<int>& roles)
+    {
+        const WatcherListModel& m = listModel();
+        if (roles.contains(WatcherListModel::TimeRole))
+            return;
+        if (roles.contains(WatcherListModel::RecordRole)) {
+            const AuktionPtr& r = m.records()[size_t(id - 2)];
+            calls.append(QStringLiteral("makeAktuText(%1)").arg(id));
+            shownTexts.append(r->sPreis() + QLatin1Char('|') + r->sHöchstbieter());
+            return;
+        }
+        const RowLook before = m_looks[id];
+        const RowLook& now = m.look(id);
+        m_looks[id] = now;
+        if (now.italic != before.italic)
+            calls.append(QStringLiteral("makeItalic(%1,%2)").arg(id).arg(now.italic));
+        else if (now.back != before.back)
+            calls.append(QStringLiteral("makeBackground(%1,%2)").arg(id).arg(now.back, 0, 16));
+        if (now.placeVisible && !before.placeVisible)
+            calls.append(QStringLiteral("makeBeendet(%1)").arg(id));
+        if (now.strike && !before.strike)
+            calls.append(QStringLiteral("makestrike(%1)").arg(id));
+        if (now.checked != before.checked)
+            calls.append(QStringLiteral("setCheck(%1,%2)").arg(id).arg(now.checked));
+    }
+
+    QObject m_context;
+    std::map<long, RowLook> m_looks;
 };
 
 struct ShownMessage

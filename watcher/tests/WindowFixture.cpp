@@ -25,6 +25,8 @@ void WindowFixture::TearDown()
 
 window::frmmain& WindowFixture::open(bool load)
 {
+    // The window cancels runs itself from now on.
+    m_runList.onCancel = nullptr;
     m_window = std::make_unique<window::frmmain>();
     m_window->ping = [this] { return m_online; };
     m_window->showModal = [this](QDialog& d) { m_dialogs.append(d.windowTitle()); };
@@ -39,7 +41,6 @@ void WindowFixture::closeWindow()
         return;
     m_window->close();
     m_window.reset();
-    setListWindow(&m_runList);
 }
 
 void WindowFixture::addMany(int n, const QString& seller, int firstItem)

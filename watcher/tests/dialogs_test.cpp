@@ -60,7 +60,7 @@ protected:
 
     test::TempSuite m_suite;
     fakes::SettingsReset m_reset;
-    fakes::FakeListWindow m_list;
+    fakes::ListRecorder m_list;
     fakes::RecordingDesktop m_desktop;
 };
 
@@ -96,7 +96,7 @@ TEST_F(OptionsDialogTest, LoadsTheSettingsAndWritesOnOk)
     EXPECT_EQ(profile::keyNames(m_suite.configIni(), QStringLiteral("QLApp")).size(), 6);
     // Everything was read anew: the options took effect at once.
     EXPECT_FALSE(settings().bQLTimer);
-    EXPECT_EQ(m_list.timerEnabled, std::optional<bool>(false));
+    EXPECT_FALSE(watcherState().remainingTimer().isActive());
     EXPECT_EQ(settings().lRedlist, 45);
     EXPECT_TRUE(settings().bEigeneauto);
     EXPECT_TRUE(settings().bNeuDelete);

@@ -179,41 +179,41 @@ TEST_F(GridTest, RowLooksOfTheWindow)
     auto& w = open();
     auto* g = w.grid();
     // Row 2 is selected; row 3 shows light blue until it is selected.
-    EXPECT_EQ(g->row(2).back, window::kSelected);
-    EXPECT_EQ(g->row(3).back, window::kNewRow);
+    EXPECT_EQ(g->row(2).back, kSelected);
+    EXPECT_EQ(g->row(3).back, kNewRow);
     EXPECT_EQ(stored(QStringLiteral("402"), QStringLiteral("bneu")), QStringLiteral("-1"));
-    w.makeBackground(3, window::kNewRow);
+    makeBackground(3, kNewRow);
     EXPECT_EQ(stored(QStringLiteral("402"), QStringLiteral("bneu")), QStringLiteral("0"));
     // Loading look and back.
-    w.makeItalic(3, true);
-    EXPECT_EQ(g->row(3).back, window::kLoading);
+    makeItalic(3, true);
+    EXPECT_EQ(g->row(3).back, kLoading);
     EXPECT_TRUE(g->row(3).italic);
-    w.makeItalic(3, false);
-    EXPECT_EQ(g->row(3).back, window::kNewRow);
+    makeItalic(3, false);
+    EXPECT_EQ(g->row(3).back, kNewRow);
     EXPECT_FALSE(g->row(3).italic);
     // Ended during a run keeps its tick until the run's end.
     ASSERT_TRUE(g->row(2).checked);
-    w.makeBeendet(2, true);
+    makeBeendet(2, true);
     EXPECT_TRUE(g->row(2).checked);
     EXPECT_FALSE(g->row(2).checkVisible);
     EXPECT_TRUE(g->row(2).placeVisible);
-    w.makecolQuellin({});
+    makecolQuellin({});
     EXPECT_TRUE(g->row(2).checked);
-    w.makecolQuellin({QStringLiteral("401")});
+    makecolQuellin({QStringLiteral("401")});
     EXPECT_FALSE(g->row(2).checked);
-    EXPECT_EQ(w.colMarkiert().size(), 1u);
+    EXPECT_EQ(colMarkiert().size(), 1u);
     // Ended outside a run unticks at once and stores the mark cleared.
-    w.makeBeendet(3, false);
+    makeBeendet(3, false);
     EXPECT_FALSE(g->row(3).checked);
-    EXPECT_TRUE(w.colMarkiert().empty());
+    EXPECT_TRUE(colMarkiert().empty());
     EXPECT_EQ(stored(QStringLiteral("402"), QStringLiteral("bchecked")), QStringLiteral("0"));
-    w.makestrike(3);
+    makestrike(3);
     EXPECT_TRUE(g->row(3).strike);
     // Seller highlight: white makes the cell transparent and keeps the colour.
-    w.makeBackground2(1, window::kSelected);
-    w.makeBackground2(1, window::kWhite);
+    w.makeBackground2(1, kSelected);
+    w.makeBackground2(1, kWhite);
     EXPECT_FALSE(w.sellers()->row(1).opaque);
-    EXPECT_EQ(w.sellers()->row(1).back, window::kSelected);
+    EXPECT_EQ(w.sellers()->row(1).back, kSelected);
 }
 
 TEST_F(GridTest, CountdownAcrossADayAndAtTheEnd)
@@ -229,16 +229,16 @@ TEST_F(GridTest, CountdownAcrossADayAndAtTheEnd)
     EXPECT_EQ(g->row(3).time, QStringLiteral("1T  00:00:05 "));
     EXPECT_EQ(g->row(2).time, QStringLiteral("00:00:03 "));
     m_clock.advanceSecs(10);
-    w.makeTime();
+    makeTime();
     EXPECT_EQ(g->row(3).time, QStringLiteral("23:59:55 "));
     EXPECT_EQ(g->row(3).fore, 0);
     // Ended and flagged so: red only, its blank cell stays.
     EXPECT_EQ(g->row(2).time, QStringLiteral("beendet "));
-    EXPECT_EQ(g->row(2).fore, window::kRedText);
+    EXPECT_EQ(g->row(2).fore, kRedText);
     EXPECT_FALSE(g->row(2).checkVisible);
-    EXPECT_TRUE(w.colMarkiert().size() == 1u);
+    EXPECT_TRUE(colMarkiert().size() == 1u);
     m_clock.advanceSecs(86400);
-    w.makeTime();
+    makeTime();
     EXPECT_EQ(g->row(3).time, QStringLiteral("beendet "));
     EXPECT_TRUE(g->row(3).checked);
     EXPECT_FALSE(g->row(3).checkEnabled);

@@ -102,7 +102,7 @@ TEST_F(InputDialogTest, ItemNumberChecks)
         SCOPED_TRACE(c.name);
         setOnline(c.online);
         m_desktop.messages.clear();
-        m_list.caption.clear();
+        watcherState().setCaption(QString());
         const int before = int(m_market.requests().size());
         frmartikelinput dlg(m_driver);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Auktions- / Artikelnummer"));
@@ -112,7 +112,7 @@ TEST_F(InputDialogTest, ItemNumberChecks)
         if (c.message.isEmpty()) {
             EXPECT_TRUE(m_desktop.messages.isEmpty());
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
-            EXPECT_EQ(m_list.caption, QStringLiteral("Artikel wird eingelesen....."));
+            EXPECT_EQ(watcherState().caption(), QStringLiteral("Artikel wird eingelesen....."));
             ASSERT_TRUE(m_market.waitForRequests(before + 1));
             EXPECT_TRUE(m_market.requests().last().startsWith(
                 QByteArray("GET /ws/eBayISAPI.dll?ViewItem&item=" + c.requested.toLatin1() + " ")));
@@ -123,7 +123,7 @@ TEST_F(InputDialogTest, ItemNumberChecks)
             // The dialog stays open with the text as typed; nothing is loaded.
             EXPECT_EQ(dlg.result(), QDialog::Rejected);
             EXPECT_EQ(dlg.txtAuktion()->text(), c.typed);
-            EXPECT_TRUE(m_list.caption.isEmpty());
+            EXPECT_TRUE(watcherState().caption().isEmpty());
             EXPECT_EQ(m_market.requests().size(), before);
         }
     }

@@ -200,10 +200,10 @@ TEST_F(ListHelpersTest, OpenLinkChoosesTheWay)
         settings().bSurfano = c.surfano;
         fakes::RecordingDesktop shell;
         shell.answer = c.browser;
-        std::optional<fakes::FakeListWindow> list;
+        std::optional<fakes::ListRecorder> list;
         if (c.withList) {
             list.emplace();
-            list->linked = c.linked;
+            watcherState().setLauncherLinked(c.linked);
         }
         OpenLink(address, c.openNew);
         if (c.viaLauncher) {

@@ -1,9 +1,9 @@
 #include "watcher/tests/LoaderFixture.h"
 
+#include "common/launcherlink/LauncherLink.h"
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
-#include "common/launcherlink/LauncherLink.h"
 
 #include "marketplace-access/clsEbay.h"
 #include "platform/dde/DdeServer.h"
@@ -119,7 +119,7 @@ TEST_F(LoaderTest, RefreshOfOneMarkedAuction)
             QStringLiteral("UPDATE TabAuktionenWatcher SET bchecked = -1 WHERE "
                            "Artikelnummer = ?1"),
             {item});
-        const std::vector<AuktionPtr> marked = (showList(), m_runList.marked);
+        const std::vector<AuktionPtr> marked = (showList(), colMarkiert());
         ASSERT_EQ(marked.size(), 1u);
         const long id = marked.front()->ID();
         startRefresh(marked);
@@ -129,13 +129,16 @@ TEST_F(LoaderTest, RefreshOfOneMarkedAuction)
                   c.expectStored);
         EXPECT_EQ(m_runList.calls.contains(QStringLiteral("makeBackground(%1,ffc0c0)").arg(id)),
                   c.background);
-        EXPECT_EQ(m_runList.calls.contains(QStringLiteral("makeBeendet(%1,1)").arg(id)), c.ended);
+        EXPECT_EQ(m_runList.calls.contains(QStringLiteral("makeBeendet(%1)").arg(id)), c.ended);
         // An ended auction's mark stays cleared; the row is unticked at the end.
         EXPECT_EQ(stored(item, QStringLiteral("bchecked")),
                   c.ended ? QStringLiteral("0") : QStringLiteral("-1"));
-        EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("makecolQuellin(") +
-                                             (c.ended ? item : QString()) + QLatin1Char(')')));
-        EXPECT_EQ(m_runList.caption, QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+        EXPECT_EQ(m_runList.calls.contains(QStringLiteral("setCheck(%1,0)").arg(id)), c.ended);
+        EXPECT_EQ(m_runList.calls.indexOf(QStringLiteral("setCheck(%1,0)").arg(id)) >
+                      m_runList.calls.indexOf(QStringLiteral("enableall(True)")),
+                  c.ended);
+        EXPECT_EQ(watcherState().caption(),
+                  QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
         EXPECT_EQ(stored(item, QStringLiteral("letzteAktu")), now);
     }
     EXPECT_TRUE(m_reported.isEmpty());
@@ -150,11 +153,11 @@ TEST_F(LoaderTest, RunOverSeveralAuctionsShowsProgressAndEndsOnce)
           itemPage({{kDescription, QStringLiteral("Angebot ist beendet") + kDescription}}));
     serve(QStringLiteral("203"), itemPage());
     const std::vector<AuktionPtr> rows = showList();
-    ASSERT_EQ(m_runList.marked.size(), 3u);
+    ASSERT_EQ(colMarkiert().size(), 3u);
     QStringList captions;
     QObject::connect(&m_market, &test::FakeMarketplace::requestReceived,
-                     [&] { captions.append(m_runList.caption); });
-    startRefresh(m_runList.marked);
+                     [&] { captions.append(watcherState().caption()); });
+    startRefresh(colMarkiert());
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(waitForAccessObjectsGone());
     EXPECT_EQ(m_runList.count(QStringLiteral("enableall(True)")), 1);
@@ -163,7 +166,8 @@ TEST_F(LoaderTest, RunOverSeveralAuctionsShowsProgressAndEndsOnce)
               (QStringList{QStringLiteral("Info: Auktionen werden aktualisiert 1 von 3"),
                            QStringLiteral("Info: Auktionen werden aktualisiert 1 von 3"),
                            QStringLiteral("Info: Auktionen werden aktualisiert 2 von 3")}));
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+    EXPECT_EQ(watcherState().caption(),
+              QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
     // Each row in italics while its page is read, upright after.
     QStringList italics;
     for (const QString& c : m_runList.calls) {
@@ -177,8 +181,12 @@ TEST_F(LoaderTest, RunOverSeveralAuctionsShowsProgressAndEndsOnce)
                                     "makeItalic(" + id3 + ",1)", "makeItalic(" + id3 + ",0)"}));
     // The list was read anew; then only the ended auction's row was unticked.
     EXPECT_EQ(m_runList.reloads, QList<int>{0});
-    EXPECT_GT(m_runList.calls.indexOf(QStringLiteral("makecolQuellin(202)")),
+    EXPECT_GT(m_runList.calls.indexOf(QStringLiteral("setCheck(") + id2 + QStringLiteral(",0)")),
               m_runList.calls.indexOf(QStringLiteral("enableall(True)")));
+    EXPECT_FALSE(
+        m_runList.calls.contains(QStringLiteral("setCheck(") + id1 + QStringLiteral(",0)")));
+    EXPECT_FALSE(
+        m_runList.calls.contains(QStringLiteral("setCheck(") + id3 + QStringLiteral(",0)")));
     EXPECT_EQ(stored(QStringLiteral("201"), QStringLiteral("Preis, bneu, bchecked")),
               QStringLiteral("14,00|-1|-1"));
     EXPECT_EQ(stored(QStringLiteral("202"), QStringLiteral("bBeendet, bchecked")),
@@ -208,7 +216,8 @@ TEST_F(LoaderTest, SingleAuctionRefreshShowsTheNewDataWithoutReadingTheList)
     // The user leads: the bid flag is stored with the icon that says so.
     EXPECT_EQ(stored(QStringLiteral("301"), QStringLiteral("FlagGeboten, lIcon")),
               QStringLiteral("-1|6"));
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+    EXPECT_EQ(watcherState().caption(),
+              QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
 }
 
 enum class Failure { Gone199, Check200, Refused, Silent };
@@ -267,7 +276,7 @@ TEST_F(LoaderTest, FailuresDuringARefreshRun)
             });
         }
         showList();
-        startRefresh(m_runList.marked);
+        startRefresh(colMarkiert());
         ASSERT_TRUE(waitForEnd()) << qPrintable(m_runList.calls.join(QLatin1Char(' ')))
                                   << m_market.requests().size() - before;
         ASSERT_TRUE(waitForAccessObjectsGone());
@@ -287,8 +296,13 @@ TEST_F(LoaderTest, FailuresDuringARefreshRun)
         if (c.failure == Failure::Gone199) {
             EXPECT_EQ(stored(failing, QStringLiteral("bebaycancel, bBeendet, Endet, Preis")),
                       QStringLiteral("-1|-1|2005-11-20 19:50:10|12,50"));
-            EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("makecolQuellin(") + failing +
-                                                 QLatin1Char(')')));
+            long failingRow = 0;
+            for (const AuktionPtr& a : listModel().records()) {
+                if (a->sArtikelnummer() == failing)
+                    failingRow = a->ID();
+            }
+            EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("makestrike(%1)").arg(failingRow)));
+            EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("setCheck(%1,0)").arg(failingRow)));
             for (const QString& item : items) {
                 if (item != failing) {
                     EXPECT_EQ(stored(item, QStringLiteral("Preis")), QStringLiteral("20,00"));
@@ -300,7 +314,7 @@ TEST_F(LoaderTest, FailuresDuringARefreshRun)
                                                                      ? QStringLiteral("12,50")
                                                                      : QStringLiteral("20,00"));
             EXPECT_EQ(stored(items[2], QStringLiteral("Preis")), QStringLiteral("12,50"));
-            EXPECT_EQ(m_runList.caption, QStringLiteral("Überprüfung wurde abgebrochen"));
+            EXPECT_EQ(watcherState().caption(), QStringLiteral("Überprüfung wurde abgebrochen"));
         }
     }
 }
@@ -325,25 +339,18 @@ TEST_F(LoaderTest, LauncherHearsOnePauseAndOneResume)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(link.isLinked());
 
-        struct LinkedList : RunListWindow
-        {
-            velmora::link::LauncherLink* link = nullptr;
-            bool launcherLinked() const override { return link->isLinked(); }
-            void linkExecute(const QString& command) override { link->execute(command); }
-        } list;
-        list.link = &link;
-        list.onCancel = m_runList.onCancel;
+        // The window's link carries what the state sends to the launcher.
+        QObject window;
+        QObject::connect(&watcherState(), &WatcherState::launcherCommand, &window,
+                         [&](const QString& command) { link.execute(command); });
+        watcherState().setLauncherLinked(link.isLinked());
+        m_runList.calls.clear();
         for (const char* item : {"401", "402"})
             store(QLatin1String(item));
         serve(QStringLiteral("401"), itemPage());
         serve(QStringLiteral("402"), fixturePage("item_notfound.html"));
-        colAuktionen().clear();
-        for (const AuktionPtr& a : read_Auktionen(All))
-            list.marked.push_back(a);
-        list.enableall(false);
-        list.setRefreshButtonVisible(false);
-        list.linkExecute(QStringLiteral("QL-PA"));
-        m_driver.ReadAktAuktion(list.marked);
+        showList();
+        startRefresh(colMarkiert());
         deadline = QDeadlineTimer(10000);
         while (heard.size() < 2 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -355,8 +362,8 @@ TEST_F(LoaderTest, LauncherHearsOnePauseAndOneResume)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(heard, (QStringList{QStringLiteral("QL-PA"), QStringLiteral("QL-PE"),
                                       QStringLiteral("QL-ENDE")}));
-        EXPECT_EQ(list.count(QStringLiteral("enableall(True)")), 1);
-        setListWindow(&m_runList);
+        EXPECT_EQ(m_runList.count(QStringLiteral("enableall(True)")), 1);
+        watcherState().setLauncherLinked(false);
     }
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
@@ -383,15 +390,14 @@ TEST_F(LoaderTest, NewItemsRunStoresTheQueuedAuctions)
     ASSERT_EQ(numbers.size(), 4u);
     QStringList captions;
     QObject::connect(&m_market, &test::FakeMarketplace::requestReceived,
-                     [&] { captions.append(m_runList.caption); });
+                     [&] { captions.append(watcherState().caption()); });
     startNewItems(numbers);
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(waitForAccessObjectsGone());
     EXPECT_EQ(m_runList.count(QStringLiteral("enableall(True)")), 1);
     EXPECT_EQ(captions.first(), QStringLiteral("Info: Neue Auktionen werden eingelesen 1 von 4"));
     EXPECT_EQ(captions.last(), QStringLiteral("Neue Auktionen werden eingelesen 3 von 4"));
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Neue Auktionen wurden eingelesen"));
-    EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("aktualisiere")));
+    EXPECT_EQ(watcherState().caption(), QStringLiteral("Neue Auktionen wurden eingelesen"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
     const QString cols = QStringLiteral("FlagEigene, FlagGeboten, lIcon, Bezeichnung, bneu, "
                                         "bBeendet, bchecked, Endet");
@@ -414,7 +420,7 @@ TEST_F(LoaderTest, NewItemsRunStopsOnceTheRefreshButtonIsBack)
     }
     QObject::connect(&m_market, &test::FakeMarketplace::requestReceived, [&] {
         if (m_market.requests().size() == 2)
-            m_runList.setRefreshButtonVisible(true);
+            watcherState().setRefreshButtonVisible(true);
     });
     startNewItems(read_AllWatcherBad());
     ASSERT_TRUE(waitForEnd());
@@ -432,17 +438,17 @@ TEST_F(LoaderTest, CancelledRunRequestsNothingMore)
     // The user presses cancel while the second page is on its way.
     QObject::connect(&m_market, &test::FakeMarketplace::requestReceived, [&] {
         if (m_market.requests().size() == 2)
-            m_runList.cmdCancel_Click();
+            watcherState().cancelRun();
     });
     showList();
-    startRefresh(m_runList.marked);
+    startRefresh(colMarkiert());
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(waitForAccessObjectsGone());
     EXPECT_EQ(m_market.requests().size(), 2);
     EXPECT_EQ(m_runList.count(QStringLiteral("enableall(True)")), 2); // button, then setallBack
     EXPECT_EQ(stored(QStringLiteral("701"), QStringLiteral("Preis")), QStringLiteral("30,00"));
     EXPECT_EQ(stored(QStringLiteral("702"), QStringLiteral("Preis")), QStringLiteral("12,50"));
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Überprüfung wurde abgebrochen"));
+    EXPECT_EQ(watcherState().caption(), QStringLiteral("Überprüfung wurde abgebrochen"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
     EXPECT_EQ(m_driver.clsQuellinBewertungen(), nullptr);
 }
@@ -452,7 +458,7 @@ TEST_F(LoaderTest, TypedNumberCompletesAsASingleLoadAfterARefreshRun)
     store(QStringLiteral("801"));
     serve(QStringLiteral("801"), itemPage());
     showList();
-    startRefresh(m_runList.marked);
+    startRefresh(colMarkiert());
     ASSERT_TRUE(waitForEnd());
     m_runList.calls.clear();
     m_runList.reloads.clear();
@@ -463,8 +469,9 @@ TEST_F(LoaderTest, TypedNumberCompletesAsASingleLoadAfterARefreshRun)
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_runList.reloads, QList<int>{0});
     // The button is showing: the load only gives the list back.
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
-    EXPECT_FALSE(m_runList.calls.contains(QStringLiteral("aktualisiere")));
+    EXPECT_EQ(watcherState().caption(),
+              QStringLiteral("Ausgewählte Auktionen wurden aktualisiert"));
+    EXPECT_TRUE(watcherState().refreshButtonVisible());
     for (const QString& c : m_runList.calls)
         EXPECT_FALSE(c.startsWith(QLatin1String("makeItalic"))) << qPrintable(c);
     EXPECT_EQ(stored(QStringLiteral("802"), QStringLiteral("Preis, bneu")),
@@ -489,11 +496,12 @@ TEST_F(LoaderTest, MarksTickedDuringARunAreTakenIn)
     }
     const std::vector<AuktionPtr> rows = showList();
     const std::vector<AuktionPtr> first(rows.begin(), rows.begin() + 2);
-    m_runList.marked = first;
+    setCheck(rows[2]->ID(), false);
+    ASSERT_EQ(colMarkiert(), first);
     // The user ticks the third row while the first page is read.
     QObject::connect(&m_market, &test::FakeMarketplace::requestReceived, [&] {
         if (m_market.requests().size() == 1)
-            m_runList.marked.push_back(rows[2]);
+            setCheck(rows[2]->ID(), true);
     });
     startRefresh(first);
     ASSERT_TRUE(waitForEnd());

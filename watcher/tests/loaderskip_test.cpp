@@ -51,14 +51,14 @@ TEST_F(LoaderSkipTest, RefreshSkipsRowsWhoseNumberTheMarketplaceCannotBeAskedFor
                 records.push_back(a);
         }
         ASSERT_EQ(records.size(), size_t(c.items.size()));
-        m_runList.marked = records;
+        ListRecorder::mark(records);
         const int before = int(m_market.requests().size());
         startRefresh(records);
         ASSERT_TRUE(waitForEnd(round));
         ASSERT_TRUE(waitForAccessObjectsGone());
         EXPECT_EQ(m_runList.count(QStringLiteral("enableall(True)")), round);
         EXPECT_EQ(int(m_market.requests().size()) - before, c.requests);
-        EXPECT_EQ(m_runList.caption, c.caption);
+        EXPECT_EQ(watcherState().caption(), c.caption);
         EXPECT_TRUE(m_desktop.messages.isEmpty());
     }
 }
@@ -66,21 +66,19 @@ TEST_F(LoaderSkipTest, RefreshSkipsRowsWhoseNumberTheMarketplaceCannotBeAskedFor
 TEST_F(LoaderSkipTest, TypedNumberWithTheRefreshButtonShowingOnlyGivesTheListBack)
 {
     serve(QStringLiteral("941"), itemPage());
-    m_runList.setRefreshButtonVisible(true);
-    m_runList.setInfoCaption(QStringLiteral("vorher"));
+    watcherState().setRefreshButtonVisible(true);
+    watcherState().setCaption(QStringLiteral("vorher"));
     m_driver.LadeneueAuktionen(QStringLiteral("941"));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(m_runList.caption, QStringLiteral("vorher"));
-    EXPECT_FALSE(m_runList.calls.contains(QStringLiteral("aktualisiere")));
+    EXPECT_EQ(watcherState().caption(), QStringLiteral("vorher"));
     EXPECT_EQ(m_runList.reloads, QList<int>{0}); // setallBack reads the view anew
     EXPECT_EQ(stored(QStringLiteral("941"), QStringLiteral("Preis")), QStringLiteral("12,50"));
 
     // While a run holds the button hidden, the load still reports and reloads.
     m_runList.calls.clear();
     serve(QStringLiteral("942"), itemPage());
-    m_runList.setRefreshButtonVisible(false);
+    watcherState().setRefreshButtonVisible(false);
     m_driver.LadeneueAuktionen(QStringLiteral("942"));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(m_runList.caption, QStringLiteral("Neue Auktionen wurden eingelesen"));
-    EXPECT_TRUE(m_runList.calls.contains(QStringLiteral("aktualisiere")));
+    EXPECT_EQ(watcherState().caption(), QStringLiteral("Neue Auktionen wurden eingelesen"));
 }

@@ -92,9 +92,9 @@ TEST_F(PictureTest, DownloadsIntoThePictureFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_runList.caption.clear();
+        watcherState().setCaption(QString());
         const QString result = m_driver.getPicture(c.address, c.item);
-        EXPECT_EQ(m_runList.caption, QStringLiteral("Info: Bild wird aus dem Web geladen!"));
+        EXPECT_EQ(watcherState().caption(), QStringLiteral("Info: Bild wird aus dem Web geladen!"));
         if (c.file.isEmpty()) {
             EXPECT_EQ(result, c.address);
         } else {

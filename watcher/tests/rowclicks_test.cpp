@@ -66,8 +66,8 @@ TEST_F(RowClicksTest, ClickTargetsOfARow)
     click(3, Cell::TitleStrip);
     EXPECT_EQ(w.state().iAktZeile, 3);
     EXPECT_EQ(pane("lblArtikelnr"), QStringLiteral("1001"));
-    EXPECT_EQ(w.grid()->row(2).back, window::kWhite);
-    EXPECT_EQ(w.grid()->row(3).back, window::kSelected);
+    EXPECT_EQ(w.grid()->row(2).back, kWhite);
+    EXPECT_EQ(w.grid()->row(3).back, kSelected);
     click(4, Cell::PriceStrip);
     EXPECT_EQ(w.state().iAktZeile, 4);
     click(2, Cell::Bidder);
@@ -81,13 +81,13 @@ TEST_F(RowClicksTest, ClickTargetsOfARow)
     EXPECT_EQ(w.state().iAktZeile, 2);
     // The mark box: key of view and row, the record and the stored mark follow.
     click(3, Cell::Check);
-    ASSERT_EQ(w.state().colMarkiert.size(), 1u);
-    EXPECT_EQ(w.state().colMarkiert.front().first, QStringLiteral("S33"));
-    EXPECT_TRUE(w.state().colMarkiert.front().second->bchecked());
+    ASSERT_EQ(listModel().marks().size(), 1u);
+    EXPECT_EQ(listModel().marks().front().first, QStringLiteral("S33"));
+    EXPECT_TRUE(listModel().marks().front().second->bchecked());
     EXPECT_EQ(stored(QStringLiteral("1001"), QStringLiteral("bchecked")), QStringLiteral("-1"));
     EXPECT_EQ(w.state().iAktZeile, 3);
     click(3, Cell::Check);
-    EXPECT_TRUE(w.state().colMarkiert.empty());
+    EXPECT_TRUE(listModel().marks().empty());
     EXPECT_EQ(stored(QStringLiteral("1001"), QStringLiteral("bchecked")), QStringLiteral("0"));
     // A double click opens the item page.
     QTest::mouseDClick(w.grid(), Qt::LeftButton, {},

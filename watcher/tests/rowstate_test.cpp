@@ -1,5 +1,6 @@
 #include "watcher/tests/WatcherDbFixture.h"
 
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/WatcherDb.h"
 
@@ -12,11 +13,11 @@ namespace {
 class RowStateTest : public WatcherDbFixture
 {
 protected:
-    // Shows the member's rows as the list window would: colAuktionen and the row count.
+    // Shows the member's rows as the list window would: colAuktionen and the model's rows.
     void showAll()
     {
+        listModel().clearRecords();
         read_Auktionen(All);
-        m_list.zeilen = long(colAuktionen().size()) + 1;
         m_list.reloads.clear();
     }
     QString flags(const char* column)
@@ -43,20 +44,21 @@ TEST_F(RowStateTest, SetAllBackEndsARun)
     const Case cases[] = {{"whole view", false, true}, {"single auctions", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeListWindow list;
+        ListRecorder list;
         viewState().bEinzelAktu = c.single;
         viewState().bAktuOffen = true;
-        list.linked = c.linked;
+        watcherState().setLauncherLinked(c.linked);
+        watcherState().setRefreshButtonVisible(false);
         setallBack();
         EXPECT_FALSE(listModel().progressVisible());
-        EXPECT_EQ(list.mainTimer, std::optional<bool>(true));
-        EXPECT_EQ(list.refreshVisible, std::optional<bool>(true));
+        EXPECT_TRUE(watcherState().mainTimer().isActive());
+        EXPECT_TRUE(watcherState().refreshButtonVisible());
+        EXPECT_FALSE(watcherState().locked());
         EXPECT_EQ(list.calls, QStringList({"enableall(True)", "makecmdenable"}));
         EXPECT_EQ(list.reloads, c.single ? QList<int>() : QList<int>({0}));
         EXPECT_FALSE(viewState().bAktuOffen);
         EXPECT_EQ(list.sent, c.linked ? QStringList({"QL-PE"}) : QStringList());
     }
-    setListWindow(&m_list);
 }
 
 TEST_F(RowStateTest, MoveToTheRedList)
@@ -92,7 +94,9 @@ TEST_F(RowStateTest, MoveToTheRedList)
     // All: the two ended ones move; the red title is counted.
     m_desktop.messages.clear();
     m_list.reloads.clear();
-    m_list.redTitles = {3}; // row of item 2
+    RowLook red = listModel().look(3); // row of item 2
+    red.fore = kRedText;
+    listModel().setLook(3, red);
     viewState().lVerkaeuferZeile = 4;
     moveRedList(2);
     EXPECT_EQ(flags("bRedlist"), QStringLiteral("x.x."));
@@ -108,6 +112,76 @@ TEST_F(RowStateTest, MoveToTheRedList)
     moveRedList(3);
     EXPECT_TRUE(m_list.reloads.isEmpty());
     EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// The looks and marks of the rows live in the model: leaving the light blue
+// of a new row clears its mark in the database, the loading look gives the
+// old background back, a tick becomes a mark under view and row.
+TEST_F(RowStateTest, RowLooksAndMarksInTheModel)
+{
+    addRow({.item = QStringLiteral("1"), .end = kNow.addDays(1), .neu = true});
+    addRow({.item = QStringLiteral("2"), .end = kNow.addDays(2)});
+    settings().sTabindex = QStringLiteral("S3");
+    showAll();
+    WatcherListModel& m = listModel();
+    makeBackground(2, kNewRow);
+    makeItalic(2, true);
+    EXPECT_EQ(m.look(2).back, kLoading);
+    EXPECT_TRUE(m.look(2).italic);
+    makeItalic(2, false);
+    EXPECT_EQ(m.look(2).back, kNewRow);
+    EXPECT_EQ(flags("bneu"), QStringLiteral("x."));
+    makeBackground(2, kSelected);
+    EXPECT_EQ(flags("bneu"), QStringLiteral(".."));
+    EXPECT_THROW(makeBackground(9, kWhite), errors::Error);
+
+    setCheck(3, true);
+    ASSERT_EQ(m.marks().size(), 1u);
+    EXPECT_EQ(m.marks().front().first, QStringLiteral("S33"));
+    EXPECT_EQ(colMarkiert(), std::vector<AuktionPtr>{colAuktionen()[1]});
+    EXPECT_EQ(flags("bchecked"), QStringLiteral(".x"));
+    makeBeendet(3, false);
+    EXPECT_TRUE(colMarkiert().empty());
+    EXPECT_TRUE(m.look(3).placeVisible);
+    EXPECT_FALSE(m.look(3).checkVisible);
+    EXPECT_EQ(flags("bchecked"), QStringLiteral(".."));
+}
+
+// A refreshed auction shows its texts anew in its row; a row that shows
+// another auction by now keeps its own.
+TEST_F(RowStateTest, RefreshedTextsOnlyInTheAuctionsOwnRow)
+{
+    addRow({.item = QStringLiteral("1"), .end = kNow.addDays(1)});
+    addRow({.item = QStringLiteral("2"), .end = kNow.addDays(2)});
+    showAll();
+    m_list.calls.clear();
+    const AuktionPtr shown = colAuktionen()[0];
+    auto copy = std::make_shared<cAuktion>(*shown);
+    copy->setsPreis(QStringLiteral("3,00"));
+    makeAktuText(copy);
+    EXPECT_EQ(shown->sPreis(), QStringLiteral("3,00"));
+    auto other = std::make_shared<cAuktion>(*colAuktionen()[1]);
+    other->setID(shown->ID());
+    other->setsPreis(QStringLiteral("9,00"));
+    makeAktuText(other);
+    EXPECT_EQ(shown->sPreis(), QStringLiteral("3,00"));
+    EXPECT_EQ(m_list.shownTexts.size(), 1);
+    EXPECT_TRUE(m_list.shownTexts.front().startsWith(QStringLiteral("3,00|")));
+}
+
+// A refresh the list window opened gives its timer and button back once.
+TEST_F(RowStateTest, RefreshEndRestoresTimerAndButton)
+{
+    WatcherState& state = watcherState();
+    state.setRefreshButtonVisible(false);
+    aktualisiere();
+    EXPECT_FALSE(state.refreshButtonVisible());
+    EXPECT_FALSE(state.mainTimer().isActive());
+    viewState().bAktuOffen = true;
+    aktualisiere();
+    EXPECT_TRUE(state.refreshButtonVisible());
+    EXPECT_TRUE(state.mainTimer().isActive());
+    EXPECT_FALSE(viewState().bAktuOffen);
 }
 
 TEST_F(RowStateTest, MarkOperations)
@@ -152,7 +226,10 @@ TEST_F(RowStateTest, StatusLine)
     viewState().lLetzteZeile = 100;
     viewState().lAnzahlAuktionen = 250;
     viewState().lVerkaeuferZeile = 3;
-    m_list.tooltips = {{3, QStringLiteral("7 : otto")}, {0, QStringLiteral(" 2 :  Verkäufer")}};
+    for (const char* row : {"2|Verkäufer|Alle", "3|anna (1)|anna", "7|otto (5)|otto"}) {
+        const QStringList parts = QString::fromUtf8(row).split(QLatin1Char('|'));
+        listModel().appendSeller({parts[0], parts[1], parts[2]});
+    }
     struct Case
     {
         const char* view;
@@ -162,28 +239,28 @@ TEST_F(RowStateTest, StatusLine)
     };
     const Case cases[] = {
         {"S3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en)"},
-        {"T3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en)7 : otto"},
+        {"T3", 1, "", "Anzeige: 1 - 100 von 250 Auktion(en) 7 :  otto (5)"},
         {"S1", 2, "", "Neue Auktionen wurden eingelesen"},
         {"S2", 3, "", "Ausgewählte Auktionen wurden aktualisiert"},
         {"S2", 4, "", "Info: Bild wird aus dem Web geladen!"},
         {"T1", 5, "", "Info: Daten werden eingelesen!"},
         {"S4", 6, "", "info: Tabelle wird gefüllt!"},
-        {"T4", 7, "", "Info: Keine Daten vorhanden7 : otto"},
-        {"T2", 9, "alt", "alt7 : otto"},
+        {"T4", 7, "", "Info: Keine Daten vorhanden 7 :  otto (5)"},
+        {"T2", 9, "alt", "alt 7 :  otto (5)"},
         {"S2", 9, "alt", "alt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         settings().sTabindex = QString::fromLatin1(c.view);
-        m_list.caption = QString::fromUtf8(c.before);
+        watcherState().setCaption(QString::fromUtf8(c.before));
         makeInfo(c.flag);
-        EXPECT_EQ(m_list.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(watcherState().caption(), QString::fromUtf8(c.caption));
     }
     // The seller row "Alle" adds nothing.
     settings().sTabindex = QStringLiteral("T2");
     viewState().lVerkaeuferZeile = 0;
     makeInfo(2);
-    EXPECT_EQ(m_list.caption, QStringLiteral("Neue Auktionen wurden eingelesen"));
+    EXPECT_EQ(watcherState().caption(), QStringLiteral("Neue Auktionen wurden eingelesen"));
 }
 
 TEST_F(RowStateTest, SellerListOfTheView)

@@ -56,7 +56,7 @@ protected:
         {QStringLiteral("Uhren & Schmuck"), QStringLiteral("281")}};
     test::TempSuite m_suite;
     fakes::SettingsReset m_reset;
-    fakes::FakeListWindow m_list;
+    fakes::ListRecorder m_list;
     fakes::RecordingDesktop m_desktop;
 };
 

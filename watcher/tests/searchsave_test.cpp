@@ -30,7 +30,7 @@ TEST(SearchSave, FieldsThatWouldBreakTheSavedLineAreRefused)
 {
     test::TempSuite suite;
     fakes::SettingsReset reset;
-    fakes::FakeListWindow list;
+    fakes::ListRecorder list;
     fakes::RecordingDesktop desktop;
     const QList<CategoryEntry> kategorien{{QStringLiteral("Antiquitäten"), QStringLiteral("353")}};
     const QString refused = QStringLiteral(

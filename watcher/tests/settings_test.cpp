@@ -31,7 +31,7 @@ protected:
 
     test::TempSuite m_suite;
     fakes::SettingsReset m_reset;
-    fakes::FakeListWindow m_list;
+    fakes::ListRecorder m_list;
 };
 
 TEST_F(SettingsReaderTest, MissingFileGivesDefaults)
@@ -42,7 +42,7 @@ TEST_F(SettingsReaderTest, MissingFileGivesDefaults)
     EXPECT_EQ(s.sDatabase2, QString());
     EXPECT_EQ(s.sStandardUser, QString());
     EXPECT_TRUE(s.bQLTimer);
-    EXPECT_EQ(m_list.timerEnabled, std::optional<bool>(true));
+    EXPECT_TRUE(watcherState().remainingTimer().isActive());
     EXPECT_EQ(s.lRedlist, 90);
     EXPECT_TRUE(s.bEigeneauto);
     EXPECT_TRUE(s.bProoftimer);
@@ -81,7 +81,7 @@ TEST_F(SettingsReaderTest, FullFileWithOtherLetterCase)
     EXPECT_EQ(s.sDatabase2, QStringLiteral("daten/auktionkat.mdb"));
     EXPECT_EQ(s.sStandardUser, QStringLiteral("hansi"));
     EXPECT_FALSE(s.bQLTimer);
-    EXPECT_EQ(m_list.timerEnabled, std::optional<bool>(false));
+    EXPECT_FALSE(watcherState().remainingTimer().isActive());
     EXPECT_EQ(s.lRedlist, 14);
     EXPECT_FALSE(s.bEigeneauto);
     EXPECT_FALSE(s.bProoftimer);

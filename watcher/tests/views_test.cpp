@@ -120,7 +120,6 @@ TEST_F(ViewsTest, EmptyViewReadsNothing)
     ASSERT_EQ(colAuktionen().size(), 1u);
     EXPECT_EQ(colAuktionen()[0], kept);
     EXPECT_EQ(listModel().progressMax(), 1);
-    EXPECT_EQ(m_list.ticks, 0);
 }
 
 TEST_F(ViewsTest, PagesAtTheStartTheMiddleAndTheEnd)

@@ -59,7 +59,7 @@ TEST_F(WindowTest, FirstStartOpensAllAuctionsByEndOnTheFirstPage)
     EXPECT_FALSE(enabled("cmdandereartikel"));
     EXPECT_FALSE(w.bGesperrt());
     EXPECT_TRUE(w.Timermain().isActive());
-    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_TRUE(watcherState().refreshButtonVisible());
     // Sellers of the view: "Alle" with the number of sellers, then each.
     ASSERT_EQ(w.sellers()->lzeilen2(), 3);
     EXPECT_EQ(w.sellers()->row(1).count, QStringLiteral(" 2"));
@@ -279,7 +279,7 @@ TEST_F(WindowTest, RefreshOfflineStartsNothingAndKeepsOfferingOnlyNewAuctions)
     EXPECT_EQ(m_asking.texts(), QStringList{QStringLiteral("Es besteht keine Verbindung zum "
                                                            "Internet!")});
     EXPECT_TRUE(w.state().bNurNeue);
-    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_TRUE(watcherState().refreshButtonVisible());
     EXPECT_FALSE(w.bGesperrt());
     m_online = true;
     w.cmdaktu_Click();
@@ -296,18 +296,18 @@ TEST_F(WindowTest, RefreshReadsTickedRowsAndCancelStopsIt)
     serve(QStringLiteral("401"), itemPage({{QStringLiteral("12,50"), QStringLiteral("19,99")}}));
     serve(QStringLiteral("402"), itemPage());
     auto& w = open();
-    EXPECT_EQ(w.colMarkiert().size(), 2u);
+    EXPECT_EQ(colMarkiert().size(), 2u);
     w.cmdaktu_Click();
     EXPECT_TRUE(w.bGesperrt());
-    EXPECT_FALSE(w.refreshButtonVisible());
+    EXPECT_FALSE(watcherState().refreshButtonVisible());
     ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
     EXPECT_EQ(m_market.requests().size(), 2);
     // The list is read again; the new price shows and the changed row is marked new.
     EXPECT_EQ(w.grid()->row(2).price, QStringLiteral("19,99 "));
-    EXPECT_EQ(w.grid()->row(2).back, window::kSelected);
+    EXPECT_EQ(w.grid()->row(2).back, kSelected);
     // Nothing ticked: the message, and the run ends with the list read again.
     w.runCommand(QStringLiteral("keyalledemark"), false);
-    EXPECT_TRUE(w.colMarkiert().empty());
+    EXPECT_TRUE(colMarkiert().empty());
     w.cmdaktu_Click();
     EXPECT_TRUE(m_asking.texts().contains(
         QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!")));
@@ -323,14 +323,14 @@ TEST_F(WindowTest, CancelDuringARunGivesTheWindowBack)
     w.cmdaktu_Click();
     ASSERT_TRUE(m_market.waitForRequests(1));
     EXPECT_TRUE(w.bGesperrt());
-    EXPECT_EQ(w.grid()->row(2).back, window::kLoading);
+    EXPECT_EQ(w.grid()->row(2).back, kLoading);
     w.cmdCancel_Click();
     EXPECT_FALSE(w.bGesperrt());
-    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_TRUE(watcherState().refreshButtonVisible());
     EXPECT_FALSE(w.pb1()->isVisible());
     EXPECT_TRUE(w.Timermain().isActive());
     EXPECT_TRUE(viewState().bAbbruch);
-    EXPECT_EQ(w.grid()->row(2).back, window::kSelected);
+    EXPECT_EQ(w.grid()->row(2).back, kSelected);
 }
 
 TEST_F(WindowTest, CloseDuringARunStopsItFirst)
@@ -358,7 +358,7 @@ TEST_F(WindowTest, QueuedAuctionsAreOfferedAndReadIn)
     ASSERT_TRUE(waitFor([&] { return !w.bGesperrt() && rows() == 2; }));
     EXPECT_EQ(w.grid()->row(2).tag, QStringLiteral("401"));
     EXPECT_FALSE(exist_Watcher(QStringLiteral("401")));
-    EXPECT_TRUE(w.refreshButtonVisible());
+    EXPECT_TRUE(watcherState().refreshButtonVisible());
     EXPECT_FALSE(viewState().bAktuOffen);
 }
 
@@ -366,7 +366,7 @@ TEST_F(WindowTest, RereadKeepsTheAuctionsUntilTheyAreStoredAgain)
 {
     store(QStringLiteral("401"));
     auto& w = open();
-    ASSERT_EQ(w.colMarkiert().size(), 1u);
+    ASSERT_EQ(colMarkiert().size(), 1u);
     // Yes to the re-read, No to reading the queued auctions: nothing is lost.
     m_asking.answers = {true, false};
     w.readArtikelNew();
@@ -442,17 +442,19 @@ TEST_F(WindowTest, MainTimerReloadsAfterTwentyIdleTicks)
 {
     addMany(1);
     auto& w = open();
+    EXPECT_EQ(&w.Timermain(), &watcherState().mainTimer());
+    EXPECT_TRUE(w.Timermain().isActive());
     addMany(1, QStringLiteral("otto"), 4000);
     for (int i = 0; i < 19; ++i)
-        w.Timermain_Timer();
+        watcherState().mainTimerTick();
     EXPECT_EQ(rows(), 2);
-    w.Timermain_Timer();
+    watcherState().mainTimerTick();
     EXPECT_EQ(rows(), 3);
-    EXPECT_EQ(w.state().zaehlertimer, 0);
+    EXPECT_EQ(watcherState().reloadTicks(), 0);
     settings().bProoftimer = false;
     addMany(1, QStringLiteral("otto"), 4100);
     for (int i = 0; i < 40; ++i)
-        w.Timermain_Timer();
+        watcherState().mainTimerTick();
     EXPECT_EQ(rows(), 3);
 }
 
@@ -465,18 +467,18 @@ TEST_F(WindowTest, RemainingTimeTimerCountsDownUnderTheClock)
     auto& w = open();
     EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("00:01:30 "));
     m_clock.advanceSecs(30);
-    w.Timer1_Timer();
+    watcherState().remainingTimeTick();
     EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("00:01:00 "));
     EXPECT_TRUE(w.Timer1().isActive());
     m_clock.advanceSecs(61);
-    w.Timer1_Timer();
+    watcherState().remainingTimeTick();
     EXPECT_EQ(w.grid()->row(2).time, QStringLiteral("beendet "));
-    EXPECT_EQ(w.grid()->row(2).fore, window::kRedText);
+    EXPECT_EQ(w.grid()->row(2).fore, kRedText);
     EXPECT_TRUE(w.grid()->row(2).checked);
     EXPECT_FALSE(w.grid()->row(2).checkEnabled);
-    EXPECT_EQ(w.colMarkiert().size(), 1u);
+    EXPECT_EQ(colMarkiert().size(), 1u);
     settings().bQLTimer = false;
-    w.Timer1_Timer();
+    watcherState().remainingTimeTick();
     EXPECT_FALSE(w.Timer1().isActive());
 }
 

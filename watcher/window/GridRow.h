@@ -1,5 +1,6 @@
 #pragma once
 
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/cAuktion.h"
 
 #include <QColor>
@@ -10,11 +11,6 @@
 // (0x00BBGGRR) so that callers pass the values they name.
 namespace velmora::watcher::window {
 
-constexpr long kWhite = 0xFFFFFF;
-constexpr long kSelected = 0xE0E0E0;
-constexpr long kNewRow = 0xFFC0C0;
-constexpr long kLoading = 0xC0FFFF;
-constexpr long kRedText = 0x0000FF;
 constexpr long kDarkBlue = 0x800000;
 
 QColor bgrColor(long bgr);

@@ -60,9 +60,7 @@ long SellerList::append(const QString& sAnzahl, const QString& sverkauf, const Q
     r.key = einzeln;
     r.underline = einzeln == QLatin1String("Alle");
     r.seller = QLatin1Char(' ') + sverkauf;
-    bool ok = false;
-    const double value = sAnzahl.trimmed().toDouble(&ok);
-    r.count = ok && value > 999 ? sAnzahl : QLatin1Char(' ') + sAnzahl;
+    r.count = WatcherListModel::sellerCountText(sAnzahl);
     m_rows.push_back(r);
     placeBar();
     update();

@@ -1,9 +1,9 @@
 #include "watcher/window/frmmain.h"
 
 #include "watcher/core/RowState.h"
-#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/ui/AuctionIcons.h"
@@ -57,23 +57,32 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     setWindowIcon(ui::programIcon());
     ping = [] { return support::Ping(); };
     showModal = [](QDialog& d) { d.exec(); };
-    m_timer1.setInterval(5120);
-    m_timermain.setInterval(10120);
     m_tmrMenue.setInterval(10);
     m_tmPopup.setInterval(10);
-    connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    connect(&m_timermain, &QTimer::timeout, this, [this] { Timermain_Timer(); });
     connect(&m_tmrMenue, &QTimer::timeout, this, [this] { tmrMenue_Timer(); });
     connect(&m_tmPopup, &QTimer::timeout, this, [this] { tmPopup_Timer(); });
     buildControls();
     followModel();
-    setListWindow(this);
+    followState();
 }
 
 frmmain::~frmmain()
 {
-    if (listWindow() == this)
-        setListWindow(nullptr);
+    // The state outlives the window: no timer of it runs for a window that is gone.
+    WatcherState& state = watcherState();
+    state.setRemainingTimeTimerEnabled(false);
+    state.setMainTimerEnabled(false);
+    state.setLauncherLinked(false);
+}
+
+QTimer& frmmain::Timer1()
+{
+    return watcherState().remainingTimer();
+}
+
+QTimer& frmmain::Timermain()
+{
+    return watcherState().mainTimer();
 }
 
 QWidget* frmmain::button(const QString& name) const
@@ -196,6 +205,24 @@ void frmmain::followModel()
                 for (int i = first; i <= last && size_t(i) < records.size(); ++i)
                     errors::guard([&] { subAddListe(records[size_t(i)]); });
             });
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                const auto& records = listModel().records();
+                for (int i = first.row(); i <= last.row() && size_t(i) < records.size(); ++i) {
+                    const long id = i + 2;
+                    if (roles.contains(WatcherListModel::TimeRole)) {
+                        if (m_grid->hasRow(id)) {
+                            m_grid->row(id).time = listModel().timeText(id);
+                            m_grid->changed(id);
+                        }
+                    } else if (!roles.contains(WatcherListModel::RecordRole)) {
+                        showLook(id);
+                    } else if (m_grid->hasRow(id) && records[size_t(i)]) {
+                        rewriteRow(m_grid->row(id), *records[size_t(i)]);
+                        m_grid->changed(id);
+                    }
+                }
+            });
     connect(&model, &WatcherListModel::sellersChanged, this, [this] { syncSellers(); });
     connect(&model, &WatcherListModel::progressChanged, this, [this] {
         const WatcherListModel& m = listModel();
@@ -203,6 +230,26 @@ void frmmain::followModel()
         m_pb1->setValue(m.progressValue());
         m_pb1->setVisible(m.progressVisible());
     });
+}
+
+void frmmain::followState()
+{
+    WatcherState& state = watcherState();
+    connect(&state, &WatcherState::captionChanged, m_lblInfo, &QLabel::setText);
+    connect(&state, &WatcherState::refreshButtonVisibleChanged, this,
+            [this](bool visible) { button(QStringLiteral("cmdaktu"))->setVisible(visible); });
+    connect(&state, &WatcherState::launcherCommand, this, [this](const QString& command) {
+        if (m_link)
+            m_link->execute(command);
+    });
+    connect(&state, &WatcherState::reloadRequested, this,
+            [this](int sellerRow) { labClick2_Click(sellerRow); });
+    connect(&state, &WatcherState::enableAllRequested, this,
+            [this](bool enabled) { enableall(enabled); });
+    connect(&state, &WatcherState::viewButtonsRequested, this, [this] { makecmdenable(); });
+    connect(&state, &WatcherState::cancelRequested, this, [this] { cmdCancel_Click(); });
+    // A window starts unlocked, with an empty status line and its refresh button.
+    state.reset();
 }
 
 void frmmain::syncSellers()
@@ -268,13 +315,9 @@ void frmmain::Form_Load()
     // A stored view code the window does not know opens the default view.
     if (!viewCodes().contains(sAnsicht()))
         sAnsicht() = QStringLiteral("S3");
-    m_timer1.setSingleShot(false);
-    if (settings().bQLTimer)
-        m_timer1.start();
-    else
-        m_timer1.stop();
+    watcherState().setRemainingTimeTimerEnabled(settings().bQLTimer);
     colMorbeku() = read_Morbeku();
-    m_state.lNeuLesenTakte = 20;
+    watcherState().setTicksPerReload(20);
     subInitListe2();
     subInitListe();
     m_state.bRezumo = m_state.bDorvimo = m_state.bHolvento = m_state.bTikoraAn = m_state.bBastrino =
@@ -290,7 +333,7 @@ void frmmain::Form_Load()
     makeconnection();
     splash->close();
     showMaximized();
-    m_timermain.start();
+    watcherState().setMainTimerEnabled(true);
     m_state.bNurNeue = true;
     v.bAktuOffen = true;
     VELMORA_LINE;
@@ -308,17 +351,12 @@ void frmmain::enableall(bool flag)
     VELMORA_PROC("frmmain", "Private Sub enableall(flag As Boolean)");
     for (const char* key : {"keyAnsicht", "keyMarkierung", "keyAktion", "keyBild"})
         m_menu->setEnabled(QLatin1String(key), flag);
-    if (flag) {
-        m_timer1.start();
-        m_timermain.start();
-    } else {
-        m_timer1.stop();
-        m_timermain.stop();
-    }
+    watcherState().setRemainingTimeTimerEnabled(flag);
+    watcherState().setMainTimerEnabled(flag);
     for (const char* name :
          {"cmdAllelist", "cmdEigene", "cmdendelist", "cmdFremdelist", "cmdprev", "cmdnext"})
         m_buttons.value(QLatin1String(name))->setEnabled(flag);
-    m_state.bGesperrt = !flag;
+    watcherState().setLocked(!flag);
     const ViewState& v = viewState();
     if (flag) {
         button(QStringLiteral("cmdprev"))->setEnabled(v.lErsteZeile > 1);
@@ -498,10 +536,10 @@ void frmmain::readArtikelNew()
                                       "sollen? Dies kann je nach Menge etwas Zeit in Anspruch "
                                       "nehmen.")))
         return;
-    if (!m_state.colMarkiert.empty()) {
+    if (!listModel().marks().empty()) {
         // The auctions stay in the watch table until their new reading has
         // stored them again; only then is the old row removed.
-        const auto marked = m_state.colMarkiert;
+        const auto marked = listModel().marks();
         for (const auto& [key, record] : marked) {
             VELMORA_LINE;
             if (save_EigenAuktionen(record->sArtikelnummer()))
@@ -514,8 +552,8 @@ void frmmain::readArtikelNew()
     }
     desktop().message(MessageIcon::Critical, QString(),
                       QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
-    m_lblInfo->setText(QStringLiteral("Keine Daten vorhanden"));
-    m_timermain.start();
+    watcherState().setCaption(QStringLiteral("Keine Daten vorhanden"));
+    watcherState().setMainTimerEnabled(true);
     enableall(true);
     setallBack();
 }
@@ -524,7 +562,7 @@ void frmmain::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         // A run still going is stopped before the window goes.
-        if (m_quellin.isLoaded() || !m_cmdaktuVisible)
+        if (m_quellin.isLoaded() || !watcherState().refreshButtonVisible())
             cmdCancel_Click();
         queryUnload();
         unloadWindow();
@@ -543,8 +581,8 @@ void frmmain::queryUnload()
 
 void frmmain::unloadWindow()
 {
-    m_timer1.stop();
-    m_timermain.stop();
+    watcherState().setRemainingTimeTimerEnabled(false);
+    watcherState().setMainTimerEnabled(false);
     m_tmrMenue.stop();
     m_tmPopup.stop();
     db::CloseDB();
@@ -596,29 +634,7 @@ void frmmain::Form_Resize()
     button(QStringLiteral("cmdaktu"))->raise();
 }
 
-// ListWindow: the controls the data layer and the loading driver use.
-
-void frmmain::setRemainingTimeTimerEnabled(bool enabled)
-{
-    if (enabled)
-        m_timer1.start();
-    else
-        m_timer1.stop();
-}
-
-void frmmain::setMainTimerEnabled(bool enabled)
-{
-    if (enabled)
-        m_timermain.start();
-    else
-        m_timermain.stop();
-}
-
-void frmmain::resetReloadTicks()
-{
-    // The automatic reload counts idle ticks of the main timer only; a list
-    // read by other means leaves the count as it is.
-}
+// What the window shows, and its own link to the launcher.
 
 bool frmmain::launcherLinked() const
 {
@@ -631,36 +647,9 @@ void frmmain::linkExecute(const QString& command)
         m_link->execute(command);
 }
 
-QString frmmain::sellerRowToolTip(int index) const
-{
-    const long n = index < 1 ? 1 : index;
-    return m_sellers->hasRow(n) ? m_sellers->row(n).toolTip() : QString();
-}
-
-void frmmain::setRefreshButtonVisible(bool visible)
-{
-    m_cmdaktuVisible = visible;
-    button(QStringLiteral("cmdaktu"))->setVisible(visible);
-}
-
-bool frmmain::refreshButtonVisible() const
-{
-    return m_cmdaktuVisible;
-}
-
 QString frmmain::infoCaption() const
 {
     return m_lblInfo->text();
-}
-
-void frmmain::setInfoCaption(const QString& caption)
-{
-    m_lblInfo->setText(caption);
-}
-
-bool frmmain::titleIsRed(long id) const
-{
-    return m_grid->hasRow(id) && m_grid->row(id).fore == kRedText;
 }
 
 long frmmain::lZeilen() const
@@ -668,13 +657,9 @@ long frmmain::lZeilen() const
     return m_grid->lZeilen();
 }
 
-std::vector<std::shared_ptr<cAuktion>> frmmain::colMarkiert() const
+bool frmmain::bGesperrt() const
 {
-    std::vector<std::shared_ptr<cAuktion>> out;
-    out.reserve(m_state.colMarkiert.size());
-    for (const auto& entry : m_state.colMarkiert)
-        out.push_back(entry.second);
-    return out;
+    return watcherState().locked();
 }
 
 void frmmain::openDialog(QDialog& dialog)

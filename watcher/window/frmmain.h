@@ -2,8 +2,9 @@
 
 #include "watcher/core/Desktop.h"
 #include "watcher/core/ListHelpers.h"
-#include "watcher/core/ListWindow.h"
+#include "watcher/core/RowLooks.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherState.h"
 #include "watcher/loader/frmquellin.h"
 #include "watcher/window/GridRow.h"
 
@@ -36,31 +37,24 @@ class AuctionGrid;
 class SellerList;
 
 // What the watch window keeps of its own beside the list state the data layer
-// shares (view code, page, sort order, records): selections, run flags, tool
-// switches and the ticked rows.
+// shares (view code, page, sort order, records, row looks and marks, the lock
+// and the status line): selections, run flags and tool switches.
 struct WatchState
 {
     long iAktZeile = 0;
     long iAktVerkaeufer = 0;
-    bool bGesperrt = false;
     bool bNurNeue = false;
-    long lNeuLesenTakte = 20;
-    long zaehlertimer = 0;
     bool bRezumo = false;
     bool bDorvimo = false;
     bool bHolvento = false;
     bool bTikoraAn = false;
     bool bBastrino = false;
-    // Ticked rows in the order they were ticked, each under view code and row.
-    std::vector<std::pair<QString, AuktionPtr>> colMarkiert;
-    // The background of the row that shows the loading look.
-    long lFarbeAlt = kWhite;
 };
 
 // The auction watcher's main window: the paged auction list with its seller
-// list, detail pane, menus, refresh runs and link to the launcher. It is the
-// list window of the watcher's data layer and loading driver.
-class frmmain : public QWidget, public ListWindow
+// list, detail pane, menus, refresh runs and link to the launcher. It shows
+// the watcher's list model and follows its state object's signals.
+class frmmain : public QWidget
 {
     Q_OBJECT
 public:
@@ -77,8 +71,8 @@ public:
     // Life cycle and views.
     void Form_Load();
     void Form_Activate();
-    void enableall(bool flag) override;
-    void makecmdenable() override;
+    void enableall(bool flag);
+    void makecmdenable();
     void cmdEigene_Click();
     void cmdFremdelist_Click();
     void cmdAllelist_Click();
@@ -90,14 +84,11 @@ public:
     void sortiere(long flag);
     void readArtikelNew();
 
-    // Refresh runs and timers.
+    // Refresh runs.
     void cmdaktu_Click();
-    void aktualisiere() override;
-    void cmdCancel_Click() override;
+    void cmdCancel_Click();
     void aktuAuktion();
     void subdeleteAuktion();
-    void Timer1_Timer();
-    void Timermain_Timer();
 
     // The launcher link and hand-overs.
     void makeconnection(int timeoutMs = 10000);
@@ -126,24 +117,14 @@ public:
     void subInitListe2();
     void subClearListe2();
     void subAddListe2(const QString& sAnzahl, const QString& sverkauf, const QString& einzeln);
-    void labClick2_Click(int Index) override;
+    void labClick2_Click(int Index);
     void labClick2_DblClick(int Index);
     void labClick2_MouseUp(int Index, Qt::MouseButton Button, const QPoint& globalPos);
 
-    // Row looks.
-    void makeAktuText(const std::shared_ptr<cAuktion>& record) override;
-    void makeTime();
-    void makeTimeeinzeln(long ID);
-    void makeItalic(long ID, bool setflag) override;
-    void makecolor(long ID, long lfarbe);
-    void makeBackground(long ID, long lfarbe) override;
+    // The seller row's look; the auction rows' looks are in the model.
     void makeBackground2(long ID, long lfarbe);
-    void makestrike(long ID) override;
-    void makeBeendet(long ID, bool vonquellin) override;
-    void makecolQuellin(const QStringList& Artikelnummern) override;
 
     // Row clicks and popups.
-    void Check1_Click(long Index);
     void Check1_MouseUp(long Index, Qt::MouseButton Button, const QPoint& globalPos);
     void labBezeichnung_Click(long Index);
     void labBezeichnung_DblClick(long Index);
@@ -156,8 +137,6 @@ public:
     void rowMouseUp(long Index, Qt::MouseButton Button, const QPoint& globalPos);
     void Image1_MouseUp(Qt::MouseButton Button, const QPoint& globalPos);
     void Picture5_MouseUp(Qt::MouseButton Button, const QPoint& globalPos);
-    // Sets a mark box as code does: its handling runs when the state changes.
-    void setCheck(long ID, bool ticked);
 
     // Menus.
     void pBuildMenus();
@@ -174,21 +153,11 @@ public:
     void FillInfoleer();
     void loadpicweb(const QString& sBild, const QString& Artikelnummer);
 
-    // ListWindow.
-    void setRemainingTimeTimerEnabled(bool enabled) override;
-    void setMainTimerEnabled(bool enabled) override;
-    void resetReloadTicks() override;
-    bool launcherLinked() const override;
-    void linkExecute(const QString& command) override;
-    QString sellerRowToolTip(int index) const override;
-    void setRefreshButtonVisible(bool visible) override;
-    QString infoCaption() const override;
-    void setInfoCaption(const QString& caption) override;
-    bool titleIsRed(long id) const override;
-    long lZeilen() const override;
-    bool bGesperrt() const override { return m_state.bGesperrt; }
-    std::vector<std::shared_ptr<cAuktion>> colMarkiert() const override;
-    bool refreshButtonVisible() const override;
+    // Whether the window's link to the launcher stands; what the window shows.
+    bool launcherLinked() const;
+    QString infoCaption() const;
+    long lZeilen() const;
+    bool bGesperrt() const;
 
     // Controls, for the layout, the tests and the pictures of the window.
     AuctionGrid* grid() const { return m_grid; }
@@ -202,8 +171,8 @@ public:
     widgets::MenuAdapter* menuBar() const { return m_menu; }
     widgets::MenuAdapter* popups() const { return m_pop; }
     link::LauncherLink* launcherLink() const { return m_link; }
-    QTimer& Timer1() { return m_timer1; }
-    QTimer& Timermain() { return m_timermain; }
+    QTimer& Timer1();
+    QTimer& Timermain();
     QTimer& tmrMenue() { return m_tmrMenue; }
     QTimer& tmPopup() { return m_tmPopup; }
     bool showsPlaceholder() const { return m_showsPlaceholder; }
@@ -219,14 +188,15 @@ protected:
 private:
     void buildControls();
     void followModel();
+    void followState();
+    // Copies the look of the model's row into the grid.
+    void showLook(long ID);
+    void linkExecute(const QString& command);
     void syncSellers();
     void buildDetailPane();
     void viewCommand(const QString& code, qint32 flag);
     void selectRow(long Index);
     void focusSlider();
-    AuktionPtr recordOfRow(long ID) const;
-    void addMarked(const QString& key, const AuktionPtr& record);
-    void removeMarked(const QString& key);
     void runPendingReload();
     void purgeReread();
     void handOverToCalendarOrClock(bool clock);
@@ -260,8 +230,6 @@ private:
     widgets::MenuAdapter* m_menu = nullptr;
     widgets::MenuAdapter* m_pop = nullptr;
     link::LauncherLink* m_link = nullptr;
-    QTimer m_timer1;
-    QTimer m_timermain;
     QTimer m_tmrMenue;
     QTimer m_tmPopup;
     QString m_sMenueKey;
@@ -269,7 +237,6 @@ private:
     QPixmap m_backpic;
     bool m_showsPlaceholder = true;
     bool m_closed = false;
-    bool m_cmdaktuVisible = true;
     // The seller row a popup was opened on.
     long m_popupSeller = 0;
     // A reload asked for while busy: the seller row to load (0 the one loaded last).

@@ -37,7 +37,6 @@ void frmmain::subClearListe()
 {
     VELMORA_PROC("frmmain", "Public Sub subClearListe()");
     m_state.iAktZeile = 0;
-    m_state.colMarkiert.clear();
     m_categoryNames.clear();
     listModel().clearRecords();
     m_grid->clear(true);
@@ -65,6 +64,7 @@ void frmmain::subAddListe(const std::shared_ptr<cAuktion>& record)
     VELMORA_PROC("frmmain", "Public Sub subAddListe(clsAuktionen As cAuktion)");
     cAuktion& r = *record;
     const long n = m_grid->append(recordRow(r));
+    showLook(n);
     if (startsTicked(r, nowWallClockMsecs()))
         setCheck(n, true);
     if (r.bNeu())
@@ -76,77 +76,20 @@ void frmmain::subAddListe(const std::shared_ptr<cAuktion>& record)
 
 // Row looks.
 
-void frmmain::makeAktuText(const std::shared_ptr<cAuktion>& record)
+void frmmain::showLook(long ID)
 {
-    VELMORA_PROC("frmmain", "Public Sub makeAktuText(ByVal tempauktion As cAuktion)");
-    if (!record || !m_grid->hasRow(record->ID()) || record->ID() < 2)
+    if (!m_grid->hasRow(ID) || !listModel().hasRow(ID))
         return;
-    rewriteRow(m_grid->row(record->ID()), *record);
-    m_grid->changed(record->ID());
-}
-
-void frmmain::makeTimeeinzeln(long ID)
-{
-    if (!m_grid->hasRow(ID) || ID < 2)
-        return;
+    const RowLook& look = listModel().look(ID);
     GridRow& row = m_grid->row(ID);
-    row.time = funRestzeit(qint32(ID - 1)) + QLatin1Char(' ');
-    m_grid->changed(ID);
-    if (row.time != QLatin1String("beendet ") && row.time != QLatin1String("gelöscht "))
-        return;
-    makecolor(ID, kRedText);
-    const AuktionPtr record = recordOfRow(ID);
-    if (record && !record->bBeendet()) {
-        setCheck(ID, true);
-        m_grid->row(ID).checkEnabled = false;
-    }
-}
-
-void frmmain::makeTime()
-{
-    m_timer1.stop();
-    const long last = m_grid->lZeilen();
-    for (long id = 2; id <= last; ++id)
-        makeTimeeinzeln(id);
-    m_timer1.start();
-}
-
-void frmmain::makeItalic(long ID, bool setflag)
-{
-    VELMORA_PROC("frmmain",
-                 "Public Sub makeItalic(ID As Long, Optional setflag As Boolean = True)");
-    if (!m_grid->hasRow(ID))
-        return;
-    GridRow& row = m_grid->row(ID);
-    row.italic = setflag;
-    if (setflag) {
-        m_state.lFarbeAlt = row.back;
-        row.back = kLoading;
-    } else {
-        row.back = m_state.lFarbeAlt;
-    }
-    m_grid->changed(ID);
-}
-
-void frmmain::makecolor(long ID, long lfarbe)
-{
-    if (!m_grid->hasRow(ID))
-        return;
-    m_grid->row(ID).fore = lfarbe;
-    m_grid->changed(ID);
-}
-
-void frmmain::makeBackground(long ID, long lfarbe)
-{
-    VELMORA_PROC("frmmain", "Public Sub makeBackground(ID As Integer, lfarbe As Long)");
-    if (!m_grid->hasRow(ID))
-        throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
-    GridRow& row = m_grid->row(ID);
-    if (row.back == kNewRow) {
-        VELMORA_LINE;
-        save_bneu(row.tag, false);
-    }
-    row.back = lfarbe;
+    row.back = look.back;
+    row.fore = look.fore;
+    row.italic = look.italic;
+    row.strike = look.strike;
+    row.checkVisible = look.checkVisible;
+    row.checked = look.checked;
+    row.checkEnabled = look.checkEnabled;
+    row.placeVisible = look.placeVisible;
     m_grid->changed(ID);
 }
 
@@ -165,102 +108,7 @@ void frmmain::makeBackground2(long ID, long lfarbe)
     m_sellers->changed();
 }
 
-void frmmain::makestrike(long ID)
-{
-    VELMORA_PROC("frmmain", "Public Sub makestrike(ID As Integer)");
-    if (!m_grid->hasRow(ID))
-        throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
-    m_grid->row(ID).strike = true;
-    makeBeendet(ID, true);
-}
-
-void frmmain::makeBeendet(long ID, bool vonquellin)
-{
-    VELMORA_PROC("frmmain",
-                 "Public Sub makeBeendet(ID As Integer, Optional vonquellin As Boolean = False)");
-    if (!m_grid->hasRow(ID) || ID < 2)
-        throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
-    // During a run the box keeps its tick until the run's end unticks it.
-    if (!vonquellin)
-        setCheck(ID, false);
-    GridRow& row = m_grid->row(ID);
-    row.checkVisible = false;
-    row.placeVisible = true;
-    m_grid->changed(ID);
-    const AuktionPtr record = recordOfRow(ID);
-    if (!record)
-        throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
-    VELMORA_LINE;
-    save_checked(record->sArtikelnummer(), false);
-}
-
-void frmmain::makecolQuellin(const QStringList& Artikelnummern)
-{
-    VELMORA_PROC("frmmain", "Public Sub makecolQuellin()");
-    // The rows are found by item number: the list may have been read anew.
-    for (long id = 2; id <= m_grid->lZeilen(); ++id) {
-        if (Artikelnummern.contains(m_grid->row(id).tag))
-            setCheck(id, false);
-    }
-}
-
 // Mark boxes and row clicks.
-
-AuktionPtr frmmain::recordOfRow(long ID) const
-{
-    const auto& records = colAuktionen();
-    if (ID < 2 || size_t(ID - 1) > records.size())
-        return nullptr;
-    return records[size_t(ID - 2)];
-}
-
-void frmmain::addMarked(const QString& key, const AuktionPtr& record)
-{
-    for (const auto& entry : m_state.colMarkiert) {
-        if (entry.first == key)
-            return;
-    }
-    m_state.colMarkiert.emplace_back(key, record);
-}
-
-void frmmain::removeMarked(const QString& key)
-{
-    auto& marked = m_state.colMarkiert;
-    marked.erase(std::remove_if(marked.begin(), marked.end(),
-                                [&](const auto& entry) { return entry.first == key; }),
-                 marked.end());
-}
-
-void frmmain::setCheck(long ID, bool ticked)
-{
-    if (!m_grid->hasRow(ID))
-        return;
-    GridRow& row = m_grid->row(ID);
-    if (row.checked == ticked)
-        return;
-    row.checked = ticked;
-    m_grid->changed(ID);
-    Check1_Click(ID);
-}
-
-void frmmain::Check1_Click(long Index)
-{
-    const QString key = sAnsicht() + QString::number(Index);
-    const AuktionPtr record = recordOfRow(Index);
-    const bool ticked = m_grid->hasRow(Index) && m_grid->row(Index).checked;
-    if (ticked) {
-        if (record) {
-            record->setbchecked(true);
-            addMarked(key, record);
-        }
-    } else {
-        removeMarked(key);
-        if (record)
-            record->setbchecked(false);
-    }
-    if (record)
-        errors::guard([&] { save_checked(record->sArtikelnummer(), record->bchecked()); });
-}
 
 void frmmain::Check1_MouseUp(long Index, Qt::MouseButton Button, const QPoint& globalPos)
 {
@@ -362,7 +210,7 @@ void frmmain::labClick1_DblClick(long Index)
 
 void frmmain::rowMouseUp(long Index, Qt::MouseButton Button, const QPoint& globalPos)
 {
-    if (Index == 1 || m_state.bGesperrt)
+    if (Index == 1 || watcherState().locked())
         return;
     labBieter_Click(Index);
     if (Button == Qt::RightButton)
@@ -424,7 +272,7 @@ void frmmain::Image1_MouseUp(Qt::MouseButton Button, const QPoint& globalPos)
 {
     VELMORA_PROC("frmmain", "Private Sub Image1_MouseUp(Button As Integer, Shift As Integer, X "
                             "As Single, Y As Single)");
-    if (m_state.bGesperrt)
+    if (watcherState().locked())
         return;
     const QString path = info(QStringLiteral("lblBildpfad"))->text();
     m_pop->setEnabled(QStringLiteral("keyanzeigen"),
@@ -438,7 +286,7 @@ void frmmain::Picture5_MouseUp(Qt::MouseButton Button, const QPoint& globalPos)
 {
     VELMORA_PROC("frmmain", "Private Sub Picture5_MouseUp(Button As Integer, Shift As Integer, X "
                             "As Single, Y As Single)");
-    if (m_state.bGesperrt || Button != Qt::RightButton)
+    if (watcherState().locked() || Button != Qt::RightButton)
         return;
     const QString path = info(QStringLiteral("lblBildpfad"))->text();
     m_pop->setEnabled(QStringLiteral("keyQJ"), m_state.bBastrino && QFile::exists(path));

@@ -43,28 +43,28 @@ void frmmain::cmdaktu_Click()
     VELMORA_PROC("frmmain", "Private Sub cmdaktu_Click()");
     ViewState& v = viewState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setRefreshButtonVisible(false);
+    watcherState().setRefreshButtonVisible(false);
     VELMORA_LINE;
     const bool online = ping();
     QApplication::restoreOverrideCursor();
     if (!online) {
         critical(kOffline);
-        setRefreshButtonVisible(true);
+        watcherState().setRefreshButtonVisible(true);
         return;
     }
     v.bAbbruch = false;
     enableall(false);
-    m_lblInfo->setText(QStringLiteral("Daten werden vorbereitet!"));
+    watcherState().setCaption(QStringLiteral("Daten werden vorbereitet!"));
     if (launcherLinked())
         linkExecute(QStringLiteral("QL-PA"));
-    m_timermain.stop();
+    watcherState().setMainTimerEnabled(false);
     VELMORA_LINE;
     const qint32 n = read_Anzahl_Neue_Auktionen();
     if (n > 0) {
         listModel().setProgressMax(n);
         listModel().setProgressVisible(true);
     }
-    m_lblInfo->setText(
+    watcherState().setCaption(
         QStringLiteral("Neue Auktionen werden mit den vorhandenen Auktionen verglichen"));
     std::vector<qint64> queued = read_AllWatcherBad();
     // Auctions queued to be read again are still watched: they join the batch.
@@ -76,7 +76,7 @@ void frmmain::cmdaktu_Click()
             queued.push_back(number);
     }
     if (v.bAbbruch) {
-        m_timermain.start();
+        watcherState().setMainTimerEnabled(true);
         return;
     }
     if (!queued.empty()) {
@@ -92,33 +92,22 @@ void frmmain::cmdaktu_Click()
     }
     if (m_state.bNurNeue) {
         m_state.bNurNeue = false;
-        m_timermain.start();
+        watcherState().setMainTimerEnabled(true);
         enableall(true);
         setallBack();
         return;
     }
-    if (!m_state.colMarkiert.empty()) {
+    if (!listModel().marks().empty()) {
         VELMORA_LINE;
         m_quellin.load();
         m_quellin.ReadAktAuktion(colMarkiert());
         return;
     }
     critical(kNoAuctions);
-    m_lblInfo->setText(QStringLiteral("Keine Daten vorhanden"));
-    m_timermain.start();
+    watcherState().setCaption(QStringLiteral("Keine Daten vorhanden"));
+    watcherState().setMainTimerEnabled(true);
     enableall(true);
     setallBack();
-}
-
-void frmmain::aktualisiere()
-{
-    VELMORA_PROC("frmmain", "Public Sub aktualisiere()");
-    ViewState& v = viewState();
-    if (v.bAktuOffen) {
-        m_timermain.start();
-        setRefreshButtonVisible(true);
-        v.bAktuOffen = false;
-    }
 }
 
 void frmmain::cmdCancel_Click()
@@ -128,11 +117,11 @@ void frmmain::cmdCancel_Click()
     v.bAbbruch = true;
     m_quellin.Setabort();
     m_quellin.unload();
-    setRefreshButtonVisible(true);
+    watcherState().setRefreshButtonVisible(true);
     enableall(true);
-    m_lblInfo->setText(QStringLiteral("Überprüfung wurde abgebrochen"));
+    watcherState().setCaption(QStringLiteral("Überprüfung wurde abgebrochen"));
     listModel().setProgressVisible(false);
-    m_timermain.start();
+    watcherState().setMainTimerEnabled(true);
     // A cancelled single refresh ends too: the list is read again and the
     // reload command works again.
     v.bEinzelAktu = false;
@@ -163,7 +152,7 @@ void frmmain::aktuAuktion()
     m_quellin.load();
     VELMORA_LINE;
     m_quellin.ReadAktAuktion({record});
-    setRefreshButtonVisible(false);
+    watcherState().setRefreshButtonVisible(false);
     enableall(false);
 }
 
@@ -193,28 +182,6 @@ void frmmain::subdeleteAuktion()
     }
 }
 
-void frmmain::Timer1_Timer()
-{
-    VELMORA_PROC("frmmain", "Private Sub Timer1_Timer()");
-    m_timer1.stop();
-    if (!settings().bQLTimer)
-        return;
-    makeTime();
-    m_timer1.start();
-}
-
-void frmmain::Timermain_Timer()
-{
-    VELMORA_PROC("frmmain", "Private Sub Timermain_Timer()");
-    if (!settings().bProoftimer)
-        return;
-    ++m_state.zaehlertimer;
-    if (m_state.zaehlertimer == m_state.lNeuLesenTakte) {
-        m_state.zaehlertimer = 0;
-        labClick2_Click(int(viewState().lVerkaeuferZeile));
-    }
-}
-
 // The seller list and the one reload.
 
 void frmmain::subInitListe2()
@@ -239,7 +206,7 @@ void frmmain::subAddListe2(const QString& sAnzahl, const QString& sverkauf, cons
 
 void frmmain::runPendingReload()
 {
-    if (!m_pendingReload || m_state.bGesperrt)
+    if (!m_pendingReload || watcherState().locked())
         return;
     const long row = *m_pendingReload;
     m_pendingReload.reset();
@@ -272,7 +239,7 @@ void frmmain::purgeReread()
 void frmmain::labClick2_Click(int Index)
 {
     VELMORA_PROC("frmmain", "Public Sub labClick2_Click(Index As Integer)");
-    if (m_state.bGesperrt) {
+    if (watcherState().locked()) {
         // Remembered, and run once when the window is free again.
         m_pendingReload = Index;
         return;
@@ -376,6 +343,7 @@ void frmmain::makeconnection(int timeoutMs)
     if (!m_link) {
         m_link = new link::LauncherLink(QStringLiteral("TextServer"), this);
         connect(m_link, &link::LauncherLink::linkedChanged, this, [this](bool linked) {
+            watcherState().setLauncherLinked(linked);
             if (linked)
                 m_link->execute(QStringLiteral("QL"));
         });

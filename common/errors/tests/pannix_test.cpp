@@ -1,10 +1,11 @@
-#include "testsupport/FakeClock.h"
 #include "common/errors/Pannix.h"
 #include "common/errors/tests/PromptFixture.h"
+#include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
+#include "testsupport/UrlCatcher.h"
+
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -20,15 +21,6 @@ using velmora::test::TempSuite;
 namespace {
 
 // Receives the links the window hands to the desktop.
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 class PannixTest : public ::testing::Test
 {
 protected:
@@ -109,9 +101,7 @@ TEST_F(PannixTest, SaveOverExistingAnsweredNoKeepsTheFile)
 TEST_F(PannixTest, MailAndWebHandTheReportOver)
 {
     setOptions(optionsForProgram(QStringLiteral("Velmora")));
-    LinkCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    velmora::test::UrlCatcher catcher({QStringLiteral("mailto"), QStringLiteral("http")});
     QGuiApplication::clipboard()->clear();
 
     window.cmdProtocol(2)->click();
@@ -122,8 +112,6 @@ TEST_F(PannixTest, MailAndWebHandTheReportOver)
     Pannix::SetProgInfo(QStringLiteral("Holvento  V9.9.9"));
     window.cmdProtocol(2)->click();
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 3);
     EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(catcher.urls[0].path(), QStringLiteral("support@velmora.example"));
@@ -133,5 +121,3 @@ TEST_F(PannixTest, MailAndWebHandTheReportOver)
     EXPECT_EQ(catcher.urls[2].query(QUrl::FullyDecoded),
               QStringLiteral("Subject= Quor Velmora Fehlermeldung (Holvento  V9.9.9)"));
 }
-
-#include "pannix_test.moc"

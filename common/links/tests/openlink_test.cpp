@@ -1,27 +1,16 @@
 #include "common/links/OpenExternalLink.h"
 
-#include <QDesktopServices>
+#include "testsupport/UrlCatcher.h"
+
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Takes what the desktop would have opened.
-class Catcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 TEST(OpenExternalLink, AddressesAndLocalPagesReachTheirHandler)
 {
-    Catcher catcher;
-    for (const char* scheme : {"http", "file"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    velmora::test::UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("file")});
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("hilfe.htm"));
     QFile(page).open(QIODevice::WriteOnly);
@@ -29,8 +18,6 @@ TEST(OpenExternalLink, AddressesAndLocalPagesReachTheirHandler)
     EXPECT_TRUE(velmora::links::openExternalLink(
         QStringLiteral("http://partner.example/go?loc=http://cgi.ebay.de/x%26item=1")));
     EXPECT_TRUE(velmora::links::openExternalLink(page));
-    for (const char* scheme : {"http", "file"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0].host(), QStringLiteral("partner.example"));
@@ -39,5 +26,3 @@ TEST(OpenExternalLink, AddressesAndLocalPagesReachTheirHandler)
 }
 
 } // namespace
-
-#include "openlink_test.moc"

@@ -3,6 +3,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modHTML2Text.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/ErrorNumber.h"
 #include "testsupport/TempSuite.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@ using namespace velmora::settingsfile;
 namespace errors = velmora::errors;
 
 namespace {
+
+using velmora::test::errorNumberOf;
 
 class ModIni : public ::testing::Test
 {
@@ -34,16 +37,6 @@ QString allHighCodes()
     for (int i = 0x80; i <= 0xFF; ++i)
         s += velmora::support::ansiChar(i);
     return s;
-}
-
-int errorNumberOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const errors::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
+#include "testsupport/ErrorNumber.h"
 #include "testsupport/TempSuite.h"
 
 #include <QFile>
@@ -10,20 +11,7 @@
 using namespace velmora;
 using namespace velmora::suite;
 
-namespace {
-
-// The error number a call throws, 0 when it returns.
-template <class F> int errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const errors::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using velmora::test::errorNumberOf;
 
 TEST(IniValues, WholeNumbers)
 {
@@ -42,7 +30,7 @@ TEST(IniValues, WholeNumbers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         qint32 v = -99;
-        EXPECT_EQ(errorOf([&] { v = iniLong(QString::fromUtf8(c.text)); }), c.error);
+        EXPECT_EQ(errorNumberOf([&] { v = iniLong(QString::fromUtf8(c.text)); }), c.error);
         if (!c.error) {
             EXPECT_EQ(v, c.value);
         }
@@ -64,7 +52,7 @@ TEST(IniValues, Booleans)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         bool v = !c.value;
-        EXPECT_EQ(errorOf([&] { v = iniBool(QString::fromUtf8(c.text)); }), c.error);
+        EXPECT_EQ(errorNumberOf([&] { v = iniBool(QString::fromUtf8(c.text)); }), c.error);
         if (!c.error) {
             EXPECT_EQ(v, c.value);
         }
@@ -92,7 +80,7 @@ TEST(IniValues, DatesRoundTripInGermanForm)
     }
     for (const char* bad : {"", "morgen", "31.02.2026", "24.12.2026 25:00", "12:00"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(errorOf([&] { iniDate(QString::fromUtf8(bad)); }), 13);
+        EXPECT_EQ(errorNumberOf([&] { iniDate(QString::fromUtf8(bad)); }), 13);
     }
 }
 
@@ -123,7 +111,7 @@ TEST(SuiteConfig, TypedReadsAndWrites)
     // A present but empty key is a value that does not convert.
     ASSERT_TRUE(
         INISetValue(ini, QStringLiteral("Timer"), QStringLiteral("Watchertime"), QString()));
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorNumberOf([&] {
                   readDate(ini, QStringLiteral("Timer"), QStringLiteral("Watchertime"), fallback);
               }),
               13);

@@ -4,9 +4,10 @@
 #include "common/support/Publisher.h"
 #include "testsupport/TempSuite.h"
 
+#include "testsupport/UrlCatcher.h"
+
 #include <QAbstractButton>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -20,25 +21,6 @@ namespace {
 
 const QString kNotAvailable =
     QString::fromUtf8("Systeminformationsprogramm zur Zeit nicht verfügbar.");
-
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    LinkRecorder()
-    {
-        for (const char* scheme : {"http", "mailto"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    ~LinkRecorder() override
-    {
-        for (const char* scheme : {"http", "mailto"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QStringList links;
-public slots:
-    void open(const QUrl& url) { links << url.toString(); }
-};
 
 class AboutTest : public ::testing::Test
 {
@@ -167,7 +149,7 @@ TEST_F(AboutTest, GetKeyValueReadsTextOnly)
 
 TEST_F(AboutTest, LinksOpenWithTheirScheme)
 {
-    LinkRecorder recorder;
+    velmora::test::UrlCatcher recorder({QStringLiteral("http"), QStringLiteral("mailto")});
     frmAbout about;
     const struct
     {
@@ -185,14 +167,15 @@ TEST_F(AboutTest, LinksOpenWithTheirScheme)
         about.subLink(link);
         EXPECT_EQ(link, QString::fromLatin1(c.opened));
     }
-    recorder.links.clear();
+    recorder.urls.clear();
 
     about.show();
     button(about, "cmdInfo")->click();
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("lblAdress")), Qt::LeftButton);
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("Picture1")), Qt::LeftButton);
     const QString web = QStringLiteral("http://") + publisher::webHost();
-    EXPECT_EQ(recorder.links, (QStringList{web + QStringLiteral("/velmora.html"), web, web}));
+    QStringList links;
+    for (const QUrl& u : recorder.urls)
+        links << u.toString();
+    EXPECT_EQ(links, (QStringList{web + QStringLiteral("/velmora.html"), web, web}));
 }
-
-#include "about_test.moc"

@@ -1,8 +1,9 @@
 #include "controls/colour-picker/AboutWindow.h"
 #include "controls/colour-picker/ColorPicker.h"
 
+#include "testsupport/UrlCatcher.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,15 +17,6 @@ using namespace velmora::tintaro;
 namespace {
 
 // Stands in for the default browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 QPushButton* buttonWithText(QWidget* parent, const QString& text)
 {
     for (QPushButton* b : parent->findChildren<QPushButton*>()) {
@@ -68,9 +60,7 @@ TEST(TintaroAbout, SystemInfoSaysItIsNotAvailable)
 
 TEST(TintaroAbout, LinksOpenInTheDefaultBrowser)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    velmora::test::UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("mailto")});
     const std::pair<const char*, const char*> cases[] = {
         {"www.velmora.example", "http://www.velmora.example"},
         {"http://a.example/x", "http://a.example/x"},
@@ -78,26 +68,24 @@ TEST(TintaroAbout, LinksOpenInTheDefaultBrowser)
     };
     for (const auto& [link, url] : cases) {
         SCOPED_TRACE(link);
-        catcher.opened.clear();
+        catcher.urls.clear();
         AboutWindow::subLink(QString::fromLatin1(link));
-        ASSERT_EQ(catcher.opened.size(), 1);
-        EXPECT_EQ(catcher.opened.at(0), QUrl(QString::fromLatin1(url)));
+        ASSERT_EQ(catcher.urls.size(), 1);
+        EXPECT_EQ(catcher.urls.at(0), QUrl(QString::fromLatin1(url)));
     }
 
     // A click on the picture or on the maker's lines opens the product page.
     AboutWindow about;
     about.show();
     const QList<QLabel*> labels = about.findChildren<QLabel*>();
-    catcher.opened.clear();
+    catcher.urls.clear();
     for (QLabel* label : labels) {
         if (!label->pixmap().isNull() || label->text().contains(QLatin1String("velmora.example")))
             QTest::mouseClick(label, Qt::LeftButton);
     }
-    EXPECT_EQ(catcher.opened.size(), 2);
-    for (const QUrl& u : catcher.opened)
+    EXPECT_EQ(catcher.urls.size(), 2);
+    for (const QUrl& u : catcher.urls)
         EXPECT_EQ(u.scheme(), QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
 }
 
 TEST(TintaroAbout, PickerShowsItModally)
@@ -121,5 +109,3 @@ TEST(TintaroAbout, PickerShowsItModally)
     picker.About();
     EXPECT_TRUE(sawAbout);
 }
-
-#include "about_test.moc"

@@ -1,0 +1,86 @@
+#include "testsupport/ProgramRun.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace velmora::test {
+
+QProcessEnvironment ProgramHome::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VELMORA_HOME"), path());
+    env.insert(QStringLiteral("VELMORA_REGISTRY_DIR"), path() + QStringLiteral("/reg"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path());
+    return env;
+}
+
+::testing::AssertionResult ProgramHome::writeConfig(const QByteArray& content) const
+{
+    QDir(path()).mkpath(QStringLiteral("bin"));
+    QFile ini(path() + QStringLiteral("/bin/config.ini"));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(content) != content.size())
+        return ::testing::AssertionFailure() << "config.ini not written";
+    return ::testing::AssertionSuccess();
+}
+
+ScopedRuntimeDir::ScopedRuntimeDir(const QString& dir)
+    : m_old(qgetenv("XDG_RUNTIME_DIR")), m_wasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+}
+
+ScopedRuntimeDir::~ScopedRuntimeDir()
+{
+    if (m_wasSet)
+        qputenv("XDG_RUNTIME_DIR", m_old);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+::testing::AssertionResult startsAndStays(QProcess& p, const QString& exe,
+                                          const QProcessEnvironment& env, const QStringList& args,
+                                          int stayMs)
+{
+    p.setProcessEnvironment(env);
+    p.start(exe, args);
+    if (!p.waitForStarted(10000))
+        return ::testing::AssertionFailure() << "not started: " << exe.toStdString();
+    if (p.waitForFinished(stayMs))
+        return ::testing::AssertionFailure()
+               << "exited early: " << p.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult endsByItself(QProcess& p, const QString& exe,
+                                        const QProcessEnvironment& env, const QStringList& args)
+{
+    p.setProcessEnvironment(env);
+    p.start(exe, args);
+    if (!p.waitForFinished(10000))
+        return ::testing::AssertionFailure() << "still running: " << exe.toStdString();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return ::testing::AssertionFailure()
+               << "ended with " << p.exitCode() << ": " << p.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult terminates(QProcess& p)
+{
+    p.terminate();
+    if (!p.waitForFinished(10000))
+        return ::testing::AssertionFailure() << "did not end when told to";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace velmora::test

@@ -1,0 +1,36 @@
+#include "testsupport/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmora::test;
+
+TEST(ProgramRun, TellsAProgramThatStaysFromOneThatEnds)
+{
+    ProgramHome home;
+    const QProcessEnvironment env = home.environment();
+    EXPECT_EQ(env.value(QStringLiteral("VELMORA_HOME")), home.path());
+    EXPECT_EQ(env.value(QStringLiteral("QT_QPA_PLATFORM")), QStringLiteral("offscreen"));
+
+    QProcess ok, fails, brief, stays;
+    EXPECT_TRUE(endsByItself(ok, QStringLiteral("true"), env));
+    EXPECT_FALSE(endsByItself(fails, QStringLiteral("false"), env));
+    EXPECT_FALSE(startsAndStays(brief, QStringLiteral("true"), env, {}, 5000));
+    ASSERT_TRUE(startsAndStays(stays, QStringLiteral("sleep"), env, {QStringLiteral("60")}, 50));
+    EXPECT_TRUE(terminates(stays));
+}
+
+TEST(ProgramRun, RuntimeFolderComesBack)
+{
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    {
+        ScopedRuntimeDir runtime(QStringLiteral("/tmp/elsewhere"));
+        EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/tmp/elsewhere"));
+    }
+    EXPECT_EQ(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), wasSet);
+    EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), before);
+}
+
+} // namespace
