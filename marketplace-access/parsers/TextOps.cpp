@@ -673,15 +673,6 @@ Literal::Literal(QStringView text, Case cs)
     m_find = LiteralScan::choose(*this);
 }
 
-qsizetype PageText::search(const Literal& literal, qsizetype from) const
-{
-    if (from < 1)
-        failArgument();
-    if (from > m_len)
-        return 0;
-    return literal.m_find(view().utf16(), m_len, from - 1, literal);
-}
-
 bool PageText::matchesAt(qsizetype at, const Literal& literal) const
 {
     const qsizetype n = literal.m_text.size();
@@ -707,15 +698,6 @@ qsizetype PageText::searchBack(QStringView literal, qsizetype before) const
     Needle buf;
     const qsizetype idx = findBackIn(view(), foldedNeedle(literal, buf), last, Case::Ignore);
     return idx < 0 ? 0 : idx + 1;
-}
-
-PageText PageText::cut(qsizetype start, qsizetype length) const
-{
-    if (start < 1 || length < 0)
-        failArgument();
-    if (start > m_len)
-        return window(m_len, 0);
-    return window(start - 1, std::min(length, m_len - start + 1));
 }
 
 PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace velmora::quellin::detail {
 
 struct ParseFailure
@@ -119,14 +121,28 @@ public:
     {
         return search(literal, 1, cs) > 0;
     }
-    qsizetype search(const Literal& literal, qsizetype from) const;
+    qsizetype search(const Literal& literal, qsizetype from) const
+    {
+        if (from < 1)
+            failArgument();
+        if (from > m_len)
+            return 0;
+        return literal.m_find(view().utf16(), m_len, from - 1, literal);
+    }
     // Whether the literal stands at `at`; false where it would pass the end.
     bool matchesAt(qsizetype at, const Literal& literal) const;
     // Last occurrence that ends before position `before`; 0 when none.
     qsizetype searchBack(QStringView literal, qsizetype before) const;
 
     // At most `length` characters from `start`; empty beyond the end.
-    PageText cut(qsizetype start, qsizetype length) const;
+    PageText cut(qsizetype start, qsizetype length) const
+    {
+        if (start < 1 || length < 0)
+            failArgument();
+        if (start > m_len)
+            return window(m_len, 0);
+        return window(start - 1, std::min(length, m_len - start + 1));
+    }
     // Piece n (from 0) of the text divided at every occurrence of `delimiter`.
     PageText piece(QStringView delimiter, qsizetype n, Case cs = Case::Ignore) const;
     PageText lastPiece(QStringView delimiter, Case cs = Case::Ignore) const;
