@@ -63,8 +63,8 @@ struct Lanes
 
 // Two characters of a literal that a scan tests as bytes, thirty-two
 // positions at a time, where both lower-case only from characters below 0x100:
-// the first and the one before the last (the last for a literal of two), which
-// tells most tags of the same length apart ("</tr>", "</td>").
+// the first and, where it can, the one before the last, which tells most tags
+// of the same length apart ("</tr>", "</td>"); else the nearest other.
 struct ByteProbes
 {
     FoldClass first, second;
