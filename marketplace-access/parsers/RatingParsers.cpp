@@ -5,6 +5,8 @@
 #include "marketplace-access/parsers/TextOps.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace velmora::quellin {
 
@@ -12,7 +14,8 @@ using namespace detail;
 
 namespace {
 
-const QString kSep = QStringLiteral("#//#");
+// The record's field separator "#//#".
+constexpr char16_t kSep[4] = {u'#', u'/', u'/', u'#'};
 const QString kEnded = QStringLiteral("Mitgliedschaft beendet");
 
 QString colourMarker(QStringView colour)
@@ -44,6 +47,38 @@ const QStringView kIconNames[3] = {u"iconNeg_16x16.gif", u"iconPos_16x16.gif",
 const QStringView kIconTail = u"_16x16.gif";
 constexpr qsizetype kIconStem = 7; // "iconNeg" etc. before the tail
 
+// The row markers, prepared once for the searches of every row.
+struct RowMarkers
+{
+    Literal iconTail{kIconTail};
+    Literal iconStems[3] = {Literal(kIconNames[0].first(kIconStem)),
+                            Literal(kIconNames[1].first(kIconStem)),
+                            Literal(kIconNames[2].first(kIconStem))};
+    Literal rowEnd{u"</tr>"};
+    Literal commentSize{u"size=\"-1\""};
+    Literal commentCell{u"<td align=\"left\""};
+    Literal tagEnd{u">"};
+    Literal fontEnd{u"</font>"};
+    Literal lineBreak{u"<br>"};
+    Literal seller{u"Verkäufer"};
+    Literal link{u"<a"};
+    Literal linkEnd{u"</a>"};
+    Literal ended{kEnded, Case::Exact};
+    Literal userid{u"userid="};
+    Literal quote{u"\""};
+    Literal smallSize{u"size=\"-2\""};
+    Literal nowrap{u"nowrap>"};
+    Literal cellEnd{u"</td>"};
+    Literal help{u"<span class=\"help\""};
+    Literal spanEnd{u"</span>"};
+};
+
+const RowMarkers& rowMarkers()
+{
+    static const RowMarkers markers;
+    return markers;
+}
+
 // Finds rating rows front to back: the nearest of the wanted icons from a
 // position. The three names share their tail, so one walk over the tail's
 // occurrences finds the nearest of them; the walk only moves forward, and
@@ -51,7 +86,7 @@ constexpr qsizetype kIconStem = 7; // "iconNeg" etc. before the tail
 class RowFinder
 {
 public:
-    RowFinder(PageText reply, const bool wanted[3]) : m_reply(reply)
+    RowFinder(PageText reply, const bool wanted[3]) : m_reply(reply), m_markers(rowMarkers())
     {
         for (int i = 0; i < 3; ++i)
             m_wanted[i] = wanted[i];
@@ -71,12 +106,11 @@ public:
             return {};
         m_searchedFrom = from;
         m_found = {};
-        for (qsizetype t = m_reply.search(kIconTail, from + kIconStem); t > 0;
-             t = m_reply.search(kIconTail, t + 1)) {
+        for (qsizetype t = m_reply.search(m_markers.iconTail, from + kIconStem); t > 0;
+             t = m_reply.search(m_markers.iconTail, t + 1)) {
             const qsizetype start = t - kIconStem;
             for (int i = 0; i < 3; ++i) {
-                if (m_wanted[i] &&
-                    m_reply.cut(start, kIconStem).search(kIconNames[i].first(kIconStem), 1) == 1) {
+                if (m_wanted[i] && m_reply.matchesAt(start, m_markers.iconStems[i])) {
                     static constexpr char16_t kinds[3] = {u'3', u'1', u'2'};
                     m_found = {start, QChar(kinds[i])};
                     return m_found;
@@ -88,6 +122,7 @@ public:
 
 private:
     PageText m_reply;
+    const RowMarkers& m_markers;
     bool m_wanted[3];
     Row m_found;
     qsizetype m_searchedFrom = 0;
@@ -104,7 +139,8 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind = {});
 // The record of the row whose icon stands at `start`: kind and the fields.
 QString rowRecord(const PageText& reply, const RowFinder::Row& row, ParserSink& sink)
 {
-    const PageText text = reply.cut(row.start, reply.search(u"</tr>", row.start) - row.start);
+    const PageText text =
+        reply.cut(row.start, reply.search(rowMarkers().rowEnd, row.start) - row.start);
     return rowFields(text, sink, QStringView(&row.kind, 1));
 }
 
@@ -244,16 +280,19 @@ namespace {
 // without the blanks at either end that leaves; returns the end.
 QChar* putDate(QChar* to, QStringView date)
 {
-    const auto dropped = [](QChar c) {
-        return c == QChar(13) || c == QChar(10) || c == QChar(9) || c == QChar(0xA0);
-    };
+    const auto dropped = [](char16_t c) { return c == 13 || c == 10 || c == 9 || c == 0xA0; };
+    const char16_t* d = date.utf16();
+    const qsizetype n = date.size();
     qsizetype i = 0;
-    while (i < date.size() && (date[i] == u' ' || dropped(date[i])))
+    while (i < n && (d[i] == u' ' || dropped(d[i])))
         ++i;
     QChar* const start = to;
-    for (; i < date.size(); ++i)
-        if (!dropped(date[i]))
-            *to++ = date[i];
+    // Every character is written; the pointer moves past the kept ones only.
+    for (; i < n; ++i) {
+        const char16_t c = d[i];
+        *to = QChar(c);
+        to += !(c <= 13 || c == 0xA0) || !dropped(c);
+    }
     while (to > start && to[-1] == u' ')
         --to;
     return to;
@@ -264,66 +303,77 @@ QChar* put(QChar* to, QStringView text)
     return std::copy(text.begin(), text.end(), to);
 }
 
+// The separator, of a known length, written without a call.
+QChar* putSep(QChar* to)
+{
+    static_assert(sizeof(QChar) == sizeof(char16_t));
+    std::memcpy(to, kSep, sizeof kSep);
+    return to + std::size(kSep);
+}
+
 QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
 {
+    const RowMarkers& k = rowMarkers();
     // Views into the page; only the record is built.
     QStringView comment, role, date, member, item;
     bool dateCleaned = false; // a failure before that leaves the date as found
     try {
         // Comment
-        qsizetype a = r.search(u"size=\"-1\"", 1);
+        qsizetype a = r.search(k.commentSize, 1);
         if (a == 0)
-            a = r.search(u"<td align=\"left\"", 1);
-        const qsizetype g = r.search(u">", a);
+            a = r.search(k.commentCell, 1);
+        const qsizetype g = r.search(k.tagEnd, a);
         if (g == 0)
             failArgument();
-        qsizetype e = r.search(u"</font>", 1);
+        qsizetype e = r.search(k.fontEnd, 1);
         if (e == 0)
-            e = r.search(u"<br>", 1);
+            e = r.search(k.lineBreak, 1);
         comment = r.cut(g + 1, e - g - 1).view();
 
         // Role and member
-        const qsizetype v = r.search(u"Verkäufer", 1);
+        const qsizetype v = r.search(k.seller, 1);
         role = v > 0 ? u"V" : u"K";
         qsizetype t;
         if (v > 0) {
-            const qsizetype l = r.search(u"<a", v);
+            const qsizetype l = r.search(k.link, v);
             // The ended-membership text stands where the member link would;
-            // a link behind it is the item's, not the member's.
-            const qsizetype ended = r.searchExact(kEnded, v);
+            // a link behind it is the item's, not the member's. Only where it
+            // begins before the link matters, so the search ends there.
+            const qsizetype ended =
+                l > 0 ? r.cut(1, l + kEnded.size() - 2).search(k.ended, v) : r.search(k.ended, v);
             if (l > 0 && (ended == 0 || l < ended)) {
-                const qsizetype m0 = r.search(u">", l);
+                const qsizetype m0 = r.search(k.tagEnd, l);
                 if (m0 == 0)
                     failArgument();
                 const qsizetype m = m0 + 1;
-                member = r.cut(m, r.search(u"</a>", m) - m).view();
+                member = r.cut(m, r.search(k.linkEnd, m) - m).view();
             } else if (ended > 0) {
                 member = kEnded;
             }
             t = v;
         } else {
-            const qsizetype u = r.search(u"userid=", 1) + 7;
+            const qsizetype u = r.search(k.userid, 1) + 7;
             // A row without a member link has no member, or the ended-membership
             // text behind the comment; the date is then searched from where the
             // link would have begun.
             if (u > 7)
-                member = r.cut(u, r.search(u"\"", u) - u).view();
-            else if (r.searchExact(kEnded, e) > 0)
+                member = r.cut(u, r.search(k.quote, u) - u).view();
+            else if (r.search(k.ended, e) > 0)
                 member = kEnded;
             t = u;
         }
 
         // Date
         auto dateFrom = [&](qsizetype from) {
-            const qsizetype d = r.search(u"size=\"-2\"", from);
+            const qsizetype d = r.search(k.smallSize, from);
             qsizetype ds;
             if (d > 0) {
-                const qsizetype gt = r.search(u">", d);
+                const qsizetype gt = r.search(k.tagEnd, d);
                 if (gt == 0)
                     failArgument();
                 ds = gt + 1;
             } else {
-                const qsizetype nw = r.search(u"nowrap>", from);
+                const qsizetype nw = r.search(k.nowrap, from);
                 if (nw == 0)
                     failArgument();
                 ds = nw + 7;
@@ -331,35 +381,35 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
             return ds;
         };
         qsizetype ds = dateFrom(t);
-        qsizetype de = r.search(u"</font>", ds);
+        qsizetype de = r.search(k.fontEnd, ds);
         if (de == 0)
-            de = r.search(u"</td>", ds);
+            de = r.search(k.cellEnd, ds);
         date = r.cut(ds, de - ds).view();
         if (date.isEmpty() ||
             std::search(date.begin(), date.end(), kEnded.begin(), kEnded.end()) != date.end()) {
-            const qsizetype d = r.search(u"size=\"-2\"", de);
-            const qsizetype gt = r.search(u">", d);
+            const qsizetype d = r.search(k.smallSize, de);
+            const qsizetype gt = r.search(k.tagEnd, d);
             if (gt == 0)
                 failArgument();
             ds = gt + 1;
-            de = r.search(u"</font>", ds);
+            de = r.search(k.fontEnd, ds);
             date = r.cut(ds, de - ds).view();
         }
         dateCleaned = true;
 
         // Item
         qsizetype s = 0;
-        const qsizetype l = r.search(u"<a", de);
+        const qsizetype l = r.search(k.link, de);
         if (l > 0) {
-            const qsizetype gt = r.search(u">", l);
+            const qsizetype gt = r.search(k.tagEnd, l);
             if (gt == 0)
                 failArgument();
             s = gt + 1;
-            e = r.search(u"</a>", s);
+            e = r.search(k.linkEnd, s);
         } else {
-            qsizetype f = r.search(u"size=\"-2\"", de);
+            qsizetype f = r.search(k.smallSize, de);
             if (f == 0) {
-                f = r.search(u"<span class=\"help\"", de);
+                f = r.search(k.help, de);
                 if (f == 0) {
                     item = u"???";
                     f = -1;
@@ -368,13 +418,13 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
                 }
             }
             if (f > 0) {
-                const qsizetype gt = r.search(u">", f);
+                const qsizetype gt = r.search(k.tagEnd, f);
                 if (gt == 0)
                     failArgument();
                 s = gt + 1;
-                e = r.search(u"</font>", s);
+                e = r.search(k.fontEnd, s);
                 if (e == 0)
-                    e = r.search(u"</span>", s);
+                    e = r.search(k.spanEnd, s);
                 if (e - s > 20)
                     s = r.searchBack(u">", e) + 1;
             }
@@ -384,15 +434,14 @@ QString rowFields(const PageText& r, ParserSink& sink, QStringView kind)
     } catch (const ParseFailure& f) {
         sink.Fehler(f.number, f.description);
     }
-    const QStringView sep = kSep;
     QString out(kind.size() + comment.size() + role.size() + date.size() + member.size() +
-                    item.size() + 6 * sep.size(),
+                    item.size() + 6 * std::size(kSep),
                 Qt::Uninitialized);
     QChar* to = put(out.data(), kind);
-    to = put(put(put(to, sep), comment), sep);
-    to = put(put(to, role), sep);
+    to = putSep(put(putSep(to), comment));
+    to = putSep(put(to, role));
     to = dateCleaned ? putDate(to, date) : put(to, trimBlanks(date));
-    to = put(put(put(put(put(to, sep), member), sep), item), sep);
+    to = putSep(put(putSep(put(putSep(to), member)), item));
     out.truncate(to - out.constData());
     return out;
 }

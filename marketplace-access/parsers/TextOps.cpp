@@ -111,19 +111,8 @@ inline bool sameChars(const char16_t* a, const char16_t* b, qsizetype n)
     return true;
 }
 
-// A character of a lower-cased literal and the page characters that lower-case
-// into it: itself, its upper-case partner below 0x100 and, where a character
-// above 0xFF lower-cases into it (the Kelvin sign into "k"), every character
-// above 0xFF as a candidate that the full comparison then settles.
-struct FoldClass
+std::array<FoldClass, 256> makeNarrowClasses()
 {
-    char16_t lower;
-    char16_t caseBit; // 0x20 where an upper-case partner below 0x100 differs in it
-    bool wide;        // where characters above 0xFF are candidates
-};
-
-// The classes of the characters below 0x100, made at load time.
-const std::array<FoldClass, 256> kNarrowClasses = [] {
     std::array<FoldClass, 256> t{};
     for (char16_t c = 0; c < 0x100; ++c) {
         const bool hasUpper = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
@@ -135,11 +124,19 @@ const std::array<FoldClass, 256> kNarrowClasses = [] {
             t[f].wide = true;
     }
     return t;
-}();
+}
+
+// The classes of the characters below 0x100, made on first use, as literals
+// may be prepared while other files' statics are still being made.
+inline const std::array<FoldClass, 256>& narrowClasses()
+{
+    static const std::array<FoldClass, 256> table = makeNarrowClasses();
+    return table;
+}
 
 inline FoldClass foldClass(char16_t lower)
 {
-    return lower < 0x100 ? kNarrowClasses[lower] : FoldClass{lower, 0, true};
+    return lower < 0x100 ? narrowClasses()[lower] : FoldClass{lower, 0, true};
 }
 
 inline bool inClass(char16_t c, const FoldClass& f)
@@ -148,11 +145,8 @@ inline bool inClass(char16_t c, const FoldClass& f)
 }
 
 // Only this one page character lower-cases into it, as with "<" or "=".
-inline bool caseless(char16_t lower)
+inline bool caseless(const FoldClass& f)
 {
-    if (lower >= 0x100)
-        return false;
-    const FoldClass& f = kNarrowClasses[lower];
     return f.caseBit == 0 && !f.wide;
 }
 
@@ -169,18 +163,7 @@ inline bool sameFolded(const char16_t* h, const char16_t* w, qsizetype n)
     return true;
 }
 
-// How a scan picks its candidates by the literal's ends and compares the rest:
-// exactly, case observed; without regard to case, where the ends' partners
-// are below 0x100 ("a" or "A": the page's character with bit 5 set equals
-// "a"); or by their FoldClass with every character above 0xFF, which the
-// comparison of the whole literal then settles.
-enum class Mode { Exact, Fold, FoldWide };
-
-// The first and last character's classes; case observed, a class of one.
-struct Ends
-{
-    FoldClass first, last;
-};
+using Mode = ScanMode;
 
 inline bool sameRest(Mode m, const char16_t* h, const char16_t* w, qsizetype n)
 {
@@ -195,8 +178,8 @@ inline bool sameRest(Mode m, const char16_t* h, const char16_t* w, qsizetype n)
     return sameFolded(h, w, n);
 }
 
-// The scans below test the needle's first and last character over eight or
-// sixteen positions at once and compare the rest only where both match, so
+// The scans below test the needle's probes over eight or sixteen positions at
+// once and compare the rest only where all three match, so
 // that dense characters such as "<" or "=" cost no more than rare ones. They
 // need at least one block of positions; the last block is moved back to end
 // at the last position, so that no position is left to a character-wise
@@ -225,14 +208,42 @@ template <Mode M> __attribute__((target("avx2"))) inline __m256i wideHits(__m256
     return _mm256_or_si256(same, _mm256_andnot_si256(narrow, _mm256_set1_epi16(-1)));
 }
 
+// Whether the literal's lanes stand at `h`: 1 yes, 0 no, -1 where only
+// characters above 0xFF differ, which the comparison of the whole settles.
 template <Mode M>
-__attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype from,
-                                                   qsizetype lastStart, const char16_t* w,
-                                                   qsizetype n, const Ends& ends)
+__attribute__((target("avx2"))) inline int laneMatch(const char16_t* h, const Lanes& l)
 {
-    const Wide cf = wideClass(ends.first);
-    const Wide cl = wideClass(ends.last);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
+    const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.text));
+    const __m256i caseBits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.caseBits));
+    const unsigned miss =
+        ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_or_si256(v, caseBits), text))) &
+        l.mask;
+    if (miss == 0)
+        return 1;
+    if (M == Mode::Exact)
+        return 0;
+    const unsigned narrow = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(
+        _mm256_and_si256(v, _mm256_set1_epi16(short(0xFF00))), _mm256_setzero_si256())));
+    return (miss & narrow) ? 0 : -1;
+}
+
+[[gnu::noinline]] bool sameFoldedSlow(const char16_t* h, const char16_t* w, qsizetype n)
+{
+    return sameFolded(h, w, n);
+}
+
+// `lanes`, where given, compares a candidate at once while sixteen
+// characters from it lie inside the text.
+template <Mode M, bool WithLanes = false>
+__attribute__((target("avx2"))) qsizetype
+scanWide(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w, qsizetype n,
+         const Probes& probes, const Lanes* lanes = nullptr)
+{
+    const Wide cf = wideClass(probes.first);
+    const Wide cl = wideClass(probes.last);
     const qsizetype lastBlock = lastStart - 15;
+    const qsizetype lastLanes = lastStart + n - 16;
     for (qsizetype i = from;; i = std::min(i + 16, lastBlock)) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
@@ -241,13 +252,55 @@ __attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype 
         while (mask) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
-            if (sameRest(M, h + at, w, n))
+            if (WithLanes && at <= lastLanes) {
+                const int same = laneMatch<M>(h + at, *lanes);
+                if (same > 0 || (same < 0 && sameFoldedSlow(h + at, w, n)))
+                    return at;
+            } else if (sameRest(M, h + at, w, n)) {
                 return at;
+            }
             mask &= ~(3u << bit);
         }
         if (i == lastBlock)
             return -1;
     }
+}
+
+struct Bytes
+{
+    __m256i lower, caseBit;
+};
+
+__attribute__((target("avx2"))) inline Bytes byteClass(const FoldClass& f)
+{
+    return {_mm256_set1_epi8(char(f.lower)), _mm256_set1_epi8(char(f.caseBit))};
+}
+
+// Thirty-two characters from `h` as bytes in their order; characters above
+// 0xFF become 0xFF or 0, which no byte probe takes for them (0 only for a
+// literal holding character 0, whose candidates the lanes then reject).
+__attribute__((target("avx2"))) inline __m256i packed(const char16_t* h)
+{
+    return _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 16)));
+}
+
+// The first `c` at or after `from`; -1 when none.
+__attribute__((target("avx2"))) qsizetype findCharWide(const char16_t* h, qsizetype from,
+                                                       qsizetype size, char16_t c)
+{
+    const __m256i wanted = _mm256_set1_epi16(short(c));
+    qsizetype i = from;
+    for (; i + 16 <= size; i += 16) {
+        const unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i)), wanted)));
+        if (mask)
+            return i + __builtin_ctz(mask) / 2;
+    }
+    for (; i < size; ++i)
+        if (h[i] == c)
+            return i;
+    return -1;
 }
 
 // Asked at load time, possibly before the run-time library did so itself.
@@ -277,10 +330,10 @@ template <Mode M> inline __m128i narrowHits(__m128i a, const Narrow& c)
 
 template <Mode M>
 qsizetype scanNarrow(const char16_t* h, qsizetype from, qsizetype lastStart, const char16_t* w,
-                     qsizetype n, const Ends& ends)
+                     qsizetype n, const Probes& probes)
 {
-    const Narrow cf = narrowClass(ends.first);
-    const Narrow cl = narrowClass(ends.last);
+    const Narrow cf = narrowClass(probes.first);
+    const Narrow cl = narrowClass(probes.last);
     const qsizetype lastBlock = lastStart - 7;
     for (qsizetype i = from;; i = std::min(i + 8, lastBlock)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
@@ -305,26 +358,39 @@ inline bool matchesAt(const char16_t* h, const char16_t* w, qsizetype n, Case cs
     return cs == Case::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
 }
 
-// `needle` is lower-cased already where the case is ignored.
-qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
+// The classes a scan tests first and how it compares the rest; `needle` is
+// lower-cased already where the case is ignored.
+inline Mode planFor(QStringView needle, Case cs, Probes& probes)
 {
-    const bool fold = cs == Case::Ignore;
+    const char16_t* w = needle.utf16();
+    const qsizetype n = needle.size();
+    if (cs == Case::Exact) {
+        probes = {{w[0], 0, false}, {w[n - 1], 0, false}};
+        return Mode::Exact;
+    }
+    probes = {foldClass(w[0]), foldClass(w[n - 1])};
+    return probes.first.wide || probes.last.wide ? Mode::FoldWide : Mode::Fold;
+}
+
+qsizetype findPlanned(QStringView hay, QStringView needle, qsizetype from, const Probes& probes,
+                      Mode mode)
+{
     const qsizetype n = needle.size();
     const qsizetype size = hay.size();
     const char16_t* h = hay.utf16();
     const char16_t* w = needle.utf16();
     if (n == 1) {
-        // Mostly the next tag's end, a few characters on.
-        const qsizetype near = std::min(size, from + 32);
-        if (!fold || caseless(w[0])) {
+        if (caseless(probes.first)) {
+            // Mostly the next tag's end, a few characters on.
+            const qsizetype near = std::min(size, from + 32);
             for (qsizetype i = from; i < near; ++i)
                 if (h[i] == w[0])
                     return i;
             return near < size ? hay.indexOf(QChar(w[0]), near) : -1;
         }
-        const FoldClass c = foldClass(w[0]);
+        const qsizetype near = std::min(size, from + 32);
         for (qsizetype i = from; i < near; ++i)
-            if (inClass(h[i], c))
+            if (inClass(h[i], probes.first))
                 return i;
         if (near >= size)
             return -1;
@@ -333,21 +399,15 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
     if (from + n > size)
         return -1;
     const qsizetype lastStart = size - n;
-    Ends ends{{w[0], 0, false}, {w[n - 1], 0, false}};
-    Mode mode = Mode::Exact;
-    if (fold) {
-        ends = {foldClass(w[0]), foldClass(w[n - 1])};
-        mode = ends.first.wide || ends.last.wide ? Mode::FoldWide : Mode::Fold;
-    }
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2 && lastStart - from >= 15) {
         switch (mode) {
         case Mode::Exact:
-            return scanWide<Mode::Exact>(h, from, lastStart, w, n, ends);
+            return scanWide<Mode::Exact>(h, from, lastStart, w, n, probes);
         case Mode::Fold:
-            return scanWide<Mode::Fold>(h, from, lastStart, w, n, ends);
+            return scanWide<Mode::Fold>(h, from, lastStart, w, n, probes);
         case Mode::FoldWide:
-            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, ends);
+            return scanWide<Mode::FoldWide>(h, from, lastStart, w, n, probes);
         }
     }
 #endif
@@ -355,19 +415,26 @@ qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
     if (lastStart - from >= 7) {
         switch (mode) {
         case Mode::Exact:
-            return scanNarrow<Mode::Exact>(h, from, lastStart, w, n, ends);
+            return scanNarrow<Mode::Exact>(h, from, lastStart, w, n, probes);
         case Mode::Fold:
-            return scanNarrow<Mode::Fold>(h, from, lastStart, w, n, ends);
+            return scanNarrow<Mode::Fold>(h, from, lastStart, w, n, probes);
         case Mode::FoldWide:
-            return scanNarrow<Mode::FoldWide>(h, from, lastStart, w, n, ends);
+            return scanNarrow<Mode::FoldWide>(h, from, lastStart, w, n, probes);
         }
     }
 #endif
     for (qsizetype i = from; i <= lastStart; ++i)
-        if (inClass(h[i], ends.first) && inClass(h[i + n - 1], ends.last) &&
+        if (inClass(h[i], probes.first) && inClass(h[i + n - 1], probes.last) &&
             sameRest(mode, h + i, w, n))
             return i;
     return -1;
+}
+
+qsizetype findIn(QStringView hay, QStringView needle, qsizetype from, Case cs)
+{
+    Probes probes;
+    const Mode mode = planFor(needle, cs, probes);
+    return findPlanned(hay, needle, from, probes, mode);
 }
 
 // The last start at or below `last`; -1 when none.
@@ -452,6 +519,177 @@ qsizetype PageText::search(QStringView literal, qsizetype from, Case cs) const
     return idx < 0 ? 0 : idx + 1;
 }
 
+// The scans a literal may be given, one per kind of literal, so that a search
+// goes from its caller to the scan in one call.
+struct LiteralScan
+{
+    static qsizetype none(const char16_t*, qsizetype, qsizetype start, const Literal&)
+    {
+        return start + 1;
+    }
+
+    static qsizetype planned(const char16_t* h, qsizetype size, qsizetype start, const Literal& l)
+    {
+        return findPlanned(QStringView(h, size), l.m_text, start, l.m_probes, l.m_mode) + 1;
+    }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target("avx2"))) static qsizetype character(const char16_t* h, qsizetype size,
+                                                               qsizetype start, const Literal& l)
+    {
+        return findCharWide(h, start, size, l.m_text.front().unicode()) + 1;
+    }
+
+    template <Mode M>
+    [[gnu::noinline]] __attribute__((target("avx2"))) static qsizetype
+    wide(const char16_t* h, qsizetype size, qsizetype start, const Literal& l)
+    {
+        const qsizetype n = l.m_text.size();
+        if (size - n - start < 15)
+            return planned(h, size, start, l);
+        const char16_t* w = QStringView(l.m_text).utf16();
+        const qsizetype at =
+            l.m_lanes.mask ? scanWide<M, true>(h, start, size - n, w, n, l.m_probes, &l.m_lanes)
+                           : scanWide<M>(h, start, size - n, w, n, l.m_probes);
+        return at + 1;
+    }
+
+    // Two of the literal's characters tested as bytes, the candidates compared
+    // by the lanes. Every call it makes is its last act, so that it keeps
+    // nothing in its registers across one.
+    template <Mode M>
+    __attribute__((target("avx2"))) static qsizetype bytes(const char16_t* h, qsizetype size,
+                                                           qsizetype start, const Literal& l)
+    {
+        const qsizetype n = l.m_text.size();
+        const qsizetype lastStart = size - n;
+        if (lastStart - start < 31)
+            return wide<M>(h, size, start, l);
+        const Bytes c0 = byteClass(l.m_bytes.first);
+        const Bytes c1 = byteClass(l.m_bytes.second);
+        const qsizetype q = l.m_bytes.secondAt;
+        const qsizetype lastBlock = lastStart - 31;
+        const qsizetype lastLanes = lastStart + n - 16;
+        for (qsizetype i = start;; i = std::min(i + 32, lastBlock)) {
+            const __m256i a = _mm256_or_si256(packed(h + i), c0.caseBit);
+            const __m256i b = _mm256_or_si256(packed(h + i + q), c1.caseBit);
+            const __m256i hits =
+                _mm256_and_si256(_mm256_cmpeq_epi8(a, c0.lower), _mm256_cmpeq_epi8(b, c1.lower));
+            // The packing interleaves the two halves' quarters; put them back in order.
+            unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_permute4x64_epi64(hits, 0xD8)));
+            while (mask) {
+                const qsizetype at = i + __builtin_ctz(mask);
+                if (at > lastLanes)
+                    return settle<M>(h, size, at, l);
+                const int same = laneMatch<M>(h + at, l.m_lanes);
+                if (same > 0)
+                    return at + 1;
+                if (same < 0)
+                    return settle<M>(h, size, at, l);
+                mask &= mask - 1;
+            }
+            if (i == lastBlock)
+                return 0;
+        }
+    }
+
+    // A candidate the lanes could not settle: compared whole, and the scan
+    // goes on behind it where it was none.
+    template <Mode M>
+    [[gnu::noinline]] __attribute__((target("avx2"))) static qsizetype
+    settle(const char16_t* h, qsizetype size, qsizetype at, const Literal& l)
+    {
+        const char16_t* w = QStringView(l.m_text).utf16();
+        const qsizetype n = l.m_text.size();
+        if (M == Mode::Exact ? sameChars(h + at, w, n) : sameFolded(h + at, w, n))
+            return at + 1;
+        return bytes<M>(h, size, at + 1, l);
+    }
+#endif
+
+    static Literal::Find choose(const Literal& l)
+    {
+        const qsizetype n = l.m_text.size();
+        if (n == 0)
+            return none;
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+        if (!avx2)
+            return planned;
+        if (n == 1)
+            return caseless(l.m_probes.first) ? character : planned;
+        // The byte scan falls back to the scan of the literal's own mode.
+        const bool viaBytes = l.m_bytes.usable;
+        switch (l.m_mode) {
+        case Mode::Exact:
+            return viaBytes ? bytes<Mode::Exact> : wide<Mode::Exact>;
+        case Mode::Fold:
+            return viaBytes ? bytes<Mode::Fold> : wide<Mode::Fold>;
+        case Mode::FoldWide:
+            return viaBytes ? bytes<Mode::FoldWide> : wide<Mode::FoldWide>;
+        }
+#endif
+        return planned;
+    }
+};
+
+Literal::Literal(QStringView text, Case cs)
+{
+    if (cs == Case::Exact) {
+        m_text = text.toString();
+    } else {
+        Needle buf;
+        m_text = foldedNeedle(text, buf).toString();
+    }
+    m_find = LiteralScan::none;
+    if (m_text.isEmpty())
+        return;
+    m_mode = planFor(m_text, cs, m_probes);
+    const qsizetype n = m_text.size();
+    if (n <= 16) {
+        for (qsizetype i = 0; i < n; ++i) {
+            m_lanes.text[i] = m_text[i].unicode();
+            m_lanes.caseBits[i] = cs == Case::Exact ? 0 : foldClass(m_text[i].unicode()).caseBit;
+        }
+        m_lanes.mask = n == 16 ? ~0u : (1u << (2 * n)) - 1;
+    }
+    // The byte probes' second character: the one before the last where it
+    // lower-cases only from characters below 0x100, else the nearest such.
+    const auto byteClassAt = [&](qsizetype at) {
+        const char16_t c = m_text[at].unicode();
+        return cs == Case::Exact ? FoldClass{c, 0, false} : foldClass(c);
+    };
+    const auto narrowOnly = [](const FoldClass& f) { return f.lower < 0x100 && !f.wide; };
+    const auto tryAt = [&](qsizetype at) {
+        if (!m_bytes.usable && at >= 1 && narrowOnly(byteClassAt(at)))
+            m_bytes = {m_probes.first, byteClassAt(at), at, true};
+    };
+    if (n >= 2 && n <= 16 && narrowOnly(m_probes.first)) {
+        tryAt(n - 2);
+        tryAt(n - 1);
+        for (qsizetype at = n - 3; at >= 1; --at)
+            tryAt(at);
+    }
+    m_find = LiteralScan::choose(*this);
+}
+
+bool PageText::matchesAt(qsizetype at, const Literal& literal) const
+{
+    const qsizetype n = literal.m_text.size();
+    if (at < 1 || at - 1 + n > m_len)
+        return false;
+    const char16_t* h = view().utf16() + at - 1;
+    const char16_t* w = QStringView(literal.m_text).utf16();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && literal.m_lanes.mask && at - 1 + 16 <= m_len) {
+        const int same = literal.m_mode == Mode::Exact ? laneMatch<Mode::Exact>(h, literal.m_lanes)
+                                                       : laneMatch<Mode::Fold>(h, literal.m_lanes);
+        return same > 0 || (same < 0 && sameFoldedSlow(h, w, n));
+    }
+#endif
+    return literal.m_mode == Mode::Exact ? sameChars(h, w, n) : sameFolded(h, w, n);
+}
+
 qsizetype PageText::searchBack(QStringView literal, qsizetype before) const
 {
     const qsizetype last = std::min(before, m_len + 1) - literal.size() - 1;
@@ -460,15 +698,6 @@ qsizetype PageText::searchBack(QStringView literal, qsizetype before) const
     Needle buf;
     const qsizetype idx = findBackIn(view(), foldedNeedle(literal, buf), last, Case::Ignore);
     return idx < 0 ? 0 : idx + 1;
-}
-
-PageText PageText::cut(qsizetype start, qsizetype length) const
-{
-    if (start < 1 || length < 0)
-        failArgument();
-    if (start > m_len)
-        return window(m_len, 0);
-    return window(start - 1, std::min(length, m_len - start + 1));
 }
 
 PageText PageText::piece(QStringView delimiter, qsizetype n, Case cs) const

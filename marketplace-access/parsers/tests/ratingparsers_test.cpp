@@ -363,6 +363,27 @@ TEST(RatingParsers, RowRecords)
                         "660077889900</font></td>"),
          QStringLiteral("#//#Nie bezahlt#//#K#//#03.03.07 10:10#//#Mitgliedschaft beendet#//#"
                         "660077889900#//#")},
+        {"seller link, ended text only further on",
+         QStringLiteral("iconPos_16x16.gif\"></td><td><font size=\"-1\">Prima</font></td><td>"
+                        "Verkäufer <a href=\"/fb?userid=otto\">otto</a></td><td><font "
+                        "size=\"-2\">05.05.07 12:12</font></td><td>Mitgliedschaft beendet</td>"),
+         QStringLiteral("#//#Prima#//#V#//#05.05.07 12:12#//#otto#//#???#//#")},
+        {"seller ended right before the link",
+         QStringLiteral("iconPos_16x16.gif\"></td><td><font size=\"-1\">Prima</font></td><td>"
+                        "Verkäufer Mitgliedschaft beendet<a href=\"/vi?item=7\">7</a></td><td>"
+                        "<font size=\"-2\">06.06.07 13:13</font></td>"),
+         QStringLiteral("#//#Prima#//#V#//#06.06.07 13:13#//#Mitgliedschaft beendet#//#???#//#")},
+        {"ended text in other case is no ended membership",
+         QStringLiteral("iconPos_16x16.gif\"></td><td><font size=\"-1\">Prima</font></td><td>"
+                        "Verkäufer MITGLIEDSCHAFT BEENDET <a href=\"/fb?userid=ute\">ute</a>"
+                        "</td><td><font size=\"-2\">07.07.07 14:14</font></td>"),
+         QStringLiteral("#//#Prima#//#V#//#07.07.07 14:14#//#ute#//#???#//#")},
+        {"markers in upper case",
+         QStringLiteral("ICONNEU_16X16.GIF\"></TD><TD><FONT SIZE=\"-1\">Naja</FONT></TD><TD>"
+                        "VERKÄUFER <A HREF=\"/fb?userid=Rita\">Rita</A></TD><TD><FONT "
+                        "SIZE=\"-2\">08.08.07 15:15</FONT></TD><TD><A HREF=\"/vi\">880011"
+                        "</A></TD>"),
+         QStringLiteral("#//#Naja#//#V#//#08.08.07 15:15#//#Rita#//#880011#//#")},
         {"left cell comment, nowrap date, no item",
          QStringLiteral("iconPos_16x16.gif\"></td><td align=\"left\">Danke!<br></td><td><a "
                         "href=\"/fb?userid=emil_e\">emil_e</a></td><td nowrap>04.04.07 11:11</td>"),

@@ -169,3 +169,46 @@ TEST(TextOps, SearchIgnoringCaseAgreesWithTheLowerCasedText)
         }
     }
 }
+
+// A literal prepared once finds what the plain search finds, and where it
+// stands: literals of every length up to beyond sixteen characters, taken from
+// the text with their case changed, near both ends of the text and with
+// characters above 0xFF that lower-case into the literal's.
+TEST(TextOps, PreparedLiteralsAgreeWithThePlainSearch)
+{
+    QRandomGenerator rng(2026);
+    const QString alphabet = QString::fromUtf8("iIkK<>/\"=aAÄäÿ\u0130\u212A\u0178 ");
+    for (int round = 0; round < 800; ++round) {
+        QString hay;
+        const int len = rng.bounded(0, 120);
+        for (int i = 0; i < len; ++i)
+            hay += alphabet[rng.bounded(int(alphabet.size()))];
+        QString needle;
+        if (len > 0 && rng.bounded(4) != 0) {
+            const int start = rng.bounded(len);
+            needle = hay.mid(start, rng.bounded(1, 21));
+            for (QChar& c : needle)
+                if (rng.bounded(3) == 0)
+                    c = c.isUpper() ? c.toLower() : c.toUpper();
+        } else {
+            for (int i = rng.bounded(1, 20); i > 0; --i)
+                needle += alphabet[rng.bounded(int(alphabet.size()))];
+        }
+        const PageSource source(hay);
+        const PageText t = source.text();
+        const Literal ignoring(needle);
+        const Literal exact(needle, Case::Exact);
+        SCOPED_TRACE(QString(hay + QStringLiteral(" / ") + needle).toStdString());
+        for (qsizetype from = 1; from <= len + 1; ++from) {
+            ASSERT_EQ(t.search(ignoring, from), t.search(needle, from));
+            ASSERT_EQ(t.search(exact, from), t.searchExact(needle, from));
+            ASSERT_EQ(t.matchesAt(from, ignoring),
+                      t.cut(from, needle.size()).search(needle, 1) == 1 &&
+                          from - 1 + needle.size() <= len);
+        }
+    }
+    const PageSource source(QStringLiteral("abc"));
+    EXPECT_EQ(failureNumber([&] { source.text().search(Literal(u"b"), 0); }), 5);
+    EXPECT_EQ(source.text().search(Literal(u"c"), 4), 0);
+    EXPECT_EQ(source.text().search(Literal(u""), 2), 2);
+}
