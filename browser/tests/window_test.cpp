@@ -101,7 +101,7 @@ protected:
     }
     void click(const char* button)
     {
-        QWidget* b = window->button(QLatin1String(button));
+        QWidget* b = window->button(QString::fromUtf8(button));
         ASSERT_TRUE(b);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
     }
@@ -356,4 +356,27 @@ TEST_F(WindowTest, Shots)
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::qWait(300);
     window->grab().save(dir + QStringLiteral("/surfano_results.png"));
+}
+
+// Every caption fits its button on one line; a wrapped caption is cut at the
+// button's height.
+TEST_F(WindowTest, ButtonCaptionsFitOnOneLine)
+{
+    open(url(QStringLiteral("/leer")));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdZurück", "Zurück"},
+        {"cmdAbbrechen", "Abbrechen"},
+        {"cmdAktualisieren", "Aktualisieren"},
+        {"cmdsuchfenster", "Liste ein/aus"},
+        {"cmdsuchliste", "Suchseite"},
+        {"cmdAuktion", "Auktion übernehmen"},
+        {"cmdpaste", "Beschreibung einfügen"},
+    };
+    for (const auto& [name, caption] : buttons) {
+        SCOPED_TRACE(name);
+        QWidget* b = window->button(QString::fromUtf8(name));
+        ASSERT_TRUE(b);
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(QString::fromUtf8(caption)) + 12,
+                  b->width());
+    }
 }

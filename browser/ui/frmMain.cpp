@@ -47,7 +47,10 @@ QWidget* styledButton(const QString& caption, QWidget* parent, const char* name,
                       int width)
 {
     QWidget* b = widgets::makeStyledButton(caption, widgets::ButtonLook(), parent);
-    b->setObjectName(QLatin1String(name));
+    b->setObjectName(QString::fromUtf8(name));
+    // The form's own font; in the application's larger one "Auktion übernehmen"
+    // wraps and loses both lines.
+    b->setFont(widgets::arial(8.25));
     b->setGeometry(widgets::twipsRect(left, 120, width, 375));
     return b;
 }
