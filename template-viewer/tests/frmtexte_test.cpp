@@ -135,3 +135,17 @@ TEST_F(TexteWindow, DeleteAsksFirst)
     click(w.cmdOK());
     EXPECT_TRUE(read().contains("[#Versand#]\n-!-Auswahl-!-=0\nPaket=Als Paket\n"));
 }
+
+TEST_F(TexteWindow, CheckBoxesSitOnTheFormsOwnGrey)
+{
+    frmTexte w(QIcon{});
+    w.show();
+    const QImage shot = w.grab().toImage();
+    for (QWidget* box :
+         {static_cast<QWidget*>(w.chkVorschau()), static_cast<QWidget*>(w.chkSpeichern())}) {
+        // Right of the caption inside the box, and just left of the box on the form.
+        const QPoint inside = box->geometry().topRight() + QPoint(-2, box->height() / 2);
+        const QPoint beside = box->geometry().topLeft() + QPoint(-3, box->height() / 2);
+        EXPECT_EQ(shot.pixelColor(inside), shot.pixelColor(beside));
+    }
+}

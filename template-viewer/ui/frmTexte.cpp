@@ -42,6 +42,8 @@ frmTexte::frmTexte(const QIcon& icon, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(widgets::px(7095), widgets::px(5295));
     setFont(widgets::arial(8));
+    // The check boxes draw the suite's grey; the form around them shows the same.
+    widgets::lightGreyFace(this);
 
     auto* frame = new QGroupBox(QStringLiteral("Auswahl"), this);
     frame->setGeometry(twipsRect(120, 60, 6855, 4035));
