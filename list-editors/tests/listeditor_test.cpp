@@ -199,6 +199,10 @@ TEST_F(ListEditorTest, WindowMirrorsTheEditor)
     ui::frmmain window(ListKind::Bidders, store, prompts());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Bieterbeobachtung (Morbeku)"));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(window.list()->count(), 3);
     EXPECT_FALSE(window.cmdOK()->isEnabled());
     EXPECT_FALSE(window.cmddelete()->isEnabled());

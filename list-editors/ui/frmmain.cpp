@@ -48,8 +48,9 @@ void frmmain::build(ListKind kind)
 {
     Q_UNUSED(kind);
     setWindowTitle(m_texts.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowTitleHint);
+    // A fixed size: no maximise box, which would only promise a larger window.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(widgets::px(5760), widgets::px(4905));
     widgets::lightGreyFace(this);
