@@ -593,3 +593,30 @@ TEST_F(WindowTest, HandOversWithoutLauncherStillFlagAndRefuseEnded)
 }
 
 } // namespace
+
+namespace {
+
+// Every caption fits its button with a few pixels either side.
+TEST_F(WindowTest, ButtonCaptionsFit)
+{
+    auto& w = open();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdEigene", "Eigene Auktionen"},
+        {"cmdFremdelist", "Fremde Auktionen"},
+        {"cmdAllelist", "Alle Auktionen"},
+        {"cmdendelist", "Beendete Auktionen"},
+        {"cmdaktu", "Aktualisieren"},
+        {"cmdCancel", "Abbrechen"},
+        {"cmdandereartikel", "Andere Artikel des Verkäufers"},
+        {"cmdBewertungV", "Rezumo Verkäufer"},
+    };
+    for (const auto& [name, caption] : buttons) {
+        SCOPED_TRACE(name);
+        QWidget* b = w.button(QLatin1String(name));
+        ASSERT_TRUE(b);
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(QString::fromUtf8(caption)) + 12,
+                  b->width());
+    }
+}
+
+} // namespace

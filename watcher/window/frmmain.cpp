@@ -102,6 +102,8 @@ void frmmain::buildControls()
                                   std::function<void()> handler) {
         QWidget* b = widgets::makeStyledButton(caption, widgets::ButtonLook{}, parent);
         b->setObjectName(QLatin1String(name));
+        // The window's own font; the application's larger one fills the long captions edge to edge.
+        b->setFont(widgets::arial(8.25));
         widgets::onStyledButtonClick(b, this, errors::guarded(std::move(handler)));
         m_buttons.insert(QLatin1String(name), b);
         return b;
