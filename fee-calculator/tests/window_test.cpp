@@ -1,16 +1,15 @@
 #include "fee-calculator/ui/frmMain.h"
 
 #include "controls/button/Zuvaro.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -197,23 +196,6 @@ TEST_F(Window, EveryCaptionFitsItsControl)
     click(child<QCheckBox>(w, QStringLiteral("chkZusatzoptionen_13")));
     for (int panel = 0; panel < 3; ++panel) {
         click(child<Zuvaro>(w, QStringLiteral("cmdTab_%1").arg(panel)));
-        for (QWidget* c : w.findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(&w))
-                continue;
-            int needed = 0;
-            QString text;
-            if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && !l->text().contains(QLatin1Char('\n'))) {
-                text = l->text();
-                needed = l->fontMetrics().horizontalAdvance(text);
-            } else if (auto* b = qobject_cast<QAbstractButton*>(c); b && !b->text().isEmpty()) {
-                text = b->text();
-                needed = b->fontMetrics().horizontalAdvance(text) +
-                         b->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                         b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-            }
-            SCOPED_TRACE(text.toStdString());
-            // The advance carries the last glyph's bearing: one pixel of it may go.
-            EXPECT_LE(needed - 1, c->contentsRect().width()) << c->objectName().toStdString();
-        }
+        EXPECT_EQ(velmora::test::clippedCaptions(w), QStringList()) << panel;
     }
 }
