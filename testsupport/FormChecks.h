@@ -9,13 +9,15 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <string>
+
 // How a window looks to its user, checked by the programs' window tests.
 namespace velmora::test {
 
 // The visible labels and buttons under `top` whose caption is wider than the
-// control, as "objectName: caption". Single-line captions only; a styled
+// control, as "objectName: caption" joined by "; ", empty when all fit. Single-line captions only; a styled
 // button (one with a "Caption" property) keeps a few pixels of frame either side.
-inline QStringList clippedCaptions(const QWidget& top)
+inline std::string clippedCaptions(const QWidget& top)
 {
     QStringList clipped;
     for (QWidget* c : top.findChildren<QWidget*>()) {
@@ -45,7 +47,7 @@ inline QStringList clippedCaptions(const QWidget& top)
         if (c->fontMetrics().horizontalAdvance(text) + extra - 1 > c->contentsRect().width())
             clipped << c->objectName() + QStringLiteral(": ") + text;
     }
-    return clipped;
+    return clipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A dialog that must not be resized offers neither minimise nor maximise.

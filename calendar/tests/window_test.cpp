@@ -318,7 +318,7 @@ TEST_F(WindowTest, DialogsShowOnlyACloseBoxAndTheirCaptionsFit)
         seen << d.objectName();
         d.show();
         EXPECT_TRUE(velmora::test::onlyCloseBox(d));
-        EXPECT_EQ(velmora::test::clippedCaptions(d), QStringList());
+        EXPECT_EQ(velmora::test::clippedCaptions(d), "");
         const QByteArray dir = qgetenv("DORVIMO_SHOTS");
         if (!dir.isEmpty())
             d.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + d.objectName() +

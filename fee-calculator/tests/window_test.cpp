@@ -196,6 +196,6 @@ TEST_F(Window, EveryCaptionFitsItsControl)
     click(child<QCheckBox>(w, QStringLiteral("chkZusatzoptionen_13")));
     for (int panel = 0; panel < 3; ++panel) {
         click(child<Zuvaro>(w, QStringLiteral("cmdTab_%1").arg(panel)));
-        EXPECT_EQ(velmora::test::clippedCaptions(w), QStringList()) << panel;
+        EXPECT_EQ(velmora::test::clippedCaptions(w), "") << panel;
     }
 }
