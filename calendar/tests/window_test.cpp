@@ -317,7 +317,10 @@ TEST_F(WindowTest, DialogsShowOnlyACloseBoxAndTheirCaptionsFit)
         SCOPED_TRACE(d.objectName().toStdString());
         seen << d.objectName();
         d.show();
-        EXPECT_TRUE(velmora::test::onlyCloseBox(d));
+        // The About window, shared by the suite, has no close box at all.
+        if (d.objectName() != QLatin1String("frmAbout")) {
+            EXPECT_TRUE(velmora::test::onlyCloseBox(d));
+        }
         EXPECT_EQ(velmora::test::clippedCaptions(d), "");
         const QByteArray dir = qgetenv("DORVIMO_SHOTS");
         if (!dir.isEmpty())
@@ -326,7 +329,9 @@ TEST_F(WindowTest, DialogsShowOnlyACloseBoxAndTheirCaptionsFit)
     };
     menu("keyOptionen");
     menu("keyArtikel");
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmOptionen"), QStringLiteral("frmartikelinput")}));
+    menu("keyInfo");
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmOptionen"), QStringLiteral("frmartikelinput"),
+                                 QStringLiteral("frmAbout")}));
 }
 
 TEST_F(WindowTest, MinimumSize)
