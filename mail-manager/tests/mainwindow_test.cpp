@@ -337,6 +337,11 @@ TEST_F(MainWindowTest, DialogCaptionsFitTheirControls)
         EXPECT_EQ(velmora::test::clippedCaptions(*d), "");
         d->close();
     }
+    options.Zuvaro2_Click();
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    shot(options, "postelo-dialog-frmOptionen-2.png");
+    EXPECT_EQ(velmora::test::clippedCaptions(options), "");
 }
 
 } // namespace
