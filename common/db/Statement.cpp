@@ -1,5 +1,7 @@
 #include "common/db/Database.h"
 
+#include "common/db/StatementCache.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -18,12 +20,30 @@ Statement::Statement(sqlite3_stmt* stmt, sqlite3* db) : m_stmt(stmt), m_db(db) {
 
 Statement::~Statement()
 {
-    if (m_stmt)
+    release();
+}
+
+void Statement::release() noexcept
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> home = m_home.lock()) {
+        try {
+            home->put(m_key, m_stmt);
+        } catch (...) {
+            sqlite3_finalize(m_stmt);
+        }
+    } else {
         sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_active = false;
+    m_home.reset();
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(other.m_stmt), m_db(other.m_db), m_active(other.m_active)
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_active(other.m_active),
+      m_home(std::move(other.m_home)), m_key(std::move(other.m_key))
 {
     other.m_stmt = nullptr;
     other.m_active = false;
@@ -32,11 +52,12 @@ Statement::Statement(Statement&& other) noexcept
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        release();
         m_stmt = other.m_stmt;
         m_db = other.m_db;
         m_active = other.m_active;
+        m_home = std::move(other.m_home);
+        m_key = std::move(other.m_key);
         other.m_stmt = nullptr;
         other.m_active = false;
     }
