@@ -186,19 +186,18 @@ bool WatcherTable::updateAuction(cAuktion& a)
 
 void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowInsert& row)
 {
-    const QString columns = QStringLiteral(
+    static const QString columns = QStringLiteral(
         "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
         "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
         "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
         "bRedlist, lIcon, bchecked");
-    const QString values = QStringLiteral(
+    static const QString values = QStringLiteral(
         ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1");
-    const QString sql =
-        row.marks
-            ? QString(columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") +
-                      values + QStringLiteral(", ?, 0, ?, ?)"))
-            : QString(columns + values + QStringLiteral(")"));
-    db::Statement st = db.prepare(sql);
+    static const QString withMarks =
+        columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") + values +
+        QStringLiteral(", ?, 0, ?, ?)");
+    static const QString plain = columns + values + QStringLiteral(")");
+    db::Statement st = db.cached(row.marks ? withMarks : plain);
     st.bind(1, row.Artikelnummer);
     st.bind(2, support::HTMLDecode(row.Bezeichnung));
     st.bind(3, row.Preis);
@@ -238,8 +237,8 @@ bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
 {
     VELMORA_PROC("modData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
     db::Statement st =
-        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
-                                            "StandardUser = ? and Artikelnummer = ?"));
+        connection().cached(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
+                                           "StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
     return true;

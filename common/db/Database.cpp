@@ -129,6 +129,42 @@ void StatementCache::clear()
 
 // ----------------------------------------------------------------- Database
 
+namespace {
+
+int schemaWatch(void* seen, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        *static_cast<bool*>(seen) = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
 Database::Database() = default;
 
 Database::~Database()
@@ -211,6 +247,8 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
     if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK)
         return fail(lastError(m_db));
     sqlite3_extended_result_codes(m_db, 1);
+    // Set once: setting an authorizer expires every prepared statement.
+    sqlite3_set_authorizer(m_db, schemaWatch, &m_schemaChanged);
     const QByteArray pw = key.toUtf8();
     if (!pw.isEmpty() && sqlite3_key(m_db, pw.constData(), int(pw.size())) != SQLITE_OK)
         return fail(lastError(m_db));
@@ -264,8 +302,6 @@ void Database::exec(const QString& sql)
         throw Error(SQLITE_MISUSE, QStringLiteral("database not open"));
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
-    if (m_cache)
-        m_cache->clear();
     if (rc != SQLITE_OK) {
         const QString text = msg ? QString::fromUtf8(msg) : lastError(m_db);
         sqlite3_free(msg);
@@ -299,6 +335,10 @@ Statement Database::cached(const QString& sql)
         throw Error(SQLITE_MISUSE, QStringLiteral("database not open"));
     if (!m_cache)
         m_cache = std::make_shared<StatementCache>();
+    if (m_schemaChanged) {
+        m_schemaChanged = false;
+        m_cache->clear();
+    }
     sqlite3_stmt* stmt = m_cache->take(sql);
     if (!stmt)
         stmt = compile(sql);

@@ -160,16 +160,15 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
-    // Runs statement text without values (schema, pragmas); may hold several
-    // statements. Drops the cached statements, as such text may change the schema.
+    // Runs statement text without values (schema, pragmas); may hold several statements.
     void exec(const QString& sql);
     Statement prepare(const QString& sql);
     // The same as prepare(), but the statement is kept prepared for this
     // connection under its text: going out of scope hands it back, reset and
     // with its bindings cleared. While it is out, the same text gets a
     // statement of its own, so nested use is safe. The cache goes with close()
-    // and exec(); a schema changed by another connection makes SQLite prepare
-    // the statement anew on its next step.
+    // and with any change of the schema made here; a schema changed by another
+    // connection makes SQLite prepare the statement anew on its next step.
     Statement cached(const QString& sql);
     // Statements waiting in the cache (for tests).
     int cachedCount() const;
@@ -190,6 +189,8 @@ private:
     int m_lockFd = -1;
     QString m_path;
     std::shared_ptr<StatementCache> m_cache;
+    // Set by the authorizer when a statement that changes the schema is compiled.
+    bool m_schemaChanged = false;
 };
 
 // A write transaction (BEGIN IMMEDIATE, so the write lock is taken at once and
@@ -197,8 +198,8 @@ private:
 // connection already has one, it is a savepoint inside it: its commit keeps
 // the changes for the outer one to commit, its rollback undoes only its own.
 // With Nesting::Join it takes part in the outer one without a savepoint: for
-// work of a single statement, which SQLite undoes by itself when it fails, so
-// that commit and rollback are left to the outer transaction.
+// work whose only write is a single statement, which SQLite undoes by itself
+// when it fails, so that commit and rollback are left to the outer transaction.
 class Transaction
 {
 public:

@@ -292,9 +292,13 @@ TEST_F(DbWrapperTest, SchemaChangesReachCachedStatements)
         Statement st = db.cached(all);
         EXPECT_EQ(st.columnCount(), 5);
     }
-    // Our own schema text drops the cache.
-    db.exec(QStringLiteral("ALTER TABLE t ADD COLUMN e INTEGER"));
-    EXPECT_EQ(db.cachedCount(), 0);
+    // Our own schema change drops the cache; other text keeps it.
+    db.exec(QStringLiteral("UPDATE t SET n = 1; PRAGMA synchronous=NORMAL"));
+    db.cached(QStringLiteral("SELECT n FROM t")).step();
+    EXPECT_EQ(db.cachedCount(), 2);
+    db.exec(QStringLiteral("UPDATE t SET n = 2; ALTER TABLE t ADD COLUMN e INTEGER"));
+    db.cached(QStringLiteral("SELECT n FROM t")).step();
+    EXPECT_EQ(db.cachedCount(), 1);
     {
         Statement st = db.cached(all);
         ASSERT_TRUE(st.step());
