@@ -65,20 +65,19 @@ AuctionList ReminderTable::read_Auktionen_Tikora()
         st.bind(1, globals().sStandardUser);
 
         long id = 2;
+        rv::Columns col(st);
         while (st.step()) {
             auto a = std::make_shared<cAuktion>();
             a->setID(id++);
-            if (!rv::readValue(
-                    "read_Auktionen_Tikora",
-                    [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); }) ||
-                !rv::readValue("read_Auktionen_Tikora", [&] {
-                    a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet")));
-                })) {
+            if (!rv::readValue("read_Auktionen_Tikora",
+                               [&] { a->setdEndet(rv::requireDate(st, col("Endet"))); }) ||
+                !rv::readValue("read_Auktionen_Tikora",
+                               [&] { a->setbBeendet(rv::requireFlag(st, col("bBeendet"))); })) {
                 left = true;
                 return;
             }
-            a->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
-            a->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+            a->setsArtikelnummer(st.text(col("Artikelnummer")));
+            a->setsBezeichnung(st.text(col("Bezeichnung")));
             result.append(std::move(a));
         }
     });
