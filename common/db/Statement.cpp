@@ -235,12 +235,35 @@ QString Statement::columnName(int column) const
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
 }
 
+namespace {
+
+bool hasNonAscii(const char* s)
+{
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int Statement::columnIndex(const QString& name) const
 {
+    // Compared on the engine's own bytes; only names beyond ASCII need the
+    // full case rules, and only they pay for the conversion.
+    const QByteArray wanted = name.toUtf8();
+    const bool wide = hasNonAscii(wanted.constData());
     const int n = columnCount();
-    for (int i = 0; i < n; ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < n; ++i) {
+        const char* column = sqlite3_column_name(m_stmt, i);
+        if (!column)
+            continue;
+        if (qstricmp(column, wanted.constData()) == 0)
             return i;
+        if ((wide || hasNonAscii(column)) &&
+            QString::fromUtf8(column).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
     return -1;
 }
 

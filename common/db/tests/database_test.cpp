@@ -116,6 +116,16 @@ TEST_F(DbWrapperTest, ValuesRoundTripByIndexAndName)
 
     EXPECT_THROW(ins.bind("nosuch", 1), Error);
     EXPECT_THROW(db.prepare(QStringLiteral("SELEC nonsense")), Error);
+
+    // Column names without regard to case, beyond ASCII too.
+    Statement named = db.prepare(
+        QStringLiteral("SELECT name AS \"Höchstbieter\", n AS Gebote, b AS \"Ärger\" FROM t"));
+    EXPECT_EQ(named.columnIndex(QStringLiteral("HÖCHSTBIETER")), 0);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("höchstbieter")), 0);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("gebote")), 1);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("ärger")), 2);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("Hochstbieter")), -1);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("Gebot")), -1);
 }
 
 TEST_F(DbWrapperTest, NullReadsAsEmptyZeroFalseAndMissingDate)
