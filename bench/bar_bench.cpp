@@ -1,11 +1,12 @@
-#include "testsupport/TempSuite.h"
-#include "common/db/modData.h"
-#include "launcher/bar/frmmain.h"
 #include "common/data/Globals.h"
+#include "common/db/modData.h"
+#include "launcher/app/LauncherApp.h"
+#include "launcher/bar/frmmain.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/modini.h"
 #include "launcher/startup/modGlobal.h"
 #include "platform/dde/DdeClient.h"
+#include "testsupport/TempSuite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,9 +22,9 @@ using namespace velmora::launcher;
 
 namespace {
 
-frmmain::Hooks quietHooks()
+LauncherApp::Hooks quietHooks()
 {
-    frmmain::Hooks h;
+    LauncherApp::Hooks h;
     h.dock = false;
     h.showOptionsModal = false;
     h.critical = [](const QString&) {};
@@ -35,10 +36,10 @@ frmmain::Hooks quietHooks()
 // queue, the 10 ms timer and the item change that the client sees.
 void BM_DdeCommandToHandler(benchmark::State& state)
 {
-    frmmain::Hooks hooks = quietHooks();
+    LauncherApp::Hooks hooks = quietHooks();
     hooks.openDatabase = [] { return true; };
-    frmmain bar(hooks);
-    bar.Form_Load();
+    LauncherApp app(hooks);
+    app.load();
     dde::DdeClient client;
     QEventLoop wait;
     QObject::connect(&client, &dde::DdeClient::connected, &wait, &QEventLoop::quit);
@@ -68,17 +69,17 @@ void BM_BarLoad(benchmark::State& state)
 {
     const bool withDatabase = state.range(0) != 0;
     for (auto _ : state) {
-        frmmain::Hooks hooks = quietHooks();
+        LauncherApp::Hooks hooks = quietHooks();
         if (withDatabase)
             hooks.openDatabase = [] {
                 // The settings are read at every open; the key only once.
                 fnGetPfadeFaktorFromINI();
                 return db::sharedConnection() != nullptr || InitDB();
             };
-        frmmain bar(hooks);
-        bar.Form_Load();
+        LauncherApp app(hooks);
+        app.load();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(bar.isVisible());
+        benchmark::DoNotOptimize(app.bar().isVisible());
     }
 }
 BENCHMARK(BM_BarLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)

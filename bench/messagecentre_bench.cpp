@@ -17,9 +17,11 @@ void BM_PostNotices(benchmark::State& state)
     QPixmap icon(16, 16);
     icon.fill(Qt::darkGreen);
     for (auto _ : state) {
-        MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, {}, {}, [] { return QPoint(); }, {}});
+        MessageCentre centre({[] { return QRect(0, 0, 1280, 1024); }, [] { return QPoint(); }, {}});
         NoticePoster poster({[&] { return static_cast<NoticeWindow*>(&centre); },
-                             [&](const QString&) { return icon; }, {}, [] { return false; }, nullptr,
+                             [&](const QString&) { return icon; },
+                             [] { return false; },
+                             nullptr,
                              {}});
         for (int i = 0; i < n; ++i)
             poster.AddCenterMessage(QStringLiteral("Fehler beim Lesen der Seite von Verkäufer %1 "

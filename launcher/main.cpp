@@ -1,7 +1,6 @@
 #include "common/data/Globals.h"
 #include "common/program/Program.h"
-#include "launcher/startup/StartupUi.h"
-#include "launcher/startup/modGlobal.h"
+#include "launcher/app/LauncherApp.h"
 
 #include <QCoreApplication>
 
@@ -14,8 +13,8 @@ int main(int argc, char** argv)
         argc, argv,
         {.name = QStringLiteral("Velmora"), .memberName = &velmora::data::globals().sStandardUser});
     // The start refuses a second instance itself, with its message.
-    velmora::launcher::StartupUi ui;
-    if (velmora::launcher::Main(program.arguments(), ui, program.instance()) !=
+    velmora::launcher::LauncherApp launcher;
+    if (launcher.start(program.arguments(), program.instance()) !=
         velmora::launcher::StartResult::Started)
         return 0;
     return program.exec();

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "marketplace-access/Kategorien.h"
-#include "marketplace-access/clsEbay.h"
+#include "common/itemload/ItemLoad.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -29,36 +26,24 @@ struct LoadView
 // access object and stores the auction for the member. An item the member has
 // stored before is rewritten; an ended one (by the page or by its end) is
 // stored as ended.
-class frmquellin : public QObject
+class frmquellin : public itemload::SingleItemLoad
 {
     Q_OBJECT
 public:
     frmquellin(CalendarStore& store, LoadView view, QObject* parent = nullptr);
-    ~frmquellin() override;
 
     // Starts a load; a running one is replaced and its events no longer arrive.
     void LadeneueAuktionen(const QString& Artikelnummer);
     void Setabort();
-    bool loading() const { return m_client != nullptr; }
 
-    void clsQuellinBewertungen_Auktionsdaten(
-        const QString& ArtikelBezeichnung, const QString& Preis, const QString& restzeit,
-        qint32 Gebote, const QString& Verkaeufer, qint32 lBewertungVerk,
-        const QString& Hoechstbieter, qint32 lBewertungKaeu, const QString& Produktbild,
-        const QString& sofortkaufen, const QString& verfuegbar,
-        const quellin::Kategorien& Kategorien, bool beendet);
-    void clsQuellinBewertungen_Finished(bool cAbort);
+    void clsQuellinBewertungen_Finished(bool cAbort) override;
 
-signals:
-    void finished();
+protected:
+    void auctionLoaded(const itemload::ItemPage& page) override;
 
 private:
-    void release();
-
     CalendarStore& m_store;
     LoadView m_view;
-    QPointer<quellin::clsEbay> m_client;
-    QString m_sArtikelnummer;
     bool m_abort = false;
 };
 

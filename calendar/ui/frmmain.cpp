@@ -156,12 +156,10 @@ frmmain::frmmain(QWidget* parent)
         this);
     m_store.setProgress([this](int v) { m_prbStatus->setValue(v); });
 
-    m_tmrMenue.setInterval(10);
-    m_tmrMenue.setSingleShot(true);
-    connect(&m_tmrMenue, &QTimer::timeout, this, errors::guarded([this] { tmrMenue_Timer(); }));
-    m_tmPopup.setInterval(10);
-    m_tmPopup.setSingleShot(true);
-    connect(&m_tmPopup, &QTimer::timeout, this, errors::guarded([this] { tmPopup_Timer(); }));
+    connect(&m_menuClick.timer(), &QTimer::timeout, this,
+            errors::guarded([this] { tmrMenue_Timer(); }));
+    connect(&m_popupClick.timer(), &QTimer::timeout, this,
+            errors::guarded([this] { tmPopup_Timer(); }));
     connect(m_menu, &widgets::MenuAdapter::Click, this,
             errors::guarded([this](int id) { SmartMenuXP1_Click(id); }));
     connect(m_pop, &widgets::MenuAdapter::Click, this,
@@ -234,28 +232,19 @@ void frmmain::pBuildMenus()
 void frmmain::SmartMenuXP1_Click(int ID)
 {
     VELMORA_PROC("frmmain", "Private Sub SmartMenuXP1_Click(ByVal ID As Long)");
-    if (m_tmrMenue.isActive())
-        return;
-    m_sMenuKey = m_menu->keyOf(ID);
-    m_tmrMenue.start();
+    m_menuClick.click(*m_menu, ID);
 }
 
 void frmmain::smartpopmdi_Click(int ID)
 {
     VELMORA_PROC("frmmain", "Private Sub smartpopmdi_Click(ByVal ID As Long)");
-    if (m_tmPopup.isActive())
-        return;
-    m_sPopupKey = m_pop->keyOf(ID);
-    m_tmPopup.start();
+    m_popupClick.click(*m_pop, ID);
 }
 
 void frmmain::tmrMenue_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub tmrMenue_Timer()");
-    m_tmrMenue.stop();
-    const QString key = m_sMenuKey;
-    m_sMenuKey.clear();
-    runMenuKey(key);
+    runMenuKey(m_menuClick.take());
 }
 
 void frmmain::runMenuKey(const QString& key)
@@ -283,9 +272,7 @@ void frmmain::runMenuKey(const QString& key)
 void frmmain::tmPopup_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub tmPopup_Timer()");
-    m_tmPopup.stop();
-    const QString key = m_sPopupKey;
-    m_sPopupKey.clear();
+    const QString key = m_popupClick.take();
     // Not while a fill runs: the command would start a second fill inside it.
     if (m_filling)
         return;

@@ -3,6 +3,8 @@
 #include "calendar/core/CalendarStore.h"
 #include "calendar/core/CalendarView.h"
 
+#include "common/widgets/DeferredClick.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -102,8 +104,8 @@ public:
     QLabel* lblinfo() const { return m_lblinfo; }
     QProgressBar* prbStatus() const { return m_prbStatus; }
     frmquellin* loader() const { return m_loader; }
-    QTimer* tmrMenue() { return &m_tmrMenue; }
-    QTimer* tmPopup() { return &m_tmPopup; }
+    QTimer* tmrMenue() { return &m_menuClick.timer(); }
+    QTimer* tmPopup() { return &m_popupClick.timer(); }
     QWidget* PicCalContainer() const { return m_container; }
     const WeekGrid& grid() const { return m_grid; }
     int iLastIndex() const { return m_iLastIndex; }
@@ -137,10 +139,8 @@ private:
     QLabel* m_lblinfo;
     QProgressBar* m_prbStatus;
     frmquellin* m_loader;
-    QTimer m_tmrMenue;
-    QTimer m_tmPopup;
-    QString m_sMenuKey;
-    QString m_sPopupKey;
+    widgets::DeferredClick m_menuClick;
+    widgets::DeferredClick m_popupClick;
 
     WeekGrid m_grid;
     int m_iLastIndex = 0;

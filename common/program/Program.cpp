@@ -9,6 +9,8 @@
 #include "platform/instance/SingleInstance.h"
 
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWindow>
 
 #include <cstdio>
@@ -37,6 +39,16 @@ void allowWebEngineAsRoot()
 
 } // namespace
 
+bool installGermanQtTexts(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
+
 void setStyledButtonInstaller(void (*install)())
 {
     styledButtonInstaller() = install;
@@ -47,6 +59,7 @@ Program::Program(int& argc, char** argv, Setup setup)
       m_instance(std::make_unique<instance::SingleInstance>(m_setup.name))
 {
     allowWebEngineAsRoot();
+    installGermanQtTexts(m_app);
     QApplication::setApplicationName(m_setup.name);
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     if (m_setup.icon)

@@ -40,7 +40,7 @@ struct Setup
     std::function<void(instance::SingleInstance& running)> onSecondStart{};
 };
 
-// Makes the QApplication with name, version and icon, installs the report
+// Makes the QApplication with name, version and icon, Qt's German texts, installs the report
 // window, the styled buttons, the database message box and the member-name
 // source. With $VELMORA_REPORT_SHOWN set it writes "shown <title>" to standard
 // output when the first window other than a splash is on screen.
@@ -73,6 +73,11 @@ private:
     std::unique_ptr<instance::SingleInstance> m_instance;
     std::unique_ptr<QObject> m_shownReporter;
 };
+
+// The suite speaks German: Qt's own texts (message box buttons "&Ja"/"&Nein",
+// standard dialogs) follow when Qt's German translation is installed. False
+// when it is not; Qt's English texts stay then.
+bool installGermanQtTexts(QCoreApplication& app);
 
 // What the styled-button library registers before main; the start runs it once
 // the QApplication exists. Programs get it through velmora_add_program.

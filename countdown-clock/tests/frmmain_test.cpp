@@ -2,6 +2,8 @@
 
 #include "countdown-clock/core/TikoraSettings.h"
 #include "countdown-clock/ui/AnalogClock.h"
+#include "countdown-clock/ui/frmOptionen.h"
+#include "countdown-clock/ui/frmartikelinput.h"
 
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/chbox.h"
@@ -9,6 +11,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace velmora;
@@ -192,6 +196,48 @@ TEST_F(MainWindowTest, DoubleClickOpensTheItemPage)
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(m_opened[0].contains(QStringLiteral("ViewItem%26item=4711%26rd=1")));
     EXPECT_TRUE(m_opened[0].contains(QStringLiteral("cgi.ebay.de")));
+}
+
+// Seen on screen: "Übernehmen" ran over its button's edge in the application
+// font, and the dialogs offered to minimize and maximize.
+TEST_F(MainWindowTest, ButtonCaptionsFitAndDialogsOnlyClose)
+{
+    load();
+    ui::frmOptionen options(m_win.get());
+    ui::frmartikelinput input(*m_win);
+    const std::pair<QWidget*, const char*> buttons[] = {
+        {m_win->cmdsave(), "Übernehmen"},
+        {options.cmdok(), "OK"},
+        {options.cmdueber(), "Übernehmen"},
+        {options.cmdcancel(), "Abbrechen"},
+        {input.findChild<QWidget*>(QStringLiteral("cmdok")), "Einlesen"},
+        {input.findChild<QWidget*>(QStringLiteral("Zuvaro1")), "Abbrechen"},
+    };
+    for (const auto& [button, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        ASSERT_NE(button, nullptr);
+        // Room for the frame and a few pixels either side.
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(QString::fromUtf8(caption)) + 12,
+                  button->width());
+    }
+    for (QWidget* dialog : {static_cast<QWidget*>(&options), static_cast<QWidget*>(&input)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        const Qt::WindowFlags f = dialog->windowFlags();
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+}
+
+TEST(TikoraQuestion, AnswersAreGerman)
+{
+    const auto box = ui::criticalQuestion(nullptr, QStringLiteral("Sicher?"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tikora"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+    EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+    EXPECT_EQ(box->buttons().size(), 2);
 }
 
 TEST_F(MainWindowTest, LayoutFollowsTheWindow)

@@ -3,10 +3,13 @@
 #include "countdown-clock/core/frmquellin.h"
 #include "countdown-clock/ui/frmartikelinput.h"
 
+#include "common/data/ReminderTick.h"
+#include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +150,44 @@ TEST_F(LoaderTest, ChecksRefuseBadNumbersAndNoConnectionLeavesTheLoadOpen)
     QTest::qWait(200);
     EXPECT_TRUE(m_win->prbStatus()->isVisibleTo(m_win.get()));
     EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("777")), 0);
+}
+
+// The user's walk: an auction added by number, its first reminder moved to
+// " 5 Min." with the pop-up window, then the launcher's reminder tick fires it
+// once, at that minute and not before.
+TEST_F(LoaderTest, AddedAuctionWithEditedReminderFiresAtItsTime)
+{
+    struct Windows : data::ReminderWindows
+    {
+        void showReminder(const QString& item, const QString& title, const QDateTime&) override
+        {
+            shown << item + QLatin1Char('|') + title;
+        }
+        QStringList shown;
+    } windows;
+    m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+    enter(QStringLiteral("4711000001"));
+    ASSERT_EQ(m_win->panel().lblArtikelnr, QStringLiteral("4711000001"));
+    const QDateTime end = m_win->colAuktionen().at(0)->dEndet();
+
+    m_win->combo(1)->setCurrentIndex(4);
+    emit m_win->combo(1)->activated(4);
+    QTest::mouseClick(m_win->chb(4), Qt::LeftButton);
+    QTest::mouseClick(m_win->cmdsave(), Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("select Erinnerung1 || '|' || FlagE1 || Popup from TabTikora")).toString(),
+              end.addSecs(-300).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss|-1-1")));
+
+    data::ReminderTable table;
+    m_clock.set(end.addSecs(-301));
+    data::fireDueReminders(table, &windows);
+    EXPECT_TRUE(windows.shown.isEmpty());
+    m_clock.set(end.addSecs(-300));
+    data::fireDueReminders(table, &windows);
+    m_clock.set(end.addSecs(-240));
+    data::fireDueReminders(table, &windows);
+    EXPECT_EQ(windows.shown, QStringList{QStringLiteral("4711000001|Alte Taschenuhr aus Silber")});
+    EXPECT_EQ(scalar(QStringLiteral("select FlagE1 from TabTikora")).toLongLong(), 0);
+    EXPECT_TRUE(m_reported.isEmpty());
 }
 
 TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)

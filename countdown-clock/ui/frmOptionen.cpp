@@ -1,6 +1,7 @@
 #include "countdown-clock/ui/frmOptionen.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/chbox.h"
 
@@ -21,11 +22,14 @@ QRect twips(int l, int t, int w, int h)
 } // namespace
 
 frmOptionen::frmOptionen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFixedSize(twips(0, 0, 4695, 3330).size());
+    // The form's own font, which its combos and buttons take.
+    setFont(widgets::arial(8.25));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 192));

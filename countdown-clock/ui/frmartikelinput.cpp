@@ -8,6 +8,7 @@
 #include "common/data/WatcherTable.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QLabel>
@@ -44,11 +45,15 @@ bool isItemNumber(const QString& text)
 }
 
 frmartikelinput::frmartikelinput(frmmain& main)
-    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_main(main)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_main(main)
 {
     setObjectName(QStringLiteral("frmartikelinput"));
     setWindowTitle(QStringLiteral("Auktions- / Artikelnummer"));
     setFixedSize(twips(0, 0, 4065, 1590).size());
+    // The buttons' "MS Sans Serif"; the label and the box carry their own Arial.
+    setFont(widgets::arial(8.25));
     m_label = new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setFont(arial(true));

@@ -10,6 +10,7 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
 #include "common/suite/IniValues.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/chbox.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace velmora::tikora::ui {
 
@@ -71,6 +73,16 @@ QDateTime now()
 
 } // namespace
 
+std::unique_ptr<QMessageBox> criticalQuestion(QWidget* parent, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Tikora"), text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    // The user's answers are German like the question.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    return box;
+}
+
 Desktop& desktop()
 {
     static Desktop d{
@@ -78,8 +90,8 @@ Desktop& desktop()
             QMessageBox::critical(w, QStringLiteral("Tikora"), text);
         },
         [](QWidget* w, const QString& text) {
-            return QMessageBox::critical(w, QStringLiteral("Tikora"), text,
-                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+            const std::unique_ptr<QMessageBox> box = criticalQuestion(w, text);
+            return box->exec() == QMessageBox::Yes;
         },
         [](QWidget* w, const QString& text, const QString& title) {
             QMessageBox::warning(w, title, text);
@@ -137,12 +149,10 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     connect(&m_timer1, &QTimer::timeout, this, [this] { errors::guard([this] { Timer1_Timer(); }); });
     m_tmrgetred.setInterval(1000);
     connect(&m_tmrgetred, &QTimer::timeout, this, [this] { colorEndedRows(); });
-    m_tmrMenue.setInterval(10);
-    m_tmrMenue.setSingleShot(true);
-    connect(&m_tmrMenue, &QTimer::timeout, this, errors::guarded([this] { tmrMenue_Timer(); }));
-    m_tmPopup.setInterval(10);
-    m_tmPopup.setSingleShot(true);
-    connect(&m_tmPopup, &QTimer::timeout, this, errors::guarded([this] { tmPopup_Timer(); }));
+    connect(&m_menuClick.timer(), &QTimer::timeout, this,
+            errors::guarded([this] { tmrMenue_Timer(); }));
+    connect(&m_popupClick.timer(), &QTimer::timeout, this,
+            errors::guarded([this] { tmPopup_Timer(); }));
     connect(m_menu, &widgets::MenuAdapter::Click, this,
             errors::guarded([this](int id) { SmartMenuXP1_Click(id); }));
     connect(m_pop, &widgets::MenuAdapter::Click, this,
@@ -227,6 +237,8 @@ void frmmain::buildReminderPanel()
     });
     m_cmdsave = widgets::makeStyledButton(QStringLiteral("Übernehmen"), widgets::ButtonLook{}, p);
     m_cmdsave->setObjectName(QStringLiteral("cmdsave"));
+    // The form's "MS Sans Serif": the caption fits the button.
+    m_cmdsave->setFont(widgets::arial(8.25));
     m_cmdsave->setGeometry(480, 124, 81, 25);
     widgets::onStyledButtonClick(m_cmdsave, this, [this] {
         errors::guard([this] {
@@ -285,7 +297,7 @@ bool frmmain::Form_Load()
     makeconnection();
     m_timer1.start();
     m_tmrgetred.start();
-    m_tmrMenue.start();
+    m_menuClick.timer().start();
     Form_Resize();
     return true;
 }
@@ -450,36 +462,25 @@ void frmmain::popupAt(int, QPoint globalPos)
 void frmmain::SmartMenuXP1_Click(int ID)
 {
     VELMORA_PROC("frmmain", "Private Sub SmartMenuXP1_Click(ByVal ID As Long)");
-    if (m_tmrMenue.isActive())
-        return;
-    m_sMenueKey = m_menu->keyOf(ID);
-    m_tmrMenue.start();
+    m_menuClick.click(*m_menu, ID);
 }
 
 void frmmain::smartpopmdi_Click(int ID)
 {
     VELMORA_PROC("frmmain", "Private Sub smartpopmdi_Click(ByVal ID As Long)");
-    if (m_tmPopup.isActive())
-        return;
-    m_sPopupKey = m_pop->keyOf(ID);
-    m_tmPopup.start();
+    m_popupClick.click(*m_pop, ID);
 }
 
 void frmmain::tmrMenue_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub tmrMenue_Timer()");
-    m_tmrMenue.stop();
-    const QString key = m_sMenueKey;
-    m_sMenueKey.clear();
-    runCommand(key);
+    runCommand(m_menuClick.take());
 }
 
 void frmmain::tmPopup_Timer()
 {
     VELMORA_PROC("frmmain", "Private Sub tmPopup_Timer()");
-    m_tmPopup.stop();
-    const QString key = m_sPopupKey;
-    m_sPopupKey.clear();
+    const QString key = m_popupClick.take();
     if (key == QStringLiteral("keydelete"))
         subdeleteAuktion();
     else if (key == QStringLiteral("keydeleteall"))

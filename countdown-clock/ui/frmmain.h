@@ -3,13 +3,16 @@
 #include "countdown-clock/core/ReminderPanel.h"
 
 #include "common/data/ReminderTable.h"
+#include "common/widgets/DeferredClick.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class QMessageBox;
 class QLabel;
 class QProgressBar;
 
@@ -44,6 +47,8 @@ struct Desktop
     std::function<void(QWidget*)> showArtikelInput;
 };
 Desktop& desktop();
+// The yes/no question of the removal commands, with the critical icon.
+std::unique_ptr<QMessageBox> criticalQuestion(QWidget* parent, const QString& text);
 
 // Tikora's main window: the analog clock, the reminder group of the marked
 // auction, the countdown list, the menus and the status strip.
@@ -87,10 +92,10 @@ public:
     widgets::MenuAdapter* menu() const { return m_menu; }
     widgets::MenuAdapter* popup() const { return m_pop; }
     link::LauncherLink* link() const { return m_link; }
-    QTimer& tmrMenue() { return m_tmrMenue; }
-    QTimer& tmPopup() { return m_tmPopup; }
+    QTimer& tmrMenue() { return m_menuClick.timer(); }
+    QTimer& tmPopup() { return m_popupClick.timer(); }
     QTimer& Timer1() { return m_timer1; }
-    QString sMenueKey() const { return m_sMenueKey; }
+    QString sMenueKey() const { return m_menuClick.key(); }
     QComboBox* combo(int n) const { return m_combo[n - 1]; }
     widgets::chbox* chb(int n) const; // 2, 3; 4 is the pop-up box
     QLabel* lblerinnerung(int n) const { return m_lblErinnerung[n - 1]; }
@@ -115,8 +120,8 @@ private:
     data::ReminderTable m_table;
     data::ClockList m_colAuktionen;
     ReminderPanel m_panel;
-    QString m_sMenueKey, m_sPopupKey;
-    QTimer m_timer1, m_tmrgetred, m_tmrMenue, m_tmPopup;
+    widgets::DeferredClick m_menuClick, m_popupClick;
+    QTimer m_timer1, m_tmrgetred;
 
     widgets::MenuAdapter* m_menu;
     widgets::MenuAdapter* m_pop;

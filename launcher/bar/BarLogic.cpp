@@ -102,7 +102,9 @@ const ToolRow* toolRow(int menu, int item)
     return nullptr;
 }
 
-BarLogic::BarLogic(BarPorts ports) : m_ports(std::move(ports)) {}
+BarLogic::BarLogic(BarServices& services, QObject* parent) : QObject(parent), m_services(services)
+{
+}
 
 QList<std::pair<QString, QString>> BarLogic::items()
 {
@@ -123,8 +125,7 @@ bool BarLogic::buildMenu(int menu, QList<MenuRecord>& records, QString& title) c
     records.clear();
     const auto fillCol = [&](const QString& Bild, int item, const QString& caption) {
         QString shown = Bild;
-        if (Bild.contains(QLatin1String("none")) &&
-            !(m_ports.hasPicture && m_ports.hasPicture(Bild)))
+        if (Bild.contains(QLatin1String("none")) && !m_services.hasPicture(Bild))
             shown = QStringLiteral("none");
         records.append({Bild, item, caption, shown});
     };
@@ -161,7 +162,7 @@ bool BarLogic::buildMenu(int menu, QList<MenuRecord>& records, QString& title) c
 bool BarLogic::IsTaskActive(qint64 lTaskID) const
 {
     VELMORA_PROC(kGlobal, "Public Function IsTaskActive(lTaskID As Long) As Boolean");
-    return lTaskID != 0 && m_ports.isTaskActive && m_ports.isTaskActive(lTaskID);
+    return lTaskID != 0 && m_services.isTaskActive(lTaskID);
 }
 
 QString BarLogic::checkappsopen() const
@@ -185,11 +186,9 @@ void BarLogic::startTool(const ToolRow& row)
         args << m_slots.value(QStringLiteral("sDDEQS"));
     int number = 0;
     QString error;
-    const qint64 id =
-        m_ports.startProgram ? m_ports.startProgram(program, args, &number, &error) : 0;
+    const qint64 id = m_services.startProgram(program, args, &number, &error);
     if (id == 0) {
-        if (m_ports.plainBox)
-            m_ports.plainBox(QString::number(number) + QStringLiteral(" : ") + error);
+        emit plainBox(QString::number(number) + QStringLiteral(" : ") + error);
         return;
     }
     m_tasks.insert(code, id);
@@ -207,9 +206,9 @@ void BarLogic::LaminoBar1_MenuItemClick(int MenuNumber, int MenuItem)
             return;
         if (launcherGlobals().*row->tool != QLatin1String("no")) {
             startTool(*row);
-        } else if (m_ports.showInformationPage) {
-            m_ports.showInformationPage(QString::fromUtf8(row->infoTitle),
-                                        appdir::programDir() + QString::fromLatin1(row->pageFile));
+        } else {
+            emit showInformationPage(QString::fromUtf8(row->infoTitle),
+                                     appdir::programDir() + QString::fromLatin1(row->pageFile));
         }
         return;
     }
@@ -218,15 +217,13 @@ void BarLogic::LaminoBar1_MenuItemClick(int MenuNumber, int MenuItem)
     const QString web = QStringLiteral("http://") + publisher::webHost();
     switch (MenuItem) {
     case 1:
-        if (m_ports.showOptions)
-            m_ports.showOptions();
+        emit showOptions();
         break;
     case 2:
         internetUpdate();
         break;
     case 3:
-        if (m_ports.showAbout)
-            m_ports.showAbout();
+        emit showAbout();
         break;
     case 4:
         OpenLink(appdir::programDir() + QStringLiteral("/Help/hilfe.htm"), false, true);
@@ -246,8 +243,7 @@ void BarLogic::internetUpdate()
 {
     const QString running = checkappsopen();
     if (!running.isEmpty()) {
-        if (m_ports.critical)
-            m_ports.critical(runningToolsMessage(running));
+        emit critical(runningToolsMessage(running));
         return;
     }
     VELMORA_PROC(kMain,
@@ -258,19 +254,15 @@ void BarLogic::internetUpdate()
         request = request.mid(7);
     int number = 0;
     QString error;
-    const qint64 updater =
-        m_ports.startProgram ? m_ports.startProgram(updaterProgram(), {request}, &number, &error)
-                             : 0;
+    const qint64 updater = m_services.startProgram(updaterProgram(), {request}, &number, &error);
     // Closing without an updater to start the suite again would leave the user with nothing.
     if (updater == 0) {
         qWarning("Renuvik could not be started (%d: %s); the bar stays", number,
                  qUtf8Printable(error));
-        if (m_ports.critical)
-            m_ports.critical(QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
+        emit critical(QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
         return;
     }
-    if (m_ports.unloadBar)
-        m_ports.unloadBar();
+    emit unloadBar();
 }
 
 void BarLogic::OpenLink(const QString& WebSiteStr, bool normalBrowse, bool OpenNew)
@@ -283,19 +275,15 @@ void BarLogic::OpenLink(const QString& WebSiteStr, bool normalBrowse, bool OpenN
         LaminoBar1_MenuItemClick(1, 8);
         return;
     }
-    if (!m_ports.openDefaultBrowser || !m_ports.openDefaultBrowser(WebSiteStr)) {
-        if (m_ports.warning)
-            m_ports.warning(QStringLiteral("Der StandardBrowser kann nicht geöffnet werden"),
-                            QStringLiteral("Browser nicht gefunden..."));
-    }
+    if (!m_services.openDefaultBrowser(WebSiteStr))
+        emit warning(QStringLiteral("Der StandardBrowser kann nicht geöffnet werden"),
+                     QStringLiteral("Browser nicht gefunden..."));
 }
 
 void BarLogic::writeItem(const QString& item, const QString& text)
 {
-    if (!m_ports.setItem)
-        return;
-    m_ports.setItem(item, kNix);
-    m_ports.setItem(item, text);
+    emit setItem(item, kNix);
+    emit setItem(item, text);
 }
 
 void BarLogic::SubBinDa(const QString& flag)
@@ -363,8 +351,8 @@ void BarLogic::runCommand(const QString& command)
     } else if (is("QT")) {
         LaminoBar1_MenuItemClick(1, 4);
     } else if (is("QLQT:")) {
-        if (launcherGlobals().sToolTikora != QLatin1String("no") && m_ports.startTikoraCopy)
-            m_ports.startTikoraCopy();
+        if (launcherGlobals().sToolTikora != QLatin1String("no"))
+            emit startTikoraCopy();
     } else if (is("QN")) {
         LaminoBar1_MenuItemClick(1, 3);
     } else if (is("QLQN:")) {
@@ -373,16 +361,13 @@ void BarLogic::runCommand(const QString& command)
     } else if (is("QL")) {
         SubBinDa(QStringLiteral("QL"));
     } else if (is("QL-PA")) {
-        if (launcherGlobals().bAktion) {
-            if (m_ports.killAktion)
-                m_ports.killAktion();
-        } else {
+        if (launcherGlobals().bAktion)
+            emit killAktion();
+        else
             globals().bPause = true;
-        }
     } else if (is("QL-PE")) {
         globals().bPause = false;
-        if (m_ports.timermainOn)
-            m_ports.timermainOn();
+        emit timermainOn();
     } else if (is("QLQS:")) {
         m_slots.insert(QStringLiteral("sDDEQS"), payload);
         LaminoBar1_MenuItemClick(1, 8);
@@ -396,16 +381,14 @@ void BarLogic::runCommand(const QString& command)
 
 void BarLogic::subBackMessage(const QString& tag, int button)
 {
-    bool empty = false;
-    if (m_ports.removePending)
-        empty = m_ports.removePending(tag);
+    const bool empty = m_services.removePending(tag);
     const QString sep = QStringLiteral("_#_");
     const QStringList parts = tag.split(sep);
     const QString code = parts.value(0);
     const QString key = parts.value(1);
     if (button == 2) {
-        if (code == QLatin1String("QK") && m_ports.saveCollinData)
-            m_ports.saveCollinData(key);
+        if (code == QLatin1String("QK"))
+            emit saveCollinData(key);
     } else if (code == QLatin1String("QM") || code == QLatin1String("QT")) {
         QString address = globals().sLinkArtikel;
         address.replace(QStringLiteral("[#Artikel#]"), key);
@@ -418,16 +401,14 @@ void BarLogic::subBackMessage(const QString& tag, int button)
             writeItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
         }
     } else if (code == QLatin1String("QK")) {
-        if (m_ports.showallartikel)
-            m_ports.showallartikel(key);
-        if (m_ports.saveCollinData)
-            m_ports.saveCollinData(key);
+        emit showallartikel(key);
+        emit saveCollinData(key);
     } else if (code == QLatin1String("ER")) {
         if (key.contains(QStringLiteral("ist kein registriertes Mitglied bei Ebay")))
             LaminoBar1_MenuItemClick(1, 6);
     }
-    if (empty && m_ports.disableMessageButton)
-        m_ports.disableMessageButton();
+    if (empty)
+        emit disableMessageButton();
 }
 
 void BarLogic::checkBrowserWindow()
@@ -436,29 +417,24 @@ void BarLogic::checkBrowserWindow()
     writeItem(QStringLiteral("txtQS"), QStringLiteral("Close"));
 }
 
-BarLogic::Close BarLogic::Form_QueryUnload()
+BarLogic::Close BarLogic::Form_QueryUnload(bool sessionEnds)
 {
-    const QString running = checkappsopen();
+    const QString running = sessionEnds ? QString() : checkappsopen();
     if (!running.isEmpty()) {
-        if (m_ports.critical)
-            m_ports.critical(runningToolsMessage(running));
+        emit critical(runningToolsMessage(running));
         return Close::Refused;
     }
     checkBrowserWindow();
-    if (m_ports.detachDeskBar)
-        m_ports.detachDeskBar();
+    emit detachDeskBar();
     LauncherGlobals& l = launcherGlobals();
     if (l.bAktion) {
         l.bBeenden = true;
-        if (m_ports.setTimermainInterval)
-            m_ports.setTimermainInterval(1);
-        if (m_ports.abortAktion)
-            m_ports.abortAktion();
-        if (m_ports.postNotice)
-            m_ports.postNotice(
-                QStringLiteral("Im Hintergrund läuft noch eine Aktualisierung. Die Aktualisierung "
-                               "wird schnellstens beendet. Bitte einen Augenblick Geduld."),
-                99);
+        emit setTimermainInterval(1);
+        emit abortAktion();
+        emit postNotice(
+            QStringLiteral("Im Hintergrund läuft noch eine Aktualisierung. Die Aktualisierung "
+                           "wird schnellstens beendet. Bitte einen Augenblick Geduld."),
+            99);
         return Close::Postponed;
     }
     const QString ini = suite::configFile();
@@ -469,8 +445,8 @@ BarLogic::Close BarLogic::Form_QueryUnload()
     for (const auto& [key, when] : times)
         suite::INISetValue(ini, QStringLiteral("Timer"), QString::fromLatin1(key),
                            suite::generalDate(when));
-    if (!globals().bDBFehler && m_ports.closeAndCompactDatabase)
-        m_ports.closeAndCompactDatabase();
+    if (!globals().bDBFehler)
+        emit closeAndCompactDatabase();
     return Close::Proceed;
 }
 

@@ -4,11 +4,11 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
-#include <functional>
 
 namespace velmora::launcher {
 
@@ -36,48 +36,31 @@ struct ToolRow
 const QList<ToolRow>& toolRows();
 const ToolRow* toolRow(int menu, int item);
 
-// What the bar does to the world: processes, windows, boxes, the DDE items and
-// the checks. The window supplies the real ones; tests record.
-struct BarPorts
+// What the bar asks of the world and needs an answer to at once: processes,
+// its pictures, the default browser and the pending notices. The program gives
+// the real ones; tests record.
+class BarServices
 {
+public:
+    virtual ~BarServices() = default;
     // Starts a program with its arguments; its task identity, or 0 with the
     // error number and text for the box.
-    std::function<qint64(const QString& program, const QStringList& args, int* errorNumber,
-                         QString* error)>
-        startProgram;
-    std::function<bool(qint64 task)> isTaskActive;
-    std::function<bool(const QString& key)> hasPicture; // image list holds the key
-    std::function<void(const QString& caption, const QString& path)> showInformationPage;
-    std::function<void()> showOptions;
-    std::function<void()> showAbout;
-    std::function<void(const QString& text)> critical; // box with the critical icon
-    std::function<void(const QString& text)> plainBox; // box without icon
-    std::function<void(const QString& text, const QString& title)> warning;
-    std::function<bool(const QString& address)> openDefaultBrowser;        // false: no handler
-    std::function<void(const QString& item, const QString& text)> setItem; // DDE item
-    std::function<void()> killAktion;
-    std::function<void()> timermainOn;
-    std::function<void()> startTikoraCopy; // tmrTikora on
-    std::function<void()> unloadBar;       // after handing over to the updater
-    std::function<void(const QString& seller)> showallartikel;
-    std::function<void(const QString& seller)> saveCollinData;
-    std::function<bool(const QString& tag)> removePending; // true: none left
-    std::function<void()> disableMessageButton;
-    // The close.
-    std::function<void()> detachDeskBar;
-    std::function<void()> abortAktion;
-    std::function<void(int ms)> setTimermainInterval;
-    std::function<void(const QString& text, long kind)> postNotice;
-    std::function<void()> closeAndCompactDatabase;
+    virtual qint64 startProgram(const QString& program, const QStringList& args, int* errorNumber,
+                                QString* error) = 0;
+    virtual bool isTaskActive(qint64 task) = 0;
+    virtual bool hasPicture(const QString& key) = 0;             // the image list holds the key
+    virtual bool openDefaultBrowser(const QString& address) = 0; // false: no handler
+    virtual bool removePending(const QString& tag) = 0;          // true: none left
 };
 
 // The bar window's logic apart from the window: the sidebar's menus and
 // actions, the DDE command server, link opening and the notice click-back.
-class BarLogic
+// What it does to windows, the DDE items and the checks it says in signals.
+class BarLogic : public QObject
 {
+    Q_OBJECT
 public:
-    explicit BarLogic(BarPorts ports);
-    BarPorts& ports() { return m_ports; }
+    explicit BarLogic(BarServices& services, QObject* parent = nullptr);
 
     // Builds menu 1, 2 or 3; true for a tool menu with at least one installed tool.
     bool buildMenu(int menu, QList<MenuRecord>& records, QString& title) const;
@@ -104,13 +87,36 @@ public:
 
     // The close of the bar: refused while tools started here run, postponed
     // while a check runs, else the due times are saved and the database closed.
+    // The end of the session passes over the running tools: they end with it.
     enum class Close { Refused, Postponed, Proceed };
-    Close Form_QueryUnload();
+    Close Form_QueryUnload(bool sessionEnds = false);
     // Asks the suite's own browser windows to close, over their DDE item.
     void checkBrowserWindow();
 
     // The bar's own DDE items and their first texts.
     static QList<std::pair<QString, QString>> items();
+
+signals:
+    void showInformationPage(const QString& caption, const QString& path);
+    void showOptions();
+    void showAbout();
+    void critical(const QString& text); // box with the critical icon
+    void plainBox(const QString& text); // box without icon
+    void warning(const QString& text, const QString& title);
+    void setItem(const QString& item, const QString& text); // DDE item
+    void killAktion();
+    void timermainOn();
+    void startTikoraCopy(); // tmrTikora on
+    void unloadBar();       // after handing over to the updater
+    void showallartikel(const QString& seller);
+    void saveCollinData(const QString& seller);
+    void disableMessageButton();
+    // The close.
+    void detachDeskBar();
+    void abortAktion();
+    void setTimermainInterval(int ms);
+    void postNotice(const QString& text, long kind);
+    void closeAndCompactDatabase();
 
 private:
     void writeItem(const QString& item, const QString& text);
@@ -119,7 +125,7 @@ private:
     void startTool(const ToolRow& row);
     void internetUpdate();
 
-    BarPorts m_ports;
+    BarServices& m_services;
     QMap<QString, qint64> m_tasks;  // by tool code
     QMap<QString, QString> m_slots; // sDDEQR ... sDDEQS
     bool m_qrAktiv = false;

@@ -2,42 +2,25 @@
 
 #include "common/widgets/FormLook.h"
 
-#include "common/data/CenterMessages.h"
-#include "common/data/Globals.h"
-#include "common/data/SellerWatch.h"
-#include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
-#include "common/links/OpenExternalLink.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
+#include "controls/deskbar/FormAlign.h"
+#include "controls/deskbar/WidgetBarWindow.h"
 #include "controls/sidebar/LaminoBar.h"
 #include "launcher/bar/frmBrowser.h"
 #include "launcher/bar/frmSplash.h"
-#include "launcher/checklog/frmHistorie.h"
-#include "launcher/checks/CheckWindow.h"
-#include "launcher/messagecentre/SoundEffectPlayer.h"
-#include "launcher/options/frmOptions.h"
-#include "launcher/reminders/ReminderTimers.h"
-#include "launcher/settings/modini.h"
-#include "controls/deskbar/FormAlign.h"
-#include "controls/deskbar/WidgetBarWindow.h"
 #include "platform/appbar/X11Shell.h"
-#include "platform/appdir/AppDir.h"
-#include "platform/process/TaskTracker.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
 namespace velmora::launcher {
-
-using namespace data;
 
 namespace {
 
@@ -46,25 +29,6 @@ constexpr int kTwips = widgets::kTwipsPerPixel;
 
 using widgets::px;
 
-// Without the check window every run ends at once.
-class NoCheckRuns : public CheckRuns
-{
-public:
-    void CheckQR() override { endRun(); }
-    void CheckQL() override { endRun(); }
-    void CheckQM() override { endRun(); }
-    void CheckQK() override { endRun(); }
-    void abortAktion() override { endRun(); }
-    void unload() override {}
-
-private:
-    static void endRun()
-    {
-        if (CheckScheduler* s = CheckScheduler::instance())
-            QTimer::singleShot(0, s->timermain(), qOverload<>(&QTimer::start));
-    }
-};
-
 QColor bgr(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
@@ -72,176 +36,58 @@ QColor bgr(quint32 value)
 
 } // namespace
 
-frmmain::frmmain(Hooks hooks, QWidget* parent)
+frmmain::frmmain(BarLogic& logic, Options options, QWidget* parent)
     // Topmost from the start: setting the flag later makes a new native window.
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_hooks(std::move(hooks)), m_dde(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"))
+      m_logic(logic), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Center"));
-    buildPorts();
-    m_logic = std::make_unique<BarLogic>(m_ports);
-
-    m_centre = std::make_unique<MessageCentre>(frmQuorMessage::Hooks{
-        {},
-        [this](const QString& tag, int button) { subBackMessage(tag, button); },
-        [this] { m_poster->Play_Ton(); },
-        {},
-        BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
-    m_sound = std::make_unique<SoundEffectPlayer>();
-    m_poster = std::make_unique<NoticePoster>(NoticePoster::Hooks{
-        [this] { return static_cast<NoticeWindow*>(m_centre.get()); },
-        [this](const QString& key) { return m_pictures.pGetPicture(key); },
-        [this] { m_cmdmessage->setEnabled(true); }, [] { return launcherGlobals().bSound; },
-        m_sound.get(),
-        []() -> QString { return appdir::programDir() + QStringLiteral("/bin/show.wav"); }});
-    setCenterMessages(m_poster.get());
-
-    for (const auto& [item, text] : BarLogic::items())
-        m_dde.addItem(item, text);
-    connect(&m_dde, &dde::DdeServer::executeRequested, this,
-            [this](quint64, const QString& command) {
-                m_logic->Form_LinkExecute(command);
-                // Kept in their order until the start is done.
-                if (m_loaded)
-                    m_tmrexecute.start();
-            });
-    m_tmrexecute.setInterval(10);
-    m_tmrexecute.setSingleShot(true);
-    connect(&m_tmrexecute, &QTimer::timeout, this, [this] {
-        // One command a tick, in the order they came.
-        m_logic->Tmrexecute_Timer();
-        if (m_logic->commandPending())
-            m_tmrexecute.start();
-    });
-
     m_timer1.setInterval(1);
     connect(&m_timer1, &QTimer::timeout, this, errors::guarded([this] { Timer1_Timer(); }));
     m_timer3.setInterval(20);
     m_timer3.setSingleShot(true);
     connect(&m_timer3, &QTimer::timeout, this, errors::guarded([this] {
         VELMORA_PROC(kModule, "Private Sub Timer3_Timer()");
-        m_centre->subMoveForm();
+        emit moveMessageCentre();
     }));
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
     buildControls();
 }
 
-frmmain::~frmmain()
-{
-    if (centerMessages() == m_poster.get())
-        setCenterMessages(nullptr);
-}
+frmmain::~frmmain() = default;
 
 frmBrowser* frmmain::informationWindow() const
 {
     return m_browser.data();
 }
 
-void frmmain::buildPorts()
+void frmmain::showInformationPage(const QString& caption, const QString& path)
 {
-    m_ports.startProgram = [](const QString& program, const QStringList& args, int* number,
-                              QString* error) -> qint64 {
-        const QFileInfo file(program);
-        if (!file.isFile() || !file.isExecutable()) {
-            *number = 53;
-            *error = QStringLiteral("Datei nicht gefunden");
-            return 0;
-        }
-        return process::tasks().start(program, args, QString(), error, number);
-    };
-    m_ports.isTaskActive = [](qint64 task) { return process::tasks().isTaskActive(task); };
-    m_ports.hasPicture = [this](const QString& key) { return m_pictures.has(key); };
-    m_ports.showInformationPage = [this](const QString& caption, const QString& path) {
-        if (!m_browser)
-            m_browser = new frmBrowser();
-        m_browser->sCaption = caption;
-        m_browser->StartingAddress = path;
-        m_browser->startnavi();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            m_browser->move(screen->availableGeometry().center() - m_browser->rect().center());
-        m_browser->show();
-    };
-    m_ports.showOptions = [this] { showOptions(false); };
-    m_ports.showAbout = [this] {
-        widgets::frmAbout about(this);
-        about.exec();
-    };
-    // Boxes stand on their own: the bar is a frameless tool window.
-    m_ports.critical = [this](const QString& text) {
-        if (m_hooks.critical)
-            m_hooks.critical(text);
-        else
-            QMessageBox::critical(nullptr, QApplication::applicationName(), text);
-    };
-    m_ports.plainBox = [this](const QString& text) {
-        if (m_hooks.information)
-            m_hooks.information(text);
-        else
-            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok)
-                .exec();
-    };
-    m_ports.warning = [this](const QString& text, const QString& title) {
-        if (m_hooks.critical)
-            m_hooks.critical(text);
-        else
-            QMessageBox::warning(nullptr, title, text);
-    };
-    m_ports.openDefaultBrowser = [](const QString& address) {
-        return links::openExternalLink(address);
-    };
-    m_ports.setItem = [this](const QString& item, const QString& text) {
-        m_dde.setItem(item, text);
-    };
-    m_ports.killAktion = [] { killAktion(); };
-    m_ports.timermainOn = [this] {
-        if (m_scheduler)
-            m_scheduler->timermain()->start();
-    };
-    m_ports.showallartikel = [this](const QString& seller) {
-        if (!m_sellers)
-            return;
-        struct Opener : LinkOpener
-        {
-            BarLogic* logic;
-            void OpenLink(const QString& a, bool normal, bool fresh) override
-            {
-                logic->OpenLink(a, normal, fresh);
-            }
-        } opener;
-        opener.logic = m_logic.get();
-        m_sellers->showallartikel(seller, opener);
-    };
-    m_ports.saveCollinData = [this](const QString& seller) {
-        if (m_sellers)
-            m_sellers->saveCollinData(seller);
-    };
-    m_ports.startTikoraCopy = [this] {
-        if (m_reminders)
-            m_reminders->tmrTikora()->start();
-    };
-    m_ports.unloadBar = [this] { close(); };
-    m_ports.removePending = [this](const QString& tag) { return m_poster->removePending(tag); };
-    m_ports.disableMessageButton = [this] { m_cmdmessage->setEnabled(false); };
-    m_ports.detachDeskBar = [this] {
-        if (m_formAlign)
-            m_formAlign->Detach();
-    };
-    m_ports.abortAktion = [this] {
-        if (m_scheduler)
-            m_scheduler->runs().abortAktion();
-    };
-    m_ports.setTimermainInterval = [this](int ms) {
-        if (m_scheduler)
-            m_scheduler->timermain()->setInterval(ms);
-    };
-    m_ports.postNotice = [this](const QString& text, long kind) {
-        m_poster->AddCenterMessage(text, kind, QString(), QString());
-    };
-    m_ports.closeAndCompactDatabase = [this] {
-        if (m_hooks.closeAndCompactDatabase)
-            m_hooks.closeAndCompactDatabase();
-    };
+    if (!m_browser)
+        m_browser = new frmBrowser();
+    m_browser->sCaption = caption;
+    m_browser->StartingAddress = path;
+    m_browser->startnavi();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_browser->move(screen->availableGeometry().center() - m_browser->rect().center());
+    m_browser->show();
+}
+
+void frmmain::showAbout()
+{
+    widgets::frmAbout about(this);
+    about.exec();
+}
+
+void frmmain::setMessageButtonEnabled(bool enabled)
+{
+    m_cmdmessage->setEnabled(enabled);
+}
+
+void frmmain::detachDeskBar()
+{
+    if (m_formAlign)
+        m_formAlign->Detach();
 }
 
 void frmmain::buildControls()
@@ -277,8 +123,8 @@ void frmmain::buildControls()
     m_sidebar->setMenusMax(0);
     m_sidebar->setBackgroundcolor(0xF3F3F3);
     m_sidebar->setMenuForeColor(0x000000);
-    connect(m_sidebar, &faltari::LaminoBar::MenuItemClick, this,
-            [this](int menu, int item) { m_logic->LaminoBar1_MenuItemClick(menu, item); });
+    connect(m_sidebar, &faltari::LaminoBar::MenuItemClick, &m_logic,
+            &BarLogic::LaminoBar1_MenuItemClick);
 
     m_picture1 = new QWidget(this);
     m_picture1->setAutoFillBackground(true);
@@ -334,7 +180,7 @@ void frmmain::fillMenus()
     for (int menu = 1; menu <= 3; ++menu) {
         QList<MenuRecord> records;
         QString title;
-        const bool any = m_logic->buildMenu(menu, records, title);
+        const bool any = m_logic.buildMenu(menu, records, title);
         if (menu == 1)
             firstHasTools = any;
         VELMORA_PROC("modGlobal", "Public Sub setLaminobar(Menumax As Long, Menutitel As String)");
@@ -357,7 +203,7 @@ void frmmain::fillMenus()
 
 void frmmain::dockBar()
 {
-    if (!m_hooks.dock)
+    if (!m_options.dock)
         return;
     if (!m_formAlign) {
         m_shell = std::make_unique<appbar::X11Shell>();
@@ -370,66 +216,45 @@ void frmmain::dockBar()
     appbar::dockAsLauncherBar(*m_formAlign, m_barWindow.get());
 }
 
-bool frmmain::Form_Load()
+void frmmain::beginLoad()
 {
-    VELMORA_PROC(kModule, "Private Sub Form_Load()");
-    bool loaded = false;
-    errors::guard([&] {
-        VELMORA_LINE;
-        m_splash = new frmSplash();
-        m_splash->show();
-        QCoreApplication::processEvents();
+    m_splash = new frmSplash();
+    m_splash->show();
+    QCoreApplication::processEvents();
 
-        VELMORA_LINE;
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        setGeometry(area.right() - px(1215) + 1, area.top(), px(1215), area.height());
-        dockBar();
-        m_times = 0;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    setGeometry(area.right() - px(1215) + 1, area.top(), px(1215), area.height());
+    dockBar();
+    m_times = 0;
 
-        VELMORA_LINE;
-        fillMenus();
+    fillMenus();
+}
 
-        VELMORA_LINE;
-        // On screen, and reachable by the tools, before the database opens,
-        // whose key derivation takes its time; nothing on the bar answers a
-        // click, and no command runs, until the start is done.
-        if (!m_dde.listen())
-            qWarning("DDE server: %s", qPrintable(m_dde.errorString()));
-        show();
-        paintNow();
-        if (m_hooks.openDatabase && !m_hooks.openDatabase()) {
-            hide();
-            if (m_splash)
-                m_splash->close();
-            m_unloaded = true;
-            return;
-        }
-        if (m_hooks.upgradeDatabase)
-            m_hooks.upgradeDatabase();
-        startChecks();
+void frmmain::showNow()
+{
+    show();
+    paintNow();
+}
 
-        VELMORA_LINE;
-        if (m_splash)
-            m_splash->close();
-        m_scheduler->timermain()->start();
-        m_timer1.start();
-        m_loaded = true;
-        if (m_logic->commandPending())
-            m_tmrexecute.start();
+void frmmain::loadFailed()
+{
+    hide();
+    if (m_splash)
+        m_splash->close();
+    m_unloaded = true;
+}
 
-        VELMORA_LINE;
-        if (globals().sStandardUser.isEmpty()) {
-            m_logic->ports().critical(
-                QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!"));
-            if (m_hooks.showOptionsModal)
-                showOptions(true);
-        }
-        VELMORA_LINE;
-        clockSyncAtStart([this] { checkEbayTime(); });
-        m_bFirst = true;
-        loaded = true;
-    });
-    return loaded;
+void frmmain::loadDone()
+{
+    if (m_splash)
+        m_splash->close();
+    m_timer1.start();
+    m_loaded = true;
+}
+
+void frmmain::settle()
+{
+    m_bFirst = true;
 }
 
 void frmmain::paintNow()
@@ -440,75 +265,6 @@ void frmmain::paintNow()
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     repaint();
-}
-
-// The check window, the scheduler and the reminders work on the one open connection.
-void frmmain::startChecks()
-{
-    db::Database* db = db::sharedConnection();
-    static NoCheckRuns noRuns;
-    CheckRuns* runs = m_hooks.runs;
-    if (!runs && db) {
-        m_sellers = std::make_unique<SellerWatch>(*db);
-        CheckWindow::Hooks h;
-        h.criticalBox = [this](const QString& t) { m_logic->ports().critical(t); };
-        h.informationBox = [this](const QString& t) {
-            if (m_hooks.information)
-                m_hooks.information(t);
-            else
-                QMessageBox::information(nullptr, QApplication::applicationName(), t);
-        };
-        h.clockRefused = h.criticalBox;
-        m_checks = std::make_unique<CheckWindow>(*db, *m_sellers, h);
-        runs = m_checks.get();
-    }
-    m_scheduler = std::make_unique<CheckScheduler>(runs ? *runs : noRuns);
-    m_scheduler->setCloseBar([this] { close(); });
-    if (db) {
-        ReminderTimers::Hooks r;
-        r.openLink = [this](const QString& a, bool normal, bool fresh) {
-            m_logic->OpenLink(a, normal, fresh);
-        };
-        r.menuItemClick = [this](int m, int i) { m_logic->LaminoBar1_MenuItemClick(m, i); };
-        m_reminders = std::make_unique<ReminderTimers>(db, r);
-    }
-}
-
-void frmmain::checkEbayTime()
-{
-    if (m_hooks.checkEbayTime)
-        m_hooks.checkEbayTime();
-    else if (m_checks)
-        m_checks->CheckebayTime();
-}
-
-void frmmain::showOptions(bool modal)
-{
-    frmOptions::Hooks h;
-    h.critical = [this](const QString& t) { m_logic->ports().critical(t); };
-    h.askYesNo = [this](const QString& t) {
-        return QMessageBox::question(nullptr, QApplication::applicationName(), t) ==
-               QMessageBox::Yes;
-    };
-    h.database = [] { return db::sharedConnection(); };
-    h.rereadSettings = [] { fnGetPfadeFaktorFromINI(); };
-    h.checkEbayTime = [this] { checkEbayTime(); };
-    h.showCheckLog = [this] {
-        frmHistorie log(this);
-        log.init();
-        log.exec();
-    };
-    if (modal) {
-        frmOptions options(h, this);
-        options.exec();
-        return;
-    }
-    if (!m_options) {
-        m_options = new frmOptions(h);
-        m_options->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_options->show();
-    m_options->raise();
 }
 
 void frmmain::Timer1_Timer()
@@ -523,15 +279,14 @@ void frmmain::Timer1_Timer()
     // Without a tray the bar would have no way back: it stays.
     if (launcherGlobals().bMini)
         cmdHide_Click();
-    if (launcherGlobals().sToolTikora != QLatin1String("no") && m_logic->ports().startTikoraCopy)
-        m_logic->ports().startTikoraCopy();
+    emit startSettled();
     m_bFirst = false;
 }
 
 bool frmmain::trayAvailable() const
 {
-    return m_hooks.trayAvailable ? m_hooks.trayAvailable()
-                                 : QSystemTrayIcon::isSystemTrayAvailable();
+    return m_options.trayAvailable ? m_options.trayAvailable()
+                                   : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void frmmain::cmdHide_Click()
@@ -545,7 +300,7 @@ void frmmain::cmdHide_Click()
     if (m_formAlign)
         m_formAlign->Detach();
     hide();
-    m_centre->subMoveForm();
+    emit moveMessageCentre();
 }
 
 void frmmain::restoreFromTray()
@@ -574,12 +329,7 @@ void frmmain::bringForward()
 void frmmain::cmdmessage_Click()
 {
     VELMORA_PROC(kModule, "Private Sub cmdmessage_Click()");
-    m_poster->showMessageBox();
-}
-
-void frmmain::subBackMessage(const QString& tag, int button)
-{
-    m_logic->subBackMessage(tag, button);
+    emit messageButtonClicked();
 }
 
 void frmmain::resizeEvent(QResizeEvent* event)
@@ -601,7 +351,7 @@ void frmmain::closeEvent(QCloseEvent* event)
         unload();
         return;
     }
-    switch (m_logic->Form_QueryUnload()) {
+    switch (m_logic.Form_QueryUnload()) {
     case BarLogic::Close::Refused:
     case BarLogic::Close::Postponed:
         event->ignore();
@@ -613,23 +363,6 @@ void frmmain::closeEvent(QCloseEvent* event)
     }
 }
 
-void frmmain::commitData()
-{
-    // A logout is never refused: the due times and the database are saved and
-    // the session may end; running tools end with it.
-    if (m_unloaded || !m_loaded)
-        return;
-    if (launcherGlobals().bAktion && m_scheduler)
-        m_scheduler->runs().abortAktion();
-    launcherGlobals().bAktion = false;
-    BarPorts& ports = m_logic->ports();
-    const auto keep = ports.isTaskActive;
-    ports.isTaskActive = [](qint64) { return false; };
-    m_logic->Form_QueryUnload();
-    ports.isTaskActive = keep;
-    unload();
-}
-
 void frmmain::unload()
 {
     if (m_unloaded && !m_loaded)
@@ -637,10 +370,8 @@ void frmmain::unload()
     m_loaded = false;
     m_unloaded = true;
     m_tray->hide();
-    if (m_scheduler)
-        m_scheduler->timermain()->stop();
     m_timer1.stop();
-    m_dde.close();
+    emit unloading();
     // Every other window of the program goes too.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())

@@ -180,8 +180,8 @@ void CheckWindow::Fehler(qint16 Number, const QString& Description)
         return;
     }
     VELMORA_LINE;
-    if (!m_qlproof && m_hooks.criticalBox)
-        m_hooks.criticalBox(QStringLiteral("Fehler:") + Description);
+    if (!m_qlproof)
+        emit criticalBox(QStringLiteral("Fehler:") + Description);
     VELMORA_LINE;
     abortCurrent();
     WriteCheckLog(QStringLiteral("Fehler beim lesen der Daten!"));

@@ -36,16 +36,13 @@ class CheckWindow : public QObject, public CheckRuns
 {
     Q_OBJECT
 public:
-    // What the window needs of the program around it. Empty members take the
-    // defaults: no boxes, the suite's online test, the scheduler's timer.
+    // What the window asks of the program around it. Empty members take the
+    // defaults: the suite's online test, the scheduler's timer and a
+    // marketplace object of its own.
     struct Hooks
     {
-        std::function<void(const QString&)> criticalBox; // a failed check outside the auction run
-        std::function<void(const QString&)>
-            informationBox; // the clock synchronisation's confirmation
-        std::function<void(const QString&)> clockRefused; // the clock could not be set
-        std::function<bool()> online;                     // Ping
-        std::function<void()> timerOn;                    // switch timermain on
+        std::function<bool()> online;  // Ping
+        std::function<void()> timerOn; // switch timermain on
         // A new marketplace object owned by `parent`, for every request and
         // clock synchronisation (tests hand out objects they drive).
         std::function<quellin::clsEbay*(QObject* parent)> marketplace;
@@ -76,6 +73,11 @@ public:
     quellin::clsEbay* clsQuellinBewertungen() const { return m_bewertungen; }
     quellin::clsEbay* clsQuellinEbayTime() const { return m_ebayTime; }
 
+signals:
+    void criticalBox(const QString& text);    // a failed check outside the auction run
+    void informationBox(const QString& text); // the clock synchronisation's confirmation
+    void clockRefused(const QString& text);   // the clock could not be set
+
 private:
     // Frame.
     quellin::clsEbay* makeMarketplace();
@@ -83,9 +85,9 @@ private:
     void release(QPointer<quellin::clsEbay>& object);
     void Finished(bool cAbort);
     void Fehler(qint16 Number, const QString& Description);
+    void timerOn();
     void stopStep();
     void clearRunFlags();
-    void timerOn();
     void abortCurrent();
 
     // Watched auctions.

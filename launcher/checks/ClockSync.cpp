@@ -80,11 +80,9 @@ void CheckWindow::EbayTime(const QString& sEbayTime, qint32 Differenz)
     platform::ClockSetter& setter = m_clock ? *m_clock : platform::clockSetter();
     if (!setter.setSystemTime(when, &error)) {
         VELMORA_LINE;
-        if (m_hooks.clockRefused)
-            m_hooks.clockRefused(
-                QStringLiteral("Die Uhrzeit des Computers konnte nicht mit der Ebay-Zeit "
-                               "abgeglichen werden.\r\n") +
-                error);
+        emit clockRefused(QStringLiteral("Die Uhrzeit des Computers konnte nicht mit der "
+                                         "Ebay-Zeit abgeglichen werden.\r\n") +
+                          error);
         return;
     }
     m_timeSet = true;
@@ -97,9 +95,9 @@ void CheckWindow::timeFinished(bool cAbort)
     release(m_ebayTime);
     LauncherGlobals& g = launcherGlobals();
     // Confirmed only when the clock was really set.
-    if (!cAbort && g.bZeitMeldung && m_timeSet && m_hooks.informationBox) {
+    if (!cAbort && g.bZeitMeldung && m_timeSet) {
         VELMORA_LINE;
-        m_hooks.informationBox(
+        emit informationBox(
             QStringLiteral("Die Uhrzeit des Computers wurde mit der Ebay-Zeit abgeglichen"));
     }
     g.bZeitMeldung = false;

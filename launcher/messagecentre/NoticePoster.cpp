@@ -16,7 +16,10 @@ QString generalDate(const QDateTime& t)
 
 } // namespace
 
-NoticePoster::NoticePoster(Hooks hooks) : m_hooks(std::move(hooks)) {}
+NoticePoster::NoticePoster(Hooks hooks, QObject* parent)
+    : QObject(parent), m_hooks(std::move(hooks))
+{
+}
 
 bool NoticePoster::buildNotice(long kind, const QString& now, const QString& text,
                                const QString& text2, const QString& text3, QString& notice,
@@ -95,10 +98,7 @@ void NoticePoster::AddCenterMessage(const QString& Text, long Kind, const QStrin
         if (NoticeWindow* window = m_hooks.window ? m_hooks.window() : nullptr)
             window->funAddMessage(notice, picture, tag, true);
     });
-    errors::ignoringErrors([&] {
-        if (m_hooks.enableMessageButton)
-            m_hooks.enableMessageButton();
-    });
+    errors::ignoringErrors([&] { emit enableMessageButton(); });
 }
 
 void NoticePoster::Play_Ton()

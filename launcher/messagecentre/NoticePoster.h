@@ -3,6 +3,7 @@
 #include "common/data/CenterMessages.h"
 
 #include <QHash>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -31,20 +32,20 @@ public:
 
 // The one way to post a notice: builds text, tag and icon by kind, keeps it
 // pending until it is clicked and shows it in the message centre.
-class NoticePoster : public data::CenterMessages
+class NoticePoster : public QObject, public data::CenterMessages
 {
+    Q_OBJECT
 public:
     struct Hooks
     {
         std::function<NoticeWindow*()> window;          // the message centre
         std::function<QPixmap(const QString&)> picture; // pGetPicture
-        std::function<void()> enableMessageButton;      // cmdmessage.Enabled = True
         std::function<bool()> soundOn;                  // bSound
         NoticeSound* sound = nullptr;
         std::function<QString()> soundFile; // <program>/bin/show.wav
     };
 
-    explicit NoticePoster(Hooks hooks);
+    explicit NoticePoster(Hooks hooks, QObject* parent = nullptr);
 
     void AddCenterMessage(const QString& Text, long Kind, const QString& Text2,
                           const QString& Text3) override;
@@ -66,6 +67,9 @@ public:
     static bool buildNotice(long kind, const QString& now, const QString& text,
                             const QString& text2, const QString& text3, QString& notice,
                             QString& tag, QString& pictureKey);
+
+signals:
+    void enableMessageButton(); // cmdmessage.Enabled = True
 
 private:
     void keep(const QString& text, const QString& tag);

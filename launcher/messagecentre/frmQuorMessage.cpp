@@ -262,8 +262,7 @@ long frmQuorMessage::funAddMessage(const QString& sMessage, const QPixmap& picIc
     errors::ignoringErrors([&] {
         sync();
         show();
-        if (m_hooks.playTon)
-            m_hooks.playTon();
+        emit playTon();
         subMoveForm();
     });
     return k;
@@ -324,7 +323,8 @@ void frmQuorMessage::timMouseOver_Timer()
 void frmQuorMessage::noticeClicked(long index, int button)
 {
     errors::guard([&] {
-        if (!m_model->clickNotice(index, button, m_hooks.backMessage))
+        if (!m_model->clickNotice(index, button,
+                                  [this](const QString& tag, int b) { emit backMessage(tag, b); }))
             return;
         if (m_model->closed()) {
             close();
@@ -396,8 +396,11 @@ long MessageCentre::funAddMessage(const QString& text, const QPixmap& picture, c
     // A window that is closing is gone for new notices: start a fresh one.
     if (m_window && m_window->closing())
         m_window = nullptr;
-    if (!m_window)
+    if (!m_window) {
         m_window = new frmQuorMessage(m_hooks);
+        connect(m_window, &frmQuorMessage::backMessage, this, &MessageCentre::backMessage);
+        connect(m_window, &frmQuorMessage::playTon, this, &MessageCentre::playTon);
+    }
     return m_window->funAddMessage(text, picture, tag, update);
 }
 

@@ -38,13 +38,12 @@ class frmQuorMessage : public QWidget
 {
     Q_OBJECT
 public:
+    // Where it stands and what it shows; empty members ask the screen.
     struct Hooks
     {
-        std::function<QRect()> workArea;                                 // pixels
-        std::function<void(const QString& tag, int button)> backMessage; // subBackMessage
-        std::function<void()> playTon;                                   // Play_Ton
-        std::function<QPoint()> cursorPos;                               // pixels, screen
-        QPixmap headPicture; // the heading's icon
+        std::function<QRect()> workArea;   // pixels
+        std::function<QPoint()> cursorPos; // pixels, screen
+        QPixmap headPicture;               // the heading's icon
     };
 
     explicit frmQuorMessage(Hooks hooks, QWidget* parent = nullptr);
@@ -73,6 +72,8 @@ public:
 
 signals:
     void closedByItself();
+    void backMessage(const QString& tag, int button); // subBackMessage
+    void playTon();                                   // Play_Ton
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +115,12 @@ public:
                        bool update) override;
     void subMoveForm();
     frmQuorMessage* window() const { return m_window; }
+
+signals:
+    // A click on a notice, with its tag and the mouse button.
+    void backMessage(const QString& tag, int button);
+    // A notice was shown: the notice sound.
+    void playTon();
 
 private:
     frmQuorMessage::Hooks m_hooks;

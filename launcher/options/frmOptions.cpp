@@ -65,20 +65,20 @@ QString trueFalse(bool on)
 class OptionsBoxes : public UserOptionsUi
 {
 public:
-    explicit OptionsBoxes(const frmOptions::Hooks& hooks) : m_hooks(hooks) {}
+    OptionsBoxes(frmOptions& window, const frmOptions::Hooks& hooks)
+        : m_window(window), m_hooks(hooks)
+    {
+    }
     bool askYesNo(const QString& question) override
     {
         answeredYes = m_hooks.askYesNo && m_hooks.askYesNo(question);
         return answeredYes;
     }
-    void showMessage(const QString& text) override
-    {
-        if (m_hooks.critical)
-            m_hooks.critical(text);
-    }
+    void showMessage(const QString& text) override { emit m_window.critical(text); }
     bool answeredYes = false;
 
 private:
+    frmOptions& m_window;
     const frmOptions::Hooks& m_hooks;
 };
 
@@ -343,7 +343,7 @@ void frmOptions::cmddelete_Click()
         db::Database* db = m_hooks.database ? m_hooks.database() : nullptr;
         if (!db)
             return;
-        OptionsBoxes boxes(m_hooks);
+        OptionsBoxes boxes(*this, m_hooks);
         const auto names = deleteStandardUserAsked(*db, m_cmbUser->currentText(), boxes);
         if (!names || !boxes.answeredYes)
             return;
@@ -374,24 +374,20 @@ bool frmOptions::uebernehmen()
         const QString user = m_cmbUser->currentText();
         // A name of blanks only is no member name either.
         if (user.trimmed().isEmpty()) {
-            if (m_hooks.critical)
-                m_hooks.critical(
-                    QStringLiteral("Bitte geben Sie Ihren StandardUser (Ebaynamen) ein"));
+            emit critical(QStringLiteral("Bitte geben Sie Ihren StandardUser (Ebaynamen) ein"));
             return;
         }
         if (m_chkUseProxy->isChecked() && !proxyPortValid()) {
-            if (m_hooks.critical)
-                m_hooks.critical(QStringLiteral(
-                    "Bitte geben Sie als Proxy-Port eine ganze Zahl von 1 bis 65535 ein."));
+            emit critical(QStringLiteral(
+                "Bitte geben Sie als Proxy-Port eine ganze Zahl von 1 bis 65535 ein."));
             return;
         }
         // A line break would change the settings file's structure: refused before
         // anything is said about a change or stored.
         if (!IniFile::canWrite(QStringLiteral("User"), QStringLiteral("Username"), user)) {
-            if (m_hooks.critical)
-                m_hooks.critical(QStringLiteral(
-                    "Der Ebayname darf keinen Zeilenumbruch enthalten. Bitte geben Sie ihn in "
-                    "einer Zeile ein."));
+            emit critical(QStringLiteral(
+                "Der Ebayname darf keinen Zeilenumbruch enthalten. Bitte geben Sie ihn in "
+                "einer Zeile ein."));
             return;
         }
         const bool userChanged = user != g.sStandardUser;
@@ -404,7 +400,7 @@ bool frmOptions::uebernehmen()
                                       value);
         };
         // Username, the member in memory and the stored names.
-        OptionsBoxes boxes(m_hooks);
+        OptionsBoxes boxes(*this, m_hooks);
         if (db::Database* db = m_hooks.database ? m_hooks.database() : nullptr) {
             if (!applyStandardUser(*db, user, boxes))
                 return;
@@ -414,15 +410,13 @@ bool frmOptions::uebernehmen()
         }
         // Said once the name is stored, not before.
         if (userChanged) {
-            if (m_hooks.critical)
-                m_hooks.critical(QStringLiteral(
-                    "Der Standarduser wurde geändert. Bitte Starten Sie die (Quor) Anwendungen "
-                    "neu um die Einstellung zu übernehmen."));
+            emit critical(QStringLiteral(
+                "Der Standarduser wurde geändert. Bitte Starten Sie die (Quor) Anwendungen "
+                "neu um die Einstellung zu übernehmen."));
         } else if (platformChanged) {
-            if (m_hooks.critical)
-                m_hooks.critical(QStringLiteral(
-                    "Die Auktionsplattform wurde geändert. Bitte Starten Sie die (Quor) "
-                    "Anwendungen neu um die Einstellung zu übernehmen."));
+            emit critical(
+                QStringLiteral("Die Auktionsplattform wurde geändert. Bitte Starten Sie die (Quor) "
+                               "Anwendungen neu um die Einstellung zu übernehmen."));
         }
 
         VELMORA_LINE;
@@ -471,8 +465,7 @@ bool frmOptions::uebernehmen()
         l.sUpdate = update;
 
         VELMORA_LINE;
-        if (m_hooks.rereadSettings)
-            m_hooks.rereadSettings();
+        emit rereadSettings();
         // The unwanted-bidder check runs for a new member at the next turn.
         if (userChanged)
             launcherGlobals().dTimeQM = Clock::instance().now().addSecs(-15 * 60);
@@ -509,8 +502,7 @@ void frmOptions::cmdprotokol_Click()
 {
     errors::guard([this] {
         VELMORA_PROC(kModule, "Private Sub cmdprotokol_Click()");
-        if (m_hooks.showCheckLog)
-            m_hooks.showCheckLog();
+        emit showCheckLog();
     });
 }
 
@@ -518,8 +510,7 @@ void frmOptions::cmdebaytime_Click()
 {
     errors::guard([this] {
         VELMORA_PROC(kModule, "Private Sub cmdebaytime_Click()");
-        if (m_hooks.checkEbayTime)
-            m_hooks.checkEbayTime();
+        emit checkEbayTime();
         launcherGlobals().bZeitMeldung = true;
     });
 }
@@ -528,8 +519,7 @@ void frmOptions::closeEvent(QCloseEvent* event)
 {
     VELMORA_PROC(kModule, "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)");
     if (globals().sStandardUser.isEmpty()) {
-        if (m_hooks.critical)
-            m_hooks.critical(QStringLiteral("Bitte geben Sie Ihren Ebaynamen ein.!"));
+        emit critical(QStringLiteral("Bitte geben Sie Ihren Ebaynamen ein.!"));
         event->ignore();
         return;
     }

@@ -29,14 +29,11 @@ class frmOptions : public QDialog
 {
     Q_OBJECT
 public:
+    // What the window asks and needs the answer to at once.
     struct Hooks
     {
-        std::function<void(const QString& text)> critical; // message, critical icon
         std::function<bool(const QString& text)> askYesNo; // question without icon
         std::function<db::Database*()> database;           // the shared connection
-        std::function<void()> showCheckLog;                // frmHistorie, modal
-        std::function<void()> checkEbayTime;               // clock synchronisation now
-        std::function<void()> rereadSettings;              // fnGetPfadeFaktorFromINI
     };
 
     explicit frmOptions(Hooks hooks, QWidget* parent = nullptr);
@@ -75,6 +72,12 @@ public:
     bool resetFlag(Row row) const { return m_reset[row]; }
 
     static const QStringList& intervalTexts();
+
+signals:
+    void critical(const QString& text); // message, critical icon
+    void showCheckLog();                // frmHistorie, modal
+    void checkEbayTime();               // clock synchronisation now
+    void rereadSettings();              // fnGetPfadeFaktorFromINI
 
 protected:
     void closeEvent(QCloseEvent* event) override;

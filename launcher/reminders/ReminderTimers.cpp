@@ -94,11 +94,10 @@ void ReminderTimers::showReminder(const QString& sArtikelnummer, const QString& 
         ShowWindow(sBezeichnung);
         return;
     }
-    frmUhr::Hooks hooks;
-    hooks.openLink = m_hooks.openLink;
-    hooks.menuItemClick = m_hooks.menuItemClick;
-    hooks.closed = [this](const QString& item) { windowClosed(item); };
-    auto* w = new frmUhr(std::move(hooks));
+    auto* w = new frmUhr();
+    connect(w, &frmUhr::openLink, this, &ReminderTimers::openLink);
+    connect(w, &frmUhr::menuItemClick, this, &ReminderTimers::menuItemClick);
+    connect(w, &frmUhr::closed, this, &ReminderTimers::windowClosed);
     w->setWindowTitle(QStringLiteral("Erinnerung - ") + sBezeichnung);
     w->setBezeichnung(sBezeichnung);
     w->sArtikelnummer = sArtikelnummer;

@@ -27,13 +27,8 @@ class ReminderTimers : public QObject, public data::ReminderWindows
 {
     Q_OBJECT
 public:
-    // What the reminder windows do through the bar window.
     struct Hooks
     {
-        // OpenLink: address, normal browsing, new window.
-        std::function<void(const QString&, bool, bool)> openLink;
-        // A click on sidebar entry m.i.
-        std::function<void(int, int)> menuItemClick;
         // Whether the countdown clock is installed (by default its Tools value is not "no").
         std::function<bool()> tikoraInstalled;
     };
@@ -59,6 +54,12 @@ public:
 
     void showReminder(const QString& sArtikelnummer, const QString& sBezeichnung,
                       const QDateTime& dEndet) override;
+
+signals:
+    // What the reminder windows ask of the bar: OpenLink (address, normal
+    // browsing, new window) and a click on sidebar entry m.i.
+    void openLink(const QString& address, bool normalBrowse, bool openNew);
+    void menuItemClick(int menu, int item);
 
 private:
     void windowClosed(const QString& Artikelnummer);

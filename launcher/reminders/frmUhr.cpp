@@ -69,10 +69,9 @@ void Fenster_imVordergrund_halten(QWidget* window, bool Mode)
         window->show();
 }
 
-frmUhr::frmUhr(Hooks hooks, QWidget* parent)
+frmUhr::frmUhr(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_hooks(std::move(hooks))
+                          Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmUhr"));
@@ -135,13 +134,11 @@ frmUhr::frmUhr(Hooks hooks, QWidget* parent)
                                      VELMORA_PROC(kModule, "Private Sub cmdzurauktion_Click()");
                                      QString link = globals().sLinkArtikel;
                                      link.replace(QStringLiteral("[#Artikel#]"), sArtikelnummer);
-                                     if (m_hooks.openLink)
-                                         m_hooks.openLink(link, false, true);
+                                     emit openLink(link, false, true);
                                  }));
     widgets::onStyledButtonClick(m_tikora, this, errors::guarded([this] {
                                      VELMORA_PROC(kModule, "Private Sub Zuvaro1_Click()");
-                                     if (m_hooks.menuItemClick)
-                                         m_hooks.menuItemClick(1, 4);
+                                     emit menuItemClick(1, 4);
                                  }));
     widgets::onStyledButtonClick(m_close, this, errors::guarded([this] {
                                      VELMORA_PROC(kModule, "Private Sub cmdclose_Click()");
@@ -151,8 +148,8 @@ frmUhr::frmUhr(Hooks hooks, QWidget* parent)
 
 frmUhr::~frmUhr()
 {
-    if (!m_closedReported && m_hooks.closed)
-        m_hooks.closed(sArtikelnummer);
+    if (!m_closedReported)
+        emit closed(sArtikelnummer);
 }
 
 void frmUhr::setBezeichnung(const QString& text)
@@ -200,8 +197,7 @@ void frmUhr::closeEvent(QCloseEvent* event)
 {
     if (!m_closedReported) {
         m_closedReported = true;
-        if (m_hooks.closed)
-            m_hooks.closed(sArtikelnummer);
+        emit closed(sArtikelnummer);
     }
     QWidget::closeEvent(event);
 }

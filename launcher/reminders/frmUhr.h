@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include <functional>
 
 class QLabel;
 class QTimer;
@@ -28,14 +27,7 @@ class frmUhr : public QWidget
 {
     Q_OBJECT
 public:
-    struct Hooks
-    {
-        std::function<void(const QString&, bool, bool)> openLink; // OpenLink
-        std::function<void(int, int)> menuItemClick;              // sidebar entry m.i
-        std::function<void(const QString&)> closed;               // the item's window is gone
-    };
-
-    explicit frmUhr(Hooks hooks, QWidget* parent = nullptr);
+    explicit frmUhr(QWidget* parent = nullptr);
     ~frmUhr() override;
 
     QString sArtikelnummer;
@@ -53,13 +45,18 @@ public:
     QWidget* cmdclose() const { return m_close; }
     QTimer* Timer1() const { return m_timer; }
 
+signals:
+    // OpenLink: address, normal browsing, new window.
+    void openLink(const QString& address, bool normalBrowse, bool openNew);
+    void menuItemClick(int menu, int item);    // sidebar entry m.i
+    void closed(const QString& Artikelnummer); // the item's window is gone
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    Hooks m_hooks;
     QLabel* m_lblBezeichnung;
     QLabel* m_lblendet;
     widgets::chbox* m_chbox1;

@@ -75,8 +75,7 @@ void CheckScheduler::timermain_Timer()
     g.bAktion = false;
     if (g.bBeenden) {
         VELMORA_LINE;
-        if (m_closeBar)
-            m_closeBar();
+        emit closeBar();
         return;
     }
     m_timer->stop();

@@ -48,12 +48,13 @@ public:
 
     // The online test (by default the suite's Ping).
     void setOnlineTest(std::function<bool()> test) { m_online = std::move(test); }
-    // What unloading the bar window does once a close has waited for a run.
-    void setCloseBar(std::function<void()> close) { m_closeBar = std::move(close); }
-
     // The scheduler of the running launcher, or nullptr.
     static CheckScheduler* instance();
     CheckRuns& runs() const { return m_runs; }
+
+signals:
+    // A close waited for the run that has now ended: the bar window unloads.
+    void closeBar();
 
 private:
     struct Row;
@@ -63,7 +64,6 @@ private:
     QTimer* m_timer;
     int m_lastProof = 0;
     std::function<bool()> m_online;
-    std::function<void()> m_closeBar;
 };
 
 // Pauses the checks; a running check is aborted. Used by the watcher's pause

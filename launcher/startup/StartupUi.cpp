@@ -1,12 +1,7 @@
 #include "launcher/startup/StartupUi.h"
 
-#include "launcher/checklog/CheckLog.h"
-#include "common/db/DbSettings.h"
-#include "common/db/Schema.h"
-#include "common/db/modData.h"
-#include "common/data/Globals.h"
 #include "launcher/bar/frmBrowser.h"
-#include "launcher/startup/modGlobal.h"
+#include "launcher/checklog/CheckLog.h"
 #include "platform/process/TaskTracker.h"
 
 #include <QApplication>
@@ -14,13 +9,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace velmora::launcher {
-
-using namespace data;
 
 StartupUi::StartupUi()
 {
@@ -69,34 +61,6 @@ void StartupUi::showInformationPage(const QString& caption, const QString& path)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     page.exec();
-}
-
-void StartupUi::bringForward()
-{
-    if (m_bar)
-        m_bar->bringForward();
-}
-
-frmmain::Hooks StartupUi::barHooks()
-{
-    frmmain::Hooks h;
-    h.openDatabase = [] { return InitDB(); };
-    h.upgradeDatabase = [] { db::upgradeSchema(*db::sharedConnection()); };
-    h.closeAndCompactDatabase = [] {
-        db::CloseDB();
-        db::DBCompact(globals().sDatabase, db::databasePassword(), 1.0f);
-    };
-    return h;
-}
-
-void StartupUi::loadBar()
-{
-    m_bar = std::make_unique<frmmain>(barHooks());
-    QObject::connect(m_bar.get(), &frmmain::unloaded, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    // Without its database the launcher ends: the message was shown.
-    if (!m_bar->Form_Load())
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 } // namespace velmora::launcher

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "launcher/bar/frmmain.h"
 #include "launcher/startup/StartupPorts.h"
 
-#include <memory>
+#include <QObject>
 
 namespace velmora::launcher {
 
 // The start's outside effects as the running program has them: message boxes,
-// processes, the information-page window and the bar.
-class StartupUi : public StartupPorts
+// processes and the information-page window. The bar it asks for, and the
+// later starts it is told of, go to whoever listens (LauncherApp).
+class StartupUi : public QObject, public StartupPorts
 {
+    Q_OBJECT
 public:
     StartupUi();
     ~StartupUi() override;
@@ -19,15 +20,12 @@ public:
     bool startProgram(const QString& program, const QString& argument, const QString& workingDir,
                       QString* error) override;
     void showInformationPage(const QString& caption, const QString& path) override;
-    void loadBar() override;
-    void bringForward() override;
+    void loadBar() override { emit barRequested(); }
+    void bringForward() override { emit bringForwardRequested(); }
 
-    frmmain* bar() const { return m_bar.get(); }
-    // What the running program gives the bar: its database and the checks.
-    static frmmain::Hooks barHooks();
-
-private:
-    std::unique_ptr<frmmain> m_bar;
+signals:
+    void barRequested();
+    void bringForwardRequested();
 };
 
 } // namespace velmora::launcher

@@ -49,12 +49,21 @@ void ChecksFixture::SetUp()
     });
     m_sellers = std::make_unique<SellerWatch>(m_db);
     CheckWindow::Hooks hooks;
-    hooks.criticalBox = [this](const QString& t) { m_boxes << QStringLiteral("critical:") + t; };
-    hooks.informationBox = [this](const QString& t) { m_boxes << QStringLiteral("info:") + t; };
-    hooks.clockRefused = [this](const QString& t) { m_boxes << QStringLiteral("refused:") + t; };
     hooks.online = [this] { return m_online; };
     hooks.timerOn = [this] { ++m_timerOn; };
     m_window = std::make_unique<CheckWindow>(m_db, *m_sellers, hooks, &m_setter);
+    listen();
+}
+
+void ChecksFixture::listen()
+{
+    CheckWindow* w = m_window.get();
+    QObject::connect(w, &CheckWindow::criticalBox, w,
+                     [this](const QString& t) { m_boxes << QStringLiteral("critical:") + t; });
+    QObject::connect(w, &CheckWindow::informationBox, w,
+                     [this](const QString& t) { m_boxes << QStringLiteral("info:") + t; });
+    QObject::connect(w, &CheckWindow::clockRefused, w,
+                     [this](const QString& t) { m_boxes << QStringLiteral("refused:") + t; });
 }
 
 void ChecksFixture::TearDown()

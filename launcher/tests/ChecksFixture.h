@@ -88,6 +88,8 @@ protected:
     // Runs the event loop until `done` holds (bounded).
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
     bool runOver() const;
+    // Records the boxes the check window asks for.
+    void listen();
 
     velmora::test::TempSuite m_suite;
     velmora::test::FakeMarketplace m_fake;

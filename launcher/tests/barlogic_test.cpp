@@ -12,7 +12,7 @@ using namespace velmora::launcher;
 
 namespace {
 
-struct Bar : ::testing::Test
+struct Bar : ::testing::Test, BarServices
 {
     test::TempSuite suite;
     test::FakeClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
@@ -22,8 +22,9 @@ struct Bar : ::testing::Test
     bool failStart = false;
     bool browserOk = true;
     bool lastPending = false;
-    BarLogic bar{ports()};
+    BarLogic bar{*this};
 
+    Bar() { record(); }
     void SetUp() override
     {
         globals() = Globals();
@@ -40,60 +41,68 @@ struct Bar : ::testing::Test
     {
         launcherGlobals().*tool = QString::fromLatin1(path);
     }
-    BarPorts ports()
+    qint64 startProgram(const QString& program, const QStringList& args, int* number,
+                        QString* error) override
     {
-        BarPorts p;
-        p.startProgram = [this](const QString& program, const QStringList& args, int* number,
-                                QString* error) -> qint64 {
-            log << QStringLiteral("start ") + program + QLatin1Char('|') +
-                       args.join(QLatin1Char('|'));
-            if (failStart) {
-                *number = 2;
-                *error = QStringLiteral("Datei nicht gefunden");
-                return 0;
-            }
-            alive.insert(nextTask);
-            return nextTask++;
+        log << QStringLiteral("start ") + program + QLatin1Char('|') + args.join(QLatin1Char('|'));
+        if (failStart) {
+            *number = 2;
+            *error = QStringLiteral("Datei nicht gefunden");
+            return 0;
+        }
+        alive.insert(nextTask);
+        return nextTask++;
+    }
+    bool isTaskActive(qint64 t) override { return alive.contains(t); }
+    bool hasPicture(const QString& key) override { return key != QLatin1String("QGnone"); }
+    bool openDefaultBrowser(const QString& a) override
+    {
+        log << QStringLiteral("browser ") + a;
+        return browserOk;
+    }
+    bool removePending(const QString& tag) override
+    {
+        log << QStringLiteral("pending- ") + tag;
+        return lastPending;
+    }
+    // What the bar says, in the log.
+    void record()
+    {
+        const auto on = [this](auto signal, auto write) {
+            QObject::connect(&bar, signal, &bar, write);
         };
-        p.isTaskActive = [this](qint64 t) { return alive.contains(t); };
-        p.hasPicture = [](const QString& key) { return key != QLatin1String("QGnone"); };
-        p.showInformationPage = [this](const QString& caption, const QString& path) {
+        on(&BarLogic::showInformationPage, [this](const QString& caption, const QString& path) {
             log << QStringLiteral("page ") + caption + QLatin1Char('|') +
                        path.mid(suite.programDir().size());
-        };
-        p.showOptions = [this] { log << QStringLiteral("options"); };
-        p.showAbout = [this] { log << QStringLiteral("about"); };
-        p.critical = [this](const QString& t) { log << QStringLiteral("critical ") + t; };
-        p.plainBox = [this](const QString& t) { log << QStringLiteral("box ") + t; };
-        p.warning = [this](const QString& t, const QString& title) {
+        });
+        on(&BarLogic::showOptions, [this] { log << QStringLiteral("options"); });
+        on(&BarLogic::showAbout, [this] { log << QStringLiteral("about"); });
+        on(&BarLogic::critical,
+           [this](const QString& t) { log << QStringLiteral("critical ") + t; });
+        on(&BarLogic::plainBox, [this](const QString& t) { log << QStringLiteral("box ") + t; });
+        on(&BarLogic::warning, [this](const QString& t, const QString& title) {
             log << QStringLiteral("warning ") + title + QLatin1Char('|') + t;
-        };
-        p.openDefaultBrowser = [this](const QString& a) {
-            log << QStringLiteral("browser ") + a;
-            return browserOk;
-        };
-        p.setItem = [this](const QString& item, const QString& text) {
+        });
+        on(&BarLogic::setItem, [this](const QString& item, const QString& text) {
             log << item + QLatin1Char('=') + text;
-        };
-        p.killAktion = [this] { log << QStringLiteral("killAktion"); };
-        p.timermainOn = [this] { log << QStringLiteral("timermain on"); };
-        p.startTikoraCopy = [this] { log << QStringLiteral("tmrTikora on"); };
-        p.unloadBar = [this] { log << QStringLiteral("unload"); };
-        p.showallartikel = [this](const QString& s) { log << QStringLiteral("showall ") + s; };
-        p.saveCollinData = [this](const QString& s) { log << QStringLiteral("collin ") + s; };
-        p.removePending = [this](const QString& tag) {
-            log << QStringLiteral("pending- ") + tag;
-            return lastPending;
-        };
-        p.disableMessageButton = [this] { log << QStringLiteral("cmdmessage off"); };
-        p.detachDeskBar = [this] { log << QStringLiteral("detach"); };
-        p.abortAktion = [this] { log << QStringLiteral("abortAktion"); };
-        p.setTimermainInterval = [this](int ms) { log << QStringLiteral("interval %1").arg(ms); };
-        p.postNotice = [this](const QString& t, long kind) {
+        });
+        on(&BarLogic::killAktion, [this] { log << QStringLiteral("killAktion"); });
+        on(&BarLogic::timermainOn, [this] { log << QStringLiteral("timermain on"); });
+        on(&BarLogic::startTikoraCopy, [this] { log << QStringLiteral("tmrTikora on"); });
+        on(&BarLogic::unloadBar, [this] { log << QStringLiteral("unload"); });
+        on(&BarLogic::showallartikel,
+           [this](const QString& s) { log << QStringLiteral("showall ") + s; });
+        on(&BarLogic::saveCollinData,
+           [this](const QString& s) { log << QStringLiteral("collin ") + s; });
+        on(&BarLogic::disableMessageButton, [this] { log << QStringLiteral("cmdmessage off"); });
+        on(&BarLogic::detachDeskBar, [this] { log << QStringLiteral("detach"); });
+        on(&BarLogic::abortAktion, [this] { log << QStringLiteral("abortAktion"); });
+        on(&BarLogic::setTimermainInterval,
+           [this](int ms) { log << QStringLiteral("interval %1").arg(ms); });
+        on(&BarLogic::postNotice, [this](const QString& t, long kind) {
             log << QStringLiteral("notice %1 ").arg(kind) + t;
-        };
-        p.closeAndCompactDatabase = [this] { log << QStringLiteral("db closed"); };
-        return p;
+        });
+        on(&BarLogic::closeAndCompactDatabase, [this] { log << QStringLiteral("db closed"); });
     }
     QStringList take()
     {
@@ -376,6 +385,14 @@ TEST_F(Bar, CloseIsRefusedWhileToolsRunPostponedDuringACheckElseSaved)
               QStringLiteral("12.12.2026 11:15:00"));
     EXPECT_EQ(profile::getString(ini, QStringLiteral("Timer"), QStringLiteral("Watchertime")),
               QStringLiteral("13.12.2026"));
+    // The end of the session passes over a running tool.
+    bar.LaminoBar1_MenuItemClick(1, 1);
+    take();
+    EXPECT_EQ(bar.Form_QueryUnload(), BarLogic::Close::Refused);
+    take();
+    EXPECT_EQ(bar.Form_QueryUnload(true), BarLogic::Close::Proceed);
+    EXPECT_EQ(take().last(), QStringLiteral("db closed"));
+    alive.clear();
     // The database never opened: neither closed nor compacted.
     globals().bDBFehler = true;
     EXPECT_EQ(bar.Form_QueryUnload(), BarLogic::Close::Proceed);

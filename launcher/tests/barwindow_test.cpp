@@ -1,12 +1,15 @@
-#include "testsupport/FakeClock.h"
-#include "testsupport/TempSuite.h"
-#include "controls/sidebar/LaminoBar.h"
-#include "controls/button/ZuvaroButtons.h"
+#include "common/data/Globals.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "controls/sidebar/LaminoBar.h"
+#include "launcher/app/LauncherApp.h"
 #include "launcher/bar/frmBrowser.h"
 #include "launcher/bar/frmmain.h"
-#include "common/data/Globals.h"
 #include "launcher/globals/LauncherGlobals.h"
+#include "launcher/messagecentre/NoticePoster.h"
+#include "launcher/messagecentre/frmQuorMessage.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/TempSuite.h"
 
 #include <QFile>
 #include <QProcess>
@@ -58,9 +61,9 @@ struct BarWindow : ::testing::Test
         globals() = Globals();
         launcherGlobals() = LauncherGlobals();
     }
-    frmmain::Hooks hooks()
+    LauncherApp::Hooks hooks()
     {
-        frmmain::Hooks h;
+        LauncherApp::Hooks h;
         h.dock = false;
         h.showOptionsModal = false;
         h.openDatabase = [] { return true; };
@@ -74,8 +77,9 @@ struct BarWindow : ::testing::Test
 
 TEST_F(BarWindow, LoadsItsThreeMenusFromTheInventory)
 {
-    frmmain bar(hooks());
-    ASSERT_TRUE(bar.Form_Load());
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.windowTitle(), QStringLiteral("Center"));
     EXPECT_EQ(bar.width(), 81);
@@ -94,21 +98,22 @@ TEST_F(BarWindow, LoadsItsThreeMenusFromTheInventory)
     EXPECT_EQ(side->MenuItemsMax(), 6);
     EXPECT_FALSE(bar.messageButton()->isEnabled());
     // A notice enables the message button.
-    bar.poster().AddCenterMessage(QStringLiteral("Fehler"), 99, {}, {});
+    app.poster().AddCenterMessage(QStringLiteral("Fehler"), 99, {}, {});
     EXPECT_TRUE(bar.messageButton()->isEnabled());
-    bar.messageCentre().window()->close();
+    app.messageCentre().window()->close();
 }
 
 TEST_F(BarWindow, AClickStartsTheToolAndTheCloseWaitsForIt)
 {
     launcherGlobals().sToolLotrava = tool;
-    frmmain bar(hooks());
-    ASSERT_TRUE(bar.Form_Load());
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
     EXPECT_EQ(bar.sidebar()->MenuCur(), 1);
     emit bar.sidebar()->MenuItemClick(1, 2);
-    const qint64 task = bar.logic().task(QStringLiteral("QL"));
+    const qint64 task = app.logic().task(QStringLiteral("QL"));
     ASSERT_NE(task, 0);
-    EXPECT_TRUE(bar.logic().IsTaskActive(task));
+    EXPECT_TRUE(app.logic().IsTaskActive(task));
 
     QSignalSpy unloaded(&bar, &frmmain::unloaded);
     bar.close();
@@ -117,7 +122,7 @@ TEST_F(BarWindow, AClickStartsTheToolAndTheCloseWaitsForIt)
                          "Folgende Anwendungen werden noch ausgeführt:\r- Auktionsbeobachtung\rDie "
                          "Anwendung(en) müssen erst beendet werden!")});
     ::kill(pid_t(task), SIGTERM);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.logic().IsTaskActive(task); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.logic().IsTaskActive(task); }, 5000));
     bar.close();
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(unloaded.count(), 1);
@@ -127,9 +132,10 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
 {
     suite.writeFile(QStringLiteral("Help/Rezumo.html"),
                     "<html><head><title>Rezumo</title></head><body>Info</body></html>");
-    frmmain bar(hooks());
-    ASSERT_TRUE(bar.Form_Load());
-    bar.logic().LaminoBar1_MenuItemClick(1, 1);
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
+    app.logic().LaminoBar1_MenuItemClick(1, 1);
     frmBrowser* page = bar.informationWindow();
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isVisible());
@@ -143,7 +149,7 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     auto* web = qobject_cast<QWebEngineView*>(page->view());
     ASSERT_TRUE(web);
     QSignalSpy loaded(web, &QWebEngineView::loadFinished);
-    bar.logic().LaminoBar1_MenuItemClick(1, 2);
+    app.logic().LaminoBar1_MenuItemClick(1, 2);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Auktionsbeobachtung"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
     EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(web->url().toString().left(80));
@@ -170,9 +176,9 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
 
 TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
 {
-    frmmain bar(hooks());
-    ASSERT_TRUE(bar.Form_Load());
-    ASSERT_TRUE(bar.dde().isListening());
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    ASSERT_TRUE(app.dde().isListening());
     QProcess peer;
     peer.start(QStringLiteral(DDE_PEER),
                {QStringLiteral("QuorVelmora"), QStringLiteral("Talk"), QStringLiteral("5000")});
@@ -201,7 +207,7 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
             changes << l;
     EXPECT_EQ(changes, (QList<QByteArray>{"changed TextServer nix", "changed TextServer QS%3A",
                                           "changed txtQP nix", "changed txtQP "}));
-    EXPECT_EQ(bar.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
+    EXPECT_EQ(app.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
     peer.closeWriteChannel();
     peer.waitForFinished(5000);
 }
@@ -214,20 +220,20 @@ TEST_F(BarWindow, TheBarIsOnScreenBeforeTheDatabaseOpens)
         SCOPED_TRACE(opens);
         globals().sStandardUser.clear();
         boxes.clear();
-        frmmain* seen = nullptr;
+        LauncherApp* seen = nullptr;
         bool onScreen = false;
-        frmmain::Hooks h = hooks();
+        LauncherApp::Hooks h = hooks();
         h.openDatabase = [&] {
-            onScreen = seen && seen->isVisible() && seen->windowHandle() &&
-                       seen->windowHandle()->isExposed();
+            onScreen = seen && seen->bar().isVisible() && seen->bar().windowHandle() &&
+                       seen->bar().windowHandle()->isExposed();
             boxes << QStringLiteral("database");
             return opens;
         };
-        frmmain bar(h);
-        seen = &bar;
-        EXPECT_EQ(bar.Form_Load(), opens);
+        LauncherApp app(h);
+        seen = &app;
+        EXPECT_EQ(app.load(), opens);
         EXPECT_TRUE(onScreen);
-        EXPECT_EQ(bar.isVisible(), opens);
+        EXPECT_EQ(app.bar().isVisible(), opens);
         const QStringList expected =
             opens ? QStringList{QStringLiteral("database"),
                                 QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!")}
@@ -243,10 +249,11 @@ TEST_F(BarWindow, StartsInTheTrayOnlyWhereTheDesktopHasOne)
     launcherGlobals().bMini = true;
     for (const bool tray : {false, true}) {
         SCOPED_TRACE(tray);
-        frmmain::Hooks h = hooks();
+        LauncherApp::Hooks h = hooks();
         h.trayAvailable = [tray] { return tray; };
-        frmmain bar(h);
-        ASSERT_TRUE(bar.Form_Load());
+        LauncherApp app(h);
+        ASSERT_TRUE(app.load());
+        frmmain& bar = app.bar();
         // The start's ten ticks, without waiting for the timer.
         for (int tick = 0; tick < 10; ++tick)
             bar.Timer1_Timer();
@@ -264,8 +271,9 @@ TEST_F(BarWindow, StartsInTheTrayOnlyWhereTheDesktopHasOne)
 // The longest captions ("Zuzarazirudid", "Einstellungen") fit the bar's width.
 TEST_F(BarWindow, EveryCaptionFitsTheBar)
 {
-    frmmain bar(hooks());
-    ASSERT_TRUE(bar.Form_Load());
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
     bar.resize(bar.width(), 760);
     faltari::LaminoBar* side = bar.sidebar();
     for (int menu = 1; menu <= 3; ++menu) {
@@ -291,8 +299,9 @@ TEST_F(BarWindow, ScreenshotOnRequest)
     launcherGlobals().sToolLotrava = tool;
     launcherGlobals().sToolTikora = tool;
     launcherGlobals().sToolHolvento = tool;
-    frmmain bar(hooks());
-    ASSERT_TRUE(bar.Form_Load());
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
     bar.resize(bar.width(), 760);
     for (int menu = 1; menu <= 3; ++menu) {
         bar.sidebar()->setMenuCur(menu);
@@ -307,10 +316,10 @@ TEST_F(BarWindow, ScreenshotOnRequest)
                               {"TMmessage", "Uhrzeit abgeglichen"}};
     int n = 0;
     for (const auto& [key, text] : kinds)
-        bar.messageCentre().funAddMessage(QString::fromUtf8(text),
+        app.messageCentre().funAddMessage(QString::fromUtf8(text),
                                           bar.pictures().pGetPicture(QString::fromLatin1(key)),
                                           QStringLiteral("T_#_%1").arg(++n), false);
-    bar.messageCentre().window()->grab().save(dir + QStringLiteral("/centre.png"));
-    bar.messageCentre().window()->close();
+    app.messageCentre().window()->grab().save(dir + QStringLiteral("/centre.png"));
+    app.messageCentre().window()->close();
     widgets::setStyledButtonFactory({}, {});
 }

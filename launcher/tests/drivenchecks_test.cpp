@@ -28,13 +28,6 @@ protected:
         ChecksFixture::SetUp();
         m_fake.setMode(FakeMarketplace::Mode::NeverAnswer);
         CheckWindow::Hooks hooks;
-        hooks.criticalBox = [this](const QString& t) {
-            m_boxes << QStringLiteral("critical:") + t;
-        };
-        hooks.informationBox = [this](const QString& t) { m_boxes << QStringLiteral("info:") + t; };
-        hooks.clockRefused = [this](const QString& t) {
-            m_boxes << QStringLiteral("refused:") + t;
-        };
         hooks.online = [this] { return m_online; };
         hooks.timerOn = [this] { ++m_timerOn; };
         hooks.marketplace = [this](QObject* parent) {
@@ -43,6 +36,7 @@ protected:
             return e;
         };
         m_window = std::make_unique<CheckWindow>(m_db, *m_sellers, hooks, &m_setter);
+        listen();
     }
 
     // The newest marketplace object; fails the test when none was made.

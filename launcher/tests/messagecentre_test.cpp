@@ -287,11 +287,16 @@ struct Window : ::testing::Test
     QPoint cursor{0, 0};
     frmQuorMessage::Hooks hooks()
     {
-        return {[] { return QRect(0, 0, 1024, 738); },
-                [this](const QString& tag, int b) {
-                    back << tag + QLatin1Char('/') + QString::number(b);
-                },
-                [this] { ++tones; }, [this] { return cursor; }, {}};
+        return {[] { return QRect(0, 0, 1024, 738); }, [this] { return cursor; }, {}};
+    }
+    // Records the centre's click-backs and notice sounds.
+    void listen(MessageCentre& centre)
+    {
+        QObject::connect(&centre, &MessageCentre::backMessage, &centre,
+                         [this](const QString& tag, int b) {
+                             back << tag + QLatin1Char('/') + QString::number(b);
+                         });
+        QObject::connect(&centre, &MessageCentre::playTon, &centre, [this] { ++tones; });
     }
 };
 } // namespace
@@ -299,6 +304,7 @@ struct Window : ::testing::Test
 TEST_F(Window, ShowsNoticesAndAClickOnATextGoesBack)
 {
     MessageCentre centre(hooks());
+    listen(centre);
     EXPECT_EQ(centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true),
               1);
     EXPECT_EQ(centre.funAddMessage(QStringLiteral("zwei"), QPixmap(), QStringLiteral("B"), true),
@@ -335,6 +341,7 @@ TEST_F(Window, ShowsNoticesAndAClickOnATextGoesBack)
 TEST_F(Window, ClosingDropsTheWindowAndTheNextNoticeStartsAFreshOne)
 {
     MessageCentre centre(hooks());
+    listen(centre);
     centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
     QPointer<frmQuorMessage> first = centre.window();
     QTest::mouseClick(first->closeButton(), Qt::LeftButton);
@@ -358,6 +365,7 @@ TEST_F(Window, ClosingDropsTheWindowAndTheNextNoticeStartsAFreshOne)
 TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
 {
     MessageCentre centre(hooks());
+    listen(centre);
     for (int i = 1; i <= 7; ++i)
         centre.funAddMessage(QStringLiteral("Notiz %1").arg(i), QPixmap(), QString::number(i),
                              true);
@@ -379,6 +387,7 @@ TEST_F(Window, ScreenshotsOnRequest)
         GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder";
     for (int count : {3, 7}) {
         MessageCentre centre(hooks());
+        listen(centre);
         QPixmap icon(16, 16);
         icon.fill(Qt::darkGreen);
         const QStringList texts = {

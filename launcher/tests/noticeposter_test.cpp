@@ -52,15 +52,20 @@ struct Poster : ::testing::Test
     QStringList pictures;
     int enabled = 0;
     bool soundOn = true;
-    NoticePoster poster{
-        NoticePoster::Hooks{[this] { return &window; },
-                            [this](const QString& key) {
-                                pictures << key;
-                                QPixmap p(16, 16);
-                                return key == QStringLiteral("QKmessage") ? QPixmap() : p;
-                            },
-                            [this] { ++enabled; }, [this] { return soundOn; }, &sound,
-                            [] { return QStringLiteral("/suite/bin/show.wav"); }}};
+    NoticePoster poster{NoticePoster::Hooks{
+        [this] { return &window; },
+        [this](const QString& key) {
+            pictures << key;
+            QPixmap p(16, 16);
+            return key == QStringLiteral("QKmessage") ? QPixmap() : p;
+        },
+        [this] { return soundOn; }, &sound, [] { return QStringLiteral("/suite/bin/show.wav"); }}};
+
+    Poster()
+    {
+        QObject::connect(&poster, &NoticePoster::enableMessageButton, &poster,
+                         [this] { ++enabled; });
+    }
 };
 
 } // namespace
@@ -176,10 +181,10 @@ TEST_F(Poster, AFailingWindowStillLeavesTheNoticePending)
     NoticePoster failing{NoticePoster::Hooks{
         []() -> NoticeWindow* { throw std::runtime_error("no window"); },
         [](const QString&) -> QPixmap { throw std::runtime_error("no picture"); },
-        [this] { ++enabled; },
         {},
         nullptr,
         {}}};
+    QObject::connect(&failing, &NoticePoster::enableMessageButton, &failing, [this] { ++enabled; });
     failing.AddCenterMessage(QStringLiteral("7"), 2, {}, {});
     EXPECT_TRUE(failing.isPending(QStringLiteral("QR_#_")));
     EXPECT_EQ(enabled, 1);

@@ -72,17 +72,22 @@ struct Options : ::testing::Test
     frmOptions::Hooks hooks()
     {
         frmOptions::Hooks h;
-        h.critical = [this](const QString& t) { messages << t; };
         h.askYesNo = [this](const QString& t) {
             messages << t;
             return answer;
         };
         h.database = [this] { return &database; };
-        h.rereadSettings = [this] {
+        return h;
+    }
+    // Records the window's messages and re-reads the settings when it asks.
+    void listen(frmOptions& w)
+    {
+        QObject::connect(&w, &frmOptions::critical, &w,
+                         [this](const QString& t) { messages << t; });
+        QObject::connect(&w, &frmOptions::rereadSettings, &w, [this] {
             ++rereads;
             fnGetPfadeFaktorFromINI();
-        };
-        return h;
+        });
     }
     QString ini(const char* section, const char* key)
     {
@@ -114,6 +119,7 @@ TEST_F(Options, LoadsTheLauncherSettingsIntoItsControls)
     launcherGlobals().sToolKivento = QStringLiteral("no");
     setUsers({QStringLiteral("anna"), QStringLiteral("bert")});
     frmOptions w(hooks());
+    listen(w);
 
     EXPECT_EQ(w.userList()->count(), 2);
     EXPECT_EQ(w.userList()->currentText(), QStringLiteral("anna"));
@@ -149,6 +155,7 @@ TEST_F(Options, ApplyingWritesEveryKeyAndTheLauncherReadsThemBack)
     fnGetPfadeFaktorFromINI();
     installTools();
     frmOptions w(hooks());
+    listen(w);
     QTest::mouseClick(w.rowSwitch(frmOptions::RowQL), Qt::LeftButton);
     w.chooseInterval(frmOptions::RowQL, 6);
     w.chooseInterval(frmOptions::RowQR, 3); // switch off: no re-timing
@@ -207,6 +214,7 @@ TEST_F(Options, TheApplyButtonFollowsItsOwnRules)
     fnGetPfadeFaktorFromINI();
     installTools();
     frmOptions w(hooks());
+    listen(w);
     w.cmdueb_Click();
     EXPECT_FALSE(w.applyButton()->isEnabled());
     QTest::mouseClick(w.updateSwitch(), Qt::LeftButton);
@@ -225,6 +233,7 @@ TEST_F(Options, FirstStartKeepsTheWindowOpenUntilANameIsApplied)
     installTools();
     globals().sPlattform = QStringLiteral("ebay.de");
     frmOptions w(hooks());
+    listen(w);
     w.show();
     w.cmdOK_Click(); // empty text, no member
     EXPECT_EQ(messages,
@@ -259,6 +268,7 @@ TEST_F(Options, ANameWithALineBreakIsRefusedBeforeAnyChangeIsAnnounced)
     fnGetPfadeFaktorFromINI();
     installTools();
     frmOptions w(hooks());
+    listen(w);
     w.show();
     for (const char* name : {"bob\nDatabase=x", "bob\r", "\nbob"}) {
         SCOPED_TRACE(name);
@@ -281,6 +291,7 @@ TEST_F(Options, AProxyPortThatIsNoPortIsRefusedAndNothingIsWritten)
     fnGetPfadeFaktorFromINI();
     installTools();
     frmOptions w(hooks());
+    listen(w);
     w.show();
     w.proxyBox()->click();
     const QString refusal =
@@ -309,6 +320,7 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
     installTools();
     setUsers({QStringLiteral("anna"), QStringLiteral("bert"), QStringLiteral("carl")});
     frmOptions w(hooks());
+    listen(w);
     w.userList()->setEditText(QStringLiteral("  "));
     w.cmddelete_Click();
     EXPECT_TRUE(messages.isEmpty());
@@ -344,9 +356,9 @@ TEST_F(Options, TheClockButtonAsksForTheConfirmation)
     fnGetPfadeFaktorFromINI();
     installTools();
     int syncs = 0;
-    frmOptions::Hooks h = hooks();
-    h.checkEbayTime = [&] { ++syncs; };
-    frmOptions w(h);
+    frmOptions w(hooks());
+    listen(w);
+    QObject::connect(&w, &frmOptions::checkEbayTime, &w, [&] { ++syncs; });
     w.cmdebaytime_Click();
     EXPECT_EQ(syncs, 1);
     EXPECT_TRUE(launcherGlobals().bZeitMeldung);
@@ -363,5 +375,6 @@ TEST_F(Options, ScreenshotOnRequest)
     launcherGlobals().sToolMorbeku = QStringLiteral("no");
     setUsers({QStringLiteral("anna")});
     frmOptions w(hooks());
+    listen(w);
     w.grab().save(dir + QStringLiteral("/options.png"));
 }

@@ -51,14 +51,16 @@ protected:
             return short(errors::Leave);
         });
         ReminderTimers::Hooks hooks;
-        hooks.openLink = [this](const QString& url, bool normal, bool fresh) {
-            m_calls << QStringLiteral("link %1 %2 %3").arg(url).arg(normal).arg(fresh);
-        };
-        hooks.menuItemClick = [this](int m, int i) {
-            m_calls << QStringLiteral("entry %1.%2").arg(m).arg(i);
-        };
         hooks.tikoraInstalled = [this] { return m_installed; };
         m_timers = std::make_unique<ReminderTimers>(&m_db, hooks);
+        QObject::connect(m_timers.get(), &ReminderTimers::openLink, m_timers.get(),
+                         [this](const QString& url, bool normal, bool fresh) {
+                             m_calls
+                                 << QStringLiteral("link %1 %2 %3").arg(url).arg(normal).arg(fresh);
+                         });
+        QObject::connect(
+            m_timers.get(), &ReminderTimers::menuItemClick, m_timers.get(),
+            [this](int m, int i) { m_calls << QStringLiteral("entry %1.%2").arg(m).arg(i); });
     }
     void TearDown() override
     {

@@ -52,7 +52,8 @@ protected:
         launcherGlobals() = LauncherGlobals();
         runs.scheduler = &scheduler;
         scheduler.setOnlineTest([this] { return online; });
-        scheduler.setCloseBar([this] { runs.calls << QStringLiteral("close"); });
+        QObject::connect(&scheduler, &CheckScheduler::closeBar,
+                         [this] { runs.calls << QStringLiteral("close"); });
         scheduler.timermain()->start();
     }
     void TearDown() override

@@ -1,8 +1,14 @@
+#include "common/data/Globals.h"
 #include "common/db/modData.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modSettingManager.h"
-#include "common/data/Globals.h"
+#include "launcher/app/LauncherApp.h"
+#include "launcher/bar/frmmain.h"
+#include "launcher/checks/CheckWindow.h"
 #include "launcher/globals/LauncherGlobals.h"
+#include "launcher/messagecentre/NoticePoster.h"
+#include "launcher/messagecentre/frmQuorMessage.h"
+#include "launcher/reminders/ReminderTimers.h"
 #include "launcher/scheduler/CheckScheduler.h"
 #include "launcher/startup/StartupPorts.h"
 #include "launcher/startup/StartupUi.h"
@@ -12,6 +18,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
@@ -214,24 +221,81 @@ TEST_F(Startup, DatabaseOpeningReadsTheSettingsAndKeepsItsFailure)
 TEST_F(Startup, TheBarLoadsWithItsDatabaseAndStartsTheScheduler)
 {
     auto old = db::setMessageHandler([](const QString&) {});
-    frmmain::Hooks hooks = StartupUi::barHooks();
+    LauncherApp::Hooks hooks = LauncherApp::programHooks();
     hooks.dock = false;
     hooks.showOptionsModal = false;
     hooks.critical = [](const QString&) {};
     {
-        frmmain bar(hooks);
-        EXPECT_FALSE(bar.Form_Load()) << "no database path";
-        EXPECT_FALSE(bar.isVisible());
+        LauncherApp app(hooks);
+        EXPECT_FALSE(app.load()) << "no database path";
+        EXPECT_FALSE(app.bar().isVisible());
     }
     suite.writeFile(QStringLiteral("bin/config.ini"),
                     "[Main]\nDatabase=bin/velmora.mdb\nTime=False\n[User]\nUsername=anna\n");
-    frmmain bar(hooks);
-    ASSERT_TRUE(bar.Form_Load());
+    LauncherApp app(hooks);
+    ASSERT_TRUE(app.load());
+    frmmain& bar = app.bar();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     EXPECT_EQ(bar.windowTitle(), QStringLiteral("Center"));
     EXPECT_EQ(bar.width(), 81);
-    EXPECT_TRUE(bar.scheduler().timermain()->isActive());
-    EXPECT_EQ(CheckScheduler::instance(), &bar.scheduler());
+    EXPECT_TRUE(app.scheduler().timermain()->isActive());
+    EXPECT_EQ(CheckScheduler::instance(), &app.scheduler());
+    db::setMessageHandler(old);
+}
+
+// What one part says reaches the part that does it: the check window's boxes,
+// a click on a notice, the settled start, the scheduler's close after a run.
+TEST_F(Startup, TheRunningPartsAreConnected)
+{
+    auto old = db::setMessageHandler([](const QString&) {});
+    suite.writeFile(QStringLiteral("bin/config.ini"),
+                    "[Main]\nDatabase=bin/velmora.mdb\nTime=False\n[User]\nUsername=anna\n");
+    QStringList said;
+    LauncherApp::Hooks hooks = LauncherApp::programHooks();
+    hooks.dock = false;
+    hooks.showOptionsModal = false;
+    hooks.critical = [&](const QString& t) { said << QStringLiteral("critical ") + t; };
+    hooks.information = [&](const QString& t) { said << QStringLiteral("information ") + t; };
+    hooks.closeAndCompactDatabase = [&] { said << QStringLiteral("database closed"); };
+    LauncherApp app(hooks);
+    ASSERT_TRUE(app.load());
+    ASSERT_TRUE(app.checks());
+    ASSERT_TRUE(app.reminders());
+
+    emit app.checks()->criticalBox(QStringLiteral("a"));
+    emit app.checks()->informationBox(QStringLiteral("b"));
+    emit app.checks()->clockRefused(QStringLiteral("c"));
+    EXPECT_EQ(said, (QStringList{QStringLiteral("critical a"), QStringLiteral("information b"),
+                                 QStringLiteral("critical c")}));
+
+    // The last pending notice clicked: the message button goes off again.
+    app.poster().AddCenterMessage(QStringLiteral("Fehler"), 99, {}, {});
+    EXPECT_TRUE(app.bar().messageButton()->isEnabled());
+    const QString tag = app.poster().pending().value(0).tag;
+    emit app.messageCentre().backMessage(tag, 1);
+    EXPECT_FALSE(app.poster().isPending(tag));
+    EXPECT_FALSE(app.bar().messageButton()->isEnabled());
+    app.messageCentre().window()->close();
+
+    // The start's ticks are over: the countdown clock's copy runs where it is installed.
+    launcherGlobals().sToolTikora = QStringLiteral("no");
+    emit app.bar().startSettled();
+    EXPECT_FALSE(app.reminders()->tmrTikora()->isActive());
+    launcherGlobals().sToolTikora = suite.programDir() + QStringLiteral("/Tikora");
+    emit app.bar().startSettled();
+    EXPECT_TRUE(app.reminders()->tmrTikora()->isActive());
+
+    // A close that waited for a run: the run's end unloads the bar, which
+    // stops the checks and the DDE server.
+    QSignalSpy unloaded(&app, &LauncherApp::unloaded);
+    said.clear();
+    launcherGlobals().bBeenden = true;
+    app.scheduler().timermain_Timer();
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_FALSE(app.bar().isVisible());
+    EXPECT_EQ(said, QStringList{QStringLiteral("database closed")});
+    EXPECT_FALSE(app.scheduler().timermain()->isActive());
+    EXPECT_FALSE(app.dde().isListening());
     db::setMessageHandler(old);
 }
 
