@@ -58,7 +58,8 @@ AuctionList ReminderTable::read_Auktionen_Tikora()
         db::Statement st =
             connectionOf(m_db, false)
                 .cached(QStringLiteral(
-                    "select * from TabAuktionenWatcher w where not exists "
+                    "select w.Artikelnummer, w.Bezeichnung, w.Endet, w.bBeendet "
+                    "from TabAuktionenWatcher w where not exists "
                     "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
                     "w.Artikelnummer) "
                     "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
@@ -91,8 +92,15 @@ bool ReminderTable::save_Tikora(cAuktion& tempauktion)
     VELMORA_PROC("modData", "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
     const Globals& g = globals();
     const QDateTime end = tempauktion.dEndet();
+    // For a local end the same as end.addSecs() (which steps in real time
+    // across a change of summer time), with the end converted only once.
+    const bool local = end.isValid() && end.timeSpec() == Qt::LocalTime;
+    const qint64 endMs = local ? end.toMSecsSinceEpoch() : 0;
     const auto reminder = [&](long lead) {
-        return rv::minutesText(end.addSecs(-60 * setErinnerung(lead)));
+        const qint64 back = 60LL * setErinnerung(lead);
+        if (local)
+            return rv::minutesText(QDateTime::fromMSecsSinceEpoch(endMs - 1000 * back));
+        return rv::minutesText(end.addSecs(-back));
     };
     // The test and the insert run under the write lock (a transaction of their
     // own, or the caller's), so a copy running at the same time in another
