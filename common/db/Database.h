@@ -169,6 +169,7 @@ public:
     // statement of its own, so nested use is safe. The cache goes with close()
     // and with any change of the schema made here; a schema changed by another
     // connection makes SQLite prepare the statement anew on its next step.
+    // Like the connection, the cache belongs to one thread.
     Statement cached(const QString& sql);
     // Statements waiting in the cache (for tests).
     int cachedCount() const;
