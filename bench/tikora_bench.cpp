@@ -226,10 +226,14 @@ void BM_BareSqlAndModel(benchmark::State& state)
 }
 BENCHMARK(BM_BareSqlAndModel)->Unit(benchmark::kMillisecond);
 
+// Without a running event loop, objects given to deleteLater() stay queued and
+// every later processEvents walks the growing queue; a program's loop deletes
+// them at once, so both roads flush them inside their timing.
 template <class Pred> void spinUntil(Pred done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_BareRequest(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "common/widgets/MenuAdapter.h"
 #include "controls/button/Zuvaro.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "testsupport/FormChecks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -306,6 +307,31 @@ TEST_F(WindowTest, OptionsActOnOwnSalesAtOnce)
     EXPECT_EQ(settings().lQNFremde, 0);
     EXPECT_EQ(cell(0, 0), QStringLiteral("2 Auktionen ( 0 Eigene / 2 Fremde )"));
     EXPECT_TRUE(cell(1, 23).isEmpty());
+}
+
+TEST_F(WindowTest, DialogsShowOnlyACloseBoxAndTheirCaptionsFit)
+{
+    open();
+    QStringList seen;
+    m_onModal = [&](QDialog& d) {
+        SCOPED_TRACE(d.objectName().toStdString());
+        seen << d.objectName();
+        d.show();
+        // The About window, shared by the suite, has no close box at all.
+        if (d.objectName() != QLatin1String("frmAbout")) {
+            EXPECT_TRUE(velmora::test::onlyCloseBox(d));
+        }
+        EXPECT_EQ(velmora::test::clippedCaptions(d), "");
+        const QByteArray dir = qgetenv("DORVIMO_SHOTS");
+        if (!dir.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + d.objectName() +
+                          QStringLiteral(".png"));
+    };
+    menu("keyOptionen");
+    menu("keyArtikel");
+    menu("keyInfo");
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmOptionen"), QStringLiteral("frmartikelinput"),
+                                 QStringLiteral("frmAbout")}));
 }
 
 TEST_F(WindowTest, MinimumSize)

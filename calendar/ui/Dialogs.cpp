@@ -50,7 +50,8 @@ bool isNumeric(const QString& text)
     return ok;
 }
 
-frmOptionen::frmOptionen(frmmain& main) : QDialog(&main), m_main(main)
+frmOptionen::frmOptionen(frmmain& main)
+    : QDialog(&main, widgets::fixedDialogFlags()), m_main(main)
 {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
@@ -93,7 +94,8 @@ void frmOptionen::cmdCancel_Click()
     reject();
 }
 
-frmartikelinput::frmartikelinput(frmmain& main) : QDialog(&main), m_main(main)
+frmartikelinput::frmartikelinput(frmmain& main)
+    : QDialog(&main, widgets::fixedDialogFlags()), m_main(main)
 {
     setObjectName(QStringLiteral("frmartikelinput"));
     setWindowTitle(QStringLiteral("Auktions- / Artikelnummer"));

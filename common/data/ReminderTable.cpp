@@ -57,28 +57,28 @@ AuctionList ReminderTable::read_Auktionen_Tikora()
     rv::readReporting("read_Auktionen_Tikora", result, [&] {
         db::Statement st =
             connectionOf(m_db, false)
-                .prepare(QStringLiteral(
-                    "select * from TabAuktionenWatcher w where not exists "
+                .cached(QStringLiteral(
+                    "select w.Artikelnummer, w.Bezeichnung, w.Endet, w.bBeendet "
+                    "from TabAuktionenWatcher w where not exists "
                     "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
                     "w.Artikelnummer) "
                     "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
         st.bind(1, globals().sStandardUser);
 
         long id = 2;
+        rv::Columns col(st);
         while (st.step()) {
             auto a = std::make_shared<cAuktion>();
             a->setID(id++);
-            if (!rv::readValue(
-                    "read_Auktionen_Tikora",
-                    [&] { a->setdEndet(rv::requireDate(st, rv::column(st, "Endet"))); }) ||
-                !rv::readValue("read_Auktionen_Tikora", [&] {
-                    a->setbBeendet(rv::requireFlag(st, rv::column(st, "bBeendet")));
-                })) {
+            if (!rv::readValue("read_Auktionen_Tikora",
+                               [&] { a->setdEndet(rv::requireDate(st, col("Endet"))); }) ||
+                !rv::readValue("read_Auktionen_Tikora",
+                               [&] { a->setbBeendet(rv::requireFlag(st, col("bBeendet"))); })) {
                 left = true;
                 return;
             }
-            a->setsArtikelnummer(st.text(rv::column(st, "Artikelnummer")));
-            a->setsBezeichnung(st.text(rv::column(st, "Bezeichnung")));
+            a->setsArtikelnummer(st.text(col("Artikelnummer")));
+            a->setsBezeichnung(st.text(col("Bezeichnung")));
             result.append(std::move(a));
         }
     });
@@ -92,19 +92,36 @@ bool ReminderTable::save_Tikora(cAuktion& tempauktion)
     VELMORA_PROC("modData", "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
     const Globals& g = globals();
     const QDateTime end = tempauktion.dEndet();
+    // For a local end the same as end.addSecs() (which steps in real time
+    // across a change of summer time), with the end converted only once.
+    const bool local = end.isValid() && end.timeSpec() == Qt::LocalTime;
+    const qint64 endMs = local ? end.toMSecsSinceEpoch() : 0;
     const auto reminder = [&](long lead) {
-        return rv::minutesText(end.addSecs(-60 * setErinnerung(lead)));
+        const qint64 back = 60LL * setErinnerung(lead);
+        if (local)
+            return rv::minutesText(QDateTime::fromMSecsSinceEpoch(endMs - 1000 * back));
+        return rv::minutesText(end.addSecs(-back));
     };
-    // The test and the insert are one statement under the write lock, so a
-    // copy running at the same time in the countdown clock cannot slip in
-    // between them.
+    // The test and the insert run under the write lock (a transaction of their
+    // own, or the caller's), so a copy running at the same time in another
+    // program cannot slip in between them. A plain insert after the test needs
+    // no statement journal, which an insert from a select inside a transaction does.
     db::Database& conn = connectionOf(m_db, false);
-    db::Transaction tx(conn);
-    db::Statement st = conn.prepare(QStringLiteral(
+    db::Transaction tx(conn, db::Transaction::Nesting::Join);
+    {
+        db::Statement known = conn.cached(QStringLiteral(
+            "select 1 from TabTikora where StandardUser = ? and Artikelnummer = ?"));
+        known.bind(1, g.sStandardUser).bind(2, tempauktion.sArtikelnummer());
+        if (known.step()) {
+            known.reset();
+            tx.commit();
+            return false;
+        }
+    }
+    db::Statement st = conn.cached(QStringLiteral(
         "insert into TabTikora (Artikelnummer, Bezeichnung, Endet, Erinnerung1, Erinnerung2, "
         "Erinnerung3, Popup, Message, FlagE1, FlagE2, FlagE3, StandardUser) "
-        "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12 where not exists "
-        "(select 1 from TabTikora where StandardUser = ?12 and Artikelnummer = ?1)"));
+        "values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
     st.bind(1, tempauktion.sArtikelnummer());
     st.bind(2, support::HTMLDecode(tempauktion.sBezeichnung()));
     st.bind(3, rv::secondsText(end));
@@ -206,8 +223,8 @@ ClockList ReminderTable::read_AuktionenTikora()
     bool left = false;
     rv::readReporting("read_AuktionenTikora", result, [&] {
         db::Statement st = connectionOf(m_db, true)
-                               .prepare(QStringLiteral("select * from TabTikora where "
-                                                       "StandardUser = ? order by Endet"));
+                               .cached(QStringLiteral("select * from TabTikora where "
+                                                      "StandardUser = ? order by Endet"));
         st.bind(1, globals().sStandardUser);
         const QDateTime now = Clock::instance().now();
         long id = 2;

@@ -108,9 +108,13 @@ QString secondsText(const QDateTime& value)
 
 QString minutesText(const QDateTime& value)
 {
-    QDateTime v = value;
-    v.setTime(QTime(value.time().hour(), value.time().minute()));
-    return db::dateText(v);
+    if (!value.isValid())
+        return QString();
+    // Written from the fields: a second QDateTime would ask the time zone
+    // rules again, and the whole minute of a valid time is valid too.
+    QString text = db::dateText(value);
+    text.chop(2);
+    return text + QStringLiteral("00");
 }
 
 } // namespace velmora::data::rowvalues

@@ -186,31 +186,26 @@ bool WatcherTable::updateAuction(cAuktion& a)
 
 void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowInsert& row)
 {
-    const QString columns = QStringLiteral(
+    static const QString columns = QStringLiteral(
         "insert into TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, "
         "\"Höchstbieter\", Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
         "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
         "bRedlist, lIcon, bchecked");
-    const QString values = QStringLiteral(
+    static const QString values = QStringLiteral(
         ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1");
+    static const QString withMarks =
+        columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") + values +
+        QStringLiteral(", ?, 0, ?, ?)");
+    static const QString stampedOnly =
+        columns + QStringLiteral(", letzteAktu, bebaycancel") + values + QStringLiteral(", ?, 0)");
+    static const QString plain = columns + values + QStringLiteral(")");
     const bool stamped = row.marks || row.stampLetzteAktu;
-    QString sql = columns;
-    if (stamped)
-        sql += QStringLiteral(", letzteAktu, bebaycancel");
-    if (row.marks)
-        sql += QStringLiteral(", bKalender, bTikora");
-    sql += values;
-    if (stamped)
-        sql += QStringLiteral(", ?, 0");
-    if (row.marks)
-        sql += QStringLiteral(", ?, ?");
-    sql += QLatin1Char(')');
     const auto decoded = [&](const QString& text) {
         return support::HTMLDecode(text, row.browserDecoding
                                              ? support::HtmlDecodeVariant::Browser
                                              : support::HtmlDecodeVariant::Standard);
     };
-    db::Statement st = db.prepare(sql);
+    db::Statement st = db.cached(row.marks ? withMarks : stamped ? stampedOnly : plain);
     const auto bindDate = [&](int index, const QDateTime& value) {
         if (row.missingDateAsText)
             st.bind(index, rowvalues::secondsText(value));
@@ -257,8 +252,8 @@ bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
 {
     VELMORA_PROC("modData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
     db::Statement st =
-        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
-                                            "StandardUser = ? and Artikelnummer = ?"));
+        connection().cached(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
+                                           "StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
     return true;

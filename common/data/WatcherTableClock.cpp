@@ -18,9 +18,9 @@ bool WatcherTable::Exist_Artikel(const QString& Artikelnummer)
     bool found = false;
     errors::runHandled("modData", "Exist_Artikel", [&] {
         db::Statement st = connectionOf(m_db, true)
-                               .prepare(QStringLiteral("select Artikelnummer from "
-                                                       "TabAuktionenWatcher where StandardUser = "
-                                                       "? and Artikelnummer = ?"));
+                               .cached(QStringLiteral("select Artikelnummer from "
+                                                      "TabAuktionenWatcher where StandardUser = "
+                                                      "? and Artikelnummer = ?"));
         st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
         found = st.step();
         st.reset();
@@ -33,8 +33,8 @@ bool WatcherTable::save_bTikora_Auktion_exist(const QString& Artikelnummer)
     VELMORA_PROC("modData",
                  "Public Function save_bTikora_Auktion_exist(Artikelnummer As String) As Boolean");
     db::Statement st =
-        connection().prepare(QStringLiteral("update TabAuktionenWatcher set bTikora = -1 where "
-                                            "StandardUser = ? and Artikelnummer = ?"));
+        connection().cached(QStringLiteral("update TabAuktionenWatcher set bTikora = -1 where "
+                                           "StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, globals().sStandardUser).bind(2, Artikelnummer);
     st.exec();
     return true;
@@ -56,7 +56,7 @@ void deleteArtikelnummerMorbeku(db::Database& db, const QString& Artikelnummer)
     VELMORA_PROC("modData", "Public Sub deleteArtikelnummerMorbeku(Artikelnummer As String)");
     errors::runHandled("modData", "deleteArtikelnummerMorbeku", [&] {
         db::Statement st =
-            db.prepare(QStringLiteral("delete from TabMorbekuEigene where Artikelnummer = ?"));
+            db.cached(QStringLiteral("delete from TabMorbekuEigene where Artikelnummer = ?"));
         st.bind(1, Artikelnummer);
         st.exec();
     });

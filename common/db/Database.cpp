@@ -1,6 +1,7 @@
 #include "common/db/Database.h"
 
 #include "common/db/FileLock.h"
+#include "common/db/StatementCache.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -91,7 +92,78 @@ Error::Error(int code, const QString& message)
 {
 }
 
+// ----------------------------------------------------------- StatementCache
+
+StatementCache::~StatementCache()
+{
+    clear();
+}
+
+sqlite3_stmt* StatementCache::take(const QString& sql)
+{
+    const auto it = m_idle.find(sql);
+    if (it == m_idle.end())
+        return nullptr;
+    sqlite3_stmt* stmt = it.value();
+    m_idle.erase(it);
+    return stmt;
+}
+
+void StatementCache::put(const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_idle.size() >= kLimit || m_idle.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_idle.insert(sql, stmt);
+}
+
+void StatementCache::clear()
+{
+    for (sqlite3_stmt* stmt : std::as_const(m_idle))
+        sqlite3_finalize(stmt);
+    m_idle.clear();
+}
+
 // ----------------------------------------------------------------- Database
+
+namespace {
+
+int schemaWatch(void* seen, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        *static_cast<bool*>(seen) = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
 
 Database::Database() = default;
 
@@ -102,6 +174,8 @@ Database::~Database()
 
 void Database::closeHandle()
 {
+    // Statements still lent out finalize themselves when they come back.
+    m_cache.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -173,6 +247,8 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
     if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK)
         return fail(lastError(m_db));
     sqlite3_extended_result_codes(m_db, 1);
+    // Set once: setting an authorizer expires every prepared statement.
+    sqlite3_set_authorizer(m_db, schemaWatch, &m_schemaChanged);
     const QByteArray pw = key.toUtf8();
     if (!pw.isEmpty() && sqlite3_key(m_db, pw.constData(), int(pw.size())) != SQLITE_OK)
         return fail(lastError(m_db));
@@ -233,7 +309,7 @@ void Database::exec(const QString& sql)
     }
 }
 
-Statement Database::prepare(const QString& sql)
+sqlite3_stmt* Database::compile(const QString& sql)
 {
     if (!m_db)
         throw Error(SQLITE_MISUSE, QStringLiteral("database not open"));
@@ -245,7 +321,36 @@ Statement Database::prepare(const QString& sql)
         sqlite3_finalize(stmt);
         throw e;
     }
-    return Statement(stmt, m_db);
+    return stmt;
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    return Statement(compile(sql), m_db);
+}
+
+Statement Database::cached(const QString& sql)
+{
+    if (!m_db)
+        throw Error(SQLITE_MISUSE, QStringLiteral("database not open"));
+    if (!m_cache)
+        m_cache = std::make_shared<StatementCache>();
+    if (m_schemaChanged) {
+        m_schemaChanged = false;
+        m_cache->clear();
+    }
+    sqlite3_stmt* stmt = m_cache->take(sql);
+    if (!stmt)
+        stmt = compile(sql);
+    Statement st(stmt, m_db);
+    st.m_home = m_cache;
+    st.m_key = sql;
+    return st;
+}
+
+int Database::cachedCount() const
+{
+    return m_cache ? m_cache->size() : 0;
 }
 
 qint64 Database::lastInsertId() const
@@ -287,10 +392,21 @@ bool Database::columnExists(const QString& table, const QString& column)
 
 // -------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : m_db(db), m_nested(!sqlite3_get_autocommit(db.handle()))
+Transaction::Transaction(Database& db, Nesting nesting)
+    : m_db(db), m_nested(db.isOpen() && !sqlite3_get_autocommit(db.handle()))
 {
-    m_db.exec(m_nested ? QStringLiteral("SAVEPOINT velmora_nested")
-                       : QStringLiteral("BEGIN IMMEDIATE"));
+    if (m_nested && nesting == Nesting::Join) {
+        m_joined = true;
+        m_open = false;
+        return;
+    }
+    run(m_nested ? QStringLiteral("SAVEPOINT velmora_nested") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Transaction::run(const QString& sql)
+{
+    // Kept prepared: exec() would compile the text anew each time, and drop the cache.
+    m_db.cached(sql).exec();
 }
 
 Transaction::~Transaction()
@@ -307,7 +423,7 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
-    m_db.exec(m_nested ? QStringLiteral("RELEASE velmora_nested") : QStringLiteral("COMMIT"));
+    run(m_nested ? QStringLiteral("RELEASE velmora_nested") : QStringLiteral("COMMIT"));
     m_open = false;
 }
 
@@ -316,8 +432,12 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    m_db.exec(m_nested ? QStringLiteral("ROLLBACK TO velmora_nested; RELEASE velmora_nested")
-                       : QStringLiteral("ROLLBACK"));
+    if (m_nested) {
+        run(QStringLiteral("ROLLBACK TO velmora_nested"));
+        run(QStringLiteral("RELEASE velmora_nested"));
+    } else {
+        run(QStringLiteral("ROLLBACK"));
+    }
 }
 
 } // namespace velmora::db

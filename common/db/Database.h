@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
@@ -40,6 +41,7 @@ private:
 };
 
 class Database;
+class StatementCache;
 
 class Statement
 {
@@ -115,10 +117,15 @@ private:
     void check(int rc) const;
     void prepareBind();
     int columnOf(const char* name) const;
+    // Back into its connection's cache when it came from there, else finalized.
+    void release() noexcept;
 
     sqlite3_stmt* m_stmt = nullptr;
     sqlite3* m_db = nullptr;
     bool m_active = false;
+    // Set for a statement lent by Database::cached().
+    std::weak_ptr<StatementCache> m_home;
+    QString m_key;
 };
 
 struct OpenOptions
@@ -156,6 +163,16 @@ public:
     // Runs statement text without values (schema, pragmas); may hold several statements.
     void exec(const QString& sql);
     Statement prepare(const QString& sql);
+    // The same as prepare(), but the statement is kept prepared for this
+    // connection under its text: going out of scope hands it back, reset and
+    // with its bindings cleared. While it is out, the same text gets a
+    // statement of its own, so nested use is safe. The cache goes with close()
+    // and with any change of the schema made here; a schema changed by another
+    // connection makes SQLite prepare the statement anew on its next step.
+    // Like the connection, the cache belongs to one thread.
+    Statement cached(const QString& sql);
+    // Statements waiting in the cache (for tests).
+    int cachedCount() const;
 
     qint64 lastInsertId() const;
     int changes() const;
@@ -167,20 +184,28 @@ public:
 
 private:
     void closeHandle();
+    sqlite3_stmt* compile(const QString& sql);
 
     sqlite3* m_db = nullptr;
     int m_lockFd = -1;
     QString m_path;
+    std::shared_ptr<StatementCache> m_cache;
+    // Set by the authorizer when a statement that changes the schema is compiled.
+    bool m_schemaChanged = false;
 };
 
 // A write transaction (BEGIN IMMEDIATE, so the write lock is taken at once and
 // the busy time-out applies). Rolled back unless committed. Opened while the
 // connection already has one, it is a savepoint inside it: its commit keeps
 // the changes for the outer one to commit, its rollback undoes only its own.
+// With Nesting::Join it takes part in the outer one without a savepoint: for
+// work whose only write is a single statement, which SQLite undoes by itself
+// when it fails, so that commit and rollback are left to the outer transaction.
 class Transaction
 {
 public:
-    explicit Transaction(Database& db);
+    enum class Nesting { Savepoint, Join };
+    explicit Transaction(Database& db, Nesting nesting = Nesting::Savepoint);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -189,9 +214,12 @@ public:
     void rollback();
 
 private:
+    void run(const QString& sql);
+
     Database& m_db;
     bool m_open = true;
     bool m_nested = false;
+    bool m_joined = false;
 };
 
 } // namespace velmora::db

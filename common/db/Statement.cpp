@@ -1,5 +1,7 @@
 #include "common/db/Database.h"
 
+#include "common/db/StatementCache.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -18,12 +20,30 @@ Statement::Statement(sqlite3_stmt* stmt, sqlite3* db) : m_stmt(stmt), m_db(db) {
 
 Statement::~Statement()
 {
-    if (m_stmt)
+    release();
+}
+
+void Statement::release() noexcept
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> home = m_home.lock()) {
+        try {
+            home->put(m_key, m_stmt);
+        } catch (...) {
+            sqlite3_finalize(m_stmt);
+        }
+    } else {
         sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_active = false;
+    m_home.reset();
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(other.m_stmt), m_db(other.m_db), m_active(other.m_active)
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_active(other.m_active),
+      m_home(std::move(other.m_home)), m_key(std::move(other.m_key))
 {
     other.m_stmt = nullptr;
     other.m_active = false;
@@ -32,11 +52,12 @@ Statement::Statement(Statement&& other) noexcept
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        release();
         m_stmt = other.m_stmt;
         m_db = other.m_db;
         m_active = other.m_active;
+        m_home = std::move(other.m_home);
+        m_key = std::move(other.m_key);
         other.m_stmt = nullptr;
         other.m_active = false;
     }
@@ -214,12 +235,35 @@ QString Statement::columnName(int column) const
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
 }
 
+namespace {
+
+bool hasNonAscii(const char* s)
+{
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int Statement::columnIndex(const QString& name) const
 {
+    // Compared on the engine's own bytes; only names beyond ASCII need the
+    // full case rules, and only they pay for the conversion.
+    const QByteArray wanted = name.toUtf8();
+    const bool wide = hasNonAscii(wanted.constData());
     const int n = columnCount();
-    for (int i = 0; i < n; ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < n; ++i) {
+        const char* column = sqlite3_column_name(m_stmt, i);
+        if (!column)
+            continue;
+        if (qstricmp(column, wanted.constData()) == 0)
             return i;
+        if ((wide || hasNonAscii(column)) &&
+            QString::fromUtf8(column).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
     return -1;
 }
 

@@ -302,7 +302,9 @@ bool DBCompact(const QString& MDBPath, const QString& Password, float IdleTime)
 QDateTime TextToDate(const QString& text)
 {
     return errors::converted([&] {
-        QDateTime d = basic::dateFromText(text);
+        // The reading trims the text anyway; trimmed first, the common forms
+        // (an end text keeps the blank before its zone) take the quick way.
+        QDateTime d = basic::dateFromText(text.trimmed());
         if (!d.isValid())
             d = basic::dateFromText(text.left(8));
         if (!d.isValid())

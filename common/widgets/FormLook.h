@@ -27,6 +27,13 @@ inline QFont arial(qreal points, bool bold = false)
     return f;
 }
 
+// A dialog of fixed size: a title and a close box, nothing to minimise or maximise.
+inline constexpr Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::MSWindowsFixedSizeDialogHint;
+}
+
 inline void lightGreyFace(QWidget* w)
 {
     QPalette pal = w->palette();

@@ -1,6 +1,7 @@
 #include "fee-calculator/ui/frmMain.h"
 
 #include "controls/button/Zuvaro.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
 #include <QCheckBox>
@@ -185,3 +186,16 @@ TEST_F(Window, PostagePanelChecksProductsAndOpensRatePages)
 }
 
 } // namespace
+
+TEST_F(Window, EveryCaptionFitsItsControl)
+{
+    frmMain w(ini());
+    w.show();
+    // Net prices and two categories give the price column its longest texts.
+    click(child<QCheckBox>(w, QStringLiteral("chkNetto")));
+    click(child<QCheckBox>(w, QStringLiteral("chkZusatzoptionen_13")));
+    for (int panel = 0; panel < 3; ++panel) {
+        click(child<Zuvaro>(w, QStringLiteral("cmdTab_%1").arg(panel)));
+        EXPECT_EQ(velmora::test::clippedCaptions(w), "") << panel;
+    }
+}

@@ -134,6 +134,8 @@ void frmMain::buildFeePanel(QGroupBox* frame)
         m_prices[i] = label(frame, QString(), 3600, top, 3700);
         m_prices[i]->setObjectName(QStringLiteral("labKosten_%1").arg(i));
     }
+    // Its design text is wider than the column in the regular face.
+    narrow(m_prices[13]);
 }
 
 void frmMain::buildPostagePanel(QGroupBox* frame)

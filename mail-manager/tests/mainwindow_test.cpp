@@ -8,6 +8,9 @@
 #include "mail-manager/ui/frmEinlesen.h"
 #include "mail-manager/ui/frmMain.h"
 #include "mail-manager/ui/frmchange.h"
+#include "mail-manager/ui/frmMail.h"
+#include "mail-manager/ui/frmOptionen.h"
+#include "testsupport/FormChecks.h"
 #include "mail-manager/core/Vorlagen.h"
 
 #include <QComboBox>
@@ -317,6 +320,28 @@ TEST_F(MainWindowTest, TemplateEditorInsertsPlaceholdersAndSavesUnderTheChosenKi
     EXPECT_EQ(readRTF(), QStringLiteral("Hallo [#ebaynameto#]\r\nGruß\r\n"));
     frmchange::setSaveChooser({});
     sVorlagenDatei().clear();
+}
+
+TEST_F(MainWindowTest, DialogCaptionsFitTheirControls)
+{
+    frmOptionen options;
+    frmMail mail(MailFields{});
+    frmEinlesen reader;
+    frmchange editor;
+    for (QDialog* d : std::initializer_list<QDialog*>{&options, &mail, &reader, &editor}) {
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        const QByteArray name = QByteArray(d->metaObject()->className()).split(':').last();
+        shot(*d, QByteArray("postelo-dialog-").append(name).append(".png").constData());
+        EXPECT_EQ(velmora::test::clippedCaptions(*d), "");
+        d->close();
+    }
+    options.Zuvaro2_Click();
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    shot(options, "postelo-dialog-frmOptionen-2.png");
+    EXPECT_EQ(velmora::test::clippedCaptions(options), "");
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::postelo::ui {
 
 namespace {
@@ -106,7 +108,8 @@ frmMail::frmMail(const MailFields& fields, QWidget* parent, std::function<void()
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& caption, std::function<void()> handler) {
         QWidget* b = widgets::makeStyledButton(caption, {}, this);
-        b->setMinimumSize(140, 26);
+        // The styled button does not grow for its caption on its own.
+        b->setMinimumSize(std::max(140, b->fontMetrics().horizontalAdvance(caption) + 16), 26);
         widgets::onStyledButtonClick(b, this, std::move(handler));
         buttons->addWidget(b);
         return b;

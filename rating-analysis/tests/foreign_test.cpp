@@ -7,6 +7,7 @@
 
 #include "common/widgets/chbox.h"
 #include "testsupport/FakeClock.h"
+#include "testsupport/FormChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -161,6 +162,10 @@ TEST_F(ForeignTest, ProfileRefreshShowsStoresAndListsTheOverview)
     m_user->chooseMember(0);
     EXPECT_EQ(m_user->label(QStringLiteral("lblGesamt"))->text(), QStringLiteral("1234"));
     EXPECT_TRUE(m_user->datenbank()->isEnabled());
+    m_user->show();
+    EXPECT_EQ(velmora::test::clippedCaptions(*m_user), "");
+    m_user->Zuvaro2_Click();
+    EXPECT_EQ(velmora::test::clippedCaptions(*m_user), "");
 
     m_user->cmddelete_Click();
     EXPECT_EQ(m_user->cmbUser()->count(), 0);

@@ -10,6 +10,7 @@
 #include "common/data/UserData.h"
 #include "common/support/modIConnect.h"
 #include "platform/dde/DdeServer.h"
+#include "testsupport/FormChecks.h"
 
 #include <QAction>
 #include <QLabel>
@@ -69,6 +70,8 @@ TEST_F(WindowTest, StartsEmptyWithoutLauncherAndOnlyTheCheckUsable)
     EXPECT_TRUE(m_window->menu().isEnabled(QStringLiteral("keyFile")));
     EXPECT_TRUE(m_window->menu().isEnabled(QStringLiteral("keyDelete")));
     EXPECT_EQ(m_window->list()->rowCount(), 1);
+    m_window->show();
+    EXPECT_EQ(velmora::test::clippedCaptions(*m_window), "");
     m_window->close();
     EXPECT_TRUE(m_messages.isEmpty());
 }

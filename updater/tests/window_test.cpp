@@ -1,11 +1,13 @@
 #include "updater/core/Translator.h"
 #include "updater/core/UpdateRun.h"
 #include "updater/tests/UpdaterTestSupport.h"
+#include "updater/ui/frmSplash.h"
 #include "updater/ui/frmStatus.h"
 #include "updater/ui/frmmain.h"
 
 #include "platform/profile/Profile.h"
 #include "testsupport/FakeMarketplace.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
 #include <QCheckBox>
@@ -71,6 +73,7 @@ TEST(UpdaterWindow, ShowsTheEvaluatedTableAndOffer)
     EXPECT_EQ(window.lblanzahl()->text(), QStringLiteral("1"));
     EXPECT_EQ(window.lblkb()->text(), QStringLiteral("1.500 KB"));
     EXPECT_FALSE(window.cmdStart()->isEnabled());
+    EXPECT_EQ(velmora::test::clippedCaptions(window), "");
     saveShot(window, "offer");
 }
 
@@ -125,4 +128,21 @@ TEST(UpdaterWindow, StatusWindowUnpacksAndCloses)
     EXPECT_EQ(status.labName()->text(), QStringLiteral("bin\\languageupd.ini"));
     EXPECT_EQ(status.prbStatus()->value(), 100);
     EXPECT_TRUE(QFile::exists(suite.programDir() + QStringLiteral("/bin/languageupd.ini")));
+}
+
+TEST(UpdaterWindow, SplashAndStatusCaptionsFit)
+{
+    frmSplash splash([] {});
+    splash.cmdAbbrechen()->setVisible(true);
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_EQ(velmora::test::clippedCaptions(splash), "");
+    saveShot(splash, "splash");
+
+    // Not shown: showing starts the unpacking.
+    frmStatus status{QString(), QString(), QString()};
+    status.labName()->setText(QStringLiteral("Vorlagen\\Verkaufsbestätigung.dat"));
+    status.adjustSize();
+    saveShot(status, "status");
+    EXPECT_EQ(velmora::test::clippedCaptions(status), "");
 }

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include <ctime>
+
 namespace velmora::data::test {
 namespace {
 
@@ -79,6 +81,28 @@ TEST_F(ReminderTableTest, CopyGetsTheDefaultReminders)
                     .startsWith(QStringLiteral("Omas `gute` Vase|")));
     EXPECT_TRUE(tikoraRow(*this, m_db, QStringLiteral("hansi"), QStringLiteral("2"))
                     .endsWith(QStringLiteral("|0000-1")));
+
+    // Lead times step in real time across the change to summer time: an hour
+    // before 03:30 on that night is 01:30.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    globals().StandardE1 = 0;
+    globals().StandardE2 = 1;
+    globals().StandardE3 = 4;
+    a.setsArtikelnummer(QStringLiteral("3"));
+    a.setdEndet(QDateTime(QDate(2005, 3, 27), QTime(3, 30, 20)));
+    EXPECT_TRUE(ReminderTable(m_db).save_Tikora(a));
+    EXPECT_FALSE(ReminderTable(m_db).save_Tikora(a));
+    const QString row = tikoraRow(*this, m_db, QStringLiteral("hansi"), QStringLiteral("3"));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    EXPECT_TRUE(row.contains(QStringLiteral(
+        "|2005-03-27 03:30:20|2005-03-27 01:30:00|2005-03-27 03:00:00|2005-03-27 03:25:00|")))
+        << row.toStdString();
 }
 
 TEST_F(ReminderTableTest, CopyTakesOnlyNewFlaggedLiveRowsOfTheUser)

@@ -1,6 +1,7 @@
 #include "common/db/Database.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,16 @@ TEST_F(DbWrapperTest, ValuesRoundTripByIndexAndName)
 
     EXPECT_THROW(ins.bind("nosuch", 1), Error);
     EXPECT_THROW(db.prepare(QStringLiteral("SELEC nonsense")), Error);
+
+    // Column names without regard to case, beyond ASCII too.
+    Statement named = db.prepare(
+        QStringLiteral("SELECT name AS \"Höchstbieter\", n AS Gebote, b AS \"Ärger\" FROM t"));
+    EXPECT_EQ(named.columnIndex(QStringLiteral("HÖCHSTBIETER")), 0);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("höchstbieter")), 0);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("gebote")), 1);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("ärger")), 2);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("Hochstbieter")), -1);
+    EXPECT_EQ(named.columnIndex(QStringLiteral("Gebot")), -1);
 }
 
 TEST_F(DbWrapperTest, NullReadsAsEmptyZeroFalseAndMissingDate)
@@ -194,4 +205,181 @@ TEST_F(DbWrapperTest, TransactionRollsBackUnlessCommitted)
     EXPECT_TRUE(db.tableExists(QStringLiteral("T")));
     EXPECT_TRUE(db.columnExists(QStringLiteral("t"), QStringLiteral("NAME")));
     EXPECT_FALSE(db.columnExists(QStringLiteral("t"), QStringLiteral("nope")));
+}
+
+TEST_F(DbWrapperTest, CachedStatementIsReusedWithItsBindingsCleared)
+{
+    Database db;
+    openNew(db);
+    const QString insert = QStringLiteral("INSERT INTO t (name, n) VALUES (?1, ?2)");
+    sqlite3_stmt* first = nullptr;
+    {
+        Statement st = db.cached(insert);
+        first = st.handle();
+        st.bind(1, QStringLiteral("a")).bind(2, 1).exec();
+    }
+    EXPECT_EQ(db.cachedCount(), 1);
+    {
+        // The same statement comes back, with no value left from its last use.
+        Statement st = db.cached(insert);
+        EXPECT_EQ(st.handle(), first);
+        st.bind(1, QStringLiteral("b")).exec();
+    }
+    const QString select = QStringLiteral("SELECT name, n FROM t ORDER BY id");
+    for (int round = 0; round < 2; ++round) {
+        Statement st = db.cached(select);
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.text(0), QStringLiteral("a"));
+        EXPECT_EQ(st.number(1), 1);
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.text(0), QStringLiteral("b"));
+        EXPECT_TRUE(st.isNull(1));
+        EXPECT_FALSE(st.step());
+    }
+    // A statement left in the middle of its rows starts from the first one.
+    {
+        Statement st = db.cached(select);
+        ASSERT_TRUE(st.step());
+    }
+    Statement again = db.cached(select);
+    ASSERT_TRUE(again.step());
+    EXPECT_EQ(again.text(0), QStringLiteral("a"));
+}
+
+TEST_F(DbWrapperTest, CachedTextInUseTwiceGetsTwoStatements)
+{
+    Database db;
+    openNew(db);
+    for (const char* name : {"a", "b", "c"})
+        db.cached(QStringLiteral("INSERT INTO t (name) VALUES (?)")).bind(1, name).exec();
+    const QString byId = QStringLiteral("SELECT name FROM t WHERE id >= ? ORDER BY id");
+    QStringList pairs;
+    {
+        Statement outer = db.cached(byId);
+        outer.bind(1, 1);
+        while (outer.step()) {
+            Statement inner = db.cached(byId);
+            EXPECT_NE(inner.handle(), outer.handle());
+            inner.bind(1, 3);
+            ASSERT_TRUE(inner.step());
+            pairs << outer.text(0) + inner.text(0);
+        }
+    }
+    EXPECT_EQ(pairs, QStringList({QStringLiteral("ac"), QStringLiteral("bc"),
+                                  QStringLiteral("cc")}));
+    // One statement per text waits afterwards; the second one was finalized.
+    EXPECT_EQ(db.cachedCount(), 2);
+}
+
+TEST_F(DbWrapperTest, CacheGoesWithTheConnection)
+{
+    Database db;
+    openNew(db);
+    const QString count = QStringLiteral("SELECT count(*) FROM t");
+    db.cached(count).step();
+    Statement lent = db.cached(QStringLiteral("SELECT name FROM t"));
+    EXPECT_EQ(db.cachedCount(), 1);
+    db.close();
+    EXPECT_EQ(db.cachedCount(), 0);
+    EXPECT_THROW(db.cached(count), Error);
+    // Coming back after the close, the lent statement is finalized, not kept.
+    lent = Statement();
+
+    ASSERT_TRUE(db.open(path(), QStringLiteral("geheim")));
+    db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+    Statement st = db.cached(count);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.number(0), 1);
+}
+
+TEST_F(DbWrapperTest, SchemaChangesReachCachedStatements)
+{
+    Database db;
+    openNew(db);
+    const QString all = QStringLiteral("SELECT * FROM t");
+    db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+    {
+        Statement st = db.cached(all);
+        EXPECT_EQ(st.columnCount(), 5);
+    }
+    // Our own schema change drops the cache; other text keeps it.
+    db.exec(QStringLiteral("UPDATE t SET n = 1; PRAGMA synchronous=NORMAL"));
+    db.cached(QStringLiteral("SELECT n FROM t")).step();
+    EXPECT_EQ(db.cachedCount(), 2);
+    db.exec(QStringLiteral("UPDATE t SET n = 2; ALTER TABLE t ADD COLUMN e INTEGER"));
+    db.cached(QStringLiteral("SELECT n FROM t")).step();
+    EXPECT_EQ(db.cachedCount(), 1);
+    {
+        Statement st = db.cached(all);
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.columnCount(), 6);
+    }
+    // Another connection's change is found by SQLite at the next step.
+    Database other;
+    ASSERT_TRUE(other.open(path(), QStringLiteral("geheim")));
+    other.exec(QStringLiteral("ALTER TABLE t ADD COLUMN f TEXT DEFAULT 'neu'"));
+    Statement st = db.cached(all);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnCount(), 7);
+    EXPECT_EQ(st.text("f"), QStringLiteral("neu"));
+}
+
+TEST_F(DbWrapperTest, FailedCachedStatementLeavesTheCacheUsable)
+{
+    Database db;
+    openNew(db);
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX ixName ON t (name)"));
+    const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (?)");
+    db.cached(insert).bind(1, "a").exec();
+    EXPECT_THROW(db.cached(insert).bind(1, "A").exec(), Error);
+    EXPECT_EQ(db.cachedCount(), 1);
+    db.cached(insert).bind(1, "b").exec();
+    // Text that does not compile throws and leaves nothing behind.
+    EXPECT_THROW(db.cached(QStringLiteral("SELECT nope FROM t")), Error);
+    EXPECT_EQ(db.cachedCount(), 1);
+    Statement st = db.cached(QStringLiteral("SELECT group_concat(name) FROM t"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0), QStringLiteral("a,b"));
+}
+
+TEST_F(DbWrapperTest, JoinedTransactionLeavesTheOuterOneInCharge)
+{
+    Database db;
+    openNew(db);
+    auto count = [&] {
+        Statement s = db.cached(QStringLiteral("SELECT count(*) FROM t"));
+        s.step();
+        return s.number(0);
+    };
+    {
+        // Alone it is a transaction of its own.
+        Transaction tx(db, Transaction::Nesting::Join);
+        db.cached(QStringLiteral("INSERT INTO t (name) VALUES ('a')")).exec();
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction outer(db);
+        db.cached(QStringLiteral("INSERT INTO t (name) VALUES ('b')")).exec();
+        {
+            Transaction joined(db, Transaction::Nesting::Join);
+            db.cached(QStringLiteral("INSERT INTO t (name) VALUES ('c')")).exec();
+            joined.commit();
+        }
+        {
+            // Left without its commit, it undoes nothing of the outer one's work.
+            Transaction joined(db, Transaction::Nesting::Join);
+        }
+        EXPECT_EQ(count(), 2);
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+    {
+        Transaction outer(db);
+        {
+            Transaction joined(db, Transaction::Nesting::Join);
+            db.cached(QStringLiteral("INSERT INTO t (name) VALUES ('d')")).exec();
+            joined.commit();
+        }
+    }
+    EXPECT_EQ(count(), 2);
 }

@@ -190,6 +190,13 @@ TEST(DbConversionTest, DatesNumbersAndNulls)
     EXPECT_EQ(TextToDate(QStringLiteral("24.12.1920 10:00")),
               QDateTime(QDate(1920, 12, 24), QTime(10, 0)));
     EXPECT_THROW(TextToDate(QStringLiteral("Weihnachten")), velmora::errors::Error);
+    // End texts: blanks around the date and the zone change nothing.
+    for (const char* end : {"24.12.05 18:05:09 MEZ", " 24.12.05 18:05:09  MESZ", "24.12.05 18:05:09"}) {
+        QString text = QString::fromLatin1(end);
+        EXPECT_EQ(funCDate(text), QDateTime(QDate(2005, 12, 24), QTime(18, 5, 9))) << end;
+    }
+    QString old = QStringLiteral("20.11.35 18:30:00 MEZ");
+    EXPECT_EQ(funCDate(old), QDateTime(QDate(1935, 11, 20), QTime(18, 30)));
 
     EXPECT_EQ(NullToLong(QVariant()), 0);
     EXPECT_EQ(NullToLong(QVariant(QStringLiteral("001002003"))), 1002003);
