@@ -6,6 +6,7 @@
 #include "controls/button/ZuvaroButtons.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/FormChecks.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 
@@ -363,6 +364,7 @@ TEST_F(WindowTest, Shots)
 TEST_F(WindowTest, ButtonCaptionsFitOnOneLine)
 {
     open(url(QStringLiteral("/leer")));
+    EXPECT_EQ(velmora::test::clippedCaptions(*window), "");
     const std::pair<const char*, const char*> buttons[] = {
         {"cmdZurück", "Zurück"},
         {"cmdAbbrechen", "Abbrechen"},

@@ -5,6 +5,7 @@
 #include "common/widgets/MenuAdapter.h"
 #include "platform/dde/DdeServer.h"
 #include "testsupport/FakeMarketplace.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     window->resize(1000, 700);
     window->show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Holvento"));
+    EXPECT_EQ(test::clippedCaptions(*window), "");
     EXPECT_EQ(window->menu().caption(QStringLiteral("keyauktionsnummer")),
               QStringLiteral("Auktionsnummer eingeben"));
     window->makeconnection(5000);

@@ -5,6 +5,7 @@
 #include "common/db/Schema.h"
 #include "common/suite/SuiteConfig.h"
 #include "testsupport/TempSuite.h"
+#include "testsupport/FormChecks.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +201,7 @@ TEST_F(ListEditorTest, WindowMirrorsTheEditor)
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Bieterbeobachtung (Morbeku)"));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(velmora::test::clippedCaptions(window), "");
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));

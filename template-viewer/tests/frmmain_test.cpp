@@ -2,6 +2,7 @@
 #include "template-viewer/ui/Messages.h"
 #include "template-viewer/ui/frmMain.h"
 
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
 #include <QComboBox>
@@ -115,6 +116,7 @@ TEST_F(Viewer, StartShowsTheTemplateFolderAndItsFirstTemplateReplaced)
 {
     frmMain& w = start();
     EXPECT_EQ(w.windowTitle(), "Vorlagenauswahl");
+    EXPECT_EQ(velmora::test::clippedCaptions(w), "");
     EXPECT_EQ(w.icbVerzeichnis()->itemText(0), "Quor Velmora 2005 Vorlagen");
     EXPECT_EQ(w.icbVerzeichnis()->itemText(1), "Desktop");
     EXPECT_EQ(w.icbVerzeichnis()->itemText(2), "Eigene Dateien");

@@ -4,6 +4,7 @@
 
 #include "common/widgets/chbox.h"
 #include "testsupport/TempSuite.h"
+#include "testsupport/FormChecks.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -140,6 +141,7 @@ TEST_F(TexteWindow, CheckBoxesSitOnTheFormsOwnGrey)
 {
     frmTexte w(QIcon{});
     w.show();
+    EXPECT_EQ(velmora::test::clippedCaptions(w), "");
     const QImage shot = w.grab().toImage();
     for (QWidget* box :
          {static_cast<QWidget*>(w.chkVorschau()), static_cast<QWidget*>(w.chkSpeichern())}) {

@@ -8,6 +8,7 @@
 #include "controls/button/ZuvaroButtons.h"
 #include "platform/profile/Profile.h"
 #include "testsupport/TempSuite.h"
+#include "testsupport/FormChecks.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -68,6 +69,7 @@ TEST_F(OptionsDialogTest, LoadsTheSettingsAndWritesOnOk)
 {
     frmOptionen dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(velmora::test::clippedCaptions(dlg), "");
     EXPECT_TRUE(dlg.chkTimer()->isChecked());
     EXPECT_EQ(dlg.txtredlist()->text(), QStringLiteral("30"));
     EXPECT_FALSE(dlg.chkeigeneauto()->isChecked());
@@ -199,6 +201,7 @@ TEST(LegendDialog, RowsAndClose)
     styledButtons();
     frmLegende dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Legende"));
+    EXPECT_EQ(velmora::test::clippedCaptions(dlg), "");
     for (int i = 0; i < 7; ++i) {
         auto* text = dlg.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
         auto* pic = dlg.findChild<QLabel*>(QStringLiteral("Image%1").arg(i));

@@ -7,6 +7,7 @@
 #include "common/support/modIConnect.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
+#include "testsupport/FormChecks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -189,6 +190,7 @@ TEST_F(InputDialogTest, LookAndCancel)
     for (InputDialog* dlg :
          {static_cast<InputDialog*>(&item), static_cast<InputDialog*>(&seller)}) {
         EXPECT_EQ(dlg->size(), QSize(271, 106));
+        EXPECT_EQ(velmora::test::clippedCaptions(*dlg), "");
         EXPECT_EQ(dlg->txtAuktion()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         dlg->show();
         QTest::mouseClick(dlg->Zuvaro1(), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "watcher/search/SavedSearches.h"
 
 #include "testsupport/TempSuite.h"
+#include "testsupport/FormChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,7 @@ TEST_F(SearchDialogTest, OpensWithItsListsAndStartsASearch)
     frmsuche dlg(m_kategorien);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ebay Suche...."));
     EXPECT_EQ(dlg.size(), QSize(603, 398));
+    EXPECT_EQ(velmora::test::clippedCaptions(dlg), "");
     EXPECT_EQ(dlg.cmbsuchoption()->currentText(), QStringLiteral("Alle Wörter"));
     EXPECT_EQ(dlg.cmbKat()->currentText(), QStringLiteral("Alle Kategorien"));
     EXPECT_EQ(dlg.cmbKat()->count(), 3);

@@ -11,6 +11,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/widgets/MenuAdapter.h"
 #include "platform/dde/DdeServer.h"
+#include "testsupport/FormChecks.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -600,6 +601,7 @@ namespace {
 TEST_F(WindowTest, ButtonCaptionsFit)
 {
     auto& w = open();
+    EXPECT_EQ(velmora::test::clippedCaptions(w), "");
     const std::pair<const char*, const char*> buttons[] = {
         {"cmdEigene", "Eigene Auktionen"},
         {"cmdFremdelist", "Fremde Auktionen"},
