@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QWindow>
 
@@ -41,6 +42,9 @@ void allowWebEngineAsRoot()
 
 bool installGermanQtTexts(QCoreApplication& app)
 {
+    // Date pop-ups and Qt's other locale-aware parts follow the default locale,
+    // not the translation.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && QCoreApplication::installTranslator(translator))

@@ -74,9 +74,10 @@ private:
     std::unique_ptr<QObject> m_shownReporter;
 };
 
-// The suite speaks German: Qt's own texts (message box buttons "&Ja"/"&Nein",
-// standard dialogs) follow when Qt's German translation is installed. False
-// when it is not; Qt's English texts stay then.
+// The suite speaks German: the default locale is German (Germany), and Qt's
+// own texts (message box buttons "&Ja"/"&Nein", standard dialogs) follow when
+// Qt's German translation is installed. False when it is not; Qt's English
+// texts stay then.
 bool installGermanQtTexts(QCoreApplication& app);
 
 // What the styled-button library registers before main; the start runs it once
