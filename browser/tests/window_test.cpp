@@ -258,12 +258,17 @@ TEST_F(WindowTest, HistoryCommandsAndMinimumSize)
     market->setDefaultReply(answer(QStringLiteral("<html><head><title>Seite</title></head>"
                                                   "<body>x</body></html>")));
     open(url(QStringLiteral("/a")));
-    ASSERT_TRUE(waitUntil([&] { return window->history().size() == 1; }));
+    // Each page loads to its end before the next is asked for: an address typed
+    // while a page still loads cancels it, which is not what this test is about.
+    int loaded = 0;
+    QObject::connect(window->webView()->page(), &QWebEnginePage::loadFinished, window.get(),
+                     [&loaded] { ++loaded; });
+    ASSERT_TRUE(waitUntil([&] { return window->history().size() == 1 && loaded == 1; }));
     // Back on the first page does nothing.
     click("cmdZurück");
     window->addressBox()->setEditText(url(QStringLiteral("/b")));
     QTest::keyClick(window->addressBox()->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return window->history().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return window->history().size() == 2 && loaded == 2; }));
     window->addressBox()->setEditText(url(QStringLiteral("/a")));
     QTest::keyClick(window->addressBox()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] {
