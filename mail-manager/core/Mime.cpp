@@ -242,15 +242,14 @@ constexpr auto kCodedLatin9 = codedTable<Charset::Latin9, 0x100>();
 // copied too and put right when the break comes (see lineBreak).
 unsigned specialUnits(const char16_t* p)
 {
-    auto plain = [](const char16_t* q) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        // 32 to 126: the unsigned test c - 32 < 95 as a signed compare.
-        const __m128i bias = _mm_set1_epi16(short(-32768));
-        const __m128i printable = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(c, _mm_set1_epi16(32)), bias),
-                                                  _mm_set1_epi16(short(-32768 + 95)));
-        return _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('=')), printable);
-    };
-    return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(p), plain(p + 8)))) & 0xFFFFu;
+    // Narrowed with unsigned saturation every unit keeps its kind: those above
+    // 0xFF become 0xFF, those from 0x8000 on (negative as signed) become 0.
+    const __m128i b = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    // 32 to 126: moved to -128 to -34, the only bytes below -33 as signed.
+    const __m128i printable = _mm_cmpgt_epi8(_mm_set1_epi8(-33), _mm_add_epi8(b, _mm_set1_epi8(96)));
+    const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('=')), printable);
+    return ~unsigned(_mm_movemask_epi8(plain)) & 0xFFFFu;
 }
 
 void copy16(char16_t* to, const char16_t* from)
@@ -370,8 +369,10 @@ Q_NEVER_INLINE const char16_t* encodeCharacter(const char16_t* q, const char16_t
 }
 
 // The body's encoded text, written straight from the UTF-16 units into one
-// buffer: no byte copy of the body, no intermediate text.
-QString encodeBody(const char16_t* in, qsizetype n, Charset set)
+// buffer: no byte copy of the body, no intermediate text. One copy per set
+// keeps its table's place and size out of the registers.
+template <Charset set>
+QString encodeBody(const char16_t* in, qsizetype n)
 {
     // Room for one character's widest output (four escapes, a break) and the
     // stores that write a little beyond it.
@@ -400,31 +401,47 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
     };
 
 #if defined(__SSE2__)
-    const Coded* const coded = set == Charset::Utf8     ? kCodedUtf8.data()
-                               : set == Charset::Latin9 ? kCodedLatin9.data()
-                                                        : kCodedLatin1.data();
-    const unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
+    constexpr const Coded* coded = set == Charset::Utf8     ? kCodedUtf8.data()
+                                   : set == Charset::Latin9 ? kCodedLatin9.data()
+                                                            : kCodedLatin1.data();
+    constexpr unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
     // Windows of sixteen units: one test finds the units that need more than a
     // copy; the plain stretches between them are copied sixteen units at a time,
     // reading and writing a little beyond them, so 32 units of input must follow.
+    // The current line ends at edge at the latest: its column is o - (edge - 75).
+    char16_t* edge = o + kSoftLimit;
     while (end - p > 32) {
-        o = ensure(o, kWindowRoom);
+        if (limit - o < kWindowRoom) {
+            const qsizetype left = edge - o;
+            o = ensure(o, kWindowRoom);
+            edge = o + left;
+        }
         const char16_t* const window = p;
         unsigned special = specialUnits(window);
-        if (!special && column + 16 <= kSoftLimit) {
+        if (!special && o + 16 <= edge) {
             // The next window's place follows from this one's, not from the test
             // of its units: the loads of the next one start at once.
             copy16(o, p);
             o += 16;
-            column += 16;
             p = window + 16;
             continue;
         }
         for (;;) {
             // The next unit that needs more than a copy, 16 when none is left.
-            const int at = std::countr_zero(special | 0x10000u);
+            const unsigned at = unsigned(std::countr_zero(special | 0x10000u));
             const char16_t* const stop = window + at;
             copy16(o, p);
+            char16_t* const gapEnd = o + (stop - p);
+            // One test for the plain units and the character behind them.
+            const unsigned c = *stop;
+            if (special != 0 && c < codedCount && gapEnd + coded[c].size <= edge) {
+                std::memcpy(gapEnd, coded[c].units, sizeof(Coded));
+                o = gapEnd + coded[c].size;
+                p = stop + 1;
+                special &= special - 1;
+                continue;
+            }
+            column = int(o - edge) + kSoftLimit;
             if (column + (stop - p) > kSoftLimit && stop > p) {
                 const int room = kSoftLimit - column;
                 // The last one in front of a line break may take the 76th place.
@@ -444,19 +461,16 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
             column += int(stop - p);
             if (at == 16) {
                 p = window + 16;
+                edge = o - column + kSoftLimit;
                 break;
             }
             p = stop;
-            const unsigned c = *p;
             if (c < codedCount && column + coded[c].size <= kSoftLimit) {
                 std::memcpy(o, coded[c].units, sizeof(Coded));
                 o += coded[c].size;
                 column += coded[c].size;
                 ++p;
-                special &= special - 1;
-                continue;
-            }
-            if (c == u'\r' && p[1] == u'\n') {
+            } else if (c == u'\r' && p[1] == u'\n') {
                 QpCursor w{o, column};
                 w.lineBreak();
                 o = w.o;
@@ -476,6 +490,7 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
                 o = w.o;
                 column = w.column;
             }
+            edge = o - column + kSoftLimit;
             const qsizetype done = p - window;
             if (done >= 16) {
                 if (done == 16)
@@ -485,6 +500,7 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
             special &= ~0u << done;
         }
     }
+    column = int(o - edge) + kSoftLimit;
 #endif
     while (p < end) {
         o = ensure(o, kCharRoom);
@@ -505,7 +521,16 @@ QString EncodeBody_qp(const QString& text, QString& charset)
     const Charset set = charset == QLatin1String("UTF-8")          ? Charset::Utf8
                         : charset == QLatin1String("ISO-8859-15") ? Charset::Latin9
                                                                    : Charset::Latin1;
-    return encodeBody(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), set);
+    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+    switch (set) {
+    case Charset::Utf8:
+        return encodeBody<Charset::Utf8>(in, text.size());
+    case Charset::Latin9:
+        return encodeBody<Charset::Latin9>(in, text.size());
+    case Charset::Latin1:
+        break;
+    }
+    return encodeBody<Charset::Latin1>(in, text.size());
 }
 
 QString headerName(const QString& name, bool dropApostrophes)
