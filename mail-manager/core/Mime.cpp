@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -257,6 +258,20 @@ void copy16(char16_t* to, const char16_t* from)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)));
 }
+
+// The window: 32 units, two of the tests above.
+constexpr int kWindow = 32;
+
+std::uint64_t specialUnits32(const char16_t* p)
+{
+    return specialUnits(p) | std::uint64_t(specialUnits(p + 16)) << 16;
+}
+
+void copy32(char16_t* to, const char16_t* from)
+{
+    copy16(to, from);
+    copy16(to + 16, from + 16);
+}
 #endif
 
 // A line holds 75 characters and the soft break's "="; the last one before a
@@ -377,8 +392,8 @@ QString encodeBody(const char16_t* in, qsizetype n)
     // Room for one character's widest output (four escapes, a break) and the
     // stores that write a little beyond it.
     constexpr qsizetype kCharRoom = 64;
-    // The same for a window of sixteen units.
-    constexpr qsizetype kWindowRoom = 256;
+    // The same for a window.
+    constexpr qsizetype kWindowRoom = 512;
 
     QString out;
     // Enough for most bodies in one go; grown when escapes need more.
@@ -405,32 +420,32 @@ QString encodeBody(const char16_t* in, qsizetype n)
                                    : set == Charset::Latin9 ? kCodedLatin9.data()
                                                             : kCodedLatin1.data();
     constexpr unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
-    // Windows of sixteen units: one test finds the units that need more than a
-    // copy; the plain stretches between them are copied sixteen units at a time,
-    // reading and writing a little beyond them, so 32 units of input must follow.
+    // Windows of 32 units: one test finds the units that need more than a
+    // copy; the plain stretches between them are copied 32 units at a time,
+    // reading and writing a little beyond them, so 64 units of input must follow.
     // The current line ends at edge at the latest: its column is o - (edge - 75).
     char16_t* edge = o + kSoftLimit;
-    while (end - p > 32) {
+    while (end - p > 2 * kWindow) {
         if (limit - o < kWindowRoom) {
             const qsizetype left = edge - o;
             o = ensure(o, kWindowRoom);
             edge = o + left;
         }
         const char16_t* const window = p;
-        unsigned special = specialUnits(window);
-        if (!special && o + 16 <= edge) {
+        std::uint64_t special = specialUnits32(window);
+        if (!special && o + kWindow <= edge) {
             // The next window's place follows from this one's, not from the test
             // of its units: the loads of the next one start at once.
-            copy16(o, p);
-            o += 16;
-            p = window + 16;
+            copy32(o, p);
+            o += kWindow;
+            p = window + kWindow;
             continue;
         }
         for (;;) {
-            // The next unit that needs more than a copy, 16 when none is left.
-            const unsigned at = unsigned(std::countr_zero(special | 0x10000u));
+            // The next unit that needs more than a copy, kWindow when none is left.
+            const unsigned at = unsigned(std::countr_zero(special | std::uint64_t(1) << kWindow));
             const char16_t* const stop = window + at;
-            copy16(o, p);
+            copy32(o, p);
             char16_t* const gapEnd = o + (stop - p);
             // One test for the plain units and the character behind them.
             const unsigned c = *stop;
@@ -454,13 +469,13 @@ QString encodeBody(const char16_t* in, qsizetype n)
                     o[2] = u'\n';
                     o += 3;
                     column = 0;
-                    copy16(o, p);
+                    copy32(o, p);
                 }
             }
             o += stop - p;
             column += int(stop - p);
-            if (at == 16) {
-                p = window + 16;
+            if (at == kWindow) {
+                p = window + kWindow;
                 edge = o - column + kSoftLimit;
                 break;
             }
@@ -492,12 +507,12 @@ QString encodeBody(const char16_t* in, qsizetype n)
             }
             edge = o - column + kSoftLimit;
             const qsizetype done = p - window;
-            if (done >= 16) {
-                if (done == 16)
-                    p = window + 16;
+            if (done >= kWindow) {
+                if (done == kWindow)
+                    p = window + kWindow;
                 break;
             }
-            special &= ~0u << done;
+            special &= ~std::uint64_t(0) << done;
         }
     }
     column = int(o - edge) + kSoftLimit;
