@@ -445,7 +445,10 @@ QString encodeBody(const char16_t* in, qsizetype n)
             // The next unit that needs more than a copy, kWindow when none is left.
             const unsigned at = unsigned(std::countr_zero(special | std::uint64_t(1) << kWindow));
             const char16_t* const stop = window + at;
-            copy32(o, p);
+            // Most stretches are short: their second half is not written.
+            copy16(o, p);
+            if (stop - p > 16)
+                copy16(o + 16, p + 16);
             char16_t* const gapEnd = o + (stop - p);
             // One test for the plain units and the character behind them.
             const unsigned c = *stop;
@@ -454,6 +457,40 @@ QString encodeBody(const char16_t* in, qsizetype n)
                 o = gapEnd + coded[c].size;
                 p = stop + 1;
                 special &= special - 1;
+                continue;
+            }
+            if constexpr (set == Charset::Utf8) {
+                // Three bytes: the euro sign and the quotes, common in letters.
+                if (special != 0 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) && gapEnd + 9 <= edge) {
+                    std::memcpy(gapEnd, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
+                    std::memcpy(gapEnd + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
+                    std::memcpy(gapEnd + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+                    o = gapEnd + 9;
+                    p = stop + 1;
+                    special &= special - 1;
+                    continue;
+                }
+            }
+            if (special != 0 && c == u'\r' && stop[1] == u'\n' && gapEnd + 2 <= edge) {
+                // CR LF where the line has room for a blank in front of it to
+                // become "=20".
+                char16_t* q = gapEnd;
+                if (q > edge - kSoftLimit && q[-1] == u' ') {
+                    std::memcpy(q - 1, kEscapes[' '].units, sizeof(Escape));
+                    q += 2;
+                }
+                q[0] = u'\r';
+                q[1] = u'\n';
+                o = q + 2;
+                edge = o + kSoftLimit;
+                p = stop + 2;
+                const qsizetype done = p - window;
+                if (done >= kWindow) {
+                    if (done == kWindow)
+                        p = window + kWindow;
+                    break;
+                }
+                special &= ~std::uint64_t(0) << done;
                 continue;
             }
             column = int(o - edge) + kSoftLimit;
