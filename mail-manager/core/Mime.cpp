@@ -450,6 +450,11 @@ QString encodeBody(const char16_t* in, qsizetype n)
             if (stop - p > 16)
                 copy16(o + 16, p + 16);
             char16_t* const gapEnd = o + (stop - p);
+            if (special == 0 && gapEnd <= edge) {
+                o = gapEnd;
+                p = stop;
+                break;
+            }
             // One test for the plain units and the character behind them.
             const unsigned c = *stop;
             if (special != 0 && c < codedCount && gapEnd + coded[c].size <= edge) {
