@@ -449,14 +449,28 @@ QString encodeBody(const char16_t* in, qsizetype n)
             copy16(o, p);
             if (stop - p > 16)
                 copy16(o + 16, p + 16);
-            char16_t* const gapEnd = o + (stop - p);
+            char16_t* gapEnd = o + (stop - p);
+            const unsigned c = *stop;
+            // A stretch that passes the line's end gets its soft break here; only
+            // its last unit may take the 76th place, in front of a line break.
+            if (gapEnd > edge && !(gapEnd == edge + 1 && (c == u'\r' || c == u'\n'))) {
+                const qsizetype room = edge - o;
+                o += room;
+                p += room;
+                o[0] = u'=';
+                o[1] = u'\r';
+                o[2] = u'\n';
+                o += 3;
+                edge = o + kSoftLimit;
+                copy32(o, p);
+                gapEnd = o + (stop - p);
+            }
             if (special == 0 && gapEnd <= edge) {
                 o = gapEnd;
                 p = stop;
                 break;
             }
             // One test for the plain units and the character behind them.
-            const unsigned c = *stop;
             if (special != 0 && c < codedCount && gapEnd + coded[c].size <= edge) {
                 std::memcpy(gapEnd, coded[c].units, sizeof(Coded));
                 o = gapEnd + coded[c].size;
