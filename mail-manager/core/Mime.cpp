@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -242,21 +243,34 @@ constexpr auto kCodedLatin9 = codedTable<Charset::Latin9, 0x100>();
 // copied too and put right when the break comes (see lineBreak).
 unsigned specialUnits(const char16_t* p)
 {
-    auto plain = [](const char16_t* q) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        // 32 to 126: the unsigned test c - 32 < 95 as a signed compare.
-        const __m128i bias = _mm_set1_epi16(short(-32768));
-        const __m128i printable = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(c, _mm_set1_epi16(32)), bias),
-                                                  _mm_set1_epi16(short(-32768 + 95)));
-        return _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('=')), printable);
-    };
-    return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(p), plain(p + 8)))) & 0xFFFFu;
+    // Narrowed with unsigned saturation every unit keeps its kind: those above
+    // 0xFF become 0xFF, those from 0x8000 on (negative as signed) become 0.
+    const __m128i b = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    // 32 to 126: moved to -128 to -34, the only bytes below -33 as signed.
+    const __m128i printable = _mm_cmpgt_epi8(_mm_set1_epi8(-33), _mm_add_epi8(b, _mm_set1_epi8(96)));
+    const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('=')), printable);
+    return ~unsigned(_mm_movemask_epi8(plain)) & 0xFFFFu;
 }
 
 void copy16(char16_t* to, const char16_t* from)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)));
+}
+
+// The window: 32 units, two of the tests above.
+constexpr int kWindow = 32;
+
+std::uint64_t specialUnits32(const char16_t* p)
+{
+    return specialUnits(p) | std::uint64_t(specialUnits(p + 16)) << 16;
+}
+
+void copy32(char16_t* to, const char16_t* from)
+{
+    copy16(to, from);
+    copy16(to + 16, from + 16);
 }
 #endif
 
@@ -370,14 +384,16 @@ Q_NEVER_INLINE const char16_t* encodeCharacter(const char16_t* q, const char16_t
 }
 
 // The body's encoded text, written straight from the UTF-16 units into one
-// buffer: no byte copy of the body, no intermediate text.
-QString encodeBody(const char16_t* in, qsizetype n, Charset set)
+// buffer: no byte copy of the body, no intermediate text. One copy per set
+// keeps its table's place and size out of the registers.
+template <Charset set>
+QString encodeBody(const char16_t* in, qsizetype n)
 {
     // Room for one character's widest output (four escapes, a break) and the
     // stores that write a little beyond it.
     constexpr qsizetype kCharRoom = 64;
-    // The same for a window of sixteen units.
-    constexpr qsizetype kWindowRoom = 256;
+    // The same for a window.
+    constexpr qsizetype kWindowRoom = 512;
 
     QString out;
     // Enough for most bodies in one go; grown when escapes need more.
@@ -400,31 +416,103 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
     };
 
 #if defined(__SSE2__)
-    const Coded* const coded = set == Charset::Utf8     ? kCodedUtf8.data()
-                               : set == Charset::Latin9 ? kCodedLatin9.data()
-                                                        : kCodedLatin1.data();
-    const unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
-    // Windows of sixteen units: one test finds the units that need more than a
-    // copy; the plain stretches between them are copied sixteen units at a time,
-    // reading and writing a little beyond them, so 32 units of input must follow.
-    while (end - p > 32) {
-        o = ensure(o, kWindowRoom);
+    constexpr const Coded* coded = set == Charset::Utf8     ? kCodedUtf8.data()
+                                   : set == Charset::Latin9 ? kCodedLatin9.data()
+                                                            : kCodedLatin1.data();
+    constexpr unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
+    // Windows of 32 units: one test finds the units that need more than a
+    // copy; the plain stretches between them are copied 32 units at a time,
+    // reading and writing a little beyond them, so 64 units of input must follow.
+    // The current line ends at edge at the latest: its column is o - (edge - 75).
+    char16_t* edge = o + kSoftLimit;
+    while (end - p > 2 * kWindow) {
+        if (limit - o < kWindowRoom) {
+            const qsizetype left = edge - o;
+            o = ensure(o, kWindowRoom);
+            edge = o + left;
+        }
         const char16_t* const window = p;
-        unsigned special = specialUnits(window);
-        if (!special && column + 16 <= kSoftLimit) {
+        std::uint64_t special = specialUnits32(window);
+        if (!special && o + kWindow <= edge) {
             // The next window's place follows from this one's, not from the test
             // of its units: the loads of the next one start at once.
-            copy16(o, p);
-            o += 16;
-            column += 16;
-            p = window + 16;
+            copy32(o, p);
+            o += kWindow;
+            p = window + kWindow;
             continue;
         }
         for (;;) {
-            // The next unit that needs more than a copy, 16 when none is left.
-            const int at = std::countr_zero(special | 0x10000u);
+            // The next unit that needs more than a copy, kWindow when none is left.
+            const unsigned at = unsigned(std::countr_zero(special | std::uint64_t(1) << kWindow));
             const char16_t* const stop = window + at;
+            // Most stretches are short: their second half is not written.
             copy16(o, p);
+            if (stop - p > 16)
+                copy16(o + 16, p + 16);
+            char16_t* gapEnd = o + (stop - p);
+            const unsigned c = *stop;
+            // A stretch that passes the line's end gets its soft break here; only
+            // its last unit may take the 76th place, in front of a line break.
+            if (gapEnd > edge && !(gapEnd == edge + 1 && (c == u'\r' || c == u'\n'))) {
+                const qsizetype room = edge - o;
+                o += room;
+                p += room;
+                o[0] = u'=';
+                o[1] = u'\r';
+                o[2] = u'\n';
+                o += 3;
+                edge = o + kSoftLimit;
+                copy32(o, p);
+                gapEnd = o + (stop - p);
+            }
+            if (special == 0 && gapEnd <= edge) {
+                o = gapEnd;
+                p = stop;
+                break;
+            }
+            // One test for the plain units and the character behind them.
+            if (special != 0 && c < codedCount && gapEnd + coded[c].size <= edge) {
+                std::memcpy(gapEnd, coded[c].units, sizeof(Coded));
+                o = gapEnd + coded[c].size;
+                p = stop + 1;
+                special &= special - 1;
+                continue;
+            }
+            if constexpr (set == Charset::Utf8) {
+                // Three bytes: the euro sign and the quotes, common in letters.
+                if (special != 0 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) && gapEnd + 9 <= edge) {
+                    std::memcpy(gapEnd, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
+                    std::memcpy(gapEnd + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
+                    std::memcpy(gapEnd + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+                    o = gapEnd + 9;
+                    p = stop + 1;
+                    special &= special - 1;
+                    continue;
+                }
+            }
+            if (special != 0 && c == u'\r' && stop[1] == u'\n' && gapEnd + 2 <= edge) {
+                // CR LF where the line has room for a blank in front of it to
+                // become "=20".
+                char16_t* q = gapEnd;
+                if (q > edge - kSoftLimit && q[-1] == u' ') {
+                    std::memcpy(q - 1, kEscapes[' '].units, sizeof(Escape));
+                    q += 2;
+                }
+                q[0] = u'\r';
+                q[1] = u'\n';
+                o = q + 2;
+                edge = o + kSoftLimit;
+                p = stop + 2;
+                const qsizetype done = p - window;
+                if (done >= kWindow) {
+                    if (done == kWindow)
+                        p = window + kWindow;
+                    break;
+                }
+                special &= ~std::uint64_t(0) << done;
+                continue;
+            }
+            column = int(o - edge) + kSoftLimit;
             if (column + (stop - p) > kSoftLimit && stop > p) {
                 const int room = kSoftLimit - column;
                 // The last one in front of a line break may take the 76th place.
@@ -437,26 +525,23 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
                     o[2] = u'\n';
                     o += 3;
                     column = 0;
-                    copy16(o, p);
+                    copy32(o, p);
                 }
             }
             o += stop - p;
             column += int(stop - p);
-            if (at == 16) {
-                p = window + 16;
+            if (at == kWindow) {
+                p = window + kWindow;
+                edge = o - column + kSoftLimit;
                 break;
             }
             p = stop;
-            const unsigned c = *p;
             if (c < codedCount && column + coded[c].size <= kSoftLimit) {
                 std::memcpy(o, coded[c].units, sizeof(Coded));
                 o += coded[c].size;
                 column += coded[c].size;
                 ++p;
-                special &= special - 1;
-                continue;
-            }
-            if (c == u'\r' && p[1] == u'\n') {
+            } else if (c == u'\r' && p[1] == u'\n') {
                 QpCursor w{o, column};
                 w.lineBreak();
                 o = w.o;
@@ -476,15 +561,17 @@ QString encodeBody(const char16_t* in, qsizetype n, Charset set)
                 o = w.o;
                 column = w.column;
             }
+            edge = o - column + kSoftLimit;
             const qsizetype done = p - window;
-            if (done >= 16) {
-                if (done == 16)
-                    p = window + 16;
+            if (done >= kWindow) {
+                if (done == kWindow)
+                    p = window + kWindow;
                 break;
             }
-            special &= ~0u << done;
+            special &= ~std::uint64_t(0) << done;
         }
     }
+    column = int(o - edge) + kSoftLimit;
 #endif
     while (p < end) {
         o = ensure(o, kCharRoom);
@@ -505,7 +592,16 @@ QString EncodeBody_qp(const QString& text, QString& charset)
     const Charset set = charset == QLatin1String("UTF-8")          ? Charset::Utf8
                         : charset == QLatin1String("ISO-8859-15") ? Charset::Latin9
                                                                    : Charset::Latin1;
-    return encodeBody(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), set);
+    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+    switch (set) {
+    case Charset::Utf8:
+        return encodeBody<Charset::Utf8>(in, text.size());
+    case Charset::Latin9:
+        return encodeBody<Charset::Latin9>(in, text.size());
+    case Charset::Latin1:
+        break;
+    }
+    return encodeBody<Charset::Latin1>(in, text.size());
 }
 
 QString headerName(const QString& name, bool dropApostrophes)

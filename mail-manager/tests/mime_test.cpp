@@ -152,6 +152,16 @@ TEST(Mime, BodyEncoderMatchesTheByteWiseOneOnRandomTexts)
     // Escapes only: the output is nine times the input and outgrows its first buffer.
     const QString escapes = QString(3000, QChar(0x20AC)) + QString(3000, QChar(0x00BD));
     ASSERT_EQ(EncodeBody_qp(escapes, cs), referenceBody(escapes, refCs));
+    // A letter's lines with blanks before CR LF and escapes of one, two and three
+    // bytes, shifted so that each of them meets every place of a window.
+    const QString letterLine =
+        QStringLiteral("Preis: 20 \u20ac = zwanzig Euro, Gr\u00f6\u00dfe \u00bd m; Lieferung frei Haus.   \r\n");
+    for (int shift = 0; shift < 80; ++shift) {
+        const QString text = QString(shift, QLatin1Char('k')) + letterLine.repeated(9) + QString(shift, QLatin1Char(' ')) +
+                             QStringLiteral("\r\n\r\n") + QString(shift, QChar(0x20AC)) + QStringLiteral(" \r\n") +
+                             letterLine.repeated(3);
+        ASSERT_EQ(EncodeBody_qp(text, cs), referenceBody(text, refCs)) << shift;
+    }
     // Lines of every length around the limit, ending in a blank, a tab, a letter or an escape.
     for (int len = 60; len < 170; ++len) {
         for (const QString& last : {QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("x"), QStringLiteral("\u00fc"),
