@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/itemload/ItemLoad.h"
+#include "marketplace-access/itemload/ItemLoad.h"
 
 #include <QString>
 

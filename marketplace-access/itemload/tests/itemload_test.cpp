@@ -1,4 +1,4 @@
-#include "common/itemload/ItemLoad.h"
+#include "marketplace-access/itemload/ItemLoad.h"
 
 #include "common/records/cAuktion.h"
 #include "testsupport/FakeClock.h"
