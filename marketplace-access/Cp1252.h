@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 // The marketplace's single-byte code page: Latin-1 but for 0x80 to 0x9F. The
 // five bytes it leaves unassigned keep their own code, as Windows does.
 namespace velmora::quellin::cp1252 {
@@ -24,6 +27,21 @@ inline char fromUnicode(char16_t u)
             return char(0x80 + i);
     }
     return '?';
+}
+
+// A text in the code page; a character it cannot hold (a surrogate pair too)
+// becomes one '?'.
+inline QByteArray fromUnicode(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes.append(fromUnicode(c.unicode()));
+    }
+    return bytes;
 }
 
 } // namespace velmora::quellin::cp1252

@@ -78,16 +78,7 @@ RequestTexts buildRequestTexts(const RequestFields& f)
 
 QByteArray encodeRequest(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        // A character outside the code page becomes '?', one per character.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        bytes.append(cp1252::fromUnicode(c.unicode()));
-    }
-    return bytes;
+    return cp1252::fromUnicode(text);
 }
 
 bool isNumeric(const QString& input)

@@ -69,8 +69,9 @@ void fnGetPfadeFaktorFromINI()
     for (const Key& k : kKeys)
         readKey(s, ini, k);
     support::setCheckInet(s.bCheckInet);
-    s.sArtikelURL = suite::buildAddressTemplates().sURLArtikel;
-    s.sArtikelURL.replace(suite::germanSiteDomain(), s.sPlattform, Qt::CaseSensitive);
+    suite::AddressTemplates t = suite::buildAddressTemplates();
+    suite::applySiteDomain(t, s.sPlattform);
+    s.sArtikelURL = t.sURLArtikel;
 }
 
 void readTikoraPath()

@@ -4,9 +4,7 @@
 
 namespace velmora::data {
 
-namespace {
-
-QStringList column(db::Statement& query)
+QStringList readColumn(db::Statement& query)
 {
     QStringList values;
     while (query.step())
@@ -14,13 +12,11 @@ QStringList column(db::Statement& query)
     return values;
 }
 
-} // namespace
-
 QStringList readWatchedSellers(db::Database& db, const QString& user)
 {
     auto query = db.prepare(QStringLiteral("SELECT Seller FROM TabSeller WHERE StandardUser = ?"));
     query.bind(1, user);
-    return column(query);
+    return readColumn(query);
 }
 
 void insertWatchedSeller(db::Database& db, const QString& seller, const QString& user)
@@ -50,7 +46,7 @@ void deleteSellerItems(db::Database& db, const QString& seller, const QString& u
 QStringList readUnwantedBidders(db::Database& db)
 {
     auto query = db.prepare(QStringLiteral("SELECT Morbeku FROM TabMorbeku"));
-    return column(query);
+    return readColumn(query);
 }
 
 void insertUnwantedBidder(db::Database& db, const QString& name, const QString& user)

@@ -5,12 +5,16 @@
 
 namespace velmora::db {
 class Database;
+class Statement;
 }
 
 // The list editors' reads and writes of the watched sellers and the unwanted
 // bidders, for an explicit member. Failures are thrown (db::Error); the
 // callers decide what a failure means.
 namespace velmora::data {
+
+// The first column of every row of a query, in delivered order.
+QStringList readColumn(db::Statement& query);
 
 // The member's watched sellers (TabSeller) in delivered order.
 QStringList readWatchedSellers(db::Database& db, const QString& user);

@@ -2,6 +2,7 @@
 
 #include "common/data/CenterMessages.h"
 #include "common/data/Globals.h"
+#include "common/data/ListEditing.h"
 #include "common/data/Reported.h"
 #include "common/data/WatcherTable.h"
 #include "common/db/Database.h"
@@ -13,10 +14,7 @@ QStringList read_AllMorbeku(db::Database& db)
 {
     VELMORA_PROC("modData", "Public Function read_AllMorbeku() As Collection");
     return reportedStep("modData", "read_AllMorbeku", QStringList(), [&] {
-        auto query = db.prepare(QStringLiteral("SELECT Morbeku FROM TabMorbeku"));
-        QStringList names;
-        while (query.step())
-            names.append(query.text(0));
+        QStringList names = readUnwantedBidders(db);
         // The user's own name goes last: an own item that the user bid up is reported too.
         names.append(globals().sStandardUser);
         return names;

@@ -7,18 +7,6 @@
 
 namespace velmora::data {
 
-namespace {
-
-QStringList readColumn(db::Statement& query)
-{
-    QStringList values;
-    while (query.step())
-        values.append(query.text(0));
-    return values;
-}
-
-} // namespace
-
 QStringList read_AllSeller(db::Database& db)
 {
     VELMORA_PROC("modData", "Public Function read_AllSeller() As Collection");

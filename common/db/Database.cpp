@@ -396,7 +396,6 @@ Transaction::Transaction(Database& db, Nesting nesting)
     : m_db(db), m_nested(db.isOpen() && !sqlite3_get_autocommit(db.handle()))
 {
     if (m_nested && nesting == Nesting::Join) {
-        m_joined = true;
         m_open = false;
         return;
     }

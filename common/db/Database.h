@@ -219,7 +219,6 @@ private:
     Database& m_db;
     bool m_open = true;
     bool m_nested = false;
-    bool m_joined = false;
 };
 
 } // namespace velmora::db

@@ -79,12 +79,4 @@ void fnGetPfadeFaktorFromINI()
     shareSettings();
 }
 
-QString cutText(QString& text, long flag)
-{
-    VELMORA_PROC("modGlobal", "Public Function cutText(text As String, flag As Long) As String");
-    if (flag == 2 && text.size() > 22)
-        text = text.left(19) + QStringLiteral("...");
-    return text;
-}
-
 } // namespace velmora::tikora

@@ -38,8 +38,4 @@ void fnGetPfadeFaktorFromINI();
 // new reminder rows).
 void shareSettings();
 
-// Flag 2 shortens a text of more than 22 characters to 19 and "..." (written
-// back); any other flag returns it unchanged.
-QString cutText(QString& text, long flag);
-
 } // namespace velmora::tikora

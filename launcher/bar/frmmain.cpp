@@ -25,7 +25,6 @@ namespace velmora::launcher {
 namespace {
 
 constexpr const char* kModule = "frmmain";
-constexpr int kTwips = widgets::kTwipsPerPixel;
 
 using widgets::px;
 

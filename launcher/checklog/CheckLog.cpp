@@ -33,23 +33,6 @@ QString decode(const QByteArray& bytes)
     return QStringDecoder("windows-1252").decode(bytes);
 }
 
-// A character the code page cannot hold is written as "?", one per character.
-QByteArray encode(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += quellin::cp1252::fromUnicode(c.unicode());
-    }
-    return out;
-}
-
 } // namespace
 
 QString checkLogFile()
@@ -67,7 +50,7 @@ void WriteCheckLog(const QString& text)
     entry.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + entry +
                          QStringLiteral("\r\n");
-    const QByteArray bytes = encode(line);
+    const QByteArray bytes = quellin::cp1252::fromUnicode(line);
     if (file.write(bytes) < 0 || !file.flush())
         fileError(file);
 }

@@ -457,29 +457,7 @@ QString foldCase(QStringView text)
     auto* d = reinterpret_cast<char16_t*>(out.data());
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // ASCII eight at a time; a group that holds other characters is mended
-    // character by character.
-    const __m128i belowA = _mm_set1_epi16(short(u'A' - 1));
-    const __m128i aboveZ = _mm_set1_epi16(short(u'Z' + 1));
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i highBits = _mm_set1_epi16(short(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(c, belowA), _mm_cmpgt_epi16(aboveZ, c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_add_epi16(c, _mm_and_si128(upper, caseBit)));
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(c, highBits), zero);
-        if (_mm_movemask_epi8(ascii) != 0xFFFF) {
-            for (qsizetype j = i; j < i + 8; ++j)
-                if (s[j] >= 0x80)
-                    d[j] = foldChar(s[j]);
-        }
-    }
-#endif
-    for (; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         d[i] = foldChar(s[i]);
     return out;
 }
@@ -613,8 +591,7 @@ struct LiteralScan
         if (n == 0)
             return none;
 #if defined(__x86_64__) && defined(__GNUC__)
-        static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-        if (!avx2)
+        if (!kHasAvx2)
             return planned;
         if (n == 1)
             return caseless(l.m_probes.first) ? character : planned;
