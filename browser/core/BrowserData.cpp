@@ -22,7 +22,7 @@ bool BrowserData::Exist_Artikel(const QString& Artikelnummer)
 bool BrowserData::exist_Watcher(const QString& Artikelnummer)
 {
     VELMORA_PROC("ModData", "Public Function exist_Watcher(Artikelnummer As String) As Boolean");
-    db::Statement st = connection().prepare(QStringLiteral(
+    db::Statement st = connection().cached(QStringLiteral(
         "select 1 from TabAuktionenWatcher where StandardUser = ? and Artikelnummer = ? limit 1"));
     st.bind(1, settings().sStandardUser).bind(2, Artikelnummer);
     const bool found = st.step();
@@ -46,7 +46,7 @@ bool BrowserData::save_Auktion(records::browser::cAuktion& a)
 bool BrowserData::setFlag(const char* column, const QString& Artikelnummer)
 {
     // `column` is one of the three names below, never outside text.
-    db::Statement st = connection().prepare(QStringLiteral("update TabAuktionenWatcher set ") +
+    db::Statement st = connection().cached(QStringLiteral("update TabAuktionenWatcher set ") +
                                             QLatin1String(column) +
                                             QStringLiteral(" = -1 where StandardUser = ? and "
                                                            "Artikelnummer = ?"));

@@ -58,7 +58,6 @@ public:
     QString sArtikelNr() const { return m_sArtikelNr; }
     QString sSuchseite() const { return m_sSuchseite; }
     bool bErsteSuche() const { return m_bErsteSuche; }
-    bool bSeiteGeprueft() const { return m_bSeiteGeprueft; }
     qint32 lTeilerPos() const { return m_lTeilerPos; }
     void setTeilerPos(qint32 twips) { m_lTeilerPos = twips; }
 

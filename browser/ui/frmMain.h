@@ -85,7 +85,6 @@ public:
     QWidget* storedMark() const;
     QWidget* divider() const;
     QLabel* statusLabel() const { return m_labWebStatus; }
-    QProgressBar* progressBar() const { return m_prbStatus; }
     QFrame* frame() const { return m_fraAnzeige; }
     QStringList history() const { return m_history; }
     const PageChecks& checks() const { return m_checks; }
@@ -93,7 +92,6 @@ public:
     link::LauncherLink* launcherLink() const { return m_link; }
     bool pasteMode() const { return m_bEinfuegemodus; }
     QString storedDescription() const { return m_sZwischenablage; }
-    int logoFrame() const { return m_lLogoBild; }
     // Sets the status text as the engine reports it.
     void setWebStatus(const QString& text);
 

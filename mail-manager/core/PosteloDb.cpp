@@ -11,9 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
-#include <memory>
 
 namespace velmora::postelo {
 
@@ -32,7 +30,6 @@ int g_busyTimeoutMs = 10000;
 struct Connection
 {
     db::Database db;
-    QHash<QString, std::shared_ptr<db::Statement>> statements;
 };
 
 Connection& conn()
@@ -101,26 +98,10 @@ db::Database& connection()
 void closeConnection()
 {
     Connection& c = conn();
-    c.statements.clear();
     c.db.close();
 }
 
-Query::Query(const QString& sql)
-{
-    db::Database& db = connection();
-    auto& slot = conn().statements[sql];
-    if (!slot)
-        slot = std::make_shared<db::Statement>(db.prepare(sql));
-    m_stmt = slot.get();
-}
-
-Query::~Query()
-{
-    try {
-        m_stmt->reset();
-    } catch (...) {
-    }
-}
+Query::Query(const QString& sql) : m_stmt(connection().cached(sql)) {}
 
 void reportFailure(const QString& failureText)
 {

@@ -42,15 +42,15 @@ void setBusyTimeoutMs(int ms);
 class Query
 {
 public:
+    // The connection keeps the prepared statement; it goes back reset.
     explicit Query(const QString& sql);
-    ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
-    db::Statement* operator->() { return m_stmt; }
-    db::Statement& operator*() { return *m_stmt; }
+    db::Statement* operator->() { return &m_stmt; }
+    db::Statement& operator*() { return m_stmt; }
 
 private:
-    db::Statement* m_stmt;
+    db::Statement m_stmt;
 };
 
 // Runs a record operation. Any failure shows `failureText`, a carriage

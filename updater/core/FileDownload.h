@@ -36,7 +36,6 @@ public:
                   std::optional<double> expectedKb = std::nullopt);
     // Stops a running transfer; it then finishes as failed.
     void Abort();
-    bool isRunning() const { return m_reply != nullptr; }
 
     // Why the last transfer failed (empty after success).
     QString failure() const { return m_failure; }

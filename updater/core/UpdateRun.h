@@ -50,8 +50,6 @@ public:
     // The 500 ms and 1 s ticks; public so tests can drive them.
     void Timer1_Timer();
     void Timer2_Timer();
-    bool timer1Active() const { return m_timer1.isActive(); }
-    bool timer2Active() const { return m_timer2.isActive(); }
 
     // The answer of the index request, evaluated when the server has closed.
     void isUpdate(const QByteArray& answer);
@@ -64,7 +62,6 @@ public:
     const QStringList& versions() const { return m_versions; }
     const UpdateArgument& argument() const { return m_argument; }
     QStringList downloads() const { return m_downloads; }
-    FileDownload* downloader() const { return m_download.get(); }
     int timeOut() const { return m_timeOut; }
     QString templateFolderPath() const { return m_templateFolder; }
 

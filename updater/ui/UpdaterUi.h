@@ -24,7 +24,6 @@ public:
     bool start(const QStringList& arguments);
 
     UpdateRun& run() { return *m_run; }
-    frmmain* mainWindow() const { return m_main.get(); }
     frmSplash* splash() const { return m_splash.get(); }
 
     void message(Icon icon, const QString& title, const QString& text) override;
