@@ -6,10 +6,10 @@
 #include "common/support/modSettingManager.h"
 #include "marketplace-access/QuellinSettings.h"
 #include "platform/appdir/AppDir.h"
+#include "common/support/modHTML2Text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace velmora::browser {
 
@@ -88,13 +88,7 @@ QString funReadZwischenablage()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw errors::Error(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.decode(bytes);
+    return support::fromUtf8OrAnsi(file.readAll());
 }
 
 } // namespace velmora::browser

@@ -273,6 +273,19 @@ int ansiCode(QChar c)
     return codes.value(c.unicode(), '?');
 }
 
+QString fromUtf8OrAnsi(const QByteArray& bytes, bool* wasUtf8)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    const bool isUtf8 = !utf8.hasError();
+    if (wasUtf8)
+        *wasUtf8 = isUtf8;
+    if (isUtf8)
+        return text;
+    QStringDecoder ansi("windows-1252");
+    return ansi.decode(bytes);
+}
+
 QByteArray toAnsi(QStringView text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);

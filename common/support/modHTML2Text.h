@@ -32,5 +32,7 @@ QChar ansiChar(int code);
 int ansiCode(QChar c);
 // The text as Windows-1252 bytes, "?" for what the code page cannot hold.
 QByteArray toAnsi(QStringView text);
+// A file's text: UTF-8 when its bytes are, else Windows-1252; `wasUtf8` says which.
+QString fromUtf8OrAnsi(const QByteArray& bytes, bool* wasUtf8 = nullptr);
 
 } // namespace velmora::support

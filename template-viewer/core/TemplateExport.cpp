@@ -3,11 +3,11 @@
 #include "template-viewer/core/TemplateFolders.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/support/modHTML2Text.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace velmora::glintavo {
@@ -25,12 +25,9 @@ void writeWhole(const QString& path, const QByteArray& bytes)
 
 PageText decodePage(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return {text, true};
-    QStringDecoder ansi("windows-1252");
-    return {ansi.decode(bytes), false};
+    bool utf8 = false;
+    QString text = support::fromUtf8OrAnsi(bytes, &utf8);
+    return {std::move(text), utf8};
 }
 
 QByteArray encodePage(const PageText& page)

@@ -1,21 +1,16 @@
 #include "updater/core/UpdateArgument.h"
 
 #include "updater/core/UpdaterError.h"
+#include "common/support/modHTML2Text.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace velmora::updater {
 
 QString decodeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi(bytes);
+    return support::fromUtf8OrAnsi(bytes);
 }
 
 CommandLine splitCommandLine(const QStringList& arguments)
