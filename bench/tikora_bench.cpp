@@ -67,12 +67,14 @@ BENCHMARK(BM_FillCountdownList)->Unit(benchmark::kMicrosecond);
 void fillModel(QStandardItemModel& model, const QList<Row>& data)
 {
     model.clear();
-    model.setHorizontalHeaderLabels(
-        {QStringLiteral("Artikelnr"), QStringLiteral("Artikelbezeichnung"), QStringLiteral("Datum")});
+    model.setHorizontalHeaderLabels({QStringLiteral("Artikelnr"),
+                                     QStringLiteral("Artikelbezeichnung"),
+                                     QStringLiteral("Datum")});
     for (const Row& r : data) {
-        QList<QStandardItem*> items{new QStandardItem(r.nr + QStringLiteral("  ")),
-                                    new QStandardItem(QStringLiteral(" ") + r.title),
-                                    new QStandardItem(r.end.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))};
+        QList<QStandardItem*> items{
+            new QStandardItem(r.nr + QStringLiteral("  ")),
+            new QStandardItem(QStringLiteral(" ") + r.title),
+            new QStandardItem(r.end.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))};
         items[1]->setToolTip(r.title);
         model.appendRow(items);
     }
@@ -132,7 +134,9 @@ void BM_SecondStandardModel(benchmark::State& state)
     for (auto _ : state) {
         ++tick;
         for (int r = 0; r < kVisible; ++r)
-            model.item(r, 2)->setText(QStringLiteral("00:%1:%2").arg(r, 2, 10, QLatin1Char('0')).arg(tick % 60, 2, 10, QLatin1Char('0')));
+            model.item(r, 2)->setText(QStringLiteral("00:%1:%2")
+                                          .arg(r, 2, 10, QLatin1Char('0'))
+                                          .arg(tick % 60, 2, 10, QLatin1Char('0')));
         view.render(&image);
     }
 }
@@ -170,7 +174,9 @@ World& world()
         QFile page(QStringLiteral(VELMORA_SOURCE_DIR "/marketplace-access/tests/fixtures/"
                                                      "item_bids.html"));
         page.open(QIODevice::ReadOnly);
-        w->market.setDefaultReply(page.readAll().replace("20.11.05 18:30:00 MESZ", "20.11.35 18:30:00 MEZ"));
+        // Two-digit years from 30 on read as 19xx: 29 keeps the auction running.
+        w->market.setDefaultReply(
+            page.readAll().replace("20.11.05 18:30:00 MESZ", "20.11.29 18:30:00 MEZ"));
         db::Database& d = *db::sharedConnection();
         db::Transaction tx(d);
         db::Statement st = d.prepare(QStringLiteral(
@@ -199,7 +205,8 @@ void BM_ReadAndFill(benchmark::State& state)
         const data::ClockList records = table.read_AuktionenTikora();
         list.subClearListe();
         for (const auto& a : records)
-            list.subAddListe({a->sArtikelnummer(), a->sBezeichnung(), a->dEndet(), a->bEbaycancel()});
+            list.subAddListe(
+                {a->sArtikelnummer(), a->sBezeichnung(), a->dEndet(), a->bEbaycancel()});
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -250,6 +257,28 @@ void BM_BareRequest(benchmark::State& state)
 }
 BENCHMARK(BM_BareRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A loading form that shows nothing; done turns true when the list would be rebuilt.
+tikora::LoadView quietView(bool& done, float& max)
+{
+    tikora::LoadView v;
+    v.setProgressVisible = [](bool) {};
+    v.setProgressValue = [](float) {};
+    v.progressMax = [&max] { return max; };
+    v.setProgressMax = [&max](float m) { max = m; };
+    v.setStatus = [](const QString&) {};
+    v.resetCursor = [] {};
+    v.refreshListe = [&done] { done = true; };
+    v.critical = [](const QString&) {};
+    return v;
+}
+
+void forgetAdded()
+{
+    db::sharedConnection()->exec(
+        QStringLiteral("delete from TabAuktionenWatcher where Artikelnummer = '4711000001';"
+                       "delete from TabTikora where Artikelnummer = '4711000001';"));
+}
+
 // The loading form's whole road: request, parse, store the watcher row, copy
 // it into the reminder table; the stored rows go again after each round.
 void BM_AddByNumber(benchmark::State& state)
@@ -257,28 +286,64 @@ void BM_AddByNumber(benchmark::State& state)
     world();
     float max = 100;
     bool done = false;
-    tikora::LoadView v;
-    v.setProgressVisible = [](bool) {};
-    v.setProgressValue = [](float) {};
-    v.progressMax = [&] { return max; };
-    v.setProgressMax = [&](float m) { max = m; };
-    v.setStatus = [](const QString&) {};
-    v.resetCursor = [] {};
-    v.refreshListe = [&] { done = true; };
-    v.critical = [](const QString&) {};
-    tikora::frmquellin loader(v);
-    db::Database& d = *db::sharedConnection();
+    tikora::frmquellin loader(quietView(done, max));
     for (auto _ : state) {
         done = false;
         loader.LadeneueAuktionen(QStringLiteral("4711000001"));
         spinUntil([&] { return done; });
         state.PauseTiming();
-        d.exec(QStringLiteral("delete from TabAuktionenWatcher where Artikelnummer = '4711000001';"
-                              "delete from TabTikora where Artikelnummer = '4711000001';"));
+        forgetAdded();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_AddByNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two halves of that road: the request through the loading form with
+// nothing stored, and the store alone with the page's values handed over as
+// the access object's event hands them.
+struct StoreNothing : tikora::frmquellin
+{
+    using frmquellin::frmquellin;
+    void auctionLoaded(const itemload::ItemPage&) override {}
+};
+
+void BM_AddRequestPart(benchmark::State& state)
+{
+    world();
+    float max = 100;
+    bool done = false;
+    StoreNothing loader(quietView(done, max));
+    for (auto _ : state) {
+        done = false;
+        loader.LadeneueAuktionen(QStringLiteral("4711000001"));
+        spinUntil([&] { return done; });
+    }
+}
+BENCHMARK(BM_AddRequestPart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AddStorePart(benchmark::State& state)
+{
+    world();
+    float max = 100;
+    bool done = false;
+    tikora::frmquellin loader(quietView(done, max));
+    // One real load first, so the form knows its item number.
+    loader.LadeneueAuktionen(QStringLiteral("4711000001"));
+    spinUntil([&] { return done; });
+    forgetAdded();
+    const quellin::Kategorien categories{};
+    for (auto _ : state) {
+        loader.clsQuellinBewertungen_Auktionsdaten(
+            QStringLiteral("Alte Taschenuhr aus Silber"), QStringLiteral("EUR 12,50"),
+            QStringLiteral("20.11.29 18:30:00 MEZ"), 3, QStringLiteral("uhrenhandel"), 12,
+            QStringLiteral("sammler"), 5, QStringLiteral("---"), QStringLiteral("---"),
+            QStringLiteral("1"), categories, false);
+        state.PauseTiming();
+        forgetAdded();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddStorePart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
