@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QStringView>
 
 // Digit tests shared by the number conversions and the page parsers.
 namespace velmora::basic {
@@ -21,6 +22,18 @@ inline int digitValue(QChar c)
     if (u >= u'A' && u <= u'F')
         return u - u'A' + 10;
     return -1;
+}
+
+// An item number as the marketplace takes it: one or more ASCII digits, nothing else.
+inline bool isItemNumber(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isDigit(c))
+            return false;
+    }
+    return true;
 }
 
 } // namespace velmora::basic

@@ -1,5 +1,6 @@
 #include "common/data/MorbekuData.h"
 
+#include "common/basic/Digits.h"
 #include "common/data/CenterMessages.h"
 #include "common/data/Globals.h"
 #include "common/data/ListEditing.h"
@@ -7,6 +8,8 @@
 #include "common/data/WatcherTable.h"
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
+
+#include <algorithm>
 
 namespace velmora::data {
 
@@ -37,17 +40,11 @@ bool exist_Watcher(db::Database& db, const QString& Artikelnummer)
 
 namespace {
 
-bool isItemNumber(const QString& text)
+// An own item is stored only under a number the marketplace could have given: never all zeros.
+bool isOwnItemNumber(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    bool nonZero = false;
-    for (const QChar c : text) {
-        if (!c.isDigit() || c.unicode() > 127)
-            return false;
-        nonZero = nonZero || c != QLatin1Char('0');
-    }
-    return nonZero;
+    return basic::isItemNumber(text) &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return c != u'0'; });
 }
 
 } // namespace
@@ -56,7 +53,7 @@ bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
 {
     VELMORA_PROC("modData",
                  "Public Function save_EigenAuktionen(Artikelnummer As String) As Boolean");
-    if (!isItemNumber(Artikelnummer))
+    if (!isOwnItemNumber(Artikelnummer))
         return false;
     if (exist_Watcher(db, Artikelnummer))
         return true;

@@ -6,6 +6,7 @@
 
 #include "common/data/ReminderTable.h"
 #include "common/data/WatcherTable.h"
+#include "common/basic/Digits.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
 #include "common/widgets/FormLook.h"
@@ -32,17 +33,6 @@ QFont arial(bool bold)
 }
 
 } // namespace
-
-bool isItemNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 frmartikelinput::frmartikelinput(frmmain& main)
     : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -86,7 +76,7 @@ void frmartikelinput::cmdOK_Click()
         return;
     }
     const QString nr = m_txtAuktion->text().trimmed();
-    if (!isItemNumber(nr)) {
+    if (!basic::isItemNumber(nr)) {
         desktop().critical(this, QStringLiteral("Bitte überprüfen Sie die Artikelnummer, "
                                                 "Artikelnummern von ebay müssen numerisch sein!"));
         return;

@@ -30,7 +30,4 @@ private:
     QWidget* m_cancel;
 };
 
-// Digits only: what the marketplace access sends a request for.
-bool isItemNumber(const QString& text);
-
 } // namespace velmora::tikora::ui

@@ -8,6 +8,7 @@
 #include "watcher/loader/frmquellin.h"
 #include "watcher/ui/AuctionIcons.h"
 
+#include "common/basic/Digits.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
 #include "common/widgets/FormLook.h"
@@ -37,17 +38,6 @@ void InputDialog::critical(const QString& text)
     desktop().message(MessageIcon::Critical, QString(), text);
 }
 
-bool isItemNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 frmartikelinput::frmartikelinput(frmquellin& loader, QWidget* parent)
     : InputDialog("frmartikelinput", QStringLiteral("Auktions- / Artikelnummer"),
                   QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"),
@@ -60,7 +50,7 @@ frmartikelinput::frmartikelinput(frmquellin& loader, QWidget* parent)
 bool frmartikelinput::readIn(const QString& N)
 {
     // Only digits: anything else would be sent nowhere and leave the load waiting.
-    if (!isItemNumber(N)) {
+    if (!basic::isItemNumber(N)) {
         critical(QStringLiteral("Bitte überprüfen Sie die Artikelnummer, Artikelnummern von ebay "
                                 "müssen numerisch sein!"));
         return false;

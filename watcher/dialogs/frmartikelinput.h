@@ -40,7 +40,4 @@ private:
     frmquellin& m_loader;
 };
 
-// Whether a text is an item number: digits only.
-bool isItemNumber(const QString& text);
-
 } // namespace velmora::watcher::ui

@@ -1,4 +1,5 @@
 #include "common/basic/Conversions.h"
+#include "common/basic/Digits.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,21 @@ TEST(Conversions, DatesFromText)
     const auto w = wallClockFromText(QStringLiteral("26.03.2006 02:30"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->time, QTime(2, 30));
+}
+
+TEST(Digits, ItemNumberIsAsciiDigitsOnly)
+{
+    const struct
+    {
+        const char16_t* text;
+        bool expected;
+    } cases[] = {
+        {u"123456789012", true}, {u"0", true},       {u"", false},     {u" 12", false},
+        {u"12 ", false},         {u"-12", false},    {u"1e5", false},  {u"1,5", false},
+        {u"\u0661\u0662", false}, {u"\uff11", false}, {u"12a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(isItemNumber(QString::fromUtf16(c.text)), c.expected);
+    }
 }
