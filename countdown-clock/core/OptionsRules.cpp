@@ -41,21 +41,14 @@ void OptionsRules::Form_Load()
 
 void OptionsRules::setComboIndex(int n, int index)
 {
-    PanelCombo& c = combo[n - 1];
-    if (index < -1 || index >= c.count)
-        throw errors::Error(380, QStringLiteral("Ungültiger Eigenschaftswert"));
-    if (c.index == index)
-        return;
-    c.index = index;
-    comboClick(n);
+    if (setListIndex(combo[n - 1], index))
+        comboClick(n);
 }
 
 void OptionsRules::chooseCombo(int n, int index)
 {
-    if (index < 0 || index >= combo[n - 1].count)
-        return;
-    combo[n - 1].index = index;
-    comboClick(n);
+    if (chooseListIndex(combo[n - 1], index))
+        comboClick(n);
 }
 
 void OptionsRules::comboClick(int n)
@@ -73,19 +66,12 @@ void OptionsRules::comboClick(int n)
 void OptionsRules::MakeCombos()
 {
     VELMORA_PROC("frmOptionen", "Public Sub MakeCombos()");
-    const auto off = [](PanelCheck& box, PanelCombo& c) {
+    limitLaterReminders(combo, [this](int m) {
+        PanelCheck& box = m == 2 ? chb2 : chb3;
         box.value = false;
         box.caption = kOff;
-        c.enabled = false;
-    };
-    if (combo[1].index == 4)
-        off(chb3, combo[2]);
-    if (combo[0].index == 4) {
-        off(chb2, combo[1]);
-        off(chb3, combo[2]);
-    }
-    if (combo[0].index == 3)
-        off(chb3, combo[2]);
+        combo[m - 1].enabled = false;
+    });
     cmdueberEnabled = true;
 }
 

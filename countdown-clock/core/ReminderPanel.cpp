@@ -41,32 +41,41 @@ QString ReminderPanel::ErinnerungDatum(long Index) const
     return reminderText(r->dEndet, Index);
 }
 
-void ReminderPanel::setComboIndex(int n, int index)
+bool setListIndex(PanelCombo& c, int index)
 {
-    PanelCombo& c = combo[n - 1];
     if (index < -1 || index >= c.count)
         throw errors::Error(380, QStringLiteral("Ungültiger Eigenschaftswert"));
     if (c.index == index)
-        return;
+        return false;
     c.index = index;
-    comboClick(n);
+    return true;
+}
+
+bool chooseListIndex(PanelCombo& c, int index)
+{
+    if (index < 0 || index >= c.count)
+        return false;
+    c.index = index;
+    return true;
+}
+
+void ReminderPanel::setComboIndex(int n, int index)
+{
+    if (setListIndex(combo[n - 1], index))
+        comboClick(n);
 }
 
 void ReminderPanel::chooseCombo(int n, int index)
 {
-    PanelCombo& c = combo[n - 1];
-    if (index < 0 || index >= c.count)
-        return;
-    c.index = index;
-    comboClick(n);
+    if (chooseListIndex(combo[n - 1], index))
+        comboClick(n);
 }
 
 void ReminderPanel::comboClick(int n)
 {
-    static constexpr errors::Procedure procs[3] = {
-        {"frmmain", "Private Sub Combo1_Click()"},
-        {"frmmain", "Private Sub Combo2_Click()"},
-        {"frmmain", "Private Sub Combo3_Click()"}};
+    static constexpr errors::Procedure procs[3] = {{"frmmain", "Private Sub Combo1_Click()"},
+                                                   {"frmmain", "Private Sub Combo2_Click()"},
+                                                   {"frmmain", "Private Sub Combo3_Click()"}};
     const errors::ProcedureScope scope(procs[n - 1], __LINE__);
     if (n >= 2) {
         const PanelCombo& before = combo[n - 2];
@@ -95,14 +104,7 @@ void ReminderPanel::switchOff(int m)
 void ReminderPanel::MakeCombos(long)
 {
     VELMORA_PROC("frmmain", "Public Sub MakeCombos(Optional flag As Long)");
-    if (combo[1].index == 4)
-        switchOff(3);
-    if (combo[0].index == 4) {
-        switchOff(2);
-        switchOff(3);
-    }
-    if (combo[0].index == 3)
-        switchOff(3);
+    limitLaterReminders(combo, [this](int m) { switchOff(m); });
 }
 
 void ReminderPanel::clickChb2()

@@ -33,6 +33,27 @@ struct PanelLabel
     bool struck = false; // the past mark
 };
 
+// Sets a list's index from code: false when it stays as it was (no click then);
+// an index past the list is error 380.
+bool setListIndex(PanelCombo& c, int index);
+// The user's choice: false when it is no entry of the list.
+bool chooseListIndex(PanelCombo& c, int index);
+
+// The lead times leave no room for a later reminder: calls switchOff(2) or
+// switchOff(3) for each that has to go, in the order the rules run.
+template <class SwitchOff>
+void limitLaterReminders(const PanelCombo (&combo)[3], SwitchOff switchOff)
+{
+    if (combo[1].index == 4)
+        switchOff(3);
+    if (combo[0].index == 4) {
+        switchOff(2);
+        switchOff(3);
+    }
+    if (combo[0].index == 3)
+        switchOff(3);
+}
+
 // What one reminder row of the table holds.
 struct PanelRecord
 {
