@@ -371,17 +371,18 @@ void CountdownList::labClick_MouseUp(int Index, Qt::MouseButton button, QPoint g
 {
     VELMORA_PROC("frmmain", "Private Sub labClick_MouseUp(Index As Integer, Button As Integer, "
                             "Shift As Integer, X As Single, Y As Single)");
-    if (Index == 1)
-        return;
-    labClick_Click(Index);
-    if (button == Qt::RightButton && m_hooks.popup)
-        m_hooks.popup(Index, globalPos);
+    rowMouseUp(Index, button, globalPos);
 }
 
 void CountdownList::labClick1_MouseUp(int Index, Qt::MouseButton button, QPoint globalPos)
 {
     VELMORA_PROC("frmmain", "Private Sub labClick1_MouseUp(Index As Integer, Button As Integer, "
                             "Shift As Integer, X As Single, Y As Single)");
+    rowMouseUp(Index, button, globalPos);
+}
+
+void CountdownList::rowMouseUp(int Index, Qt::MouseButton button, QPoint globalPos)
+{
     if (Index == 1)
         return;
     labClick_Click(Index);

@@ -185,6 +185,8 @@ private:
     void flushMaxima() const;
     void refreshSurface();
     Cell& cell(Row& r, int which);
+    // What a mouse release on either text cell of a row does.
+    void rowMouseUp(int Index, Qt::MouseButton button, QPoint globalPos);
 
     CountdownListVariant m_variant;
     Hooks m_hooks;
