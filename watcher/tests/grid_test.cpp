@@ -7,8 +7,11 @@
 #include "watcher/window/GridRow.h"
 #include "watcher/window/SellerList.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 
 using namespace velmora::watcher;
@@ -291,6 +294,49 @@ TEST_F(GridTest, SellerRowsCountsAndScrolling)
     // The last row is shown at or above the bottom edge.
     EXPECT_LE(s->rowRect(s->lzeilen2()).bottom(), s->height());
     EXPECT_GE(s->rowRect(s->lzeilen2() - v + 1).top(), 0);
+}
+
+TEST(RowListTest, ReleaseEndingADoubleClickIsNoClick)
+{
+    window::AuctionGrid grid;
+    grid.resize(1000, 300);
+    grid.append(window::headerRow(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("Z"),
+                                  QStringLiteral("G"), QStringLiteral("B")));
+    grid.append(GridRow{});
+    grid.show();
+    window::SellerList sellers;
+    sellers.resize(300, 300);
+    sellers.append(QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("x"));
+    sellers.show();
+    const struct
+    {
+        const char* name;
+        QWidget* list;
+        QPoint at;
+        QSignalSpy clicked, doubleClicked;
+    } cases[] = {
+        {"auction list", &grid, grid.cellRect(2, window::Cell::Title).center(),
+         QSignalSpy(&grid, &window::AuctionGrid::clicked),
+         QSignalSpy(&grid, &window::AuctionGrid::doubleClicked)},
+        {"seller list", &sellers, sellers.rowRect(1).center(),
+         QSignalSpy(&sellers, &window::SellerList::clicked),
+         QSignalSpy(&sellers, &window::SellerList::doubleClicked)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
+            QMouseEvent e(type, c.at, c.list->mapToGlobal(c.at), button, button, {});
+            QApplication::sendEvent(c.list, &e);
+        };
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton);
+        EXPECT_EQ(c.doubleClicked.size(), 1);
+        EXPECT_EQ(c.clicked.size(), 0);
+        send(QEvent::MouseButtonRelease, Qt::RightButton);
+        EXPECT_EQ(c.clicked.size(), 0);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton);
+        EXPECT_EQ(c.clicked.size(), 1);
+    }
 }
 
 TEST_F(GridTest, RenderedPageAtNamedPixels)

@@ -16,7 +16,6 @@ namespace velmora::watcher::window {
 
 namespace {
 
-constexpr int kBarTw = 255;
 // Columns: x and width in twips. The left ones lie in the moving picture, the
 // right ones in the block held at its right edge.
 constexpr int kIconX = 45, kIconW = 270;
@@ -53,16 +52,11 @@ QRect twRect(int x, int y, int w, int h)
 
 } // namespace
 
-AuctionGrid::AuctionGrid(QWidget* parent) : QWidget(parent), m_rows(1)
+AuctionGrid::AuctionGrid(QWidget* parent)
+    : RowListWidget(QStringLiteral("scrListe"), parent), m_rows(1)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    m_scroll = new QScrollBar(Qt::Vertical, this);
-    m_scroll->setObjectName(QStringLiteral("scrListe"));
-    m_scroll->setRange(1, 1);
     m_scroll->setPageStep(10);
     m_scroll->setSingleStep(1);
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this] { update(); });
 }
 
 long AuctionGrid::append(const GridRow& r)
@@ -104,12 +98,6 @@ int AuctionGrid::picture2LeftTw() const
 int AuctionGrid::offsetTw() const
 {
     return (kRowTw + kGapTw) * (m_scroll->value() - 1);
-}
-
-void AuctionGrid::resizeEvent(QResizeEvent*)
-{
-    const int bar = widgets::px(kBarTw);
-    m_scroll->setGeometry(width() - bar, 0, bar, height());
 }
 
 Cell AuctionGrid::cellAt(const QPoint& pos, long* rowOut) const
@@ -258,12 +246,10 @@ void AuctionGrid::mouseMoveEvent(QMouseEvent* event)
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void AuctionGrid::mouseReleaseEvent(QMouseEvent* event)
+void AuctionGrid::rowReleased(QMouseEvent* event, bool click)
 {
     long n = 0;
     const Cell c = cellAt(event->position().toPoint(), &n);
-    const bool afterDouble = m_afterDouble;
-    m_afterDouble = false;
     if (c == Cell::None) {
         // The grey picture between the cells.
         if (event->button() == Qt::LeftButton)
@@ -275,15 +261,14 @@ void AuctionGrid::mouseReleaseEvent(QMouseEvent* event)
         c != Cell::Check)
         return;
     emit released(n, c, event->button(), event->globalPosition().toPoint());
-    if (event->button() == Qt::LeftButton && !afterDouble)
+    if (click)
         emit clicked(n, c);
 }
 
-void AuctionGrid::mouseDoubleClickEvent(QMouseEvent* event)
+void AuctionGrid::rowDoubleClicked(QMouseEvent* event)
 {
     long n = 0;
     const Cell c = cellAt(event->position().toPoint(), &n);
-    m_afterDouble = true;
     if (event->button() == Qt::LeftButton && c != Cell::None)
         emit doubleClicked(n, c);
 }

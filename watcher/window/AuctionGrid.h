@@ -1,8 +1,7 @@
 #pragma once
 
 #include "watcher/window/GridRow.h"
-
-#include <QWidget>
+#include "watcher/window/RowListWidget.h"
 
 #include <vector>
 
@@ -14,7 +13,7 @@ class QScrollBar;
 // shows the page's record n - 1. The scroll value is the row at the top.
 namespace velmora::watcher::window {
 
-class AuctionGrid : public QWidget
+class AuctionGrid : public RowListWidget
 {
     Q_OBJECT
 public:
@@ -59,21 +58,18 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void rowReleased(QMouseEvent* event, bool click) override;
+    void rowDoubleClicked(QMouseEvent* event) override;
 
 private:
     int offsetTw() const;
     void paintRow(QPainter& p, long n, const QFont& font);
 
     std::vector<GridRow> m_rows; // [0] the template
-    QScrollBar* m_scroll;
     int m_stripX = 345;
     int m_stripW = 15060;
-    bool m_afterDouble = false;
 };
 
 } // namespace velmora::watcher::window

@@ -16,8 +16,6 @@ namespace velmora::watcher::window {
 
 namespace {
 
-constexpr int kBarTw = 255;
-
 QFont sellerFont()
 {
     return widgets::arial(9, true);
@@ -30,15 +28,9 @@ QString SellerRow::toolTip() const
     return count + QStringLiteral(" : ") + seller;
 }
 
-SellerList::SellerList(QWidget* parent) : QWidget(parent)
+SellerList::SellerList(QWidget* parent) : RowListWidget(QStringLiteral("scrListe2"), parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    m_scroll = new QScrollBar(Qt::Vertical, this);
-    m_scroll->setObjectName(QStringLiteral("scrListe2"));
-    m_scroll->setRange(1, 1);
     m_scroll->hide();
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this] { update(); });
 }
 
 void SellerList::clear()
@@ -75,10 +67,9 @@ void SellerList::placeBar()
     m_scroll->setVisible(v < n);
 }
 
-void SellerList::resizeEvent(QResizeEvent*)
+void SellerList::resizeEvent(QResizeEvent* event)
 {
-    const int bar = widgets::px(kBarTw);
-    m_scroll->setGeometry(width() - bar, 0, bar, height());
+    RowListWidget::resizeEvent(event);
     placeBar();
 }
 
@@ -138,22 +129,19 @@ void SellerList::mouseMoveEvent(QMouseEvent* event)
     setToolTip(n ? row(n).toolTip() : QString());
 }
 
-void SellerList::mouseReleaseEvent(QMouseEvent* event)
+void SellerList::rowReleased(QMouseEvent* event, bool click)
 {
     const long n = rowAt(event->position().toPoint());
-    const bool afterDouble = m_afterDouble;
-    m_afterDouble = false;
     if (!n)
         return;
     emit released(n, event->button(), event->globalPosition().toPoint());
-    if (event->button() == Qt::LeftButton && !afterDouble)
+    if (click)
         emit clicked(n);
 }
 
-void SellerList::mouseDoubleClickEvent(QMouseEvent* event)
+void SellerList::rowDoubleClicked(QMouseEvent* event)
 {
     const long n = rowAt(event->position().toPoint());
-    m_afterDouble = true;
     if (n && event->button() == Qt::LeftButton)
         emit doubleClicked(n);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "watcher/window/RowListWidget.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <vector>
 
@@ -23,7 +24,7 @@ struct SellerRow
     QString toolTip() const;
 };
 
-class SellerList : public QWidget
+class SellerList : public RowListWidget
 {
     Q_OBJECT
 public:
@@ -58,16 +59,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void rowReleased(QMouseEvent* event, bool click) override;
+    void rowDoubleClicked(QMouseEvent* event) override;
 
 private:
     void placeBar();
 
     std::vector<SellerRow> m_rows;
-    QScrollBar* m_scroll;
-    bool m_afterDouble = false;
 };
 
 } // namespace velmora::watcher::window
