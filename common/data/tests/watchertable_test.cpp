@@ -1,7 +1,10 @@
-#include "common/data/tests/TableFixture.h"
 #include "common/data/WatcherTable.h"
+#include "common/data/tests/TableFixture.h"
 
 #include "common/data/Globals.h"
+#include "common/data/tests/StoredRow.h"
+
+#include <functional>
 
 namespace velmora::data::test {
 namespace {
@@ -160,6 +163,64 @@ TEST_F(WatcherTableTest, InsertThenReadGivesTheSameRecord)
     EXPECT_EQ(scalar(QStringLiteral("select StandardUser from TabAuktionenWatcher")).toString(),
               QStringLiteral("hansi"));
     EXPECT_EQ(scalar(QStringLiteral("select lIcon from TabAuktionenWatcher")).toLongLong(), 7);
+}
+
+TEST_F(WatcherTableTest, InsertedRowsColumnByColumn)
+{
+    records::cAuktion a;
+    a.setsBezeichnung(QStringLiteral("Omas &amp; 'gute' Vase"));
+    a.setsPreis(QStringLiteral("12,50"));
+    a.setdEndet(QDateTime(QDate(2005, 11, 20), QTime(20, 15, 37)));
+    a.setsHöchstbieter(QStringLiteral("otto"));
+    a.setsverkauf(QStringLiteral("grete"));
+    a.setlGebote(4);
+    a.setlCat2(13);
+    a.setlBewertungK(17);
+    a.setdLetzteAktu(QDateTime(QDate(2005, 11, 20), QTime(19, 0)));
+    // The shared insert stores a new row as running whatever the record says.
+    a.setbBeendet(true);
+    const auto watcherStyle = [&](bool kalender, bool tikora) {
+        WatcherRowInsert row = watcherRowInsert(a);
+        row.marks = WatcherRowInsert::ToolMarks{kalender, tikora};
+        insertWatcherRow(m_db, QStringLiteral("hansi"), row);
+    };
+    WatcherTable table(m_db);
+    // Only the row number and item, the stamp and the tool marks differ between the ways.
+    const QString columns = QStringLiteral(
+        "tabid=qlonglong:%1|Artikelnummer=QString:%1|Bezeichnung=QString:Omas & `gute` Vase|"
+        "Preis=QString:12,50|Endet=QString:2005-11-20 20:15:37|Höchstbieter=QString:otto|"
+        "Sofortkaufen=QString:---|Menge=QString:---|Bild=QString:|FlagEigene=qlonglong:0|"
+        "FlagGeboten=qlonglong:0|Gebote=qlonglong:4|Verkauf=QString:grete|"
+        "StandardUser=QString:hansi|cat0=qlonglong:0|Cat1=qlonglong:0|cat2=qlonglong:13|"
+        "Cat3=qlonglong:0|Cat4=qlonglong:0|lBewertungV=qlonglong:0|lBewertungK=qlonglong:17|"
+        "bneu=qlonglong:-1|bBeendet=qlonglong:0|bRedlist=qlonglong:0|lIcon=qlonglong:4|"
+        "bchecked=qlonglong:-1|letzteAktu=%2|bebaycancel=qlonglong:0|bKalender=qlonglong:%3|"
+        "bTikora=qlonglong:%4");
+    const QString stamp = QStringLiteral("QString:2005-11-20 19:00:00");
+    const struct
+    {
+        const char* name;
+        std::function<void()> store;
+        QString letzteAktu;
+        int bKalender, bTikora;
+    } cases[] = {
+        {"plain", [&] { table.save_Auktion(a, false); }, QStringLiteral("null:"), 0, 0},
+        {"clock, calendar on", [&] { table.save_AuktionForClock(a, true); }, stamp, -1, -1},
+        {"clock, calendar off", [&] { table.save_AuktionForClock(a, false); }, stamp, 0, -1},
+        {"watcher", [&] { watcherStyle(true, false); }, stamp, -1, 0},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QString::number(++id);
+        a.setsArtikelnummer(item);
+        c.store();
+        EXPECT_EQ(
+            storedWatcherRow(m_db, QStringLiteral("hansi"), item).toStdString(),
+            columns
+                .arg(item, c.letzteAktu, QString::number(c.bKalender), QString::number(c.bTikora))
+                .toStdString());
+    }
 }
 
 TEST_F(WatcherTableTest, UpdateWritesEveryDuplicateOfTheUser)
