@@ -3,6 +3,7 @@
 #include "calendar/core/DorvimoSettings.h"
 
 #include "common/data/MorbekuData.h"
+#include "common/data/WatcherTable.h"
 #include "common/db/Database.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
@@ -31,14 +32,6 @@ const QString kCountHours = QStringLiteral(
     "sum(CASE WHEN Verkauf = ?1 COLLATE BINARY THEN 1 ELSE 0 END), count(*) "
     "FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Endet >= ?2 AND Endet < ?3 "
     "AND bKalender <> 0 GROUP BY h");
-
-const QString kInsert = QStringLiteral(
-    "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Preis, Endet, \"Höchstbieter\", "
-    "Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, StandardUser, cat0, "
-    "Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, bRedlist, lIcon, "
-    "letzteAktu, bebaycancel, bKalender, bTikora, bchecked) VALUES (:nr, :bez, :preis, :endet, "
-    ":hb, :sofort, :menge, :bild, :eigene, :geboten, :gebote, :verkauf, :user, :c0, :c1, :c2, "
-    ":c3, :c4, :bv, :bk, -1, :beendet, 0, :icon, :aktu, 0, :kal, :tik, -1)");
 
 const QString kUpdate = QStringLiteral(
     "UPDATE TabAuktionenWatcher SET Bezeichnung = :bez, Preis = :preis, Endet = :endet, "
@@ -198,7 +191,14 @@ bool CalendarStore::save_Auktion(Auction& a, bool Update)
     if (m_progress)
         m_progress(3);
     const Settings& s = settings();
-    db::Statement st = connection().prepare(Update ? kUpdate : kInsert);
+    if (!Update) {
+        data::WatcherRowInsert row = data::watcherRowInsert(a);
+        row.marks = data::WatcherRowInsert::ToolMarks{s.lQNFremde == 1, s.lQTTikora == 1};
+        row.bBeendet = a.bBeendet();
+        data::insertWatcherRow(connection(), s.StandardUser, row);
+        return true;
+    }
+    db::Statement st = connection().prepare(kUpdate);
     st.bind("nr", a.sArtikelnummer())
         .bind("bez", support::HTMLDecode(a.sBezeichnung()))
         .bind("preis", a.sPreis())

@@ -35,8 +35,6 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
         m_view.critical(refusal);
         return;
     }
-    if (a.bBeendet())
-        m_store.save_bBeendet(Artikelnummer());
     // A number the member has stored before is rewritten, not stored twice.
     if (m_store.save_Auktion(a, m_store.exists(Artikelnummer())))
         m_store.deleteArtikelnummerMorbeku(Artikelnummer());

@@ -9,6 +9,8 @@
 #include "platform/net/Echo.h"
 #include "testsupport/FakeMarketplace.h"
 
+#include "common/data/tests/StoredRow.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -92,6 +94,25 @@ TEST_F(LoaderTest, KnownItemIsUpdatedNotStoredTwice)
     enter(QStringLiteral("4711000001"));
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(col("Preis").toString().startsWith(QStringLiteral("17")));
+}
+
+TEST_F(LoaderTest, KnownItemLoadedAgainAsEndedIsOneEndedRow)
+{
+    m_market.setDefaultReply(page("item_bids.html", {kTomorrow, kNotEnded}));
+    enter(QStringLiteral("4711000001"));
+    EXPECT_EQ(col("bBeendet").toInt(), 0);
+    m_market.setDefaultReply(page("item_bids.html", {kNotEnded}));
+    enter(QStringLiteral("4711000001"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(col("bBeendet").toInt(), -1);
+    // The rewritten row holds what a new row of the ended item holds.
+    enter(QStringLiteral("4711000002"));
+    const auto stored = [&](const char* item) {
+        return data::test::storedWatcherRow(m_db, QStringLiteral("hansi"), QLatin1String(item))
+            .section(QLatin1Char('|'), 2)
+            .toStdString();
+    };
+    EXPECT_EQ(stored("4711000001"), stored("4711000002"));
 }
 
 TEST_F(LoaderTest, EndedItemsAreStoredAsEnded)

@@ -25,9 +25,8 @@ TEST_F(StoreTest, CalendarQueryTakesTheWholeFirstAndLastSecond)
     addRow({QStringLiteral("after"), QStringLiteral("2026-12-15 00:00:00")});
     m_store->read_AuktionenKalender(QStringLiteral("13.12.2026 00:00:00"),
                                     QStringLiteral("14.12.2026 23:59:59"));
-    EXPECT_EQ(
-        items(m_store->colKalenderAuktionen()),
-        (QStringList{QStringLiteral("first"), QStringLiteral("mid"), QStringLiteral("last")}));
+    EXPECT_EQ(items(m_store->colKalenderAuktionen()),
+              (QStringList{QStringLiteral("first"), QStringLiteral("mid"), QStringLiteral("last")}));
 }
 
 TEST_F(StoreTest, CalendarQueryReadsOnlyTheMembersFlaggedRowsInEndOrder)
@@ -35,8 +34,8 @@ TEST_F(StoreTest, CalendarQueryReadsOnlyTheMembersFlaggedRowsInEndOrder)
     addRow({QStringLiteral("c"), QStringLiteral("2026-12-13 18:00:00")});
     addRow({QStringLiteral("a"), QStringLiteral("2026-12-13 08:00:00"), QStringLiteral("hansi")});
     addRow({QStringLiteral("b"), QStringLiteral("2026-12-13 09:00:00"), QStringLiteral("Hansi")});
-    addRow({QStringLiteral("unflagged"), QStringLiteral("2026-12-13 10:00:00"), QStringLiteral("x"),
-            false});
+    addRow({QStringLiteral("unflagged"), QStringLiteral("2026-12-13 10:00:00"),
+            QStringLiteral("x"), false});
     addRow({QStringLiteral("other"), QStringLiteral("2026-12-13 11:00:00"), QStringLiteral("x"),
             true, QStringLiteral("otto")});
     Row cancelled{QStringLiteral("d"), QStringLiteral("2026-12-13 20:00:00")};
@@ -91,8 +90,7 @@ TEST_F(StoreTest, DayCountsPerMemberFlagAndDay)
 {
     addRow({QStringLiteral("1"), QStringLiteral("2026-12-13 00:00:00")});
     addRow({QStringLiteral("2"), QStringLiteral("2026-12-13 23:59:59")});
-    addRow(
-        {QStringLiteral("3"), QStringLiteral("2026-12-13 12:00:00"), QStringLiteral("x"), false});
+    addRow({QStringLiteral("3"), QStringLiteral("2026-12-13 12:00:00"), QStringLiteral("x"), false});
     addRow({QStringLiteral("4"), QStringLiteral("2026-12-13 12:00:00"), QStringLiteral("x"), true,
             QStringLiteral("otto")});
     addRow({QStringLiteral("5"), QStringLiteral("2026-12-14 00:00:00")});
@@ -110,8 +108,7 @@ TEST_F(StoreTest, HourCountsMatchTheRowsOfTheQuery)
     for (int day = -1; day <= 7; ++day)
         for (int hour : {0, 5, 23})
             for (int k = 0; k <= (day + hour) % 3; ++k) {
-                const QDateTime end(first.addDays(day),
-                                    QTime(hour, k == 2 ? 59 : 0, k == 2 ? 59 : 0));
+                const QDateTime end(first.addDays(day), QTime(hour, k == 2 ? 59 : 0, k == 2 ? 59 : 0));
                 addRow({QString::number(++n), end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                         k == 1 ? QStringLiteral("hansi") : QStringLiteral("x")});
             }
@@ -120,8 +117,7 @@ TEST_F(StoreTest, HourCountsMatchTheRowsOfTheQuery)
                                     QStringLiteral("19.12.2026 23:59:59"));
     HourGrid expected{};
     for (const auto& a : m_store->colKalenderAuktionen()) {
-        HourCount& c =
-            expected[size_t(first.daysTo(a->dEndet().date()))][size_t(a->dEndet().time().hour())];
+        HourCount& c = expected[size_t(first.daysTo(a->dEndet().date()))][size_t(a->dEndet().time().hour())];
         (a->bEigene() ? c.own : c.others)++;
     }
     int total = 0;
@@ -169,8 +165,7 @@ TEST_F(StoreTest, InsertWritesTheRecordWithTheOptionFlags)
     EXPECT_EQ(progress, 3);
     const auto col = [&](const char* c) {
         return scalar(QStringLiteral("SELECT \"%1\" FROM TabAuktionenWatcher WHERE Artikelnummer = "
-                                     "'4711'")
-                          .arg(QString::fromUtf8(c)));
+                                     "'4711'").arg(QString::fromUtf8(c)));
     };
     EXPECT_EQ(col("Bezeichnung").toString(), QStringLiteral("Lampe & Schirm"));
     EXPECT_EQ(col("Höchstbieter").toString(), QStringLiteral("o`neil"));
@@ -193,13 +188,9 @@ TEST_F(StoreTest, InsertWritesTheRecordWithTheOptionFlags)
     Auction b = pageRecord(QStringLiteral("4712"));
     m_store->save_Auktion(b, false);
     EXPECT_EQ(scalar(QStringLiteral("SELECT bKalender FROM TabAuktionenWatcher WHERE "
-                                    "Artikelnummer = '4712'"))
-                  .toInt(),
-              0);
+                                    "Artikelnummer = '4712'")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT bTikora FROM TabAuktionenWatcher WHERE "
-                                    "Artikelnummer = '4712'"))
-                  .toInt(),
-              -1);
+                                    "Artikelnummer = '4712'")).toInt(), -1);
 }
 
 TEST_F(StoreTest, InsertedRowsColumnByColumn)
@@ -267,10 +258,8 @@ TEST_F(StoreTest, FlagSettersTouchOnlyTheMembersRowsOfThatItem)
             false});
     const auto flag = [&](const char* c, const char* item, const char* user) {
         return scalar(QStringLiteral("SELECT %1 FROM TabAuktionenWatcher WHERE Artikelnummer = ? "
-                                     "AND StandardUser = ?")
-                          .arg(QLatin1String(c)),
-                      {QString::fromLatin1(item), QString::fromLatin1(user)})
-            .toInt();
+                                     "AND StandardUser = ?").arg(QLatin1String(c)),
+                      {QString::fromLatin1(item), QString::fromLatin1(user)}).toInt();
     };
     EXPECT_TRUE(m_store->save_bKalender(QStringLiteral("1")));
     EXPECT_EQ(flag("bKalender", "1", "hansi"), 0);

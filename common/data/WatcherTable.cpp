@@ -192,7 +192,7 @@ void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowI
         "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, bBeendet, "
         "bRedlist, lIcon, bchecked");
     static const QString values = QStringLiteral(
-        ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 0, 0, ?, -1");
+        ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, ?, 0, ?, -1");
     static const QString withMarks =
         columns + QStringLiteral(", letzteAktu, bebaycancel, bKalender, bTikora") + values +
         QStringLiteral(", ?, 0, ?, ?)");
@@ -232,12 +232,13 @@ void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowI
     st.bind(18, row.Cat4);
     st.bind(19, row.lBewertungV);
     st.bind(20, row.lBewertungK);
-    st.bind(21, row.lIcon);
+    st.bind(21, row.bBeendet);
+    st.bind(22, row.lIcon);
     if (stamped)
-        bindDate(22, row.letzteAktu);
+        bindDate(23, row.letzteAktu);
     if (row.marks) {
-        st.bind(23, row.marks->bKalender);
-        st.bind(24, row.marks->bTikora);
+        st.bind(24, row.marks->bKalender);
+        st.bind(25, row.marks->bTikora);
     }
     st.exec();
 }

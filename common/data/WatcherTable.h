@@ -102,7 +102,7 @@ template <class Record> WatcherRowUpdate watcherRowUpdate(Record& a)
 }
 
 // What a new row of a watched auction holds beside its member; bneu is set,
-// bBeendet and bRedlist are not, bchecked is set.
+// bRedlist is not, bchecked is set.
 struct WatcherRowInsert
 {
     QString Artikelnummer;
@@ -136,6 +136,8 @@ struct WatcherRowInsert
     bool browserDecoding = false;
     // A date that is none stored as empty text rather than Null.
     bool missingDateAsText = false;
+    // The calendar stores the record's ended mark; the others store a new row as running.
+    bool bBeendet = false;
 };
 
 // Takes the values through the record's getters in the order of the columns.

@@ -1,5 +1,5 @@
-#include "common/data/WatcherTable.h"
 #include "common/data/tests/TableFixture.h"
+#include "common/data/WatcherTable.h"
 
 #include "common/data/Globals.h"
 #include "common/data/tests/StoredRow.h"
