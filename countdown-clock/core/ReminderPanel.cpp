@@ -73,9 +73,10 @@ void ReminderPanel::chooseCombo(int n, int index)
 
 void ReminderPanel::comboClick(int n)
 {
-    static constexpr errors::Procedure procs[3] = {{"frmmain", "Private Sub Combo1_Click()"},
-                                                   {"frmmain", "Private Sub Combo2_Click()"},
-                                                   {"frmmain", "Private Sub Combo3_Click()"}};
+    static constexpr errors::Procedure procs[3] = {
+        {"frmmain", "Private Sub Combo1_Click()"},
+        {"frmmain", "Private Sub Combo2_Click()"},
+        {"frmmain", "Private Sub Combo3_Click()"}};
     const errors::ProcedureScope scope(procs[n - 1], __LINE__);
     if (n >= 2) {
         const PanelCombo& before = combo[n - 2];
