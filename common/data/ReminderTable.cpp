@@ -33,6 +33,39 @@ long setErinnerung(long flag)
     }
 }
 
+namespace {
+
+// One row of the clock's table into a record: the end (ended once it has
+// passed), the reminder marks and times, number and title. False when an
+// unreadable value went to the reporter and the user left the read.
+template <class Record>
+bool readClockRow(const db::Statement& st, rv::Columns& col, rv::Dates& dates,
+                  const QDateTime& now, Record& r)
+{
+    const auto date = [&](const char* column, void (Record::*set)(const QDateTime&)) {
+        return rv::readValue("read_AuktionenTikora",
+                             [&] { (r.*set)(dates.require(st, col(column))); });
+    };
+    const auto flag = [&](const char* column, void (Record::*set)(bool)) {
+        return rv::readValue("read_AuktionenTikora",
+                             [&] { (r.*set)(rv::requireFlag(st, col(column))); });
+    };
+    if (!date("Endet", &Record::setdEndet))
+        return false;
+    r.setbBeendet(r.dEndet() < now);
+    if (!flag("FlagE1", &Record::setbFlagE1) || !flag("FlagE2", &Record::setbFlagE2) ||
+        !flag("FlagE3", &Record::setbFlagE3) || !flag("Popup", &Record::setbpopup) ||
+        !flag("Message", &Record::setbMessage) || !date("Erinnerung1", &Record::setdErinnerung1) ||
+        !date("Erinnerung2", &Record::setdErinnerung2) ||
+        !date("Erinnerung3", &Record::setdErinnerung3))
+        return false;
+    r.setsArtikelnummer(st.text(col("Artikelnummer")));
+    r.setsBezeichnung(st.text(col("Bezeichnung")));
+    return true;
+}
+
+} // namespace
+
 ReminderTable::ReminderTable() {}
 
 ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
@@ -170,29 +203,8 @@ bool ReminderTable::readDue(long FlagE, ReminderList& result)
     while (st.step()) {
         auto r = std::make_shared<cAuktionUhr>();
         r->setID(id);
-        const auto date = [&](const char* column, void (cAuktionUhr::*set)(const QDateTime&)) {
-            return rv::readValue("read_AuktionenTikora", [&] {
-                (r.get()->*set)(dates.require(st, col(column)));
-            });
-        };
-        const auto flag = [&](const char* column, void (cAuktionUhr::*set)(bool)) {
-            return rv::readValue("read_AuktionenTikora", [&] {
-                (r.get()->*set)(rv::requireFlag(st, col(column)));
-            });
-        };
-        if (!date("Endet", &cAuktionUhr::setdEndet))
+        if (!readClockRow(st, col, dates, now, *r))
             return false;
-        r->setbBeendet(r->dEndet() < now);
-        if (!flag("FlagE1", &cAuktionUhr::setbFlagE1) ||
-            !flag("FlagE2", &cAuktionUhr::setbFlagE2) ||
-            !flag("FlagE3", &cAuktionUhr::setbFlagE3) || !flag("Popup", &cAuktionUhr::setbpopup) ||
-            !flag("Message", &cAuktionUhr::setbMessage) ||
-            !date("Erinnerung1", &cAuktionUhr::setdErinnerung1) ||
-            !date("Erinnerung2", &cAuktionUhr::setdErinnerung2) ||
-            !date("Erinnerung3", &cAuktionUhr::setdErinnerung3))
-            return false;
-        r->setsArtikelnummer(st.text(col("Artikelnummer")));
-        r->setsBezeichnung(st.text(col("Bezeichnung")));
         result.append({QStringLiteral("s") + QString::number(id), std::move(r)});
         ++id;
     }
@@ -234,32 +246,10 @@ ClockList ReminderTable::read_AuktionenTikora()
         while (st.step()) {
             auto r = std::make_shared<cAuktion>();
             r->setID(id++);
-            const auto date = [&](const char* column, void (cAuktion::*set)(const QDateTime&)) {
-                return rv::readValue("read_AuktionenTikora", [&] {
-                    (r.get()->*set)(dates.require(st, col(column)));
-                });
-            };
-            const auto flag = [&](const char* column, void (cAuktion::*set)(bool)) {
-                return rv::readValue("read_AuktionenTikora", [&] {
-                    (r.get()->*set)(rv::requireFlag(st, col(column)));
-                });
-            };
-            if (!date("Endet", &cAuktion::setdEndet)) {
+            if (!readClockRow(st, col, dates, now, *r)) {
                 left = true;
                 return;
             }
-            r->setbBeendet(r->dEndet() < now);
-            if (!flag("FlagE1", &cAuktion::setbFlagE1) || !flag("FlagE2", &cAuktion::setbFlagE2) ||
-                !flag("FlagE3", &cAuktion::setbFlagE3) || !flag("Popup", &cAuktion::setbpopup) ||
-                !flag("Message", &cAuktion::setbMessage) ||
-                !date("Erinnerung1", &cAuktion::setdErinnerung1) ||
-                !date("Erinnerung2", &cAuktion::setdErinnerung2) ||
-                !date("Erinnerung3", &cAuktion::setdErinnerung3)) {
-                left = true;
-                return;
-            }
-            r->setsArtikelnummer(st.text(col("Artikelnummer")));
-            r->setsBezeichnung(st.text(col("Bezeichnung")));
             result.append(std::move(r));
         }
     });

@@ -283,6 +283,44 @@ TEST_F(ReminderTableTest, NullEndInADueRowIsReported)
     ASSERT_EQ(m_reported.size(), 1);
     EXPECT_EQ(m_reported[0].module, QStringLiteral("modData"));
     EXPECT_EQ(m_reported[0].procedure, QStringLiteral("read_AuktionenTikora"));
+    // The clock's whole list reads the rows the same way.
+    EXPECT_TRUE(table.read_AuktionenTikora().isEmpty());
+    ASSERT_EQ(m_reported.size(), 2);
+    EXPECT_EQ(m_reported[1].procedure, QStringLiteral("read_AuktionenTikora"));
+}
+
+TEST_F(ReminderTableTest, DueListAndClockListReadARowAlike)
+{
+    addTikoraRow(QStringLiteral("hansi"), QStringLiteral("a"),
+                 QStringLiteral("2005-11-20 19:00:00"), QStringLiteral("2005-11-20 18:00:00"),
+                 QStringLiteral("2005-11-20 18:30:00"), kOff, true, true, false, true,
+                 QStringLiteral("Uhr"));
+    ReminderTable table(m_db);
+    const ReminderList due = table.read_AuktionenTikora(1);
+    const ClockList all = table.read_AuktionenTikora();
+    ASSERT_EQ(due.size(), 1);
+    ASSERT_EQ(all.size(), 1);
+    const records::cAuktionUhr& d = *due[0].record;
+    const auto& c = *all[0];
+    EXPECT_EQ(d.ID(), 2);
+    EXPECT_EQ(c.ID(), 2);
+    EXPECT_EQ(d.sArtikelnummer(), c.sArtikelnummer());
+    EXPECT_EQ(d.sBezeichnung(), c.sBezeichnung());
+    EXPECT_EQ(c.sBezeichnung(), QStringLiteral("Uhr"));
+    EXPECT_EQ(d.dEndet(), c.dEndet());
+    EXPECT_EQ(d.dErinnerung1(), c.dErinnerung1());
+    EXPECT_EQ(c.dErinnerung2(), QDateTime(QDate(2005, 11, 20), QTime(18, 30)));
+    EXPECT_EQ(d.dErinnerung2(), c.dErinnerung2());
+    EXPECT_EQ(d.dErinnerung3(), c.dErinnerung3());
+    EXPECT_TRUE(c.bBeendet());
+    EXPECT_EQ(d.bBeendet(), c.bBeendet());
+    EXPECT_TRUE(c.bFlagE2());
+    EXPECT_EQ(d.bFlagE1(), c.bFlagE1());
+    EXPECT_EQ(d.bFlagE2(), c.bFlagE2());
+    EXPECT_EQ(d.bFlagE3(), c.bFlagE3());
+    EXPECT_TRUE(c.bpopup());
+    EXPECT_EQ(d.bpopup(), c.bpopup());
+    EXPECT_EQ(d.bMessage(), c.bMessage());
 }
 
 TEST_F(ReminderTableTest, TickFiresEachDueReminderOnce)
