@@ -1,6 +1,6 @@
 #include "marketplace-access/ReplyBuffer.h"
 
-#include "marketplace-access/Cp1252.h"
+#include "common/basic/Cp1252.h"
 
 #include <QIODevice>
 #include <QList>
@@ -127,11 +127,11 @@ QString decodeReply(const QByteArray& bytes)
                 out[i + j] = in[i + j];
         } else {
             for (int j = 0; j < 16; ++j)
-                out[i + j] = cp1252::toUnicode(in[i + j]);
+                out[i + j] = basic::cp1252::toUnicode(in[i + j]);
         }
     }
     for (; i < n; ++i)
-        out[i] = cp1252::toUnicode(in[i]);
+        out[i] = basic::cp1252::toUnicode(in[i]);
     return text;
 }
 

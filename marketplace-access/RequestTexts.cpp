@@ -1,7 +1,7 @@
 #include "marketplace-access/RequestTexts.h"
 
 #include "common/basic/Conversions.h"
-#include "marketplace-access/Cp1252.h"
+#include "common/basic/Cp1252.h"
 
 namespace velmora::quellin {
 
@@ -78,7 +78,7 @@ RequestTexts buildRequestTexts(const RequestFields& f)
 
 QByteArray encodeRequest(const QString& text)
 {
-    return cp1252::fromUnicode(text);
+    return basic::cp1252::fromUnicode(text);
 }
 
 bool isNumeric(const QString& input)

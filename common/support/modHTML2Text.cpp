@@ -1,8 +1,7 @@
 #include "common/support/modHTML2Text.h"
 
-#include <QHash>
-
 #include "common/basic/Conversions.h"
+#include "common/basic/Cp1252.h"
 #include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
 
@@ -11,32 +10,12 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
 namespace velmora::support {
 
 namespace {
-
-const std::array<QChar, 256>& ansiTable()
-{
-    static const std::array<QChar, 256> table = [] {
-        std::array<QChar, 256> t{};
-        QStringDecoder decoder("windows-1252");
-        for (int i = 0; i < 256; ++i) {
-            const char byte = char(i);
-            const QString s =
-                decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1)) : QString();
-            // The five codes Windows-1252 leaves free map to the same code point,
-            // as the single-byte conversion of the platform does it.
-            t[size_t(i)] =
-                s.size() == 1 && s[0] != QChar::ReplacementCharacter ? s[0] : QChar(char16_t(i));
-        }
-        return t;
-    }();
-    return table;
-}
 
 // Every procedure of the module registers twice per call; the browser's variant
 // registers its inner procedures once.
@@ -256,21 +235,12 @@ QString decodePercentCodes(const QString& text)
 
 QChar ansiChar(int code)
 {
-    return ansiTable()[size_t(code & 0xff)];
+    return QChar(basic::cp1252::toUnicode(static_cast<unsigned char>(code & 0xff)));
 }
 
 int ansiCode(QChar c)
 {
-    static const QHash<char16_t, int> codes = [] {
-        QHash<char16_t, int> t;
-        // Downwards, so a character two codes share keeps the lower one.
-        for (int i = 255; i >= 0; --i)
-            t.insert(ansiChar(i).unicode(), i);
-        return t;
-    }();
-    if (c.unicode() < 0x80)
-        return c.unicode();
-    return codes.value(c.unicode(), '?');
+    return static_cast<unsigned char>(basic::cp1252::fromUnicode(c.unicode()));
 }
 
 QString fromUtf8OrAnsi(const QByteArray& bytes, bool* wasUtf8)

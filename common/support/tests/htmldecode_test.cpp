@@ -313,3 +313,28 @@ TEST(HTMLDecode, EveryProcedureRegistersTwiceTheBrowsersInnerOnesOnce)
         EXPECT_EQ(callStackSignatures(), c.stack);
     }
 }
+
+TEST(AnsiCodePage, CharactersAndCodesBothWays)
+{
+    // The code page's high half, its free codes, Latin-1 and what it cannot hold.
+    const struct
+    {
+        int code;
+        char16_t ch;
+    } pairs[] = {{0x41, u'A'},       {0x80, 0x20AC}, {0x81, 0x0081}, {0x8D, 0x008D},
+                 {0x9F, 0x0178},     {0xA0, 0x00A0}, {0xE4, 0x00E4}, {0xFF, 0x00FF},
+                 {0x00, 0x0000}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.code);
+        EXPECT_EQ(ansiChar(p.code).unicode(), p.ch);
+        EXPECT_EQ(ansiCode(QChar(p.ch)), p.code);
+    }
+    EXPECT_EQ(ansiChar(0x180), ansiChar(0x80));
+    for (const char16_t none : {char16_t(0x0080), char16_t(0x0100), char16_t(0x20AD),
+                                char16_t(0xD83D), char16_t(0xFFFD)})
+        EXPECT_EQ(ansiCode(QChar(none)), int('?'));
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(ansiCode(ansiChar(code)), code);
+    // Each half of a pair stands for itself.
+    EXPECT_EQ(toAnsi(u"\u20ac\xe4\U0001F600x"), QByteArray("\x80\xe4??x"));
+}
