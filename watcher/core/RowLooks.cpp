@@ -16,6 +16,17 @@ namespace {
     throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
 }
 
+// Changes the look of a row that exists; a row that does not is passed over.
+template <class Change> void changeLook(long ID, Change change)
+{
+    WatcherListModel& m = listModel();
+    if (!m.hasRow(ID))
+        return;
+    RowLook look = m.look(ID);
+    change(look);
+    m.setLook(ID, look);
+}
+
 } // namespace
 
 long lZeilen()
@@ -51,28 +62,21 @@ void makeItalic(long ID, bool setflag)
 {
     VELMORA_PROC("frmmain",
                  "Public Sub makeItalic(ID As Long, Optional setflag As Boolean = True)");
-    WatcherListModel& m = listModel();
-    if (!m.hasRow(ID))
-        return;
-    RowLook look = m.look(ID);
-    look.italic = setflag;
-    if (setflag) {
-        m.setBackBeforeLoading(look.back);
-        look.back = kLoading;
-    } else {
-        look.back = m.backBeforeLoading();
-    }
-    m.setLook(ID, look);
+    changeLook(ID, [setflag](RowLook& look) {
+        WatcherListModel& m = listModel();
+        look.italic = setflag;
+        if (setflag) {
+            m.setBackBeforeLoading(look.back);
+            look.back = kLoading;
+        } else {
+            look.back = m.backBeforeLoading();
+        }
+    });
 }
 
 void makecolor(long ID, long lfarbe)
 {
-    WatcherListModel& m = listModel();
-    if (!m.hasRow(ID))
-        return;
-    RowLook look = m.look(ID);
-    look.fore = lfarbe;
-    m.setLook(ID, look);
+    changeLook(ID, [lfarbe](RowLook& look) { look.fore = lfarbe; });
 }
 
 void makeBackground(long ID, long lfarbe)
@@ -197,12 +201,7 @@ void setCheck(long ID, bool ticked)
 
 void setCheckEnabled(long ID, bool enabled)
 {
-    WatcherListModel& m = listModel();
-    if (!m.hasRow(ID))
-        return;
-    RowLook look = m.look(ID);
-    look.checkEnabled = enabled;
-    m.setLook(ID, look);
+    changeLook(ID, [enabled](RowLook& look) { look.checkEnabled = enabled; });
 }
 
 void Check1_Click(long Index)
