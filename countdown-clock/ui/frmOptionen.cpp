@@ -12,22 +12,13 @@
 
 namespace velmora::tikora::ui {
 
-namespace {
-
-QRect twips(int l, int t, int w, int h)
-{
-    return QRect((l + 7) / 15, (t + 7) / 15, (w + 7) / 15, (h + 7) / 15);
-}
-
-} // namespace
-
 frmOptionen::frmOptionen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Einstellungen"));
-    setFixedSize(twips(0, 0, 4695, 3330).size());
+    setFixedSize(widgets::twipsRect(0, 0, 4695, 3330).size());
     // The form's own font, which its combos and buttons take.
     setFont(widgets::arial(8.25));
     setAutoFillBackground(true);
@@ -37,19 +28,19 @@ frmOptionen::frmOptionen(QWidget* parent)
 
     auto* frame = new QGroupBox(QStringLiteral("Standardeinstellungen für die Tikora"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(twips(120, 120, 4455, 2415));
+    frame->setGeometry(widgets::twipsRect(120, 120, 4455, 2415));
     auto* l3 = new QLabel(QStringLiteral("Erinnerungsoptionen"), frame);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(9.75);
     f.setUnderline(true);
     l3->setFont(f);
-    l3->setGeometry(twips(300, 300, 1845, 240));
+    l3->setGeometry(widgets::twipsRect(300, 300, 1845, 240));
     for (int i = 0; i < 3; ++i) {
         m_combo[i] = new QComboBox(frame);
         m_combo[i]->setObjectName(QStringLiteral("Combo%1").arg(i + 1));
         m_combo[i]->setEditable(true);
         m_combo[i]->setInsertPolicy(QComboBox::NoInsert);
-        m_combo[i]->setGeometry(twips(300, 600 + 360 * i, 1515, 315));
+        m_combo[i]->setGeometry(widgets::twipsRect(300, 600 + 360 * i, 1515, 315));
         const int n = i + 1;
         connect(m_combo[i], &QComboBox::activated, this, errors::guarded([this, n](int index) {
                     m_rules.chooseCombo(n, index);
@@ -64,9 +55,9 @@ frmOptionen::frmOptionen(QWidget* parent)
         m_chb[i]->setObjectName(i == 0 ? QStringLiteral("chb2")
                                        : i == 1 ? QStringLiteral("chb3") : QStringLiteral("chbPopup"));
     }
-    m_chb[0]->setGeometry(twips(2220, 1020, 1335, 255));
-    m_chb[1]->setGeometry(twips(2220, 1380, 1335, 255));
-    m_chb[2]->setGeometry(twips(300, 1860, 2715, 255));
+    m_chb[0]->setGeometry(widgets::twipsRect(2220, 1020, 1335, 255));
+    m_chb[1]->setGeometry(widgets::twipsRect(2220, 1380, 1335, 255));
+    m_chb[2]->setGeometry(widgets::twipsRect(300, 1860, 2715, 255));
     m_chb[2]->setCaption(QStringLiteral("Popup-Fenster anzeigen"));
     connect(m_chb[0], &widgets::chbox::Change, this, errors::guarded([this] {
                 m_rules.clickChb2();
@@ -89,9 +80,9 @@ frmOptionen::frmOptionen(QWidget* parent)
     m_ok->setObjectName(QStringLiteral("cmdok"));
     m_ueber->setObjectName(QStringLiteral("cmdueber"));
     m_cancel->setObjectName(QStringLiteral("cmdcancel"));
-    m_ok->setGeometry(twips(600, 2760, 1215, 375));
-    m_ueber->setGeometry(twips(1980, 2760, 1215, 375));
-    m_cancel->setGeometry(twips(3360, 2760, 1215, 375));
+    m_ok->setGeometry(widgets::twipsRect(600, 2760, 1215, 375));
+    m_ueber->setGeometry(widgets::twipsRect(1980, 2760, 1215, 375));
+    m_cancel->setGeometry(widgets::twipsRect(3360, 2760, 1215, 375));
     widgets::onStyledButtonClick(m_ok, this, [this] {
         if (errors::guard([this] { m_rules.saveIni(); }))
             accept();

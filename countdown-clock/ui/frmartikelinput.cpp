@@ -19,11 +19,6 @@ namespace velmora::tikora::ui {
 
 namespace {
 
-QRect twips(int l, int t, int w, int h)
-{
-    return QRect((l + 7) / 15, (t + 7) / 15, (w + 7) / 15, (h + 7) / 15);
-}
-
 QFont arial(bool bold)
 {
     QFont f(QStringLiteral("Liberation Sans"));
@@ -41,7 +36,7 @@ frmartikelinput::frmartikelinput(frmmain& main)
 {
     setObjectName(QStringLiteral("frmartikelinput"));
     setWindowTitle(QStringLiteral("Auktions- / Artikelnummer"));
-    setFixedSize(twips(0, 0, 4065, 1590).size());
+    setFixedSize(widgets::twipsRect(0, 0, 4065, 1590).size());
     // The buttons' "MS Sans Serif"; the label and the box carry their own Arial.
     setFont(widgets::arial(8.25));
     m_label = new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"), this);
@@ -49,20 +44,20 @@ frmartikelinput::frmartikelinput(frmmain& main)
     m_label->setFont(arial(true));
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setGeometry(twips(120, 60, 3795, 480));
+    m_label->setGeometry(widgets::twipsRect(120, 60, 3795, 480));
     m_txtAuktion = new QLineEdit(this);
     m_txtAuktion->setObjectName(QStringLiteral("txtAuktion"));
     m_txtAuktion->setFont(arial(true));
     m_txtAuktion->setAlignment(Qt::AlignCenter);
-    m_txtAuktion->setGeometry(twips(120, 600, 3795, 300));
+    m_txtAuktion->setGeometry(widgets::twipsRect(120, 600, 3795, 300));
     widgets::ButtonLook look;
     look.BackColor = QColor(236, 233, 216);
     m_cmdok = widgets::makeStyledButton(QStringLiteral("Einlesen"), look, this);
     m_cmdok->setObjectName(QStringLiteral("cmdok"));
-    m_cmdok->setGeometry(twips(180, 1080, 1215, 375));
+    m_cmdok->setGeometry(widgets::twipsRect(180, 1080, 1215, 375));
     m_cancel = widgets::makeStyledButton(QStringLiteral("Abbrechen"), look, this);
     m_cancel->setObjectName(QStringLiteral("Zuvaro1"));
-    m_cancel->setGeometry(twips(2700, 1080, 1215, 375));
+    m_cancel->setGeometry(widgets::twipsRect(2700, 1080, 1215, 375));
     widgets::onStyledButtonClick(m_cmdok, this, [this] { errors::guard([this] { cmdOK_Click(); }); });
     widgets::onStyledButtonClick(m_cancel, this, [this] { reject(); });
 }
