@@ -5,7 +5,6 @@
 #include "watcher/core/WatcherSave.h"
 
 #include "marketplace-access/clsEbay.h"
-#include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,14 +31,7 @@ QByteArray itemPage(const QList<std::pair<QString, QString>>& changes)
 void LoaderFixture::SetUp()
 {
     WatcherDbFixture::SetUp();
-    for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-        const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-        registry::write(registry::Hive::LocalMachine, key,
-                        QLatin1String(role) + QLatin1String("Host"), m_market.host());
-        registry::write(registry::Hive::LocalMachine, key,
-                        QLatin1String(role) + QLatin1String("Port"),
-                        QString::number(m_market.port()));
-    }
+    m_market.serveAllRoles();
     m_runList.onCancel = [this] {
         // The list window's cancel button.
         WatcherState& state = watcherState();
@@ -138,21 +130,6 @@ bool LoaderFixture::waitForAccessObjectsGone(int timeoutMs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return gone();
-}
-
-QString LoaderFixture::stored(const QString& item, const QString& columns)
-{
-    db::Statement st = shared().prepare(QStringLiteral("SELECT ") + columns +
-                                        QStringLiteral(" FROM TabAuktionenWatcher WHERE "
-                                                       "Artikelnummer = ?1 AND StandardUser = ?2"));
-    st.bind(1, item).bind(2, QStringLiteral("hansi"));
-    if (!st.step())
-        return QStringLiteral("<none>");
-    QStringList parts;
-    for (int i = 0; i < st.columnCount(); ++i)
-        parts.append(st.isNull(i) ? QStringLiteral("Null") : st.text(i));
-    st.reset();
-    return parts.join(QLatin1Char('|'));
 }
 
 } // namespace velmora::watcher::fakes

@@ -46,7 +46,6 @@ protected:
     bool waitForEnd(int times = 1, int timeoutMs = 10000);
     // Runs the event loop until every access object the driver dropped is gone.
     bool waitForAccessObjectsGone(int timeoutMs = 5000);
-    QString stored(const QString& item, const QString& columns);
 
     test::FakeMarketplace m_market;
     ListRecorder m_runList;

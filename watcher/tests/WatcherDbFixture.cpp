@@ -80,4 +80,19 @@ void WatcherDbFixture::addCategory(qint64 number, bool main, const QString& name
         {number, qint64(main ? 1 : 0), name, austrian.isEmpty() ? QVariant() : QVariant(austrian)});
 }
 
+QString WatcherDbFixture::stored(const QString& item, const QString& columns, const QString& user)
+{
+    db::Statement st = shared().prepare(QStringLiteral("SELECT ") + columns +
+                                        QStringLiteral(" FROM TabAuktionenWatcher WHERE "
+                                                       "Artikelnummer = ?1 AND StandardUser = ?2"));
+    st.bind(1, item).bind(2, user);
+    if (!st.step())
+        return QStringLiteral("<none>");
+    QStringList parts;
+    for (int i = 0; i < st.columnCount(); ++i)
+        parts.append(st.isNull(i) ? QStringLiteral("Null") : st.text(i));
+    st.reset();
+    return parts.join(QLatin1Char('|'));
+}
+
 } // namespace velmora::watcher::fakes

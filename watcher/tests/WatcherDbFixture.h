@@ -48,6 +48,10 @@ protected:
     void addRow(const Row& row);
     void queue(const QString& user, const QString& item, const QString& eigene);
     void addCategory(qint64 number, bool main, const QString& name, const QString& austrian = {});
+    // The given columns of a member's stored row of an item, "|" between them,
+    // "Null" for Null; "<none>" where there is no row.
+    QString stored(const QString& item, const QString& columns,
+                   const QString& user = QStringLiteral("hansi"));
 
     velmora::test::TempSuite m_suite;
     velmora::test::FakeClock m_clock{kNow};

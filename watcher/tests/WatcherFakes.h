@@ -9,7 +9,9 @@
 #include "watcher/core/WatcherState.h"
 #include "watcher/core/cAuktion.h"
 
+#include <QDir>
 #include <QObject>
+#include <QWidget>
 
 #include <QHash>
 #include <QSet>
@@ -21,6 +23,14 @@
 #include <vector>
 
 namespace velmora::watcher::fakes {
+
+// Saves a picture of the window when LOTRAVA_SHOTS names a folder.
+inline void shoot(QWidget& w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("LOTRAVA_SHOTS");
+    if (!dir.isEmpty())
+        w.grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
 
 // Stands in for the list window while it lives: starts the list model and the
 // state afresh, records what the state asked of the window and locks the

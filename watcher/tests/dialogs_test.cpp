@@ -21,6 +21,7 @@
 using namespace velmora;
 using namespace velmora::watcher;
 using namespace velmora::watcher::ui;
+using velmora::watcher::fakes::shoot;
 
 namespace {
 
@@ -32,14 +33,6 @@ void styledButtons()
         return true;
     }();
     (void)installed;
-}
-
-// Saves a picture of the window when LOTRAVA_SHOTS names a folder.
-void shoot(QWidget& w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("LOTRAVA_SHOTS");
-    if (!dir.isEmpty())
-        w.grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
 class OptionsDialogTest : public ::testing::Test

@@ -5,7 +5,6 @@
 #include "watcher/loader/frmquellin.h"
 
 #include "common/support/modIConnect.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/FormChecks.h"
 
@@ -21,13 +20,6 @@ using namespace velmora::watcher::ui;
 
 namespace {
 
-void shoot(QWidget& w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("LOTRAVA_SHOTS");
-    if (!dir.isEmpty())
-        w.grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
-
 class InputDialogTest : public WatcherDbFixture
 {
 protected:
@@ -35,14 +27,7 @@ protected:
     {
         WatcherDbFixture::SetUp();
         m_hosts = support::pingHosts();
-        for (const char* role : {"Item", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), m_market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(m_market.port()));
-        }
+        m_market.serveAllRoles();
     }
     void TearDown() override
     {

@@ -14,23 +14,6 @@ namespace {
 class SavingTest : public WatcherDbFixture
 {
 protected:
-    // The stored row of an item as "column=value" texts of the given columns.
-    QString stored(const QString& item, const QString& columns,
-                   const QString& user = QStringLiteral("hansi"))
-    {
-        db::Statement st =
-            shared().prepare(QStringLiteral("SELECT ") + columns +
-                             QStringLiteral(" FROM TabAuktionenWatcher WHERE "
-                                            "Artikelnummer = ?1 AND StandardUser = ?2"));
-        st.bind(1, item).bind(2, user);
-        if (!st.step())
-            return QStringLiteral("<none>");
-        QStringList parts;
-        for (int i = 0; i < st.columnCount(); ++i)
-            parts.append(st.isNull(i) ? QStringLiteral("Null") : st.text(i));
-        st.reset();
-        return parts.join(QLatin1Char('|'));
-    }
 };
 
 TEST_F(SavingTest, InsertThenUpdate)

@@ -18,16 +18,9 @@
 using namespace velmora;
 using namespace velmora::watcher;
 using namespace velmora::watcher::ui;
+using velmora::watcher::fakes::shoot;
 
 namespace {
-
-// Saves a picture of the window when LOTRAVA_SHOTS names a folder.
-void shoot(QWidget& w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("LOTRAVA_SHOTS");
-    if (!dir.isEmpty())
-        w.grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 class SearchDialogTest : public ::testing::Test
 {
