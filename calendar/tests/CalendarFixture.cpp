@@ -31,21 +31,23 @@ void CalendarFixture::TearDown()
     m_suite.reset();
 }
 
-void CalendarFixture::run(const QString& sql, std::initializer_list<QVariant> values)
+db::Statement CalendarFixture::bound(const QString& sql, std::initializer_list<QVariant> values)
 {
     db::Statement st = m_db.prepare(sql);
     int i = 1;
     for (const QVariant& v : values)
         st.bind(i++, v);
-    st.exec();
+    return st;
+}
+
+void CalendarFixture::run(const QString& sql, std::initializer_list<QVariant> values)
+{
+    bound(sql, values).exec();
 }
 
 QVariant CalendarFixture::scalar(const QString& sql, std::initializer_list<QVariant> values)
 {
-    db::Statement st = m_db.prepare(sql);
-    int i = 1;
-    for (const QVariant& v : values)
-        st.bind(i++, v);
+    db::Statement st = bound(sql, values);
     const QVariant out = st.step() ? st.value(0) : QVariant();
     st.reset();
     return out;

@@ -24,6 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A statement with its values bound in order (QVariant() binds Null).
+    db::Statement bound(const QString& sql, std::initializer_list<QVariant> values);
     void run(const QString& sql, std::initializer_list<QVariant> values = {});
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
 
