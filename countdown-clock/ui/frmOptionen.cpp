@@ -12,9 +12,7 @@
 
 namespace velmora::tikora::ui {
 
-frmOptionen::frmOptionen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+frmOptionen::frmOptionen(QWidget* parent) : QDialog(parent, widgets::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Einstellungen"));

@@ -30,9 +30,7 @@ QFont arial(bool bold)
 } // namespace
 
 frmartikelinput::frmartikelinput(frmmain& main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_main(main)
+    : QDialog(&main, widgets::fixedDialogFlags()), m_main(main)
 {
     setObjectName(QStringLiteral("frmartikelinput"));
     setWindowTitle(QStringLiteral("Auktions- / Artikelnummer"));

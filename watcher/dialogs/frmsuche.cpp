@@ -35,9 +35,7 @@ std::optional<bool> stateOf(const QString& field)
 } // namespace
 
 frmsuche::frmsuche(const QList<CategoryEntry>& colKategorien, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_kategorien(colKategorien)
+    : QDialog(parent, widgets::fixedDialogFlags()), m_kategorien(colKategorien)
 {
     setObjectName(QStringLiteral("frmsuche"));
     setWindowTitle(QStringLiteral("Ebay Suche...."));

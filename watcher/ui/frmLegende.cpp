@@ -20,9 +20,7 @@ const frmLegende::Row frmLegende::kRows[7] = {
     {8, "Dies ist eine Powerauktion."},
 };
 
-frmLegende::frmLegende(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+frmLegende::frmLegende(QWidget* parent) : QDialog(parent, widgets::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("frmLegende"));
     setWindowTitle(QStringLiteral("Legende"));

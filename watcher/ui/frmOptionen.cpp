@@ -26,9 +26,7 @@ QString boxText(const QCheckBox* box)
 
 } // namespace
 
-frmOptionen::frmOptionen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+frmOptionen::frmOptionen(QWidget* parent) : QDialog(parent, widgets::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Einstellungen"));
