@@ -28,8 +28,7 @@ frmOptionen::frmOptionen(QWidget* parent) : QDialog(parent, widgets::fixedDialog
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(widgets::twipsRect(120, 120, 4455, 2415));
     auto* l3 = new QLabel(QStringLiteral("Erinnerungsoptionen"), frame);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(9.75);
+    QFont f = widgets::arial(9.75);
     f.setUnderline(true);
     l3->setFont(f);
     l3->setGeometry(widgets::twipsRect(300, 300, 1845, 240));

@@ -17,18 +17,6 @@
 
 namespace velmora::tikora::ui {
 
-namespace {
-
-QFont arial(bool bold)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(9.75);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
-
 frmartikelinput::frmartikelinput(frmmain& main)
     : QDialog(&main, widgets::fixedDialogFlags()), m_main(main)
 {
@@ -39,13 +27,13 @@ frmartikelinput::frmartikelinput(frmmain& main)
     setFont(widgets::arial(8.25));
     m_label = new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setFont(arial(true));
+    m_label->setFont(widgets::arial(9.75, true));
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setGeometry(widgets::twipsRect(120, 60, 3795, 480));
     m_txtAuktion = new QLineEdit(this);
     m_txtAuktion->setObjectName(QStringLiteral("txtAuktion"));
-    m_txtAuktion->setFont(arial(true));
+    m_txtAuktion->setFont(widgets::arial(9.75, true));
     m_txtAuktion->setAlignment(Qt::AlignCenter);
     m_txtAuktion->setGeometry(widgets::twipsRect(120, 600, 3795, 300));
     widgets::ButtonLook look;
