@@ -21,14 +21,6 @@ const QString kSaveFailed = QStringLiteral("Beim Speichern der Auktionsdaten ist
 const QString kLoadFailed = QStringLiteral("Beim Laden der Auktionsdaten ist ein Fehler aufgetreten:");
 const QString kGroupFailed = QStringLiteral("Beim Laden der GruppenID ist ein Fehler aufgetreten:");
 
-qint64 findByID(const QString& id)
-{
-    Query q(QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
-                           "ORDER BY rowid LIMIT 1"));
-    q->bind(1, id).bind(2, user());
-    return q->step() ? q->number(0) : -1;
-}
-
 bool idExists(const QString& id)
 {
     Query q(QStringLiteral("SELECT 1 FROM Auktionen WHERE AuktionsID = ?1 LIMIT 1"));
@@ -150,6 +142,14 @@ QString loadedText(db::Statement& s, int column)
 
 } // namespace
 
+qint64 saleRow(const QString& auktionsID)
+{
+    Query q(QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
+                           "ORDER BY rowid LIMIT 1"));
+    q->bind(1, auktionsID).bind(2, user());
+    return q->step() ? q->number(0) : -1;
+}
+
 QString newAuktionsID(const QString& sAuktionsNr)
 {
     const QString base = suite::generalDate(Clock::instance().now()) + sAuktionsNr;
@@ -198,7 +198,7 @@ bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr)
     VELMORA_PROC("modGlobal", "Public Function funSaveAuktion(oAuktion As tAuktion, sKundennr As String) As Boolean");
     return recordOperation(kSaveFailed, false, [&] {
         db::Transaction tx(connection());
-        const qint64 row = findByID(oAuktion.AuktionsID);
+        const qint64 row = saleRow(oAuktion.AuktionsID);
         if (row < 0) {
             // The row vanished since it was loaded: it comes back under its own identity.
             if (!oAuktion.GruppenID.isEmpty())
@@ -224,7 +224,7 @@ bool subDeleteAuktion(tAuktion& oAuktion)
     VELMORA_PROC("modGlobal", "Public Function subDeleteAuktion(oAuktion As tAuktion) As Boolean");
     return recordOperation(kSaveFailed, false, [&] {
         db::Transaction tx(connection());
-        const qint64 row = findByID(oAuktion.AuktionsID);
+        const qint64 row = saleRow(oAuktion.AuktionsID);
         if (row < 0)
             throw errors::Error(3021, QStringLiteral("Kein aktueller Datensatz."));
         Query q(QStringLiteral("DELETE FROM Auktionen WHERE rowid = ?1"));
