@@ -22,6 +22,14 @@ namespace {
 const QString kFrameDefault = QStringLiteral("Käufer- / Verkäuferdaten");
 const QString kFramePurchase = QStringLiteral("Verkäuferdaten");
 
+// The fields of the boxes, in the order of boxNames(): the sale's, then the party's.
+constexpr QString tAuktion::* kSaleFields[] = {
+    &tAuktion::AuktionsNr, &tAuktion::Titel,        &tAuktion::Preis,    &tAuktion::Menge,
+    &tAuktion::Betrag,     &tAuktion::EndeDatum,    &tAuktion::Mitteilungen, &tAuktion::Hinweise,
+    &tAuktion::Versandinfos, &tAuktion::Bezahlung};
+constexpr QString tKunde::* kPartyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
+                                              &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
+
 bool has(const QString& text, QStringView phrase)
 {
     return findText(text, phrase) >= 0;
@@ -179,22 +187,15 @@ void Einlesen::setBox(const QString& name, const QString& text)
 
 void Einlesen::setBox(Box b, const QString& text)
 {
-    // In the order of boxNames().
-    static constexpr QString tAuktion::* saleFields[] = {
-        &tAuktion::AuktionsNr, &tAuktion::Titel,        &tAuktion::Preis,    &tAuktion::Menge,
-        &tAuktion::Betrag,     &tAuktion::EndeDatum,    &tAuktion::Mitteilungen, &tAuktion::Hinweise,
-        &tAuktion::Versandinfos, &tAuktion::Bezahlung};
-    static constexpr QString tKunde::* partyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
-                                                        &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
     m_boxes[b] = text;
     const QString v = text.trimmed();
     if (b < Name) {
-        m_auktion.*saleFields[b] = v;
+        m_auktion.*kSaleFields[b] = v;
         return;
     }
     // While a purchase is shown the party boxes correct the supplier, who is stored.
     tKunde& p = m_caption == kFramePurchase ? m_lieferant : m_kunde;
-    p.*partyFields[b - Name] = v;
+    p.*kPartyFields[b - Name] = v;
 }
 
 void Einlesen::cmdLoeschen()
@@ -410,12 +411,8 @@ void Einlesen::showParty(const QString& caption, const tKunde& party)
     // The caption picks the record the boxes write into; a copy, as that may be party.
     m_caption = caption;
     const tKunde k = party;
-    setBox(Name, k.Name);
-    setBox(ebayName, k.ebayName);
-    setBox(EmailAdresse, k.Email);
-    setBox(Strasse, k.Strasse);
-    setBox(Ort, k.Ort);
-    setBox(Land, k.Land);
+    for (const Box b : {Name, ebayName, EmailAdresse, Strasse, Ort, Land})
+        setBox(b, k.*kPartyFields[b - Name]);
 }
 
 void Einlesen::subShowAuktion()
@@ -423,15 +420,8 @@ void Einlesen::subShowAuktion()
     if (m_auktion.EndeDatum.isEmpty())
         m_auktion.EndeDatum = Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy"));
     const tAuktion a = m_auktion;
-    setBox(ArtikelNr, a.AuktionsNr);
-    setBox(Titel, a.Titel);
-    setBox(Preis, a.Preis);
-    setBox(Menge, a.Menge);
-    setBox(Betrag, a.Betrag);
-    setBox(EndeDatum, a.EndeDatum);
-    setBox(Mitteilung, a.Mitteilungen);
-    setBox(Hinweise, a.Hinweise);
-    setBox(Versandinfos, a.Versandinfos);
+    for (int b = ArtikelNr; b <= Versandinfos; ++b)
+        setBox(Box(b), a.*kSaleFields[b]);
     QString shipping = m_boxes[Versandinfos] + QStringLiteral("EUR ") + a.Versandkosten;
     if (!a.Versandversicherung.isEmpty())
         shipping += QStringLiteral(" Versandversicherung: ") + a.Versandversicherung;
