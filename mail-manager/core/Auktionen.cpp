@@ -101,7 +101,7 @@ enum class Read { Text, Date, Nullable };
 struct LoadedColumn
 {
     const char* name;
-    QString tAuktion::* field;
+    QString tAuktion::*field;
     Read read;
 };
 constexpr LoadedColumn kLoadedColumns[] = {
@@ -144,8 +144,9 @@ QString loadedText(db::Statement& s, int column)
 
 qint64 saleRow(const QString& auktionsID)
 {
-    Query q(QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
-                           "ORDER BY rowid LIMIT 1"));
+    Query q(
+        QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
+                       "ORDER BY rowid LIMIT 1"));
     q->bind(1, auktionsID).bind(2, user());
     return q->step() ? q->number(0) : -1;
 }
@@ -208,7 +209,8 @@ bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr)
                                                      : oAuktion.AuktionsID);
         } else {
             static const QString update = QStringLiteral("UPDATE Auktionen SET ") +
-                                          commonAssignments() + QStringLiteral(" WHERE rowid = ?17");
+                                          commonAssignments() +
+                                          QStringLiteral(" WHERE rowid = ?17");
             Query q(update);
             bindCommon(*q, oAuktion, sKundennr);
             q->bind(17, static_cast<long long>(row));
@@ -241,7 +243,8 @@ bool funLoadAuktion(tAuktion& oAuktion, const QString& sNummer)
     return recordOperation(kLoadFailed, false, [&] {
         QString sql = QStringLiteral("SELECT ");
         for (int c = 0; c < kLoadedCount; ++c)
-            sql += (c ? QStringLiteral(", ") : QString()) + QString::fromUtf8(kLoadedColumns[c].name);
+            sql +=
+                (c ? QStringLiteral(", ") : QString()) + QString::fromUtf8(kLoadedColumns[c].name);
         for (int i = 0; i < kStateCount; ++i)
             sql += QStringLiteral(", \"") + QString::fromUtf8(stateInfo(i).flagColumn) +
                    QStringLiteral("\", \"") + QString::fromUtf8(stateInfo(i).dateColumn) +

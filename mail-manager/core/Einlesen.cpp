@@ -23,12 +23,12 @@ const QString kFrameDefault = QStringLiteral("Käufer- / Verkäuferdaten");
 const QString kFramePurchase = QStringLiteral("Verkäuferdaten");
 
 // The fields of the boxes, in the order of boxNames(): the sale's, then the party's.
-constexpr QString tAuktion::* kSaleFields[] = {
-    &tAuktion::AuktionsNr, &tAuktion::Titel,        &tAuktion::Preis,    &tAuktion::Menge,
-    &tAuktion::Betrag,     &tAuktion::EndeDatum,    &tAuktion::Mitteilungen, &tAuktion::Hinweise,
+constexpr QString tAuktion::*kSaleFields[] = {
+    &tAuktion::AuktionsNr,   &tAuktion::Titel,     &tAuktion::Preis,        &tAuktion::Menge,
+    &tAuktion::Betrag,       &tAuktion::EndeDatum, &tAuktion::Mitteilungen, &tAuktion::Hinweise,
     &tAuktion::Versandinfos, &tAuktion::Bezahlung};
-constexpr QString tKunde::* kPartyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
-                                              &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
+constexpr QString tKunde::*kPartyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
+                                             &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
 
 bool has(const QString& text, QStringView phrase)
 {

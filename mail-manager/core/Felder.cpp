@@ -67,7 +67,7 @@ bool storedAsMarkers(const QString& line, FieldDefinitions& d)
     struct Marker
     {
         QString prefix;
-        std::array<QString, 4> FieldDefinitions::* target;
+        std::array<QString, 4> FieldDefinitions::*target;
         int offset;
     };
     static const Marker kMarkers[] = {

@@ -14,8 +14,7 @@ DownloadRun<Outcome>::DownloadRun(LadeView& view, QObject* parent) : QObject(par
 {
 }
 
-template <class Outcome>
-quellin::clsEbay* DownloadRun<Outcome>::begin()
+template <class Outcome> quellin::clsEbay* DownloadRun<Outcome>::begin()
 {
     release();
     m_outcome = Outcome::Running;
@@ -55,8 +54,7 @@ void DownloadRun<Outcome>::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qin
     }
 }
 
-template <class Outcome>
-void DownloadRun<Outcome>::firstPage(long rows)
+template <class Outcome> void DownloadRun<Outcome>::firstPage(long rows)
 {
     m_view.setStatus(pageStatusText(1, m_lSeiten));
     m_bErsteAntwort = false;
@@ -65,8 +63,7 @@ void DownloadRun<Outcome>::firstPage(long rows)
     m_lRest -= kPageRows;
 }
 
-template <class Outcome>
-void DownloadRun<Outcome>::followingPage()
+template <class Outcome> void DownloadRun<Outcome>::followingPage()
 {
     m_lProSeite = qMin(m_lRest, long(kPageRows));
     m_view.setStatus(pageStatusText(m_lSeite, m_lSeiten));
@@ -74,8 +71,7 @@ void DownloadRun<Outcome>::followingPage()
     m_lRest -= kPageRows;
 }
 
-template <class Outcome>
-bool DownloadRun<Outcome>::countLine()
+template <class Outcome> bool DownloadRun<Outcome>::countLine()
 {
     if (m_outcome != Outcome::Running)
         return false;
@@ -84,8 +80,7 @@ bool DownloadRun<Outcome>::countLine()
     return true;
 }
 
-template <class Outcome>
-bool DownloadRun<Outcome>::closeIfOver()
+template <class Outcome> bool DownloadRun<Outcome>::closeIfOver()
 {
     if (m_outcome == Outcome::Running)
         return false;
@@ -93,8 +88,7 @@ bool DownloadRun<Outcome>::closeIfOver()
     return true;
 }
 
-template <class Outcome>
-void DownloadRun<Outcome>::stop(Outcome outcome)
+template <class Outcome> void DownloadRun<Outcome>::stop(Outcome outcome)
 {
     m_outcome = outcome;
     if (m_ebay)
@@ -110,16 +104,14 @@ void DownloadRun<Outcome>::fail(Outcome outcome, qint16 Number, const QString& D
     stop(outcome);
 }
 
-template <class Outcome>
-void DownloadRun<Outcome>::finish(Outcome outcome)
+template <class Outcome> void DownloadRun<Outcome>::finish(Outcome outcome)
 {
     m_outcome = outcome;
     release();
     m_view.closeDialog();
 }
 
-template <class Outcome>
-void DownloadRun<Outcome>::release()
+template <class Outcome> void DownloadRun<Outcome>::release()
 {
     if (!m_ebay)
         return;

@@ -15,8 +15,7 @@ namespace velmora::rating {
 // What the rating downloads share: the access object of the run, the dialog it
 // reports to, the outcome (its values Running and NotFound among others) and
 // the page counters. Made for the two outcomes in DownloadRun.cpp.
-template <class Outcome>
-class DownloadRun : public QObject
+template <class Outcome> class DownloadRun : public QObject
 {
 public:
     Outcome outcome() const { return m_outcome; }

@@ -7,9 +7,7 @@
 
 namespace velmora::rating {
 
-ForeignDownload::ForeignDownload(LadeView& view, QObject* parent) : DownloadRun(view, parent)
-{
-}
+ForeignDownload::ForeignDownload(LadeView& view, QObject* parent) : DownloadRun(view, parent) {}
 
 ForeignDownload::~ForeignDownload()
 {

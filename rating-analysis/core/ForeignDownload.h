@@ -43,10 +43,7 @@ public:
                m_outcome == Outcome::Cancelled;
     }
     // A message of its own was shown (member unknown, request failed).
-    bool reported() const
-    {
-        return m_outcome == Outcome::NotFound || m_outcome == Outcome::Failed;
-    }
+    bool reported() const { return m_outcome == Outcome::NotFound || m_outcome == Outcome::Failed; }
     // The overview the profile mode received (11 items), empty when none came.
     QStringList UebersichtBewertung() const { return m_overview; }
 
