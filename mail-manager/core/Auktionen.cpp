@@ -21,14 +21,6 @@ const QString kSaveFailed = QStringLiteral("Beim Speichern der Auktionsdaten ist
 const QString kLoadFailed = QStringLiteral("Beim Laden der Auktionsdaten ist ein Fehler aufgetreten:");
 const QString kGroupFailed = QStringLiteral("Beim Laden der GruppenID ist ein Fehler aufgetreten:");
 
-qint64 findByID(const QString& id)
-{
-    Query q(QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
-                           "ORDER BY rowid LIMIT 1"));
-    q->bind(1, id).bind(2, user());
-    return q->step() ? q->number(0) : -1;
-}
-
 bool idExists(const QString& id)
 {
     Query q(QStringLiteral("SELECT 1 FROM Auktionen WHERE AuktionsID = ?1 LIMIT 1"));
@@ -61,6 +53,16 @@ const QString kCommonColumns = QStringLiteral(
     "KundenNr, AuktionsNr, Titel, EndeDatum, Status, Preis, Menge, Betrag, Versandkosten, "
     "Hinweise, Zahlungshinweise, Bemerkungen, Mitteilungen, Bezahlung, EmailText, Standarduser");
 
+// "KundenNr = ?1, AuktionsNr = ?2, …" over the common columns.
+QString commonAssignments()
+{
+    const QStringList names = kCommonColumns.split(QStringLiteral(", "));
+    QStringList set;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        set << names[i] + QStringLiteral(" = ?") + QString::number(i + 1);
+    return set.join(QStringLiteral(", "));
+}
+
 void insertSale(const tAuktion& a, const QString& sKundennr, const QString& id)
 {
     Query q(QStringLiteral("INSERT INTO Auktionen (") + kCommonColumns +
@@ -88,13 +90,66 @@ QString text(db::Statement& s, int column)
 
 QString dateColumnText(db::Statement& s, int column)
 {
-    if (s.isNull(column))
-        throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
-    const QDateTime d = db::parseDate(s.text(column));
-    return d.isValid() ? suite::generalDate(d) : s.text(column);
+    const QString t = text(s, column);
+    const QDateTime d = db::parseDate(t);
+    return d.isValid() ? suite::generalDate(d) : t;
+}
+
+// A loaded sale's text columns in the order read: a null fails the load, but
+// for Versandinfos, which may be null; the end date is shown as a date.
+enum class Read { Text, Date, Nullable };
+struct LoadedColumn
+{
+    const char* name;
+    QString tAuktion::*field;
+    Read read;
+};
+constexpr LoadedColumn kLoadedColumns[] = {
+    {"KundenNr", &tAuktion::KundenNr, Read::Text},
+    {"AuktionsNr", &tAuktion::AuktionsNr, Read::Text},
+    {"Titel", &tAuktion::Titel, Read::Text},
+    {"EndeDatum", &tAuktion::EndeDatum, Read::Date},
+    {"Status", &tAuktion::Status, Read::Text},
+    {"Preis", &tAuktion::Preis, Read::Text},
+    {"Menge", &tAuktion::Menge, Read::Text},
+    {"Betrag", &tAuktion::Betrag, Read::Text},
+    {"Versandkosten", &tAuktion::Versandkosten, Read::Text},
+    {"Versandversicherung", &tAuktion::Versandversicherung, Read::Text},
+    {"Hinweise", &tAuktion::Hinweise, Read::Text},
+    {"Versandinfos", &tAuktion::Versandinfos, Read::Nullable},
+    {"Zahlungshinweise", &tAuktion::Zahlungshinweise, Read::Text},
+    {"Bemerkungen", &tAuktion::Bemerkungen, Read::Text},
+    {"Mitteilungen", &tAuktion::Mitteilungen, Read::Text},
+    {"Bezahlung", &tAuktion::Bezahlung, Read::Text},
+    {"EmailText", &tAuktion::EmailText, Read::Text},
+    {"ebayName", &tAuktion::ebayName, Read::Text},
+    {"AuktionsID", &tAuktion::AuktionsID, Read::Text},
+};
+constexpr int kLoadedCount = int(std::size(kLoadedColumns));
+
+QString loadedText(db::Statement& s, int column)
+{
+    switch (kLoadedColumns[column].read) {
+    case Read::Date:
+        return dateColumnText(s, column);
+    case Read::Nullable:
+        return s.text(column);
+    case Read::Text:
+        break;
+    }
+    return text(s, column);
 }
 
 } // namespace
+
+qint64 saleRow(const QString& auktionsID)
+{
+    Query q(
+        QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
+                       "ORDER BY rowid LIMIT 1"));
+    q->bind(1, auktionsID).bind(2, user());
+    return q->step() ? q->number(0) : -1;
+}
 
 QString newAuktionsID(const QString& sAuktionsNr)
 {
@@ -144,7 +199,7 @@ bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr)
     VELMORA_PROC("modGlobal", "Public Function funSaveAuktion(oAuktion As tAuktion, sKundennr As String) As Boolean");
     return recordOperation(kSaveFailed, false, [&] {
         db::Transaction tx(connection());
-        const qint64 row = findByID(oAuktion.AuktionsID);
+        const qint64 row = saleRow(oAuktion.AuktionsID);
         if (row < 0) {
             // The row vanished since it was loaded: it comes back under its own identity.
             if (!oAuktion.GruppenID.isEmpty())
@@ -153,11 +208,10 @@ bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr)
                        oAuktion.AuktionsID.isEmpty() ? newAuktionsID(oAuktion.AuktionsNr)
                                                      : oAuktion.AuktionsID);
         } else {
-            Query q(QStringLiteral(
-                "UPDATE Auktionen SET KundenNr = ?1, AuktionsNr = ?2, Titel = ?3, EndeDatum = ?4, "
-                "Status = ?5, Preis = ?6, Menge = ?7, Betrag = ?8, Versandkosten = ?9, "
-                "Hinweise = ?10, Zahlungshinweise = ?11, Bemerkungen = ?12, Mitteilungen = ?13, "
-                "Bezahlung = ?14, EmailText = ?15, Standarduser = ?16 WHERE rowid = ?17"));
+            static const QString update = QStringLiteral("UPDATE Auktionen SET ") +
+                                          commonAssignments() +
+                                          QStringLiteral(" WHERE rowid = ?17");
+            Query q(update);
             bindCommon(*q, oAuktion, sKundennr);
             q->bind(17, static_cast<long long>(row));
             q->exec();
@@ -172,7 +226,7 @@ bool subDeleteAuktion(tAuktion& oAuktion)
     VELMORA_PROC("modGlobal", "Public Function subDeleteAuktion(oAuktion As tAuktion) As Boolean");
     return recordOperation(kSaveFailed, false, [&] {
         db::Transaction tx(connection());
-        const qint64 row = findByID(oAuktion.AuktionsID);
+        const qint64 row = saleRow(oAuktion.AuktionsID);
         if (row < 0)
             throw errors::Error(3021, QStringLiteral("Kein aktueller Datensatz."));
         Query q(QStringLiteral("DELETE FROM Auktionen WHERE rowid = ?1"));
@@ -187,10 +241,10 @@ bool funLoadAuktion(tAuktion& oAuktion, const QString& sNummer)
 {
     VELMORA_PROC("modGlobal", "Public Function funLoadAuktion(oAuktion As tAuktion, sNummer As String) As Boolean");
     return recordOperation(kLoadFailed, false, [&] {
-        QString sql = QStringLiteral(
-            "SELECT KundenNr, AuktionsNr, Titel, EndeDatum, Status, Preis, Menge, Betrag, "
-            "Versandkosten, Versandversicherung, Hinweise, Versandinfos, Zahlungshinweise, "
-            "Bemerkungen, Mitteilungen, Bezahlung, EmailText, ebayName, AuktionsID");
+        QString sql = QStringLiteral("SELECT ");
+        for (int c = 0; c < kLoadedCount; ++c)
+            sql +=
+                (c ? QStringLiteral(", ") : QString()) + QString::fromUtf8(kLoadedColumns[c].name);
         for (int i = 0; i < kStateCount; ++i)
             sql += QStringLiteral(", \"") + QString::fromUtf8(stateInfo(i).flagColumn) +
                    QStringLiteral("\", \"") + QString::fromUtf8(stateInfo(i).dateColumn) +
@@ -203,34 +257,15 @@ bool funLoadAuktion(tAuktion& oAuktion, const QString& sNummer)
             return false;
         db::Statement& s = *q;
         tAuktion& a = oAuktion;
-        a.KundenNr = text(s, 0);
-        a.AuktionsNr = text(s, 1);
-        a.Titel = text(s, 2);
-        a.EndeDatum = dateColumnText(s, 3);
-        a.Status = text(s, 4);
-        a.Preis = text(s, 5);
-        a.Menge = text(s, 6);
-        a.Betrag = text(s, 7);
-        a.Versandkosten = text(s, 8);
-        a.Versandversicherung = text(s, 9);
-        a.Hinweise = text(s, 10);
-        a.Versandinfos = s.text(11);
-        a.Zahlungshinweise = text(s, 12);
-        a.Bemerkungen = text(s, 13);
-        a.Mitteilungen = text(s, 14);
-        a.Bezahlung = text(s, 15);
-        a.EmailText = text(s, 16);
-        a.ebayName = text(s, 17);
-        a.AuktionsID = text(s, 18);
+        for (int c = 0; c < kLoadedCount; ++c)
+            a.*kLoadedColumns[c].field = loadedText(s, c);
         for (int i = 0; i < kStateCount; ++i) {
-            const int flag = 19 + 2 * i;
+            const int flag = kLoadedCount + 2 * i;
             if (!s.flag(flag)) {
                 a.StatusDatum[i] = zeroDate();
                 continue;
             }
-            if (s.isNull(flag + 1))
-                throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
-            const QDateTime d = db::parseDate(s.text(flag + 1));
+            const QDateTime d = db::parseDate(text(s, flag + 1));
             if (!d.isValid())
                 throw errors::Error(13, QStringLiteral("Typen unverträglich"));
             a.StatusDatum[i] = d;

@@ -41,5 +41,7 @@ std::optional<QList<GroupEntry>> funLoadAuktiongruppiert(const QString& sKundenn
 // A new row identity: the general date-and-time text of now and the item
 // number; a collision with a stored row gets a running suffix.
 QString newAuktionsID(const QString& sAuktionsNr);
+// The first row of the standard user's sale with this identity, -1 when none.
+qint64 saleRow(const QString& auktionsID);
 
 } // namespace velmora::postelo

@@ -22,9 +22,23 @@ namespace {
 const QString kFrameDefault = QStringLiteral("Käufer- / Verkäuferdaten");
 const QString kFramePurchase = QStringLiteral("Verkäuferdaten");
 
+// The fields of the boxes, in the order of boxNames(): the sale's, then the party's.
+constexpr QString tAuktion::*kSaleFields[] = {
+    &tAuktion::AuktionsNr,   &tAuktion::Titel,     &tAuktion::Preis,        &tAuktion::Menge,
+    &tAuktion::Betrag,       &tAuktion::EndeDatum, &tAuktion::Mitteilungen, &tAuktion::Hinweise,
+    &tAuktion::Versandinfos, &tAuktion::Bezahlung};
+constexpr QString tKunde::*kPartyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
+                                             &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
+
 bool has(const QString& text, QStringView phrase)
 {
     return findText(text, phrase) >= 0;
+}
+
+bool hasPurchasePhrase(const QString& text)
+{
+    return has(text, u"Sie haben am") || has(text, u"Kontaktinformationen des Verkaeufers:") ||
+           has(text, u"Kontaktinformationen des Verkäufers:");
 }
 
 bool oneOf(const QString& name, std::initializer_list<const char*> names)
@@ -82,6 +96,13 @@ bool breaksArePairs(const char16_t* t, qsizetype n)
         crBefore = c == u'\r';
     }
     return !crBefore;
+}
+
+// The text between the first pair of markers, else between the second.
+QString partyBlock(const QString& mail, const std::array<QString, 4>& markers)
+{
+    const QString first = funGetData(mail, markers[0], markers[1]);
+    return first.isEmpty() ? funGetData(mail, markers[2], markers[3]) : first;
 }
 
 } // namespace
@@ -166,22 +187,15 @@ void Einlesen::setBox(const QString& name, const QString& text)
 
 void Einlesen::setBox(Box b, const QString& text)
 {
-    // In the order of boxNames().
-    static constexpr QString tAuktion::* saleFields[] = {
-        &tAuktion::AuktionsNr, &tAuktion::Titel,        &tAuktion::Preis,    &tAuktion::Menge,
-        &tAuktion::Betrag,     &tAuktion::EndeDatum,    &tAuktion::Mitteilungen, &tAuktion::Hinweise,
-        &tAuktion::Versandinfos, &tAuktion::Bezahlung};
-    static constexpr QString tKunde::* partyFields[] = {&tKunde::Name, &tKunde::Strasse, &tKunde::Ort,
-                                                        &tKunde::Land, &tKunde::Email,   &tKunde::ebayName};
     m_boxes[b] = text;
     const QString v = text.trimmed();
     if (b < Name) {
-        m_auktion.*saleFields[b] = v;
+        m_auktion.*kSaleFields[b] = v;
         return;
     }
     // While a purchase is shown the party boxes correct the supplier, who is stored.
     tKunde& p = m_caption == kFramePurchase ? m_lieferant : m_kunde;
-    p.*partyFields[b - Name] = v;
+    p.*kPartyFields[b - Name] = v;
 }
 
 void Einlesen::cmdLoeschen()
@@ -198,8 +212,7 @@ void Einlesen::cmdLoeschen()
 Einlesen::Kind Einlesen::classify(const QString& mail)
 {
     // A purchase phrase found as it stands needs no copy without line breaks.
-    if (has(mail, u"Sie haben am") || has(mail, u"Kontaktinformationen des Verkaeufers:") ||
-        has(mail, u"Kontaktinformationen des Verkäufers:"))
+    if (hasPurchasePhrase(mail))
         return Kind::Kauf;
     QString flat(mail.size(), Qt::Uninitialized);
     QChar* o = flat.data();
@@ -207,8 +220,7 @@ Einlesen::Kind Einlesen::classify(const QString& mail)
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             *o++ = c;
     flat.truncate(o - flat.constData());
-    if (has(flat, u"Sie haben am") || has(flat, u"Kontaktinformationen des Verkaeufers:") ||
-        has(flat, u"Kontaktinformationen des Verkäufers:"))
+    if (hasPurchasePhrase(flat))
         return Kind::Kauf;
     if (has(flat, u"Kontaktinformationen des Kaeufers:") ||
         has(flat, u"Kontaktinformationen des Käufers:") ||
@@ -316,21 +328,24 @@ void Einlesen::apply(const tFeld& rule, QString* field, const QString& text)
     *field = value;
 }
 
-void Einlesen::subKauf()
+void Einlesen::applyAll(Kind kind, const std::optional<QList<tFeld>>& table)
 {
     // A const list: walking it makes no copy of the shared table.
-    const QList<tFeld> rules = felder().FelderKauf.value_or(QList<tFeld>());
+    const QList<tFeld> rules = table.value_or(QList<tFeld>());
     for (const tFeld& r : rules)
-        apply(r, target(Kind::Kauf, r), m_mail);
+        apply(r, target(kind, r), m_mail);
+}
+
+void Einlesen::subKauf()
+{
+    applyAll(Kind::Kauf, felder().FelderKauf);
     subShowLieferant();
     subShowAuktion();
 }
 
 void Einlesen::subVerkauf()
 {
-    const QList<tFeld> rules = felder().FelderVerkauf.value_or(QList<tFeld>());
-    for (const tFeld& r : rules)
-        apply(r, target(Kind::Verkauf, r), m_mail);
+    applyAll(Kind::Verkauf, felder().FelderVerkauf);
     subShowKunde();
     subShowAuktion();
 }
@@ -338,12 +353,8 @@ void Einlesen::subVerkauf()
 bool Einlesen::subSofortkaufen()
 {
     const FieldDefinitions& d = felder();
-    QString seller = funGetData(m_mail, d.sVerkaeuferdaten[0], d.sVerkaeuferdaten[1]);
-    if (seller.isEmpty())
-        seller = funGetData(m_mail, d.sVerkaeuferdaten[2], d.sVerkaeuferdaten[3]);
-    QString buyer = funGetData(m_mail, d.sKaeuferdaten[0], d.sKaeuferdaten[1]);
-    if (buyer.isEmpty())
-        buyer = funGetData(m_mail, d.sKaeuferdaten[2], d.sKaeuferdaten[3]);
+    const QString seller = partyBlock(m_mail, d.sVerkaeuferdaten);
+    const QString buyer = partyBlock(m_mail, d.sKaeuferdaten);
     const QString& user = settings().Username;
     const QList<tFeld> rules = d.FelderSofortkauf.value_or(QList<tFeld>());
     for (const tFeld& r : rules) {
@@ -386,27 +397,22 @@ bool Einlesen::subSofortkaufen()
 
 void Einlesen::subShowLieferant()
 {
-    m_caption = kFramePurchase;
-    const tKunde k = m_lieferant;
-    setBox(Name, k.Name);
-    setBox(ebayName, k.ebayName);
-    setBox(EmailAdresse, k.Email);
-    setBox(Strasse, k.Strasse);
-    setBox(Ort, k.Ort);
-    setBox(Land, k.Land);
+    showParty(kFramePurchase, m_lieferant);
 }
 
 void Einlesen::subShowKunde()
 {
     // A sale shown after a purchase is a sale again.
-    m_caption = kFrameDefault;
-    const tKunde k = m_kunde;
-    setBox(Name, k.Name);
-    setBox(ebayName, k.ebayName);
-    setBox(EmailAdresse, k.Email);
-    setBox(Strasse, k.Strasse);
-    setBox(Ort, k.Ort);
-    setBox(Land, k.Land);
+    showParty(kFrameDefault, m_kunde);
+}
+
+void Einlesen::showParty(const QString& caption, const tKunde& party)
+{
+    // The caption picks the record the boxes write into; a copy, as that may be party.
+    m_caption = caption;
+    const tKunde k = party;
+    for (const Box b : {Name, ebayName, EmailAdresse, Strasse, Ort, Land})
+        setBox(b, k.*kPartyFields[b - Name]);
 }
 
 void Einlesen::subShowAuktion()
@@ -414,15 +420,8 @@ void Einlesen::subShowAuktion()
     if (m_auktion.EndeDatum.isEmpty())
         m_auktion.EndeDatum = Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy"));
     const tAuktion a = m_auktion;
-    setBox(ArtikelNr, a.AuktionsNr);
-    setBox(Titel, a.Titel);
-    setBox(Preis, a.Preis);
-    setBox(Menge, a.Menge);
-    setBox(Betrag, a.Betrag);
-    setBox(EndeDatum, a.EndeDatum);
-    setBox(Mitteilung, a.Mitteilungen);
-    setBox(Hinweise, a.Hinweise);
-    setBox(Versandinfos, a.Versandinfos);
+    for (int b = ArtikelNr; b <= Versandinfos; ++b)
+        setBox(Box(b), a.*kSaleFields[b]);
     QString shipping = m_boxes[Versandinfos] + QStringLiteral("EUR ") + a.Versandkosten;
     if (!a.Versandversicherung.isEmpty())
         shipping += QStringLiteral(" Versandversicherung: ") + a.Versandversicherung;

@@ -62,6 +62,8 @@ private:
     void subShowLieferant();
     void subShowKunde();
     void subShowAuktion();
+    void showParty(const QString& caption, const tKunde& party);
+    void applyAll(Kind kind, const std::optional<QList<tFeld>>& table);
     void apply(const tFeld& rule, QString* field, const QString& text);
     QString* target(Kind kind, const tFeld& rule);
     QString* partyField(tKunde& k, const QString& name);

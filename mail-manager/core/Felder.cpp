@@ -61,6 +61,30 @@ tFeld ruleOf(const QString& line)
     return f;
 }
 
+// A line of the party blocks' markers, stored in place; false for any other line.
+bool storedAsMarkers(const QString& line, FieldDefinitions& d)
+{
+    struct Marker
+    {
+        QString prefix;
+        std::array<QString, 4> FieldDefinitions::*target;
+        int offset;
+    };
+    static const Marker kMarkers[] = {
+        {QStringLiteral("#Verkäuferdaten1#"), &FieldDefinitions::sVerkaeuferdaten, 0},
+        {QStringLiteral("#Verkäuferdaten2#"), &FieldDefinitions::sVerkaeuferdaten, 2},
+        {QStringLiteral("#Käuferdaten1#"), &FieldDefinitions::sKaeuferdaten, 0},
+        {QStringLiteral("#Käuferdaten2#"), &FieldDefinitions::sKaeuferdaten, 2},
+    };
+    for (const Marker& m : kMarkers) {
+        if (line.startsWith(m.prefix)) {
+            storeMarkers(line, d.*m.target, m.offset);
+            return true;
+        }
+    }
+    return false;
+}
+
 void loadSection(const char* section, std::optional<QList<tFeld>>& table, bool markers)
 {
     static const settingsfile::modIni ini;
@@ -71,24 +95,8 @@ void loadSection(const char* section, std::optional<QList<tFeld>>& table, bool m
     QList<tFeld> rules;
     FieldDefinitions& d = felder();
     for (const QString& L : *lines) {
-        if (markers) {
-            if (L.startsWith(QStringLiteral("#Verkäuferdaten1#"))) {
-                storeMarkers(L, d.sVerkaeuferdaten, 0);
-                continue;
-            }
-            if (L.startsWith(QStringLiteral("#Verkäuferdaten2#"))) {
-                storeMarkers(L, d.sVerkaeuferdaten, 2);
-                continue;
-            }
-            if (L.startsWith(QStringLiteral("#Käuferdaten1#"))) {
-                storeMarkers(L, d.sKaeuferdaten, 0);
-                continue;
-            }
-            if (L.startsWith(QStringLiteral("#Käuferdaten2#"))) {
-                storeMarkers(L, d.sKaeuferdaten, 2);
-                continue;
-            }
-        }
+        if (markers && storedAsMarkers(L, d))
+            continue;
         if (L.startsWith(QStringLiteral("#Betreff#")))
             continue;
         rules << ruleOf(L);

@@ -42,13 +42,11 @@ void insertParty(const tKunde& k, bool kunde, bool lieferant)
 
 void updateParty(qint64 row, const tKunde& k, bool kunde, bool lieferant, bool withNumber)
 {
-    Query q(withNumber
-                ? QStringLiteral("UPDATE Kunden SET Name = ?1, Strasse = ?2, Ort = ?3, Land = ?4, "
-                                 "Email = ?5, ebayName = ?6, Kunde = ?7, Lieferant = ?8, "
-                                 "Standarduser = ?9, KundenNr = ?11 WHERE rowid = ?10")
-                : QStringLiteral("UPDATE Kunden SET Name = ?1, Strasse = ?2, Ort = ?3, Land = ?4, "
-                                 "Email = ?5, ebayName = ?6, Kunde = ?7, Lieferant = ?8, "
-                                 "Standarduser = ?9 WHERE rowid = ?10"));
+    Query q(
+        QStringLiteral("UPDATE Kunden SET Name = ?1, Strasse = ?2, Ort = ?3, Land = ?4, "
+                       "Email = ?5, ebayName = ?6, Kunde = ?7, Lieferant = ?8, Standarduser = ?9") +
+        (withNumber ? QStringLiteral(", KundenNr = ?11") : QString()) +
+        QStringLiteral(" WHERE rowid = ?10"));
     bindParty(*q, k, kunde, lieferant);
     q->bind(10, static_cast<long long>(row));
     if (withNumber)

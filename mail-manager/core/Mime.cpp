@@ -272,12 +272,43 @@ void copy32(char16_t* to, const char16_t* from)
     copy16(to, from);
     copy16(to + 16, from + 16);
 }
+
+// After a unit is written: true when p has left the window, else the units
+// behind p are the ones still to test.
+Q_ALWAYS_INLINE bool windowDone(const char16_t*& p, const char16_t* window, std::uint64_t& special)
+{
+    const qsizetype done = p - window;
+    if (done >= kWindow) {
+        if (done == kWindow)
+            p = window + kWindow;
+        return true;
+    }
+    special &= ~std::uint64_t(0) << done;
+    return false;
+}
 #endif
 
 // A line holds 75 characters and the soft break's "="; the last one before a
 // hard break may take the 76th place itself.
 constexpr int kSoftLimit = 75;
 constexpr int kEndLimit = 76;
+
+// "=" CR LF at o; returns the place behind it.
+Q_ALWAYS_INLINE char16_t* putSoftBreak(char16_t* o)
+{
+    o[0] = u'=';
+    o[1] = u'\r';
+    o[2] = u'\n';
+    return o + 3;
+}
+
+// The nine units of a UTF-8 character of three bytes, c from U+0800 on.
+Q_ALWAYS_INLINE void putEscapes3(char16_t* o, unsigned c)
+{
+    std::memcpy(o, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
+    std::memcpy(o + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
+    std::memcpy(o + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+}
 
 // Where the encoded text goes on and how long its current line is.
 struct QpCursor
@@ -287,10 +318,7 @@ struct QpCursor
 
     void softBreak()
     {
-        o[0] = u'=';
-        o[1] = u'\r';
-        o[2] = u'\n';
-        o += 3;
+        o = putSoftBreak(o);
         column = 0;
     }
 
@@ -455,12 +483,8 @@ QString encodeBody(const char16_t* in, qsizetype n)
             // its last unit may take the 76th place, in front of a line break.
             if (gapEnd > edge && !(gapEnd == edge + 1 && (c == u'\r' || c == u'\n'))) {
                 const qsizetype room = edge - o;
-                o += room;
+                o = putSoftBreak(o + room);
                 p += room;
-                o[0] = u'=';
-                o[1] = u'\r';
-                o[2] = u'\n';
-                o += 3;
                 edge = o + kSoftLimit;
                 copy32(o, p);
                 gapEnd = o + (stop - p);
@@ -481,9 +505,7 @@ QString encodeBody(const char16_t* in, qsizetype n)
             if constexpr (set == Charset::Utf8) {
                 // Three bytes: the euro sign and the quotes, common in letters.
                 if (special != 0 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) && gapEnd + 9 <= edge) {
-                    std::memcpy(gapEnd, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
-                    std::memcpy(gapEnd + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
-                    std::memcpy(gapEnd + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+                    putEscapes3(gapEnd, c);
                     o = gapEnd + 9;
                     p = stop + 1;
                     special &= special - 1;
@@ -503,13 +525,8 @@ QString encodeBody(const char16_t* in, qsizetype n)
                 o = q + 2;
                 edge = o + kSoftLimit;
                 p = stop + 2;
-                const qsizetype done = p - window;
-                if (done >= kWindow) {
-                    if (done == kWindow)
-                        p = window + kWindow;
+                if (windowDone(p, window, special))
                     break;
-                }
-                special &= ~std::uint64_t(0) << done;
                 continue;
             }
             column = int(o - edge) + kSoftLimit;
@@ -518,12 +535,8 @@ QString encodeBody(const char16_t* in, qsizetype n)
                 // The last one in front of a line break may take the 76th place.
                 const bool lastFits = stop - p == room + 1 && (*stop == u'\r' || *stop == u'\n');
                 if (!lastFits) {
-                    o += room;
+                    o = putSoftBreak(o + room);
                     p += room;
-                    o[0] = u'=';
-                    o[1] = u'\r';
-                    o[2] = u'\n';
-                    o += 3;
                     column = 0;
                     copy32(o, p);
                 }
@@ -549,9 +562,7 @@ QString encodeBody(const char16_t* in, qsizetype n)
                 p += 2;
             } else if (set == Charset::Utf8 && c >= 0x800 && !QChar::isSurrogate(char16_t(c)) &&
                        column + 9 <= kSoftLimit) {
-                std::memcpy(o, kEscapes[0xE0 | (c >> 12)].units, sizeof(Escape));
-                std::memcpy(o + 3, kEscapes[0x80 | ((c >> 6) & 0x3F)].units, sizeof(Escape));
-                std::memcpy(o + 6, kEscapes[0x80 | (c & 0x3F)].units, sizeof(Escape));
+                putEscapes3(o, c);
                 o += 9;
                 column += 9;
                 ++p;
@@ -562,13 +573,8 @@ QString encodeBody(const char16_t* in, qsizetype n)
                 column = w.column;
             }
             edge = o - column + kSoftLimit;
-            const qsizetype done = p - window;
-            if (done >= kWindow) {
-                if (done == kWindow)
-                    p = window + kWindow;
+            if (windowDone(p, window, special))
                 break;
-            }
-            special &= ~std::uint64_t(0) << done;
         }
     }
     column = int(o - edge) + kSoftLimit;

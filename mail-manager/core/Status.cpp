@@ -1,7 +1,7 @@
 #include "mail-manager/core/Status.h"
 
+#include "mail-manager/core/Auktionen.h"
 #include "mail-manager/core/PosteloDb.h"
-#include "mail-manager/core/Settings.h"
 
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
@@ -11,14 +11,6 @@ namespace velmora::postelo {
 namespace {
 
 const QString kFailed = QStringLiteral("Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:");
-
-qint64 findRow(const QString& id)
-{
-    Query q(QStringLiteral("SELECT rowid FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
-                           "ORDER BY rowid LIMIT 1"));
-    q->bind(1, id).bind(2, settings().Username);
-    return q->step() ? q->number(0) : -1;
-}
 
 void writeState(qint64 row, int index, bool reached, const QDateTime& date, const QString* status)
 {
@@ -51,7 +43,7 @@ bool SaveStatus(tAuktion& oAuktion, qint16 Index)
     return recordOperation(kFailed, false, [&] {
         const QStringList texts = statusTexts();
         db::Transaction tx(connection());
-        const qint64 row = findRow(oAuktion.AuktionsID);
+        const qint64 row = saleRow(oAuktion.AuktionsID);
         if (row >= 0) {
             QString status;
             for (int i = kStateCount - 1; i >= 0; --i)
@@ -78,7 +70,7 @@ bool SaveStatusMail(const QString& sAuktionsID, const QDateTime& Datum, qint16 I
     return recordOperation(kFailed, false, [&] {
         const QStringList texts = statusTexts();
         db::Transaction tx(connection());
-        const qint64 row = findRow(sAuktionsID);
+        const qint64 row = saleRow(sAuktionsID);
         if (row >= 0) {
             if (Index < 0 || Index >= kStateCount)
                 throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));

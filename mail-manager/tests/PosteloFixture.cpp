@@ -1,11 +1,25 @@
 #include "mail-manager/tests/PosteloFixture.h"
 
+#include "mail-manager/core/Felder.h"
 #include "mail-manager/core/Settings.h"
 
 #include "common/db/DbSettings.h"
 #include "common/db/Schema.h"
 
+#include <QFile>
+
 namespace velmora::postelo::test {
+
+QByteArray sourceFile(const QString& path)
+{
+    QFile f(QStringLiteral(POSTELO_SOURCE_DIR "/") + path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString fixture(const char* name)
+{
+    return QString::fromUtf8(sourceFile(QStringLiteral("tests/fixtures/") + QLatin1String(name)));
+}
 
 PosteloFixture::PosteloFixture()
     : clock(QDateTime(QDate(2026, 12, 12), QTime(17, 45, 3)))
@@ -28,6 +42,15 @@ PosteloFixture::~PosteloFixture()
     setPrompter(nullptr);
     setBusyTimeoutMs(10000);
     settings() = Settings();
+}
+
+void PosteloFixture::useShippedDefinitions()
+{
+    const QByteArray shipped = sourceFile(QStringLiteral("bin/Postelo.ini"));
+    EXPECT_FALSE(shipped.isEmpty());
+    suite.writeFile(QStringLiteral("bin/Postelo.ini"), shipped);
+    felder() = FieldDefinitions();
+    subInitApp();
 }
 
 QString PosteloFixture::dbPath() const

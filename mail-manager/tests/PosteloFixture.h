@@ -48,6 +48,11 @@ public:
     std::deque<bool> answers;
 };
 
+// A file of the mail manager's source folder, e.g. "bin/Postelo.ini"; empty when missing.
+QByteArray sourceFile(const QString& path);
+// A sample mail of tests/fixtures as text.
+QString fixture(const char* name);
+
 // A program folder with config.ini naming a fresh shared database, the member
 // "verkaeufer1" and a fake clock at 12.12.2026 17:45:03.
 class PosteloFixture : public ::testing::Test
@@ -61,6 +66,8 @@ protected:
     // Runs a statement on a connection of its own and returns the first row's columns as text.
     QStringList row(const QString& sql, const QStringList& values = {});
     qint64 count(const QString& sql, const QStringList& values = {});
+    // The shipped field definitions copied into the program folder and read.
+    void useShippedDefinitions();
 
     velmora::test::TempSuite suite;
     velmora::test::FakeClock clock;

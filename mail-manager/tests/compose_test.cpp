@@ -29,15 +29,11 @@
 
 using namespace velmora::postelo;
 using namespace velmora::postelo::ui;
+using velmora::postelo::test::fixture;
 using velmora::postelo::test::PosteloFixture;
+using velmora::postelo::test::sourceFile;
 
 namespace {
-
-QByteArray sourceFile(const QString& path)
-{
-    QFile f(QStringLiteral(POSTELO_SOURCE_DIR "/") + path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void shot(QWidget& w, const char* name)
 {
@@ -93,15 +89,13 @@ class ComposeTest : public PosteloFixture
 protected:
     ComposeTest()
     {
-        suite.writeFile(QStringLiteral("bin/Postelo.ini"), sourceFile(QStringLiteral("bin/Postelo.ini")));
         suite.writeFile(QStringLiteral("bin/Vorlagen.ini"), sourceFile(QStringLiteral("bin/Vorlagen.ini")));
         for (const QString& name : QDir(QStringLiteral(POSTELO_SOURCE_DIR "/bin/templates")).entryList({QStringLiteral("*.dat")}))
             suite.writeFile(QStringLiteral("bin/") + name, sourceFile(QStringLiteral("bin/templates/") + name));
         setSecretServiceEnabled(false);
-        felder() = FieldDefinitions();
-        subInitApp();
+        useShippedDefinitions();
         Einlesen r;
-        EXPECT_EQ(r.cmdEinlesen(QString::fromUtf8(sourceFile(QStringLiteral("tests/fixtures/sofortkauf.txt")))),
+        EXPECT_EQ(r.cmdEinlesen(fixture("sofortkauf.txt")),
                   Einlesen::Kind::Sofortkauf);
         EXPECT_TRUE(r.cmdUebernehmen());
         id = row(QStringLiteral("SELECT AuktionsID FROM Auktionen")).value(0);

@@ -9,17 +9,10 @@
 #include <random>
 
 using namespace velmora::postelo;
+using velmora::postelo::test::fixture;
 using velmora::postelo::test::PosteloFixture;
 
 namespace {
-
-QString fixture(const char* name)
-{
-    QFile f(QStringLiteral(POSTELO_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll());
-}
 
 // The mail with its line breaks as CR LF, LF or CR alone.
 QString withBreaks(QString lf, const char* breaks)
@@ -78,14 +71,7 @@ TEST(LineBreaks, EveryKindBecomesCrLfAndCrLfTextsStayAsTheyAre)
 class EinlesenTest : public PosteloFixture
 {
 protected:
-    EinlesenTest()
-    {
-        QFile shipped(QStringLiteral(POSTELO_SOURCE_DIR "/bin/Postelo.ini"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        suite.writeFile(QStringLiteral("bin/Postelo.ini"), shipped.readAll());
-        felder() = FieldDefinitions();
-        subInitApp();
-    }
+    EinlesenTest() { useShippedDefinitions(); }
     Einlesen reader;
 };
 

@@ -126,11 +126,7 @@ TEST_F(FelderTest, BrokenLinesReportAndStillTakeTheirPlace)
 
 TEST_F(FelderTest, ShippedFileHasAllThreeKinds)
 {
-    definitions(QByteArray());
-    QFile shipped(QStringLiteral(POSTELO_SOURCE_DIR "/bin/Postelo.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    suite.writeFile(QStringLiteral("bin/Postelo.ini"), shipped.readAll());
-    subInitApp();
+    useShippedDefinitions();
     EXPECT_TRUE(felder().FelderSofortkauf.has_value());
     EXPECT_TRUE(felder().FelderKauf.has_value());
     EXPECT_TRUE(felder().FelderVerkauf.has_value());

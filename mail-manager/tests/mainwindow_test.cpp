@@ -34,16 +34,11 @@
 
 using namespace velmora::postelo;
 using namespace velmora::postelo::ui;
+using velmora::postelo::test::fixture;
 using velmora::postelo::test::PosteloFixture;
 namespace db = velmora::db;
 
 namespace {
-
-QString fixture(const char* name)
-{
-    QFile f(QStringLiteral(POSTELO_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // Saves the window as a picture when $POSTELO_SHOTS names a folder.
 void shot(QWidget& w, const char* name)
@@ -58,11 +53,7 @@ class MainWindowTest : public PosteloFixture
 protected:
     MainWindowTest()
     {
-        QFile shipped(QStringLiteral(POSTELO_SOURCE_DIR "/bin/Postelo.ini"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        suite.writeFile(QStringLiteral("bin/Postelo.ini"), shipped.readAll());
-        felder() = FieldDefinitions();
-        subInitApp();
+        useShippedDefinitions();
         LinkWays ways;
         ways.launcher = [this](const QString& c) { launcherCommands << c; return false; };
         ways.desktop = [this](const QString& a) { opened << a; return true; };

@@ -9,11 +9,21 @@
 #include "common/widgets/FormLook.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
 
 namespace velmora::postelo::ui {
+
+void dialogLooks(QDialog& dialog, QWidget* parent, const QString& title)
+{
+    dialog.setWindowTitle(title);
+    if (parent)
+        dialog.setWindowIcon(parent->window()->windowIcon());
+    dialog.setModal(true);
+    dialog.setFont(widgets::arial(8));
+}
 
 QIcon programIcon()
 {

@@ -2,9 +2,14 @@
 
 #include <QIcon>
 
+class QDialog;
+class QWidget;
+
 namespace velmora::postelo::ui {
 
 QIcon programIcon();
+// A dialog of the program: its title, the owner's icon, modal, Arial 8.
+void dialogLooks(QDialog& dialog, QWidget* parent, const QString& title);
 // Shows the splash, reads the settings and opens the main window.
 void Main();
 

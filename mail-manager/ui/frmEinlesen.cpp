@@ -1,6 +1,7 @@
 #include "mail-manager/ui/frmEinlesen.h"
 
-#include "common/widgets/FormLook.h"
+#include "mail-manager/ui/Postelo.h"
+
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QApplication>
@@ -25,11 +26,7 @@ const QSet<QString> kWithTooltip = {QStringLiteral("txtTitel"), QStringLiteral("
 frmEinlesen::frmEinlesen(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Auktionsemail einlesen"));
-    if (parent)
-        setWindowIcon(parent->window()->windowIcon());
-    setModal(true);
-    setFont(widgets::arial(8));
+    dialogLooks(*this, parent, QStringLiteral("Auktionsemail einlesen"));
 
     auto* mailFrame = new QGroupBox(QStringLiteral("Email-Text"), this);
     m_txtEmail = new QPlainTextEdit(mailFrame);

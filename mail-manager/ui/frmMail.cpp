@@ -5,6 +5,7 @@
 #include "mail-manager/core/SmtpRelay.h"
 #include "mail-manager/core/Status.h"
 #include "mail-manager/core/Vorlagen.h"
+#include "mail-manager/ui/Postelo.h"
 #include "mail-manager/ui/frmchange.h"
 
 #include "common/widgets/FormLook.h"
@@ -78,11 +79,7 @@ frmMail::frmMail(const MailFields& fields, QWidget* parent, std::function<void()
     , m_refresh(std::move(refreshList))
     , m_relay(new ctlSMTPRelay(this))
 {
-    setWindowTitle(QStringLiteral("Mailvorlagen"));
-    if (parent)
-        setWindowIcon(parent->window()->windowIcon());
-    setModal(true);
-    setFont(widgets::arial(8));
+    dialogLooks(*this, parent, QStringLiteral("Mailvorlagen"));
 
     m_combo = new QComboBox(this);
     m_rtf1 = new QPlainTextEdit(this);

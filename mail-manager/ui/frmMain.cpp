@@ -367,14 +367,19 @@ void frmMain::sortList(int column, bool ascending)
     selectfirst();
 }
 
+bool frmMain::listHasRows(const QString& emptyText)
+{
+    if (m_list->dataRows() >= 1)
+        return true;
+    prompter().message(Prompter::Icon::Critical, programName(), emptyText);
+    return false;
+}
+
 void frmMain::deleteCommand()
 {
     VELMORA_PROC("frmMain", "Private Sub keydelete()");
-    if (m_list->dataRows() < 1) {
-        prompter().message(Prompter::Icon::Critical, programName(),
-                           QStringLiteral("Keine Einträge in der Liste enthalten!"));
+    if (!listHasRows(QStringLiteral("Keine Einträge in der Liste enthalten!")))
         return;
-    }
     const tAuktion& a = m_auktion;
     const QString text = QStringLiteral("Aus Sicherheitsgründen kann nur immer ein Eintrag gelöscht werden.\r"
                                         "Sind Sie sicher das der Emaileintrag: ") +
@@ -622,11 +627,8 @@ void frmMain::cmdEinlesen_Click()
 void frmMain::cmdSenden_Click()
 {
     VELMORA_PROC("frmMain", "Private Sub cmdSenden_Click()");
-    if (m_list->dataRows() < 1) {
-        prompter().message(Prompter::Icon::Critical, programName(),
-                           QStringLiteral("Es sind keine Emails in der Liste vorhanden!"));
+    if (!listHasRows(QStringLiteral("Es sind keine Emails in der Liste vorhanden!")))
         return;
-    }
     if (m_auktion.AuktionsNr.isEmpty())
         return;
     MailFields f;

@@ -88,6 +88,8 @@ private:
     void subGetLieferantKunde(tKunde& k);
     void subClearFelder();
     void deleteCommand();
+    // False, after a message with emptyText, while the list has no rows.
+    bool listHasRows(const QString& emptyText);
     void sortList(int column, bool ascending);
 
     widgets::MenuAdapter* m_menu;

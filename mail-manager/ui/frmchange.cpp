@@ -1,8 +1,8 @@
 #include "mail-manager/ui/frmchange.h"
 
 #include "mail-manager/core/Vorlagen.h"
+#include "mail-manager/ui/Postelo.h"
 
-#include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "platform/appdir/AppDir.h"
 
@@ -52,11 +52,7 @@ frmchange::frmchange(QWidget* parent, std::function<void()> afterSave)
     : QDialog(parent)
     , m_afterSave(std::move(afterSave))
 {
-    setWindowTitle(QStringLiteral("Eigene Vorlagen erstellen"));
-    if (parent)
-        setWindowIcon(parent->window()->windowIcon());
-    setModal(true);
-    setFont(widgets::arial(8));
+    dialogLooks(*this, parent, QStringLiteral("Eigene Vorlagen erstellen"));
     auto* label = new QLabel(QStringLiteral("Bitte achten Sie auf die Platzhalter, die folgendermaßen "
                                             "gekennzeichnet sind: [#ebaynameto#]. Diese Platzhalter "
                                             "dürfen nicht verändert werden."),

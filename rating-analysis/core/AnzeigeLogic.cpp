@@ -101,9 +101,9 @@ void AnzeigeLogic::listPage(const RatingPage& page)
     }
 }
 
-void AnzeigeLogic::cmdalleanzeigen_Click()
+void AnzeigeLogic::loadOnce(const std::function<void()>& body)
 {
-    VELMORA_PROC(kModule, "Public Sub cmdalleanzeigen_Click()");
+    // The list's own yield lets a second click in: it is dropped.
     if (m_state.bLaedt)
         return;
     m_state.bLaedt = true;
@@ -111,6 +111,23 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         m_view.setBusy(true);
         enableAll(false);
         m_view.yield();
+        body();
+    });
+    m_state.bLaedt = false;
+}
+
+void AnzeigeLogic::listShown(Button pressed)
+{
+    m_view.setBusy(false);
+    m_view.showProgress(false);
+    enableAll(true);
+    m_view.setButtonEnabled(pressed, false);
+}
+
+void AnzeigeLogic::cmdalleanzeigen_Click()
+{
+    VELMORA_PROC(kModule, "Public Sub cmdalleanzeigen_Click()");
+    loadOnce([&] {
         m_state.lStartPos = 1;
         m_view.clearList();
         m_view.setProgressMax(kPageRows);
@@ -120,10 +137,7 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         const RatingPage page = readPage(0).value_or(RatingPage());
         if (page.isEmpty()) {
             m_view.setInfo(QStringLiteral("keine Bewertungen vorhanden!"));
-            m_view.setBusy(false);
-            m_view.showProgress(false);
-            enableAll(true);
-            m_view.setButtonEnabled(Button::Alle, false);
+            listShown(Button::Alle);
             m_pos = m_neg = 0;
             m_view.setSums(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
             Prozente();
@@ -133,10 +147,7 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         m_view.setProgressMax(int(page.size()));
         m_view.showProgress(true);
         listPage(page);
-        m_view.setBusy(false);
-        m_view.showProgress(false);
-        enableAll(true);
-        m_view.setButtonEnabled(Button::Alle, false);
+        listShown(Button::Alle);
         m_state.iFilter = 0;
         const QString tableName = table() == RatingTable::Eigen
                                       ? QStringLiteral("Bewertungeneigen")
@@ -147,7 +158,6 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         m_view.setSums(QString::number(m_pos), QString::number(neu), QString::number(m_neg));
         Prozente();
     });
-    m_state.bLaedt = false;
 }
 
 void AnzeigeLogic::kindFilter(int kind)
@@ -169,19 +179,13 @@ void AnzeigeLogic::kindFilter(int kind)
         const RatingPage page = readPage(kind).value_or(RatingPage());
         if (page.isEmpty()) {
             m_view.setInfo(QString::fromUtf8(t.empty));
-            m_view.setBusy(false);
-            m_view.showProgress(false);
-            enableAll(true);
-            m_view.setButtonEnabled(t.button, false);
+            listShown(t.button);
             return;
         }
         m_view.setProgressMax(int(page.size()));
         pageLabel();
         listPage(page);
-        m_view.setBusy(false);
-        m_view.showProgress(false);
-        enableAll(true);
-        m_view.setButtonEnabled(t.button, false);
+        listShown(t.button);
         m_state.iFilter = kind;
     });
 }
@@ -189,13 +193,7 @@ void AnzeigeLogic::kindFilter(int kind)
 void AnzeigeLogic::turnPage(long step)
 {
     VELMORA_PROC(kModule, "Private Sub cmdnext_Click()");
-    if (m_state.bLaedt)
-        return;
-    m_state.bLaedt = true;
-    errors::guard([&] {
-        m_view.setBusy(true);
-        enableAll(false);
-        m_view.yield();
+    loadOnce([&] {
         m_state.lStartPos += step;
         if (m_state.lAnzahl < m_state.lStartPos)
             m_state.lStartPos = m_state.lAnzahl;
@@ -207,12 +205,8 @@ void AnzeigeLogic::turnPage(long step)
         m_view.showProgress(true);
         m_view.clearList();
         listPage(readPage(m_state.iFilter).value_or(RatingPage()));
-        m_view.setBusy(false);
-        m_view.showProgress(false);
-        enableAll(true);
-        m_view.setButtonEnabled(filterButton(m_state.iFilter), false);
+        listShown(filterButton(m_state.iFilter));
     });
-    m_state.bLaedt = false;
 }
 
 void AnzeigeLogic::cmdback_Click()
@@ -280,17 +274,29 @@ void AnzeigeLogic::Zuvaro1_Click()
 void AnzeigeLogic::Command7_Click(bool placeholders)
 {
     VELMORA_PROC(kModule, "Private Sub Command7_Click()");
-    m_view.setBusy(true);
-    enableAll(false);
-    m_view.showProgress(true);
-    m_view.setInfo(QStringLiteral("Neue Bewertungen werden in die Datenbank geschrieben!"));
-    StoreProgress progress;
-    progress.setMax = [this](int max) { m_view.setProgressMax(max); };
-    progress.setValue = [this](int value) { m_view.setProgressValue(value); };
+    const StoreProgress progress =
+        storing(QStringLiteral("Neue Bewertungen werden in die Datenbank geschrieben!"));
     storeOwnLines(m_store, downloads().colZeilen, m_standardUser, progress);
     if (placeholders && downloads().lOnlineAnzahl >= 0)
         addPlaceholders(m_store, m_standardUser, downloads().lOnlineAnzahl);
     m_state.bLaedt = false;
+    storedThenListed();
+}
+
+StoreProgress AnzeigeLogic::storing(const QString& info)
+{
+    m_view.setBusy(true);
+    enableAll(false);
+    m_view.showProgress(true);
+    m_view.setInfo(info);
+    StoreProgress progress;
+    progress.setMax = [this](int max) { m_view.setProgressMax(max); };
+    progress.setValue = [this](int value) { m_view.setProgressValue(value); };
+    return progress;
+}
+
+void AnzeigeLogic::storedThenListed()
+{
     cmdalleanzeigen_Click();
     m_view.showProgress(false);
     m_view.setBusy(false);
@@ -303,28 +309,25 @@ void AnzeigeLogic::showForeign(const QString& name)
     m_view.setButtonVisible(Button::JetztPruefen, false);
     m_view.setButtonVisible(Button::StandardUser, true);
     m_state.bFremdUser = true;
+    foreignTexts(name);
+    cmdalleanzeigen_Click();
+}
+
+void AnzeigeLogic::foreignTexts(const QString& name)
+{
     m_view.setUserText(QStringLiteral("Fremd-User: ") + name);
     m_view.setInfo(QStringLiteral("Fremd-User Analyse"));
     m_view.setPercentText(QStringLiteral("Fremd-User Analyse"));
-    cmdalleanzeigen_Click();
 }
 
 void AnzeigeLogic::saveTemp(const QString& member)
 {
     VELMORA_PROC(kModule, "Public Sub saveTemp()");
-    m_view.setBusy(true);
-    enableAll(false);
-    m_view.showProgress(true);
-    m_view.setInfo(QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!"));
-    StoreProgress progress;
-    progress.setMax = [this](int max) { m_view.setProgressMax(max); };
-    progress.setValue = [this](int value) { m_view.setProgressValue(value); };
+    StoreProgress progress =
+        storing(QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!"));
     progress.yield = [this] { m_view.yield(); };
     storeTempLines(m_store, downloads().colZeilen, member, progress);
-    cmdalleanzeigen_Click();
-    m_view.showProgress(false);
-    m_view.setBusy(false);
-    enableAll(true);
+    storedThenListed();
 }
 
 void AnzeigeLogic::storeForeign(const QString& member)
@@ -337,9 +340,7 @@ void AnzeigeLogic::storeForeign(const QString& member)
     saveTemp(member);
     m_state.bFremdUser = true;
     cmdalleanzeigen_Click();
-    m_view.setUserText(QStringLiteral("Fremd-User: ") + member);
-    m_view.setInfo(QStringLiteral("Fremd-User Analyse"));
-    m_view.setPercentText(QStringLiteral("Fremd-User Analyse"));
+    foreignTexts(member);
 }
 
 } // namespace velmora::rating

@@ -9,6 +9,7 @@
 namespace velmora::rating {
 
 class LadeView;
+struct StoreProgress;
 class OwnDownload;
 
 // What the list shows (one instance for the program).
@@ -96,6 +97,14 @@ private:
     void kindFilter(int kind);
     void turnPage(long step);
     void listPage(const RatingPage& page);
+    // Runs body as a list is loaded: busy, buttons off, one load at a time.
+    void loadOnce(const std::function<void()>& body);
+    // The list is shown; the button of what it shows stays off.
+    void listShown(Button pressed);
+    // Before and after lines are stored: busy with info, then the whole list.
+    StoreProgress storing(const QString& info);
+    void storedThenListed();
+    void foreignTexts(const QString& name);
     QString member() const;
     RatingTable table() const;
     std::optional<RatingPage> readPage(int kind);

@@ -24,6 +24,12 @@ QString memberNotFoundText()
                           "Sie den Mitgliedsnamen, und versuchen Sie es erneut!");
 }
 
+QString pageStatusText(long page, long pages)
+{
+    return QStringLiteral("Lade Daten aus dem Internet (") + QString::number(page) +
+           QStringLiteral(" von ") + QString::number(pages) + QLatin1Char(')');
+}
+
 QStringList splitLine(const QString& line)
 {
     QStringList parts = line.split(QStringLiteral("#//#"));

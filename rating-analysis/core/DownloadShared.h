@@ -41,6 +41,8 @@ public:
 QString connectionFailureText(int number, const QString& description);
 // The message of a member the marketplace does not know.
 QString memberNotFoundText();
+// "Lade Daten aus dem Internet (page von pages)".
+QString pageStatusText(long page, long pages);
 
 // One rating line split into its six fields (the seventh part, empty, dropped).
 // Throws errors::Error 9 for a line of fewer than six fields.

@@ -7,9 +7,7 @@
 
 namespace velmora::rating {
 
-ForeignDownload::ForeignDownload(LadeView& view, QObject* parent) : QObject(parent), m_view(view)
-{
-}
+ForeignDownload::ForeignDownload(LadeView& view, QObject* parent) : DownloadRun(view, parent) {}
 
 ForeignDownload::~ForeignDownload()
 {
@@ -18,36 +16,20 @@ ForeignDownload::~ForeignDownload()
 
 void ForeignDownload::start(bool profile)
 {
-    release();
-    m_outcome = Outcome::Running;
     m_bNurProfil = profile;
-    m_bErsteAntwort = true;
-    m_lZeilen = 0;
-    m_lRest = 0;
     m_overview.clear();
     // Lines of an earlier download must not pass for this one's.
     downloads().colZeilen.clear();
-    downloads().lOnlineAnzahl = -1;
-    m_ebay = newAccessObject();
-    m_ebay->setParent(this);
     using quellin::clsEbay;
-    connect(m_ebay, &clsEbay::AnzahlseitenBewertungen, this,
-            errors::guarded([this](qint32 a, qint32 s) { AnzahlseitenBewertungen(a, s); }));
-    connect(m_ebay, &clsEbay::Finished, this,
-            errors::guarded([this](bool cAbort) { Finished(cAbort); }));
-    connect(m_ebay, &clsEbay::BewertungenText, this,
-            errors::guarded([this](const QString& line) { BewertungenText(line); }));
-    connect(m_ebay, &clsEbay::bytesloaded, this, [this](qint32 bytes) {
+    clsEbay* ebay = begin();
+    connect(ebay, &clsEbay::bytesloaded, this, [this](qint32 bytes) {
         if (m_outcome == Outcome::Running)
             m_view.setCounter(QStringLiteral("Zeichen Empfangen: ") + QString::number(bytes));
     });
-    connect(m_ebay, &clsEbay::UebersichtBewertung, this, [this](const QStringList& overview) {
+    connect(ebay, &clsEbay::UebersichtBewertung, this, [this](const QStringList& overview) {
         if (m_outcome == Outcome::Running)
             m_overview = overview;
     });
-    connect(m_ebay, &clsEbay::Fehler, this,
-            errors::guarded([this](qint16 n, const QString& d) { Fehler(n, d); }));
-    m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet"));
 }
 
 void ForeignDownload::checkneueBewertungen(const FremdSuche& search)
@@ -64,19 +46,6 @@ void ForeignDownload::getbewertungen(const QString& user)
     m_search.sFremdUser = user;
     start(true);
     m_ebay->GetBewertungen(user);
-}
-
-void ForeignDownload::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten)
-{
-    if (m_outcome != Outcome::Running || !m_bErsteAntwort)
-        return;
-    m_lSeiten = Seiten;
-    m_lRest = AnzahlBewertungen;
-    downloads().lOnlineAnzahl = AnzahlBewertungen;
-    if (Seiten == -9000) {
-        m_view.critical(memberNotFoundText());
-        finish(Outcome::NotFound);
-    }
 }
 
 void ForeignDownload::Finished(bool cAbort)
@@ -98,12 +67,7 @@ void ForeignDownload::Finished(bool cAbort)
         m_lRest = n;
         m_view.setProgressMax(n > 0 ? int(n) : 1);
         m_lSeiten = qMax(1L, (n + kPageRows - 1) / kPageRows);
-        m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet (1 von ") +
-                         QString::number(m_lSeiten) + QLatin1Char(')'));
-        m_bErsteAntwort = false;
-        m_lSeite = 1;
-        request(1, qMin(n, long(kPageRows)), false);
-        m_lRest -= kPageRows;
+        firstPage(qMin(n, long(kPageRows)));
         return;
     }
     m_lSeite += 1;
@@ -111,11 +75,7 @@ void ForeignDownload::Finished(bool cAbort)
         finish(Outcome::Done);
         return;
     }
-    m_lProSeite = qMin(m_lRest, long(kPageRows));
-    m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet (") + QString::number(m_lSeite) +
-                     QStringLiteral(" von ") + QString::number(m_lSeiten) + QLatin1Char(')'));
-    request(m_lSeite, m_lProSeite, true);
-    m_lRest -= kPageRows;
+    followingPage();
 }
 
 void ForeignDownload::request(long page, long rows, bool zweihundert)
@@ -128,10 +88,8 @@ void ForeignDownload::request(long page, long rows, bool zweihundert)
 
 void ForeignDownload::BewertungenText(const QString& TextZeile)
 {
-    if (m_outcome != Outcome::Running)
+    if (!countLine())
         return;
-    m_lZeilen += 1;
-    m_view.setCounter(QStringLiteral("Analysiere Daten: ") + QString::number(m_lZeilen));
     if (m_lZeilen > m_view.progressMax())
         m_lZeilen = 1;
     m_view.setProgressValue(int(m_lZeilen));
@@ -141,42 +99,15 @@ void ForeignDownload::BewertungenText(const QString& TextZeile)
 
 void ForeignDownload::Fehler(qint16 Number, const QString& Description)
 {
-    if (m_outcome != Outcome::Running)
-        return;
-    m_outcome = Outcome::Failed;
-    m_view.critical(connectionFailureText(Number, Description));
-    if (m_ebay)
-        m_ebay->AbortDownload();
-    finish(Outcome::Failed);
+    if (m_outcome == Outcome::Running)
+        fail(Outcome::Failed, Number, Description);
 }
 
 void ForeignDownload::cmdabort_Click()
 {
     VELMORA_PROC("frmLade2", "Private Sub cmdabort_Click()");
-    if (m_outcome != Outcome::Running) {
-        m_view.closeDialog();
-        return;
-    }
-    m_outcome = Outcome::Cancelled;
-    if (m_ebay)
-        m_ebay->AbortDownload();
-    finish(Outcome::Cancelled);
-}
-
-void ForeignDownload::finish(Outcome outcome)
-{
-    m_outcome = outcome;
-    release();
-    m_view.closeDialog();
-}
-
-void ForeignDownload::release()
-{
-    if (!m_ebay)
-        return;
-    m_ebay->disconnect(this);
-    m_ebay->deleteLater();
-    m_ebay = nullptr;
+    if (!closeIfOver())
+        stop(Outcome::Cancelled);
 }
 
 } // namespace velmora::rating

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "rating-analysis/core/DownloadShared.h"
+#include "rating-analysis/core/DownloadRun.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
-
-namespace velmora::quellin {
-class clsEbay;
-}
 
 namespace velmora::rating {
 
@@ -22,13 +16,16 @@ struct FremdSuche
     long lMaxAnzahl = 100; // -1 all; 0: the custom box is read at the next search
 };
 
+enum class ForeignOutcome { Running, Done, NotFound, Failed, Cancelled };
+extern template class DownloadRun<ForeignOutcome>;
+
 // The download of another member's ratings of chosen kinds (search mode) or
 // of the member's rating profile (profile mode).
-class ForeignDownload : public QObject
+class ForeignDownload : public DownloadRun<ForeignOutcome>
 {
     Q_OBJECT
 public:
-    enum class Outcome { Running, Done, NotFound, Failed, Cancelled };
+    using Outcome = ForeignOutcome;
 
     explicit ForeignDownload(LadeView& view, QObject* parent = nullptr);
     ~ForeignDownload() override;
@@ -39,7 +36,6 @@ public:
     void getbewertungen(const QString& user);
     void cmdabort_Click();
 
-    Outcome outcome() const { return m_outcome; }
     // Ended early: "Abbrechen", member unknown or a failed request.
     bool Abort() const
     {
@@ -47,35 +43,19 @@ public:
                m_outcome == Outcome::Cancelled;
     }
     // A message of its own was shown (member unknown, request failed).
-    bool reported() const
-    {
-        return m_outcome == Outcome::NotFound || m_outcome == Outcome::Failed;
-    }
-    long lZeilen() const { return m_lZeilen; }
+    bool reported() const { return m_outcome == Outcome::NotFound || m_outcome == Outcome::Failed; }
     // The overview the profile mode received (11 items), empty when none came.
     QStringList UebersichtBewertung() const { return m_overview; }
 
 private:
     void start(bool profile);
-    void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten);
-    void Finished(bool cAbort);
-    void BewertungenText(const QString& TextZeile);
-    void Fehler(qint16 Number, const QString& Description);
-    void request(long page, long rows, bool zweihundert);
-    void finish(Outcome outcome);
-    void release();
+    void Finished(bool cAbort) override;
+    void BewertungenText(const QString& TextZeile) override;
+    void Fehler(qint16 Number, const QString& Description) override;
+    void request(long page, long rows, bool zweihundert) override;
 
-    LadeView& m_view;
-    QPointer<quellin::clsEbay> m_ebay;
     FremdSuche m_search;
-    Outcome m_outcome = Outcome::Running;
     bool m_bNurProfil = false;
-    bool m_bErsteAntwort = true;
-    long m_lRest = 0;
-    long m_lProSeite = 0;
-    long m_lSeite = 0;
-    long m_lSeiten = 0;
-    long m_lZeilen = 0;
     QStringList m_overview;
 };
 

@@ -36,7 +36,7 @@ QString key(const QString& kind, const QString& comment, const QString& role,
 } // namespace
 
 OwnDownload::OwnDownload(db::Database& db, LadeView& view, QObject* parent)
-    : QObject(parent), m_db(db), m_view(view)
+    : DownloadRun(view, parent), m_db(db)
 {
 }
 
@@ -59,44 +59,12 @@ bool OwnDownload::keineBewertungen() const
 void OwnDownload::checkneueBewertungen(const QString& member)
 {
     VELMORA_PROC(kModule, "Public Sub checkneueBewertungen()");
-    release();
     m_member = member;
-    m_outcome = Outcome::Running;
-    m_ebay = newAccessObject();
-    m_ebay->setParent(this);
     using quellin::clsEbay;
-    connect(m_ebay, &clsEbay::AnzahlseitenBewertungen, this,
-            errors::guarded([this](qint32 a, qint32 s) { AnzahlseitenBewertungen(a, s); }));
-    connect(m_ebay, &clsEbay::Finished, this,
-            errors::guarded([this](bool cAbort) { Finished(cAbort); }));
-    connect(m_ebay, &clsEbay::BewertungenText, this,
-            errors::guarded([this](const QString& line) { BewertungenText(line); }));
-    connect(m_ebay, &clsEbay::bytesloaded, this,
+    clsEbay* ebay = begin();
+    connect(ebay, &clsEbay::bytesloaded, this,
             errors::guarded([this](qint32 bytes) { bytesloaded(bytes); }));
-    connect(m_ebay, &clsEbay::Fehler, this,
-            errors::guarded([this](qint16 n, const QString& d) { Fehler(n, d); }));
-    m_lZeilen = 0;
-    m_lRest = 0;
-    m_bErsteAntwort = true;
-    m_countArrived = false;
-    // A count of an earlier check must not stand in for this one's.
-    downloads().lOnlineAnzahl = -1;
-    m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet"));
-    m_ebay->GetBewertungenZahl(m_member);
-}
-
-void OwnDownload::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten)
-{
-    if (m_outcome != Outcome::Running || !m_bErsteAntwort)
-        return;
-    m_lSeiten = Seiten;
-    m_lRest = AnzahlBewertungen;
-    downloads().lOnlineAnzahl = AnzahlBewertungen;
-    m_countArrived = true;
-    if (Seiten == -9000) {
-        m_view.critical(memberNotFoundText());
-        finish(Outcome::NotFound);
-    }
+    ebay->GetBewertungenZahl(m_member);
 }
 
 void OwnDownload::Finished(bool /*cAbort*/)
@@ -138,13 +106,8 @@ void OwnDownload::firstReply()
     m_seen = 0;
     m_sawStored = false;
     loadStoredKeys();
-    m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet (1 von ") +
-                     QString::number(m_lSeiten) + QLatin1Char(')'));
-    m_bErsteAntwort = false;
-    m_lSeite = 1;
     m_continuation = false;
-    requestPage(1, m_lProSeite, false);
-    m_lRest -= kPageRows;
+    firstPage(m_lProSeite);
 }
 
 void OwnDownload::nextPage()
@@ -160,23 +123,17 @@ void OwnDownload::nextPage()
         if (m_sawStored && m_new < m_wanted && m_seen > before && m_seen < total) {
             m_lSeiten += 1;
             m_continuation = true;
-            m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet (") +
-                             QString::number(m_lSeite) + QStringLiteral(" von ") +
-                             QString::number(m_lSeiten) + QLatin1Char(')'));
-            requestPage(m_seen / kPageRows + 1, kPageRows, true);
+            m_view.setStatus(pageStatusText(m_lSeite, m_lSeiten));
+            request(m_seen / kPageRows + 1, kPageRows, true);
             return;
         }
         finish(Outcome::Complete);
         return;
     }
-    m_lProSeite = m_lRest <= kPageRows ? m_lRest : kPageRows;
-    m_view.setStatus(QStringLiteral("Lade Daten aus dem Internet (") + QString::number(m_lSeite) +
-                     QStringLiteral(" von ") + QString::number(m_lSeiten) + QLatin1Char(')'));
-    requestPage(m_lSeite, m_lProSeite, true);
-    m_lRest -= kPageRows;
+    followingPage();
 }
 
-void OwnDownload::requestPage(long page, long rows, bool zweihundert)
+void OwnDownload::request(long page, long rows, bool zweihundert)
 {
     m_requestedPage = page;
     m_pageLines = 0;
@@ -188,10 +145,8 @@ void OwnDownload::requestPage(long page, long rows, bool zweihundert)
 
 void OwnDownload::BewertungenText(const QString& TextZeile)
 {
-    if (m_outcome != Outcome::Running)
+    if (!countLine())
         return;
-    m_lZeilen += 1;
-    m_view.setCounter(QStringLiteral("Analysiere Daten: ") + QString::number(m_lZeilen));
     if (m_view.progressMax() < m_lZeilen)
         m_view.setProgressMax(int(m_lZeilen));
     m_view.setProgressValue(int(m_lZeilen));
@@ -219,48 +174,17 @@ void OwnDownload::bytesloaded(qint32 bytes)
 
 void OwnDownload::Fehler(qint16 Number, const QString& Description)
 {
-    if (m_outcome != Outcome::Running)
-        return;
-    const Outcome outcome = m_bErsteAntwort ? Outcome::CountFailed : Outcome::Failed;
-    // Set first: the abort's own Finished must not move the check on.
-    m_outcome = outcome;
-    m_view.critical(connectionFailureText(Number, Description));
-    if (m_ebay)
-        m_ebay->AbortDownload();
-    finish(outcome);
+    if (m_outcome == Outcome::Running)
+        fail(m_bErsteAntwort ? Outcome::CountFailed : Outcome::Failed, Number, Description);
 }
 
 void OwnDownload::cmdabort_Click()
 {
     VELMORA_PROC(kModule, "Private Sub cmdabort_Click()");
-    if (m_outcome != Outcome::Running) {
-        m_view.closeDialog();
+    if (closeIfOver())
         return;
-    }
-    const Outcome outcome = m_bErsteAntwort || downloads().colZeilen.isEmpty()
-                                ? Outcome::Cancelled
-                                : Outcome::CancelledPart;
-    m_outcome = outcome;
-    if (m_ebay)
-        m_ebay->AbortDownload();
-    finish(outcome);
-}
-
-void OwnDownload::finish(Outcome outcome)
-{
-    m_outcome = outcome;
-    release();
-    m_view.closeDialog();
-}
-
-void OwnDownload::release()
-{
-    if (!m_ebay)
-        return;
-    m_ebay->disconnect(this);
-    // Its own event may still be running: dropped once it has returned.
-    m_ebay->deleteLater();
-    m_ebay = nullptr;
+    stop(m_bErsteAntwort || downloads().colZeilen.isEmpty() ? Outcome::Cancelled
+                                                            : Outcome::CancelledPart);
 }
 
 QString OwnDownload::keyOf(const QString& line) const

@@ -1,40 +1,38 @@
 #pragma once
 
-#include "rating-analysis/core/DownloadShared.h"
+#include "rating-analysis/core/DownloadRun.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
-namespace velmora::quellin {
-class clsEbay;
-}
 namespace velmora::db {
 class Database;
 }
 
 namespace velmora::rating {
 
+enum class OwnOutcome {
+    Running,
+    NothingNew,    // stored rows cover the count
+    Declined,      // the user answered No
+    NotFound,      // the marketplace does not know the member
+    CountFailed,   // the count request failed
+    Cancelled,     // "Abbrechen" before any line arrived
+    Complete,      // every page arrived
+    Failed,        // a page failed after the download began
+    CancelledPart, // "Abbrechen" after lines arrived
+};
+extern template class DownloadRun<OwnOutcome>;
+
 // The check for the standard user's new ratings: the count request, the
 // comparison with the stored rows, the question, and the pages of 200 lines
 // into downloads().colZeilen. Driven by the access object's events while the
 // dialog waits; the dialog closes through the view.
-class OwnDownload : public QObject
+class OwnDownload : public DownloadRun<OwnOutcome>
 {
     Q_OBJECT
 public:
-    enum class Outcome {
-        Running,
-        NothingNew,    // stored rows cover the count
-        Declined,      // the user answered No
-        NotFound,      // the marketplace does not know the member
-        CountFailed,   // the count request failed
-        Cancelled,     // "Abbrechen" before any line arrived
-        Complete,      // every page arrived
-        Failed,        // a page failed after the download began
-        CancelledPart, // "Abbrechen" after lines arrived
-    };
+    using Outcome = OwnOutcome;
 
     OwnDownload(db::Database& db, LadeView& view, QObject* parent = nullptr);
     ~OwnDownload() override;
@@ -44,7 +42,6 @@ public:
     // "Abbrechen", and the dialog's close box.
     void cmdabort_Click();
 
-    Outcome outcome() const { return m_outcome; }
     // Nothing to store: the check-now step shows its notice for these.
     bool keineBewertungen() const;
     // The outcome leaves lines to store; placeholders only after a complete one.
@@ -56,36 +53,21 @@ public:
         return m_outcome == Outcome::NotFound || m_outcome == Outcome::CountFailed ||
                m_outcome == Outcome::Failed;
     }
-    long lZeilen() const { return m_lZeilen; }
 
 private:
-    void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten);
-    void Finished(bool cAbort);
-    void BewertungenText(const QString& TextZeile);
+    void Finished(bool cAbort) override;
+    void BewertungenText(const QString& TextZeile) override;
     void bytesloaded(qint32 bytes);
-    void Fehler(qint16 Number, const QString& Description);
+    void Fehler(qint16 Number, const QString& Description) override;
+    void request(long page, long rows, bool zweihundert) override;
 
     void firstReply();
     void nextPage();
-    void requestPage(long page, long rows, bool zweihundert);
-    void finish(Outcome outcome);
-    void release();
     QString keyOf(const QString& line) const;
     void loadStoredKeys();
 
     db::Database& m_db;
-    LadeView& m_view;
-    QPointer<quellin::clsEbay> m_ebay;
     QString m_member;
-    Outcome m_outcome = Outcome::Running;
-
-    long m_lRest = 0;
-    long m_lProSeite = 0;
-    long m_lSeite = 0;
-    long m_lSeiten = 0;
-    bool m_bErsteAntwort = true;
-    long m_lZeilen = 0;
-    bool m_countArrived = false;
 
     // Lines already stored, so that a check after a broken one fetches on
     // past what the earlier one stored instead of storing it twice.

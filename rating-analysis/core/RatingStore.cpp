@@ -51,6 +51,13 @@ template <class T, class F> T reported(const char* procedure, T fallback, F&& st
     return result;
 }
 
+// Deletes a member's rows by sql, its one parameter the member; a failure is
+// handled under procedure.
+void deleteFor(db::Database& db, const char* procedure, const QString& sql, const QString& member)
+{
+    errors::runHandled(kModule, procedure, [&] { db.prepare(sql).bind(1, member).exec(); });
+}
+
 } // namespace
 
 std::optional<RatingTable> ratingTable(const QString& name)
@@ -329,36 +336,24 @@ bool RatingStore::save_BewertungenTemp(int Bewertungszahl, const QString& Bewert
 void RatingStore::deleteTempUser(const QString& sUser)
 {
     VELMORA_PROC("modData", "Public Sub deleteTempUser(sUser As String)");
-    errors::runHandled(kModule, "deleteTempUser", [&] {
-        m_db.prepare(QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?"))
-            .bind(1, sUser)
-            .exec();
-    });
+    deleteFor(m_db, "deleteTempUser",
+              QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?"), sUser);
 }
 
 void RatingStore::deleteUebersichtUser(const QString& sUser)
 {
     VELMORA_PROC("modData", "Public Sub deleteUebersichtUser(sUser As String)");
-    errors::runHandled(kModule, "deleteUebersichtUser", [&] {
-        m_db.prepare(QStringLiteral("DELETE FROM UebersichtBewertung WHERE Ebayuser = ?"))
-            .bind(1, sUser)
-            .exec();
-    });
-    errors::runHandled(kModule, "deleteUebersichtUser", [&] {
-        m_db.prepare(QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?"))
-            .bind(1, sUser)
-            .exec();
-    });
+    deleteFor(m_db, "deleteUebersichtUser",
+              QStringLiteral("DELETE FROM UebersichtBewertung WHERE Ebayuser = ?"), sUser);
+    deleteFor(m_db, "deleteUebersichtUser",
+              QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?"), sUser);
 }
 
 void RatingStore::delete_Eigene_Bewertungen(const QString& sStandardUser)
 {
     VELMORA_PROC("modData", "Public Sub delete_Eigene_Bewertungen()");
-    errors::runHandled(kModule, "delete_Eigene_Bewertungen", [&] {
-        m_db.prepare(QStringLiteral("DELETE FROM Bewertungeneigen WHERE Usereigen = ?"))
-            .bind(1, sStandardUser)
-            .exec();
-    });
+    deleteFor(m_db, "delete_Eigene_Bewertungen",
+              QStringLiteral("DELETE FROM Bewertungeneigen WHERE Usereigen = ?"), sStandardUser);
 }
 
 } // namespace velmora::rating

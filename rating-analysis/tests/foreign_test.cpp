@@ -1,7 +1,5 @@
-#include "rating-analysis/tests/RatingFixture.h"
+#include "rating-analysis/tests/WindowFixture.h"
 
-#include "rating-analysis/core/RezumoSettings.h"
-#include "rating-analysis/ui/Messages.h"
 #include "rating-analysis/ui/frmAnzeige.h"
 #include "rating-analysis/ui/frmuser.h"
 
@@ -20,19 +18,12 @@ namespace {
 
 const QString kOther = QStringLiteral("anna_a");
 
-class ForeignTest : public RatingFixture
+class ForeignTest : public WindowFixture
 {
 protected:
     void SetUp() override
     {
-        RatingFixture::SetUp();
-        settings() = Settings();
-        settings().sStandardUser = QStringLiteral("hansi");
-        m_oldHook = ui::setMessageHook([this](const ui::ShownMessage& m) {
-            m_messages << m.text;
-            return true;
-        });
-        m_window = std::make_unique<ui::frmAnzeige>(*m_store);
+        WindowFixture::SetUp();
         m_window->Form_Load();
         m_user = std::make_unique<ui::frmuser>(*m_store, m_window->logic());
         m_user->setPing([] { return true; });
@@ -40,9 +31,7 @@ protected:
     void TearDown() override
     {
         m_user.reset();
-        m_window.reset();
-        ui::setMessageHook(m_oldHook);
-        RatingFixture::TearDown();
+        WindowFixture::TearDown();
     }
     void search(const QString& member, bool all)
     {
@@ -53,10 +42,7 @@ protected:
         m_user->cmdsuche_Click();
     }
 
-    std::unique_ptr<ui::frmAnzeige> m_window;
     std::unique_ptr<ui::frmuser> m_user;
-    QStringList m_messages;
-    ui::MessageHook m_oldHook;
 };
 
 TEST_F(ForeignTest, SearchOfAllRatingsFillsTheForeignView)

@@ -1,8 +1,6 @@
-#include "rating-analysis/tests/RatingFixture.h"
+#include "rating-analysis/tests/WindowFixture.h"
 
 #include "rating-analysis/core/ListRules.h"
-#include "rating-analysis/core/RezumoSettings.h"
-#include "rating-analysis/ui/Messages.h"
 #include "rating-analysis/ui/RatingList.h"
 #include "rating-analysis/ui/frmAnzeige.h"
 
@@ -20,23 +18,13 @@ namespace {
 
 const QString kMember = QStringLiteral("hansi");
 
-class ListTest : public RatingFixture
+class ListTest : public WindowFixture
 {
 protected:
     void SetUp() override
     {
-        RatingFixture::SetUp();
-        settings() = Settings();
-        settings().sStandardUser = kMember;
-        m_oldHook = ui::setMessageHook([](const ui::ShownMessage&) { return true; });
-        m_window = std::make_unique<ui::frmAnzeige>(*m_store);
+        WindowFixture::SetUp();
         m_window->Form_Load();
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        ui::setMessageHook(m_oldHook);
-        RatingFixture::TearDown();
     }
     // `n` own ratings of `kind`, newest first from 01.03.2006 12:00 back by hours.
     void add(int n, int kind, const QString& owner = kMember)
@@ -56,8 +44,6 @@ protected:
     QString info() const { return m_window->lblinfo()->text(); }
     int rows() const { return m_window->list()->rowCount() - 1; }
 
-    std::unique_ptr<ui::frmAnzeige> m_window;
-    ui::MessageHook m_oldHook;
     int m_added = 0;
 };
 

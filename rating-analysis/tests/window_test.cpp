@@ -1,9 +1,7 @@
-#include "rating-analysis/tests/RatingFixture.h"
+#include "rating-analysis/tests/WindowFixture.h"
 
 #include "common/launcherlink/LauncherLink.h"
 #include "common/widgets/MenuAdapter.h"
-#include "rating-analysis/core/RezumoSettings.h"
-#include "rating-analysis/ui/Messages.h"
 #include "rating-analysis/ui/RatingList.h"
 #include "rating-analysis/ui/frmAnzeige.h"
 
@@ -22,36 +20,23 @@ namespace {
 
 const QString kMember = QStringLiteral("hansi");
 
-class WindowTest : public RatingFixture
+class WindowTest : public WindowFixture
 {
 protected:
     void SetUp() override
     {
-        RatingFixture::SetUp();
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
         support::setCheckInet(false);
-        settings() = Settings();
-        settings().sStandardUser = kMember;
-        m_oldHook = ui::setMessageHook([this](const ui::ShownMessage& m) {
-            m_messages << m.text;
-            return m_yes;
-        });
-        m_window = std::make_unique<ui::frmAnzeige>(*m_store);
+        WindowFixture::SetUp();
     }
     void TearDown() override
     {
-        m_window.reset();
-        ui::setMessageHook(m_oldHook);
+        WindowFixture::TearDown();
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
-        RatingFixture::TearDown();
     }
     bool enabled(Button b) const { return m_window->button(b)->isEnabled(); }
 
-    std::unique_ptr<ui::frmAnzeige> m_window;
-    QStringList m_messages;
-    bool m_yes = true;
-    ui::MessageHook m_oldHook;
     QByteArray m_oldRuntime;
 };
 

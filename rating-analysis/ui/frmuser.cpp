@@ -327,15 +327,22 @@ void frmuser::runDownload(const std::function<void(ForeignDownload&)>& start)
     m_lastReported = download.reported();
 }
 
+bool frmuser::mayDownload()
+{
+    if (m_running)
+        return false;
+    if (!m_ping()) {
+        showMessage(this, Box::Critical, QStringLiteral("Es besteht keine Verbindung zum Internet!"));
+        return false;
+    }
+    return true;
+}
+
 void frmuser::Zuvaro3_Click()
 {
     VELMORA_PROC(kModule, "Private Sub Zuvaro3_Click()");
-    if (m_running)
+    if (!mayDownload())
         return;
-    if (!m_ping()) {
-        showMessage(this, Box::Critical, QStringLiteral("Es besteht keine Verbindung zum Internet!"));
-        return;
-    }
     Zuvaro4_Click();
     if (m_cmbUser->currentText().trimmed().isEmpty())
         return;
@@ -379,12 +386,8 @@ void frmuser::selectuserandshow(const QString& username)
 void frmuser::cmdsuche_Click()
 {
     VELMORA_PROC(kModule, "Private Sub cmdsuche_Click()");
-    if (m_running)
+    if (!mayDownload())
         return;
-    if (!m_ping()) {
-        showMessage(this, Box::Critical, QStringLiteral("Es besteht keine Verbindung zum Internet!"));
-        return;
-    }
     m_abort = false;
     if (m_cmbUser->currentText().trimmed().isEmpty()) {
         showMessage(this, Box::Critical, QStringLiteral("Bitte geben Sie einen gültigen Ebay-Namen ein!"));

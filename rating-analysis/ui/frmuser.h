@@ -66,6 +66,8 @@ public:
     QLabel* label(const QString& name) const;
 
 private:
+    // No download running and the internet reachable (else its message).
+    bool mayDownload();
     void onTextChanged();
     void setDbButtons(bool on);
     void runDownload(const std::function<void(ForeignDownload&)>& start);
