@@ -142,9 +142,11 @@ TEST_F(LoaderTest, RefusedNumbersAndOfflineLoadNothing)
     EXPECT_EQ(m_messages.size(), 2);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Bitte überprüfen Sie die Artikelnummer, "
                                                  "Artikelnummern von ebay müssen numerisch sein!"));
-    EXPECT_TRUE(ui::isNumeric(QStringLiteral("12,5")));
-    EXPECT_TRUE(ui::isNumeric(QStringLiteral("1e5")));
-    EXPECT_FALSE(ui::isNumeric(QStringLiteral("12a")));
+    // Only numbers as the Basic rule reads them pass; "nan" or "inf" never reach the marketplace.
+    for (const char* refused : {"nan", "inf", "1.000.000"})
+        enter(QString::fromLatin1(refused));
+    EXPECT_EQ(m_messages.size(), 5);
+    EXPECT_TRUE(m_market.requests().isEmpty());
 
     // No answer from the online test: its host has no name.
     support::setPingHosts({QStringLiteral("nowhere.invalid")});

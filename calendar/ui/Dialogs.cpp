@@ -3,6 +3,7 @@
 #include "calendar/core/DorvimoSettings.h"
 #include "calendar/ui/frmmain.h"
 
+#include "common/basic/Conversions.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
 #include "common/widgets/FormLook.h"
@@ -37,18 +38,6 @@ QLabel* label(QWidget* parent, const QString& text, QRect twips)
 }
 
 } // namespace
-
-bool isNumeric(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    QLocale(QLocale::German, QLocale::Germany).toDouble(t, &ok);
-    if (!ok)
-        QLocale::c().toDouble(t, &ok);
-    return ok;
-}
 
 frmOptionen::frmOptionen(frmmain& main)
     : QDialog(&main, widgets::fixedDialogFlags()), m_main(main)
@@ -127,7 +116,7 @@ void frmartikelinput::cmdOK_Click()
         return;
     }
     const QString number = m_txt->text().trimmed();
-    if (!isNumeric(number)) {
+    if (!basic::IsNumeric(number)) {
         desktop().message(this, Desktop::Icon::Critical, QString(),
                           QStringLiteral("Bitte überprüfen Sie die Artikelnummer, Artikelnummern "
                                          "von ebay müssen numerisch sein!"),

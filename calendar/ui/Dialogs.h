@@ -48,7 +48,4 @@ private:
     QLineEdit* m_txt;
 };
 
-// The language's numeric test: German or plain decimal forms, exponents, a sign.
-bool isNumeric(const QString& text);
-
 } // namespace velmora::calendar::ui

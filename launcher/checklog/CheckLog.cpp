@@ -2,7 +2,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/IniValues.h"
-#include "marketplace-access/Cp1252.h"
+#include "common/basic/Cp1252.h"
 #include "platform/Clock.h"
 #include "platform/appdir/AppDir.h"
 
@@ -50,7 +50,7 @@ void WriteCheckLog(const QString& text)
     entry.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = suite::generalDate(Clock::instance().now()) + QLatin1Char(' ') + entry +
                          QStringLiteral("\r\n");
-    const QByteArray bytes = quellin::cp1252::fromUnicode(line);
+    const QByteArray bytes = basic::cp1252::fromUnicode(line);
     if (file.write(bytes) < 0 || !file.flush())
         fileError(file);
 }
