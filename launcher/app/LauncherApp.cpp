@@ -254,8 +254,8 @@ void LauncherApp::startChecks()
 {
     db::Database* db = db::sharedConnection();
     static NoCheckRuns noRuns;
-    CheckRuns* runs = m_hooks.runs;
-    if (!runs && db) {
+    CheckRuns* runs = nullptr;
+    if (db) {
         m_sellers = std::make_unique<SellerWatch>(*db);
         m_checks = std::make_unique<CheckWindow>(*db, *m_sellers);
         connect(m_checks.get(), &CheckWindow::criticalBox, this, &LauncherApp::critical);
@@ -288,9 +288,7 @@ void LauncherApp::commitData()
 
 void LauncherApp::checkEbayTime()
 {
-    if (m_hooks.checkEbayTime)
-        m_hooks.checkEbayTime();
-    else if (m_checks)
+    if (m_checks)
         m_checks->CheckebayTime();
 }
 

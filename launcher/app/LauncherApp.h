@@ -21,7 +21,6 @@ class SellerWatch;
 
 namespace velmora::launcher {
 
-class CheckRuns;
 class CheckScheduler;
 class CheckWindow;
 class MessageCentre;
@@ -29,7 +28,6 @@ class NoticePoster;
 class NoticeSound;
 class ReminderTimers;
 class StartupUi;
-class frmBrowser;
 class frmOptions;
 class frmmain;
 
@@ -43,8 +41,6 @@ public:
     // What the program around it gives; tests replace the database and the boxes.
     struct Hooks
     {
-        CheckRuns* runs = nullptr;             // the hidden check window
-        std::function<void()> checkEbayTime;   // clock synchronisation
         std::function<bool()> openDatabase;    // InitDB
         std::function<void()> upgradeDatabase; // DBUpgrade
         std::function<void()> closeAndCompactDatabase;
