@@ -7,6 +7,7 @@
 #include "common/support/modSettingManager.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/settings/ToolInventory.h"
+#include "launcher/settings/UpdaterCall.h"
 #include "launcher/settings/modini.h"
 #include "launcher/startup/StartupPorts.h"
 #include "platform/appdir/AppDir.h"

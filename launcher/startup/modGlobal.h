@@ -1,7 +1,5 @@
 #pragma once
 
-#include "launcher/settings/UpdaterCall.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +23,6 @@ enum class StartResult {
 // loads the bar. `instance` stays held for the life of the program.
 StartResult Main(const QStringList& arguments, StartupPorts& ports,
                  instance::SingleInstance& instance);
-
 
 // Shows the page named by the key Hinweis of section Main once, then clears it.
 void check_Hinweis(StartupPorts& ports);
