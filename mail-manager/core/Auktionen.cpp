@@ -28,7 +28,7 @@ bool idExists(const QString& id)
     return q->step();
 }
 
-// The columns both saves write, bound from ?1 to ?15.
+// The columns both saves write, bound from ?1 to ?16.
 void bindCommon(db::Statement& s, const tAuktion& a, const QString& sKundennr)
 {
     s.bind(1, sKundennr);
