@@ -28,7 +28,7 @@ bool idExists(const QString& id)
     return q->step();
 }
 
-// The columns both saves write, bound from ?1 to ?15.
+// The columns both saves write, bound from ?1 to ?16.
 void bindCommon(db::Statement& s, const tAuktion& a, const QString& sKundennr)
 {
     s.bind(1, sKundennr);
@@ -241,16 +241,19 @@ bool funLoadAuktion(tAuktion& oAuktion, const QString& sNummer)
 {
     VELMORA_PROC("modGlobal", "Public Function funLoadAuktion(oAuktion As tAuktion, sNummer As String) As Boolean");
     return recordOperation(kLoadFailed, false, [&] {
-        QString sql = QStringLiteral("SELECT ");
-        for (int c = 0; c < kLoadedCount; ++c)
-            sql +=
-                (c ? QStringLiteral(", ") : QString()) + QString::fromUtf8(kLoadedColumns[c].name);
-        for (int i = 0; i < kStateCount; ++i)
-            sql += QStringLiteral(", \"") + QString::fromUtf8(stateInfo(i).flagColumn) +
-                   QStringLiteral("\", \"") + QString::fromUtf8(stateInfo(i).dateColumn) +
-                   QLatin1Char('"');
-        sql += QStringLiteral(" FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
-                              "ORDER BY rowid LIMIT 1");
+        static const QString sql = [] {
+            QString text = QStringLiteral("SELECT ");
+            for (int c = 0; c < kLoadedCount; ++c)
+                text += (c ? QStringLiteral(", ") : QString()) +
+                        QString::fromUtf8(kLoadedColumns[c].name);
+            for (int i = 0; i < kStateCount; ++i)
+                text += QStringLiteral(", \"") + QString::fromUtf8(stateInfo(i).flagColumn) +
+                        QStringLiteral("\", \"") + QString::fromUtf8(stateInfo(i).dateColumn) +
+                        QLatin1Char('"');
+            text += QStringLiteral(" FROM Auktionen WHERE AuktionsID = ?1 AND Standarduser = ?2 "
+                                   "ORDER BY rowid LIMIT 1");
+            return text;
+        }();
         Query q(sql);
         q->bind(1, sNummer).bind(2, user());
         if (!q->step())

@@ -21,7 +21,7 @@ namespace velmora::postelo {
 
 namespace {
 
-const char* const kHex = "0123456789ABCDEF";
+constexpr char kHex[] = "0123456789ABCDEF";
 
 void escapeByte(QByteArray& out, uchar b)
 {
@@ -174,9 +174,8 @@ struct Escape
 };
 constexpr std::array<Escape, 256> kEscapes = [] {
     std::array<Escape, 256> t{};
-    constexpr char digits[] = "0123456789ABCDEF";
     for (int b = 0; b < 256; ++b)
-        t[b] = {{u'=', char16_t(digits[b >> 4]), char16_t(digits[b & 15]), 0}};
+        t[b] = {{u'=', char16_t(kHex[b >> 4]), char16_t(kHex[b & 15]), 0}};
     return t;
 }();
 
@@ -201,7 +200,6 @@ constexpr char16_t kSlow = 0x7FFF;
 template <Charset set, int N>
 constexpr std::array<Coded, N> codedTable()
 {
-    constexpr char digits[] = "0123456789ABCDEF";
     std::array<Coded, N> t{};
     for (int c = 0; c < N; ++c) {
         Coded& e = t[c];
@@ -224,9 +222,8 @@ constexpr std::array<Coded, N> codedTable()
         for (const int b : bytes) {
             if (b < 0)
                 break;
-            e.units[e.size++] = u'=';
-            e.units[e.size++] = char16_t(digits[b >> 4]);
-            e.units[e.size++] = char16_t(digits[b & 15]);
+            for (int k = 0; k < 3; ++k)
+                e.units[e.size++] = kEscapes[b].units[k];
         }
     }
     return t;

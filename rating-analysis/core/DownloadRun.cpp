@@ -54,20 +54,21 @@ void DownloadRun<Outcome>::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qin
     }
 }
 
-template <class Outcome> void DownloadRun<Outcome>::firstPage(long rows)
+template <class Outcome> void DownloadRun<Outcome>::firstPage(long lines)
 {
+    m_lRest = lines;
+    m_lSeiten = qMax(1L, (lines + kPageRows - 1) / kPageRows);
     m_view.setStatus(pageStatusText(1, m_lSeiten));
     m_bErsteAntwort = false;
     m_lSeite = 1;
-    request(1, rows, false);
+    request(1, qMin(lines, long(kPageRows)), false);
     m_lRest -= kPageRows;
 }
 
 template <class Outcome> void DownloadRun<Outcome>::followingPage()
 {
-    m_lProSeite = qMin(m_lRest, long(kPageRows));
     m_view.setStatus(pageStatusText(m_lSeite, m_lSeiten));
-    request(m_lSeite, m_lProSeite, true);
+    request(m_lSeite, qMin(m_lRest, long(kPageRows)), true);
     m_lRest -= kPageRows;
 }
 

@@ -34,8 +34,8 @@ protected:
 
     // The count's reply; a member the marketplace does not know ends the run.
     void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten);
-    // Asks for page 1 of m_lSeiten, rows lines.
-    void firstPage(long rows);
+    // The download of `lines` lines begins: their pages counted, page 1 asked for.
+    void firstPage(long lines);
     // Asks for page m_lSeite of m_lSeiten, as many lines as are left.
     void followingPage();
     // A line arrived while running: counted and shown. False when over.
@@ -56,7 +56,6 @@ protected:
     bool m_bErsteAntwort = true;
     bool m_countArrived = false;
     long m_lRest = 0;
-    long m_lProSeite = 0;
     long m_lSeite = 0;
     long m_lSeiten = 0;
     long m_lZeilen = 0;

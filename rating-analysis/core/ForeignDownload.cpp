@@ -64,10 +64,8 @@ void ForeignDownload::Finished(bool cAbort)
         long n = total;
         if (max >= 0 && total >= max)
             n = max;
-        m_lRest = n;
         m_view.setProgressMax(n > 0 ? int(n) : 1);
-        m_lSeiten = qMax(1L, (n + kPageRows - 1) / kPageRows);
-        firstPage(qMin(n, long(kPageRows)));
+        firstPage(n);
         return;
     }
     m_lSeite += 1;

@@ -96,18 +96,15 @@ void OwnDownload::firstReply()
     // The dialog may have been closed while the question was open.
     if (m_outcome != Outcome::Running || !m_ebay)
         return;
-    m_lRest = n;
     downloads().colZeilen.clear();
-    m_lProSeite = n <= kPageRows ? n : kPageRows;
     m_view.setProgressMax(int(n));
-    m_lSeiten = qMax(1L, (n + kPageRows - 1) / kPageRows);
     m_wanted = n;
     m_new = 0;
     m_seen = 0;
     m_sawStored = false;
     loadStoredKeys();
     m_continuation = false;
-    firstPage(m_lProSeite);
+    firstPage(n);
 }
 
 void OwnDownload::nextPage()
