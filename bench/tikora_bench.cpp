@@ -4,17 +4,15 @@
 #include "countdown-clock/core/frmquellin.h"
 #include "countdown-clock/ui/AnalogClock.h"
 
+#include "bench/BenchSupport.h"
 #include "common/data/ReminderTable.h"
 #include "common/db/Database.h"
 #include "common/db/modData.h"
 #include "controls/countdown-list/CountdownList.h"
 #include "marketplace-access/clsEbay.h"
-#include "platform/registry/Registry.h"
 #include "testsupport/FakeMarketplace.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -153,30 +151,15 @@ World& world()
 {
     static World* w = [] {
         auto* w = new World;
-        qputenv("VELMORA_HOME", w->dir.path().toUtf8());
-        qputenv("VELMORA_REGISTRY_DIR", (w->dir.path() + QStringLiteral("/reg")).toUtf8());
-        QDir(w->dir.path()).mkpath(QStringLiteral("bin"));
-        QFile ini(w->dir.path() + QStringLiteral("/bin/config.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Main]\nDatabase=auktion.mdb\n[User]\nUsername=hansi\n");
-        ini.close();
+        bench::useProgramFolder(w->dir.path());
         tikora::fnGetPfadeFaktorFromINI();
         if (!db::InitDB())
             qFatal("database not opened");
-        for (const char* role : {"Item", "Rating", "Listing", "Refresh"}) {
-            const QString key = QStringLiteral("SOFTWARE\\QUOR GMBH\\Server");
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Host"), w->market.host());
-            registry::write(registry::Hive::LocalMachine, key,
-                            QLatin1String(role) + QLatin1String("Port"),
-                            QString::number(w->market.port()));
-        }
-        QFile page(QStringLiteral(VELMORA_SOURCE_DIR "/marketplace-access/tests/fixtures/"
-                                                     "item_bids.html"));
-        page.open(QIODevice::ReadOnly);
+        w->market.serveAllRoles();
         // Two-digit years from 30 on read as 19xx: 29 keeps the auction running.
-        w->market.setDefaultReply(
-            page.readAll().replace("20.11.05 18:30:00 MESZ", "20.11.29 18:30:00 MEZ"));
+        w->market.setDefaultReply(test::fixturePage(
+            QStringLiteral(VELMORA_SOURCE_DIR "/marketplace-access/tests/fixtures/item_bids.html"),
+            {{QStringLiteral("20.11.05 18:30:00 MESZ"), QStringLiteral("20.11.29 18:30:00 MEZ")}}));
         db::Database& d = *db::sharedConnection();
         db::Transaction tx(d);
         db::Statement st = d.prepare(QStringLiteral(
@@ -349,10 +332,5 @@ BENCHMARK(BM_AddStorePart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runBenchmarks<QApplication>(argc, argv);
 }

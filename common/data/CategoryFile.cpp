@@ -1,8 +1,7 @@
 #include "common/data/CategoryFile.h"
 
+#include "common/support/modHTML2Text.h"
 #include "platform/appdir/AppDir.h"
-
-#include <QStringDecoder>
 
 namespace velmora::data {
 
@@ -27,15 +26,7 @@ QString categoryNameColumn(const QString& plattform)
 
 QStringList splitCategoryLines(const QByteArray& bytes)
 {
-    QString text;
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8.decode(bytes);
-        if (utf8.hasError()) {
-            QStringDecoder ansi("windows-1252");
-            text = ansi.decode(bytes);
-        }
-    }
+    QString text = support::fromUtf8OrAnsi(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -11,8 +11,7 @@ namespace velmora::widgets {
 InputDialog::InputDialog(const char* name, const QString& caption, const QString& prompt,
                          const QRect& promptPlace, const QString& okText, const QIcon& icon,
                          QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, fixedDialogFlags())
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);

@@ -6,10 +6,9 @@
 #include "platform/dde/DdeServer.h"
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/FormChecks.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/TempSuite.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QFile>
@@ -22,18 +21,7 @@
 
 using namespace velmora;
 
-namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
-
-} // namespace
+using test::waitFor;
 
 // The launcher hands over an item number; the page comes from the marketplace
 // stand-in through the suite's proxy, its description becomes the local page
@@ -42,8 +30,7 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
 {
     test::TempSuite suite;
     QTemporaryDir runtime;
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    test::ScopedRuntimeDir runtimeDir(runtime.path());
     suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
 
     test::FakeMarketplace market;
@@ -104,5 +91,4 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     EXPECT_FALSE(QFile::exists(local));
     waitFor([&] { return alive.isNull(); }, 2000);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }

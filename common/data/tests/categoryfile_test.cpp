@@ -31,6 +31,8 @@ TEST(CategoryFile, SplitsLinesOfEitherEncoding)
     EXPECT_EQ(splitCategoryLines("1-#-A-#-1\r2-#-B-#-0\r\r"),
               (QStringList{QStringLiteral("1-#-A-#-1"), QStringLiteral("2-#-B-#-0"), QString()}));
     EXPECT_TRUE(splitCategoryLines("").isEmpty());
+    // A Windows-1252 text whose last byte could begin a UTF-8 sequence keeps it.
+    EXPECT_EQ(splitCategoryLines("1-#-Caf\xe9"), QStringList{QStringLiteral("1-#-Café")});
 }
 
 TEST(CategoryFile, FieldsTable)
