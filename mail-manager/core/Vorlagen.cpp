@@ -5,13 +5,13 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/settingsfile/modIni.h"
+#include "common/support/modHTML2Text.h"
 #include "platform/appdir/AppDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace velmora::postelo {
@@ -36,13 +36,7 @@ QString readTemplateFile(const QString& path, bool* exists)
         *exists = QFileInfo(path).isFile();
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder cp1252("windows-1252");
-        text = cp1252(bytes);
-    }
+    const QString text = support::fromUtf8OrAnsi(f.readAll());
     // Every line, the last one too, ends with CR LF.
     QString out;
     const QStringList lines = text.split(QStringLiteral("\r\n"));

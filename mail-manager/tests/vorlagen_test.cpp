@@ -82,6 +82,9 @@ TEST_F(VorlagenTest, StandardTemplatesByKindAndNumber)
     EXPECT_EQ(Read_Protokoll_Version(QStringLiteral("0"), false, true), QString());
     EXPECT_TRUE(sVorlagenDatei().endsWith(QStringLiteral("/bin/w0.dat")));
     EXPECT_EQ(templateLetter(true, false), QStringLiteral("y"));
+    // A last byte that could start a UTF-8 sequence is a Windows-1252 letter, not dropped.
+    suite.writeFile(QStringLiteral("bin/y4.dat"), "Caf\xe9");
+    EXPECT_EQ(Read_Protokoll_Version(QStringLiteral("4"), true, false), QStringLiteral("Café\r\n"));
 }
 
 TEST_F(VorlagenTest, WritingAsksBeforeOverwritingAndWritesSingleBytes)
