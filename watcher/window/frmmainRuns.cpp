@@ -6,7 +6,6 @@
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
-#include "watcher/core/WatcherSql.h"
 #include "watcher/window/AuctionGrid.h"
 #include "watcher/window/SellerList.h"
 
@@ -218,13 +217,7 @@ void frmmain::purgeReread()
     // A re-read auction stored again under a new row loses its old row; one
     // not read yet keeps it.
     for (auto it = m_reread.begin(); it != m_reread.end();) {
-        db::Statement st = sql::connection().prepare(
-            QStringLiteral("SELECT count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND "
-                           "Artikelnummer = ?2 AND tabid <> ?3"));
-        st.bind(1, settings().sStandardUser).bind(2, it.key()).bind(3, qint64(it.value()));
-        const bool again = st.step() && st.number(0) > 0;
-        st.reset();
-        if (again) {
+        if (storedUnderOtherRow(it.key(), it.value())) {
             deleteAuktion(it.value());
             it = m_reread.erase(it);
         } else if (!exist_Watcher(it.key())) {
