@@ -552,8 +552,7 @@ void frmmain::readArtikelNew()
         cmdaktu_Click();
         return;
     }
-    desktop().message(MessageIcon::Critical, QString(),
-                      QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
+    critical(QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
     watcherState().setCaption(QStringLiteral("Keine Daten vorhanden"));
     watcherState().setMainTimerEnabled(true);
     enableall(true);

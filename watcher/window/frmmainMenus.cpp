@@ -314,8 +314,7 @@ void frmmain::runCommand(const QString& key, bool fromPopup)
         if (fromPopup || picture.toUpper().contains(QLatin1String("HTTP")))
             loadpicweb(picture, item);
         else
-            desktop().message(MessageIcon::Critical, QString(),
-                              QStringLiteral("Kein Bild vorhanden oder schon geladen"));
+            critical(QStringLiteral("Kein Bild vorhanden oder schon geladen"));
     }
 }
 

@@ -25,11 +25,6 @@ QString& sAnsicht();
 
 namespace {
 
-void critical(const QString& text)
-{
-    desktop().message(MessageIcon::Critical, QString(), text);
-}
-
 const QString kNoAuctions = QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!");
 const QString kOffline = QStringLiteral("Es besteht keine Verbindung zum Internet!");
 
