@@ -265,10 +265,7 @@ void frmmain::Image1_MouseUp(Qt::MouseButton Button, const QPoint& globalPos)
                             "As Single, Y As Single)");
     if (watcherState().locked())
         return;
-    const QString path = info(QStringLiteral("lblBildpfad"))->text();
-    m_pop->setEnabled(QStringLiteral("keyanzeigen"),
-                      path.toUpper().contains(QLatin1String("HTTP:")));
-    m_pop->setEnabled(QStringLiteral("keyQJ"), m_state.bBastrino && QFile::exists(path));
+    switchPictureItems();
     if (Button == Qt::RightButton)
         m_pop->showPopup(QStringLiteral("keypop3"), globalPos);
 }

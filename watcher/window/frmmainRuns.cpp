@@ -466,6 +466,11 @@ void frmmain::showallartikel()
     const long row = m_state.iAktVerkaeufer;
     if (!m_sellers->hasRow(row))
         throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
+    openSellerItems(row);
+}
+
+void frmmain::openSellerItems(long row)
+{
     QString address = settings().sURLVerkaeufer;
     OpenLink(address.replace(QLatin1String("[#Verkaeufer#]"), m_sellers->row(row).key), true);
 }
