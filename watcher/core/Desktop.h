@@ -28,5 +28,7 @@ public:
 // The installed desktop; without one nothing opens and messages go to the log.
 Desktop& desktop();
 void setDesktop(Desktop* desktop);
+// A critical message under the program's name.
+void critical(const QString& text);
 
 } // namespace velmora::watcher

@@ -32,6 +32,11 @@ void setDesktop(Desktop* d)
     g_desktop = d;
 }
 
+void critical(const QString& text)
+{
+    desktop().message(MessageIcon::Critical, QString(), text);
+}
+
 ViewState& viewState()
 {
     static ViewState v;

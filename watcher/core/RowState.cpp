@@ -18,11 +18,6 @@ namespace {
 
 const QChar kCr(13);
 
-void critical(const QString& text)
-{
-    desktop().message(MessageIcon::Critical, QString(), text);
-}
-
 } // namespace
 
 void setallBack()

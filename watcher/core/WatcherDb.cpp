@@ -5,6 +5,7 @@
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/core/WatcherSql.h"
+#include "watcher/core/WatcherState.h"
 
 #include "common/db/Database.h"
 #include "common/db/DbSettings.h"
@@ -154,6 +155,8 @@ std::vector<AuktionPtr> read_Auktionen(qint32 flag, const QString& sverkauf)
         WatcherListModel& list = listModel();
         VELMORA_LINE;
         sql::View view = sql::view(flag, sverkauf, v.sSortierung);
+        // A fresh read puts the next automatic reload a full count away.
+        watcherState().resetReloadTicks();
         list.setProgressMax(list.progressMax() + 1);
 
         // Rows before the page are passed over by the database.

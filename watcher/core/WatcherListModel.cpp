@@ -6,8 +6,6 @@
 
 namespace velmora::watcher {
 
-namespace {
-
 RowLook firstLook(cAuktion& r)
 {
     RowLook look;
@@ -16,8 +14,6 @@ RowLook firstLook(cAuktion& r)
     look.placeVisible = r.bBeendet();
     return look;
 }
-
-} // namespace
 
 int WatcherListModel::rowCount(const QModelIndex& parent) const
 {

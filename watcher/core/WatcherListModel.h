@@ -36,6 +36,10 @@ struct RowLook
     bool operator==(const RowLook&) const = default;
 };
 
+// A new row starts struck through when the marketplace cancelled the auction,
+// and with the blank cell instead of the mark box once it ended.
+RowLook firstLook(cAuktion& record);
+
 class WatcherListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -68,8 +72,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const std::vector<std::shared_ptr<cAuktion>>& records() const { return m_records; }
-    // A new row starts struck through when the marketplace cancelled the
-    // auction, and with the blank cell instead of the mark box once it ended.
+    // A new row starts with its record's first look.
     void appendRecord(const std::shared_ptr<cAuktion>& record);
     // Drops the rows and their marks.
     void clearRecords();

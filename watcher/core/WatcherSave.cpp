@@ -219,6 +219,17 @@ bool Exist_Artikel(const QString& Artikelnummer)
     return found;
 }
 
+bool storedUnderOtherRow(const QString& Artikelnummer, long tabid)
+{
+    db::Statement st = sql::connection().prepare(
+        QStringLiteral("SELECT 1 FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND "
+                       "Artikelnummer = ?2 AND tabid <> ?3"));
+    st.bind(1, user()).bind(2, Artikelnummer).bind(3, qint64(tabid));
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
 NameCollection read_Morbeku()
 {
     VELMORA_PROC("ModData", "Public Function read_Morbeku() As Collection");

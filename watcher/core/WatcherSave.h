@@ -33,6 +33,9 @@ bool exist_Watcher(const QString& Artikelnummer);
 std::vector<qint64> read_AllWatcherBad();
 // Whether the member watches or owns the item already.
 bool Exist_Artikel(const QString& Artikelnummer);
+// Whether the member has the item stored under a row other than tabid; a
+// failed read throws to the caller.
+bool storedUnderOtherRow(const QString& Artikelnummer, long tabid);
 // The member's unwanted bidders, one per name whatever its letter case.
 NameCollection read_Morbeku();
 

@@ -51,6 +51,7 @@ public:
     void setMainTimerEnabled(bool enabled);
     void mainTimerTick();
     long reloadTicks() const { return m_ticks; }
+    void resetReloadTicks() { m_ticks = 0; }
     long ticksPerReload() const { return m_ticksPerReload; }
     void setTicksPerReload(long ticks) { m_ticksPerReload = ticks; }
 

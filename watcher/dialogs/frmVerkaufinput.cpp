@@ -1,5 +1,6 @@
 #include "watcher/dialogs/frmVerkaufinput.h"
 
+#include "watcher/core/Desktop.h"
 #include "watcher/core/ListHelpers.h"
 #include "watcher/core/WatcherSettings.h"
 #include "watcher/dialogs/DialogButtons.h"

@@ -33,11 +33,6 @@ bool InputDialog::online()
     return false;
 }
 
-void InputDialog::critical(const QString& text)
-{
-    desktop().message(MessageIcon::Critical, QString(), text);
-}
-
 frmartikelinput::frmartikelinput(frmquellin& loader, QWidget* parent)
     : InputDialog("frmartikelinput", QStringLiteral("Auktions- / Artikelnummer"),
                   QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"),

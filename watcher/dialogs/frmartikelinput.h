@@ -18,7 +18,6 @@ protected:
                 const QRect& promptPlace, const QString& okText, QWidget* parent);
     // The online test; false after its message.
     static bool online();
-    static void critical(const QString& text);
 };
 
 // "Auktions- / Artikelnummer": adds one auction to the watch list by its item

@@ -1,6 +1,8 @@
 #include "watcher/tests/WatcherDbFixture.h"
 
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSettings.h"
+#include "watcher/core/WatcherState.h"
 
 #include "common/db/modData.h"
 
@@ -120,6 +122,20 @@ TEST_F(ViewsTest, EmptyViewReadsNothing)
     ASSERT_EQ(colAuktionen().size(), 1u);
     EXPECT_EQ(colAuktionen()[0], kept);
     EXPECT_EQ(listModel().progressMax(), 1);
+}
+
+TEST_F(ViewsTest, ReadPutsTheNextAutomaticReloadAFullCountAway)
+{
+    addMixedRows();
+    settings().bProoftimer = true;
+    WatcherState& state = watcherState();
+    state.reset();
+    for (int i = 0; i < 5; ++i)
+        state.mainTimerTick();
+    EXPECT_EQ(state.reloadTicks(), 5);
+    EXPECT_FALSE(read_Auktionen(All).empty());
+    EXPECT_EQ(state.reloadTicks(), 0);
+    state.reset();
 }
 
 TEST_F(ViewsTest, PagesAtTheStartTheMiddleAndTheEnd)

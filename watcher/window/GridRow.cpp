@@ -29,6 +29,7 @@ GridRow headerRow(const QString& title, const QString& price, const QString& tim
     row.bids = blank + bids;
     row.bidder = blank + bidder;
     // The header shows the blank cell, never the mark box or the strips.
+    row.checkVisible = false;
     row.placeVisible = true;
     return row;
 }
@@ -107,10 +108,10 @@ QString bidderText(cAuktion& r)
 GridRow recordRow(cAuktion& r)
 {
     GridRow row;
+    static_cast<RowLook&>(row) = firstLook(r);
     const long code = r.lIcon();
     row.icon = code >= 1 && code <= 9 ? code : 0;
     row.iconTip = iconTipAtBuild(code);
-    row.strike = r.bEbaycancel();
     QString title = r.sBezeichnung();
     row.titleTip = title;
     row.title = QLatin1Char(' ') + cutText(title, 1);
@@ -120,8 +121,6 @@ GridRow recordRow(cAuktion& r)
     row.bidder = QLatin1Char(' ') + bidderText(r);
     row.bidderTip = r.sHöchstbieter();
     row.strips = true;
-    row.checkVisible = !r.bBeendet();
-    row.placeVisible = r.bBeendet();
     row.tag = r.sArtikelnummer();
     return row;
 }

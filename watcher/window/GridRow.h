@@ -30,21 +30,14 @@ enum class Cell {
     PriceStrip
 };
 
-struct GridRow
+// Its look is the one the list model keeps for the row.
+struct GridRow : RowLook
 {
     QString title, price, time, bids, bidder;
     QString titleTip, bidderTip, iconTip;
     long icon = 0; // picture number 1 to 9; 0 none
     QString tag;   // the item number of a data row
-    long back = kWhite;
-    long fore = 0;
     bool header = false;
-    bool italic = false;
-    bool strike = false;
-    bool checkVisible = false;
-    bool checked = false;
-    bool checkEnabled = true;
-    bool placeVisible = false;
     bool strips = false; // the click strips over title and price
 };
 

@@ -240,10 +240,7 @@ void frmmain::followState()
     connect(&state, &WatcherState::captionChanged, m_lblInfo, &QLabel::setText);
     connect(&state, &WatcherState::refreshButtonVisibleChanged, this,
             [this](bool visible) { button(QStringLiteral("cmdaktu"))->setVisible(visible); });
-    connect(&state, &WatcherState::launcherCommand, this, [this](const QString& command) {
-        if (m_link)
-            m_link->execute(command);
-    });
+    connect(&state, &WatcherState::launcherCommand, this, &frmmain::linkExecute);
     connect(&state, &WatcherState::reloadRequested, this,
             [this](int sellerRow) { labClick2_Click(sellerRow); });
     connect(&state, &WatcherState::enableAllRequested, this,
@@ -286,11 +283,9 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
-    if (watched == m_grid->scrListe() && event->type() == QEvent::FocusIn) {
-        // The bar hands the focus on to the slider; a failure is passed over.
-        if (!isMinimized())
-            m_slider->setFocus();
-    }
+    // The bar hands the focus on to the slider.
+    if (watched == m_grid->scrListe() && event->type() == QEvent::FocusIn)
+        focusSlider();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -552,8 +547,7 @@ void frmmain::readArtikelNew()
         cmdaktu_Click();
         return;
     }
-    desktop().message(MessageIcon::Critical, QString(),
-                      QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
+    critical(QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!"));
     watcherState().setCaption(QStringLiteral("Keine Daten vorhanden"));
     watcherState().setMainTimerEnabled(true);
     enableall(true);

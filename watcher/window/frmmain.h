@@ -201,6 +201,8 @@ private:
     void purgeReread();
     void handOverToCalendarOrClock(bool clock);
     void ratingOfSellerRow(long row);
+    // The seller's other items on the marketplace, for a seller row that exists.
+    void openSellerItems(long row);
     QString categoryName(long number);
     void showPlaceholder();
     bool showPictureFile(const QString& path);

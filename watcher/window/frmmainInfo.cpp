@@ -252,8 +252,7 @@ void frmmain::loadpicweb(const QString& sBild, const QString& Artikelnummer)
     const QString path = m_quellin.getPicture(sBild, Artikelnummer);
     // The download failed when an address came back, whatever its letters' case.
     if (path == sBild || path.contains(QLatin1String("://"))) {
-        desktop().message(MessageIcon::Critical, QString(),
-                          QStringLiteral("Bild konnte nicht geladen werden!"));
+        critical(QStringLiteral("Bild konnte nicht geladen werden!"));
         showPlaceholder();
     } else {
         if (const AuktionPtr record = recordOfRow(m_state.iAktZeile))
@@ -263,8 +262,7 @@ void frmmain::loadpicweb(const QString& sBild, const QString& Artikelnummer)
             save_Picture(Artikelnummer, path);
             info(QStringLiteral("lblBildpfad"))->setText(path);
         } else {
-            desktop().message(MessageIcon::Critical, QString(),
-                              QStringLiteral("Bild kann nicht angezeigt werden!"));
+            critical(QStringLiteral("Bild kann nicht angezeigt werden!"));
             showPlaceholder();
         }
     }

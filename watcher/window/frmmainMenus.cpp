@@ -282,12 +282,8 @@ void frmmain::runCommand(const QString& key, bool fromPopup)
     } else if (is("keyzurauktion")) {
         cmdzurauktion_Click();
     } else if (is("keyalleartikel")) {
-        if (m_sellers->hasRow(m_popupSeller)) {
-            QString address = settings().sURLVerkaeufer;
-            OpenLink(
-                address.replace(QLatin1String("[#Verkaeufer#]"), m_sellers->row(m_popupSeller).key),
-                true);
-        }
+        if (m_sellers->hasRow(m_popupSeller))
+            openSellerItems(m_popupSeller);
     } else if (is("keyrefresh")) {
         refreshliste();
     } else if (is("keynewread")) {
@@ -314,8 +310,7 @@ void frmmain::runCommand(const QString& key, bool fromPopup)
         if (fromPopup || picture.toUpper().contains(QLatin1String("HTTP")))
             loadpicweb(picture, item);
         else
-            desktop().message(MessageIcon::Critical, QString(),
-                              QStringLiteral("Kein Bild vorhanden oder schon geladen"));
+            critical(QStringLiteral("Kein Bild vorhanden oder schon geladen"));
     }
 }
 

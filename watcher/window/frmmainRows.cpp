@@ -80,16 +80,7 @@ void frmmain::showLook(long ID)
 {
     if (!m_grid->hasRow(ID) || !listModel().hasRow(ID))
         return;
-    const RowLook& look = listModel().look(ID);
-    GridRow& row = m_grid->row(ID);
-    row.back = look.back;
-    row.fore = look.fore;
-    row.italic = look.italic;
-    row.strike = look.strike;
-    row.checkVisible = look.checkVisible;
-    row.checked = look.checked;
-    row.checkEnabled = look.checkEnabled;
-    row.placeVisible = look.placeVisible;
+    static_cast<RowLook&>(m_grid->row(ID)) = listModel().look(ID);
     m_grid->changed(ID);
 }
 
@@ -274,10 +265,7 @@ void frmmain::Image1_MouseUp(Qt::MouseButton Button, const QPoint& globalPos)
                             "As Single, Y As Single)");
     if (watcherState().locked())
         return;
-    const QString path = info(QStringLiteral("lblBildpfad"))->text();
-    m_pop->setEnabled(QStringLiteral("keyanzeigen"),
-                      path.toUpper().contains(QLatin1String("HTTP:")));
-    m_pop->setEnabled(QStringLiteral("keyQJ"), m_state.bBastrino && QFile::exists(path));
+    switchPictureItems();
     if (Button == Qt::RightButton)
         m_pop->showPopup(QStringLiteral("keypop3"), globalPos);
 }

@@ -6,7 +6,6 @@
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
-#include "watcher/core/WatcherSql.h"
 #include "watcher/window/AuctionGrid.h"
 #include "watcher/window/SellerList.h"
 
@@ -25,11 +24,6 @@ namespace velmora::watcher::window {
 QString& sAnsicht();
 
 namespace {
-
-void critical(const QString& text)
-{
-    desktop().message(MessageIcon::Critical, QString(), text);
-}
 
 const QString kNoAuctions = QStringLiteral("Es sind keine Auktionen in der Liste vorhanden!");
 const QString kOffline = QStringLiteral("Es besteht keine Verbindung zum Internet!");
@@ -218,13 +212,7 @@ void frmmain::purgeReread()
     // A re-read auction stored again under a new row loses its old row; one
     // not read yet keeps it.
     for (auto it = m_reread.begin(); it != m_reread.end();) {
-        db::Statement st = sql::connection().prepare(
-            QStringLiteral("SELECT count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND "
-                           "Artikelnummer = ?2 AND tabid <> ?3"));
-        st.bind(1, settings().sStandardUser).bind(2, it.key()).bind(3, qint64(it.value()));
-        const bool again = st.step() && st.number(0) > 0;
-        st.reset();
-        if (again) {
+        if (storedUnderOtherRow(it.key(), it.value())) {
             deleteAuktion(it.value());
             it = m_reread.erase(it);
         } else if (!exist_Watcher(it.key())) {
@@ -478,6 +466,11 @@ void frmmain::showallartikel()
     const long row = m_state.iAktVerkaeufer;
     if (!m_sellers->hasRow(row))
         throw errors::Error(340, QStringLiteral("Steuerelementfeld-Element existiert nicht"));
+    openSellerItems(row);
+}
+
+void frmmain::openSellerItems(long row)
+{
     QString address = settings().sURLVerkaeufer;
     OpenLink(address.replace(QLatin1String("[#Verkaeufer#]"), m_sellers->row(row).key), true);
 }
