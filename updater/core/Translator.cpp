@@ -1,5 +1,6 @@
 #include "updater/core/Translator.h"
 
+#include "common/basic/Cp1252.h"
 #include "platform/appdir/AppDir.h"
 #include "updater/core/UpdaterError.h"
 
@@ -107,7 +108,8 @@ void Translator::subLogMissingText(const QString& text)
     const QString block = QLatin1Char('[') + text + QStringLiteral("]\n") + QStringLiteral("DE=") +
                           text + QLatin1Char('\n') + QStringLiteral("EN=") + text +
                           QStringLiteral("\n\n\n\n");
-    log.write(block.toUtf8());
+    // 8-bit text, as the translation file's readers and editors take it.
+    log.write(basic::cp1252::fromUnicode(block));
 }
 
 } // namespace velmora::updater

@@ -90,3 +90,29 @@ TEST(UpdaterTranslator, FrenchGermanAndMissingFile)
     }
     EXPECT_TRUE(readLog(log).contains("[gestartet]"));
 }
+
+TEST(UpdaterTranslator, MissingTextsAreLoggedAsWindows1252)
+{
+    velmora::test::TempSuite suite;
+    const QString log = suite.programDir() + QStringLiteral("/missing.txt");
+    struct Case
+    {
+        const char* text; // UTF-8
+        QByteArray logged;
+    };
+    const Case cases[] = {
+        {"Überprüfe auf Updates", "\xdc" "berpr\xfc" "fe auf Updates"},
+        {"Preis in €", "Preis in \x80"},
+        {"Łódź", "?\xf3" "d?"}, // no such letters in the code page
+        {"gestartet", "gestartet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QFile::remove(log);
+        Translator t(log);
+        t.subLoadLanguage(0, QString());
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(t.fnGetLangString(text), text);
+        EXPECT_EQ(readLog(log), "[" + c.logged + "]\nDE=" + c.logged + "\nEN=" + c.logged + "\n\n\n\n");
+    }
+}
