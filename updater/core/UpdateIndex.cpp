@@ -31,10 +31,11 @@ Evaluation evaluateIndex(const QString& body, const QStringList& versions)
     e.rows.append(VersionRow{true, !versions.isEmpty() && versions[0] != QLatin1String("0.0.0"),
                              QString(), versions.value(0), QString(), QString()});
     const QStringList lines = body.split(QStringLiteral("\r\n"));
+    // One entry per line even when a bad line ends the reading early.
+    e.downloads = QStringList(lines.size());
+    e.sizesKb = QList<double>(lines.size(), 0);
     try {
         for (qsizetype n = 0; n < lines.size(); ++n) {
-            e.downloads.append(QString());
-            e.sizesKb.append(0);
             const QString& line = lines[n];
             if (line.isEmpty())
                 continue;

@@ -25,7 +25,7 @@ struct VersionRow
 struct Evaluation
 {
     QList<VersionRow> rows;      // one per line read, row 0 always
-    QStringList downloads;       // per index line: the address to fetch, or empty
+    QStringList downloads;       // one per index line: the address to fetch, or empty
     QList<double> sizesKb;       // per index line: the size the index gives
     int offered = 0;             // number of files
     double totalKb = 0;

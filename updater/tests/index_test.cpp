@@ -88,3 +88,32 @@ TEST(UpdaterIndex, BadLinesStopTheEvaluation)
     EXPECT_FALSE(e.failed);
     EXPECT_EQ(e.offered, 0);
 }
+
+TEST(UpdaterIndex, OneDownloadEntryPerLineWhereverABadLineStands)
+{
+    const QStringList versions{QStringLiteral("2.0.7"), QStringLiteral("1.0.0"), QStringLiteral("1.0.0")};
+    const QString good = line(QStringLiteral("A"), QStringLiteral("009000000"));
+    const QString bad = QStringLiteral("kein--!--Index");
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        int offered;
+    };
+    const Case cases[] = {
+        {"bad first line", {bad, good, good}, 0},
+        {"bad middle line", {good, bad, good}, 1},
+        {"bad last line", {good, good, bad}, 2},
+        {"more lines than rows", {good, good, good, good}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Evaluation e = evaluateIndex(c.lines.join(QStringLiteral("\r\n")), versions);
+        EXPECT_TRUE(e.failed);
+        EXPECT_EQ(e.offered, c.offered);
+        ASSERT_EQ(e.downloads.size(), c.lines.size());
+        ASSERT_EQ(e.sizesKb.size(), c.lines.size());
+        for (qsizetype n = 0; n < c.lines.size(); ++n)
+            EXPECT_EQ(e.downloads[n].isEmpty(), n >= c.offered) << n;
+    }
+}
