@@ -8,8 +8,10 @@ IndexRequest::IndexRequest(QObject* parent) : QObject(parent)
 {
     // Direct connections only: the proxy is chosen by the caller.
     m_socket.setProxy(QNetworkProxy::NoProxy);
+    // Read in small steps, so an endless answer is refused before it piles up.
+    m_socket.setReadBufferSize(64 * 1024);
     connect(&m_socket, &QTcpSocket::connected, this, &IndexRequest::onConnected);
-    connect(&m_socket, &QTcpSocket::readyRead, this, [this] { m_answer += m_socket.readAll(); });
+    connect(&m_socket, &QTcpSocket::readyRead, this, &IndexRequest::onReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &IndexRequest::onDisconnected);
 }
 
@@ -38,11 +40,27 @@ void IndexRequest::onConnected()
     m_socket.write(requestBytes(m_url));
 }
 
+void IndexRequest::onReadyRead()
+{
+    if (!m_open)
+        return;
+    if (m_answer.size() + m_socket.bytesAvailable() > kMaxAnswer) {
+        close();
+        m_answer.clear();
+        m_answer.squeeze();
+        emit tooLarge();
+        return;
+    }
+    m_answer += m_socket.readAll();
+}
+
 void IndexRequest::onDisconnected()
 {
     if (!m_open)
         return;
-    m_answer += m_socket.readAll();
+    onReadyRead();
+    if (!m_open)
+        return;
     m_open = false;
     emit closed(m_answer);
 }

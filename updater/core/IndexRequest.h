@@ -15,6 +15,9 @@ class IndexRequest : public QObject
 public:
     explicit IndexRequest(QObject* parent = nullptr);
 
+    // The most an answer may hold; the index itself is a few KB.
+    static constexpr qsizetype kMaxAnswer = 1024 * 1024;
+
     // The request as sent for `indexUrl`.
     static QByteArray requestBytes(const QString& indexUrl);
 
@@ -28,9 +31,13 @@ public:
 signals:
     // The server closed the connection; `answer` is everything received.
     void closed(const QByteArray& answer);
+    // The answer grew past kMaxAnswer; the connection is closed and what came
+    // is dropped.
+    void tooLarge();
 
 private:
     void onConnected();
+    void onReadyRead();
     void onDisconnected();
 
     QTcpSocket m_socket;

@@ -48,6 +48,10 @@ UpdateRun::UpdateRun(UpdaterPorts& ports, const QString& programDir, QObject* pa
         if (!m_timeOutQ)
             isUpdate(answer);
     });
+    // An answer far beyond any index ends the check as a missing answer does;
+    // queued, so the question is not asked inside the socket's own signal.
+    connect(&m_request, &IndexRequest::tooLarge, this, &UpdateRun::askAfterNoAnswer,
+            Qt::QueuedConnection);
 }
 
 UpdateRun::~UpdateRun() = default;
@@ -169,21 +173,27 @@ void UpdateRun::Timer1_Timer()
     ++m_timeOut;
     if (m_silent && m_timeOut >= 11)
         m_ports.showSkipButton();
-    if (m_timeOut >= 60 && !m_timeoutOpen) {
-        m_timeOutQ = true;
-        m_request.close();
-        m_timeoutOpen = true;
-        const bool retry = m_ports.okCancel(timeoutText());
-        m_timeoutOpen = false;
-        if (m_ending)
-            return;
-        if (retry) {
-            SucheDateien();
-            m_timeOut = 0;
-            m_timeOutQ = false;
-        } else {
-            cmdEnde_Click();
-        }
+    if (m_timeOut >= 60)
+        askAfterNoAnswer();
+}
+
+void UpdateRun::askAfterNoAnswer()
+{
+    if (m_timeoutOpen || m_ending)
+        return;
+    m_timeOutQ = true;
+    m_request.close();
+    m_timeoutOpen = true;
+    const bool retry = m_ports.okCancel(timeoutText());
+    m_timeoutOpen = false;
+    if (m_ending)
+        return;
+    if (retry) {
+        SucheDateien();
+        m_timeOut = 0;
+        m_timeOutQ = false;
+    } else {
+        cmdEnde_Click();
     }
 }
 

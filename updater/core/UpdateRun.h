@@ -79,6 +79,8 @@ private:
     void changed() { emit viewChanged(); }
     bool saveProxy();
     void SucheDateien();
+    // The check got no usable answer: retry directly or end the run.
+    void askAfterNoAnswer();
     void endEvaluation();
     void startDownloads();
     void nextDownload();

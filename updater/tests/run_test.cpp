@@ -302,3 +302,50 @@ TEST_F(UpdateRunTest, ExplicitVersionAndEnglishTexts)
     EXPECT_TRUE(ports.quitCalled);
     EXPECT_EQ(ports.matching(QStringLiteral("start")), QStringList{restartCall()});
 }
+
+TEST_F(UpdateRunTest, AnIndexAnswerOverOneMegabyteEndsTheCheckWithTheTimeOutQuestion)
+{
+    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n" + indexLine("NEU", "002000007", base() + QStringLiteral("/x.zip"), 1);
+    // Padded with empty lines, which the evaluation skips.
+    const auto answer = [&](qsizetype size) {
+        QByteArray a = head;
+        while (a.size() + 2 <= size)
+            a += "\r\n";
+        if (a.size() < size)
+            a += ' ';
+        return a;
+    };
+    struct Case
+    {
+        const char* name;
+        qsizetype size;
+        FakeMarketplace::Mode mode;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"exactly the limit", IndexRequest::kMaxAnswer, FakeMarketplace::Mode::Answer, false},
+        {"one byte over", IndexRequest::kMaxAnswer + 1, FakeMarketplace::Mode::Answer, true},
+        {"never closed", 8 * IndexRequest::kMaxAnswer, FakeMarketplace::Mode::AnswerNoClose, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPorts asked;
+        fake.setMode(c.mode);
+        fake.setReply("/quorupdate/velmora.dat", answer(c.size));
+        UpdateRun run(asked, suite.programDir());
+        ASSERT_TRUE(run.Form_Load(args()));
+        run.cmdStart_Click();
+        if (c.refused) {
+            // Cancel ends the run as after the time-out.
+            ASSERT_TRUE(waitUntil([&] { return asked.quitCalled; }, 10000));
+            EXPECT_EQ(asked.matching(QStringLiteral("okCancel")),
+                      QStringList{QStringLiteral("okCancel ") + UpdateRun::timeoutText()});
+            EXPECT_EQ(run.view().status, QStringLiteral("Überprüfe auf Updates"));
+            EXPECT_EQ(asked.matching(QStringLiteral("start")), QStringList{restartCall()});
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return run.view().status == QStringLiteral("Kein Update verfügbar"); }));
+            EXPECT_TRUE(asked.matching(QStringLiteral("okCancel")).isEmpty());
+            run.cmdEnde_Click();
+        }
+    }
+}
