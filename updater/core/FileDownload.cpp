@@ -15,7 +15,12 @@ bool sizeMatches(qint64 bytes, double expectedKb)
     return std::fabs(double(bytes) / 1024.0 - expectedKb) < 1.0;
 }
 
-FileDownload::FileDownload(QObject* parent) : QObject(parent)
+bool sizeExceeds(qint64 bytes, double expectedKb)
+{
+    return double(bytes) / 1024.0 - expectedKb >= 1.0;
+}
+
+FileDownload::FileDownload(QObject* parent) : QObject(parent), m_chunk(256 * 1024, Qt::Uninitialized)
 {
     m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -47,6 +52,7 @@ bool FileDownload::Download(const QString& url, const QString& destination,
     m_destination = destination;
     m_expectedKb = expectedKb;
     m_loaded = 0;
+    m_announced = -1;
     m_started = false;
     // An older file of this name must not pass for this download.
     QFile::remove(destination);
@@ -66,6 +72,8 @@ bool FileDownload::Download(const QString& url, const QString& destination,
     QNetworkRequest request(address);
     request.setTransferTimeout(m_timeoutMs);
     m_reply = m_manager.get(request);
+    // Unbounded, the reply would hold the whole file in memory until read.
+    m_reply->setReadBufferSize(kReadBuffer);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::onFinished);
     return true;
@@ -83,21 +91,49 @@ void FileDownload::onReadyRead()
         return;
     if (!m_started) {
         m_started = true;
-        m_total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        m_announced = length.isValid() ? length.toLongLong() : -1;
+        if (m_expectedKb && m_announced >= 0 && sizeExceeds(m_announced, *m_expectedKb)) {
+            m_failure = QStringLiteral("announced %1 bytes, the index gives %2 KB")
+                            .arg(m_announced)
+                            .arg(*m_expectedKb);
+            m_reply->abort();
+            return;
+        }
+        m_total = qMax<qint64>(m_announced, 0);
         if (m_total <= 0 && m_expectedKb)
             m_total = qint64(*m_expectedKb * 1024.0);
         emit Start();
+        if (!m_reply)
+            return;
     }
-    const QByteArray piece = m_reply->readAll();
-    if (piece.isEmpty())
-        return;
-    if (m_part.write(piece) != piece.size()) {
-        m_failure = m_part.errorString();
+    if (!take(m_reply))
         m_reply->abort();
-        return;
+}
+
+bool FileDownload::take(QNetworkReply* reply)
+{
+    qint64 piece = 0;
+    while (reply->bytesAvailable() > 0) {
+        const qint64 n = reply->read(m_chunk.data(), m_chunk.size());
+        if (n <= 0)
+            break;
+        const qint64 loaded = m_loaded + n;
+        if ((m_expectedKb && sizeExceeds(loaded, *m_expectedKb)) || (m_announced >= 0 && loaded > m_announced)) {
+            m_failure = m_expectedKb ? QStringLiteral("more than the %1 KB the index gives").arg(*m_expectedKb)
+                                     : QStringLiteral("more than the %1 bytes announced").arg(m_announced);
+            return false;
+        }
+        if (m_part.write(m_chunk.constData(), n) != n) {
+            m_failure = m_part.errorString();
+            return false;
+        }
+        m_loaded = loaded;
+        piece += n;
     }
-    m_loaded += piece.size();
-    emit Progress(m_loaded, m_total, piece.size());
+    if (piece > 0)
+        emit Progress(m_loaded, m_total, piece);
+    return true;
 }
 
 void FileDownload::fail(const QString& reason)
@@ -115,14 +151,8 @@ void FileDownload::onFinished()
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    if (reply->error() == QNetworkReply::NoError) {
-        const QByteArray rest = reply->readAll();
-        if (!rest.isEmpty()) {
-            if (m_part.write(rest) != rest.size())
-                return fail(m_part.errorString());
-            m_loaded += rest.size();
-        }
-    }
+    if (reply->error() == QNetworkReply::NoError && !take(reply))
+        return fail(m_failure);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());

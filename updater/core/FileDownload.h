@@ -16,12 +16,16 @@ namespace velmora::updater {
 // One file at a time from the update server to a destination path. The file
 // is written beside the destination and takes its place only when the server
 // answered 2xx, the body is complete and its size is the one the index gives;
-// otherwise nothing stays behind.
+// otherwise nothing stays behind. A body that grows past that size or its
+// announced length is stopped at once, and the reply holds at most
+// kReadBuffer bytes at a time.
 class FileDownload : public QObject
 {
     Q_OBJECT
 public:
     explicit FileDownload(QObject* parent = nullptr);
+
+    static constexpr qint64 kReadBuffer = 1024 * 1024;
     ~FileDownload() override;
 
     void setUseProxy(bool use) { m_useProxy = use; }
@@ -48,6 +52,8 @@ signals:
 
 private:
     void onReadyRead();
+    // Moves what the reply holds to the file; false once the transfer is stopped.
+    bool take(QNetworkReply* reply);
     void onFinished();
     void fail(const QString& reason);
 
@@ -58,6 +64,8 @@ private:
     std::optional<double> m_expectedKb;
     qint64 m_loaded = 0;
     qint64 m_total = 0;
+    qint64 m_announced = -1; // the Content-Length, when the server gave one
+    QByteArray m_chunk;
     bool m_useProxy = false;
     int m_proxyPort = 0;
     QString m_proxyServer;
@@ -68,5 +76,7 @@ private:
 
 // True when `bytes` is the size the index gives in KB (it rounds to whole KB).
 bool sizeMatches(qint64 bytes, double expectedKb);
+// True when `bytes` is already past every size that matches `expectedKb`.
+bool sizeExceeds(qint64 bytes, double expectedKb);
 
 } // namespace velmora::updater

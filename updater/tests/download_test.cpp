@@ -5,8 +5,11 @@
 #include "testsupport/TempSuite.h"
 #include "testsupport/Tinyproxy.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -115,4 +118,63 @@ TEST(UpdaterDownload, ThroughTinyproxyWhenAsked)
     EXPECT_EQ(o.ok, true) << d.failure().toStdString();
     const QByteArray absolute = "GET " + url(fake, "/p.zip").toUtf8();
     EXPECT_TRUE(waitUntil([&] { return proxy.log().contains(absolute); })) << proxy.log().constData();
+}
+
+TEST(UpdaterDownload, ABodyPastTheIndexSizeIsStoppedAtOnce)
+{
+    velmora::test::TempSuite suite;
+    const QByteArray huge(4 * 1024 * 1024, 'h');
+    const QByteArray bare = "HTTP/1.0 200 OK\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray reply;
+        FakeMarketplace::Mode mode;
+        bool ok;
+    };
+    // The index gives 5 KB: anything from 6 KB on cannot be that file.
+    const Case cases[] = {
+        {"announced too long", FakeMarketplace::httpOk(huge), FakeMarketplace::Mode::Answer, false},
+        {"unannounced, never ending", bare + huge, FakeMarketplace::Mode::AnswerNoClose, false},
+        {"unannounced, one byte too many", bare + QByteArray(6 * 1024, 'x'), FakeMarketplace::Mode::Answer, false},
+        {"unannounced, last byte that fits", bare + QByteArray(6 * 1024 - 1, 'x'), FakeMarketplace::Mode::Answer, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMarketplace fake;
+        fake.setMode(c.mode);
+        fake.setReply("/big.zip", c.reply);
+        const QString dest = suite.programDir() + QStringLiteral("/update/big.zip");
+        FileDownload d;
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome o = run(d, url(fake, "/big.zip"), dest, 5);
+        ASSERT_TRUE(o.started);
+        ASSERT_EQ(o.ok, c.ok) << d.failure().toStdString();
+        EXPECT_LT(clock.elapsed(), 5000); // well before the silence limit
+        EXPECT_LT(o.lastLoaded, 6 * 1024); // never more written than can match
+        EXPECT_EQ(QFile::exists(dest), c.ok);
+        EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".part")));
+    }
+}
+
+TEST(UpdaterDownload, TheReplyHoldsAtMostItsBufferWhileTheProgramIsBusy)
+{
+    velmora::test::TempSuite suite;
+    FakeMarketplace fake;
+    const QByteArray body(16 * 1024 * 1024, 'b');
+    fake.setReply("/large.zip", FakeMarketplace::httpOk(body, "application/zip"));
+    const QString dest = suite.programDir() + QStringLiteral("/update/large.zip");
+    FileDownload d;
+    qint64 largestPiece = 0;
+    QObject::connect(&d, &FileDownload::Progress, [&](qint64, qint64, qint64 piece) {
+        // The first piece finds the program busy while the server goes on sending.
+        if (largestPiece == 0)
+            QThread::msleep(300);
+        largestPiece = qMax(largestPiece, piece);
+    });
+    const Outcome o = run(d, url(fake, "/large.zip"), dest, body.size() / 1024);
+    ASSERT_EQ(o.ok, true) << d.failure().toStdString();
+    EXPECT_EQ(QFileInfo(dest).size(), body.size());
+    EXPECT_LE(largestPiece, FileDownload::kReadBuffer);
 }
