@@ -20,7 +20,7 @@ bool sizeExceeds(qint64 bytes, double expectedKb)
     return double(bytes) / 1024.0 - expectedKb >= 1.0;
 }
 
-FileDownload::FileDownload(QObject* parent) : QObject(parent), m_chunk(256 * 1024, Qt::Uninitialized)
+FileDownload::FileDownload(QObject* parent) : QObject(parent)
 {
     m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -113,26 +113,22 @@ void FileDownload::onReadyRead()
 
 bool FileDownload::take(QNetworkReply* reply)
 {
-    qint64 piece = 0;
-    while (reply->bytesAvailable() > 0) {
-        const qint64 n = reply->read(m_chunk.data(), m_chunk.size());
-        if (n <= 0)
-            break;
-        const qint64 loaded = m_loaded + n;
-        if ((m_expectedKb && sizeExceeds(loaded, *m_expectedKb)) || (m_announced >= 0 && loaded > m_announced)) {
-            m_failure = m_expectedKb ? QStringLiteral("more than the %1 KB the index gives").arg(*m_expectedKb)
-                                     : QStringLiteral("more than the %1 bytes announced").arg(m_announced);
-            return false;
-        }
-        if (m_part.write(m_chunk.constData(), n) != n) {
-            m_failure = m_part.errorString();
-            return false;
-        }
-        m_loaded = loaded;
-        piece += n;
+    // The reply hands over the pieces it holds without copying them.
+    const QByteArray piece = reply->readAll();
+    if (piece.isEmpty())
+        return true;
+    const qint64 loaded = m_loaded + piece.size();
+    if ((m_expectedKb && sizeExceeds(loaded, *m_expectedKb)) || (m_announced >= 0 && loaded > m_announced)) {
+        m_failure = m_expectedKb ? QStringLiteral("more than the %1 KB the index gives").arg(*m_expectedKb)
+                                 : QStringLiteral("more than the %1 bytes announced").arg(m_announced);
+        return false;
     }
-    if (piece > 0)
-        emit Progress(m_loaded, m_total, piece);
+    if (m_part.write(piece) != piece.size()) {
+        m_failure = m_part.errorString();
+        return false;
+    }
+    m_loaded = loaded;
+    emit Progress(m_loaded, m_total, piece.size());
     return true;
 }
 

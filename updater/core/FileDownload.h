@@ -24,9 +24,9 @@ class FileDownload : public QObject
     Q_OBJECT
 public:
     explicit FileDownload(QObject* parent = nullptr);
-
-    static constexpr qint64 kReadBuffer = 1024 * 1024;
     ~FileDownload() override;
+
+    static constexpr qint64 kReadBuffer = 512 * 1024;
 
     void setUseProxy(bool use) { m_useProxy = use; }
     void setProxyPort(int port) { m_proxyPort = port; }
@@ -65,7 +65,6 @@ private:
     qint64 m_loaded = 0;
     qint64 m_total = 0;
     qint64 m_announced = -1; // the Content-Length, when the server gave one
-    QByteArray m_chunk;
     bool m_useProxy = false;
     int m_proxyPort = 0;
     QString m_proxyServer;
