@@ -14,9 +14,14 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -58,11 +63,178 @@ Server& server()
     return s;
 }
 
+// Sleeps in the event loop as the program does: a polling loop would take the
+// pinned CPU from the network and server threads it waits for.
 void waitFor(const bool& done)
 {
     QDeadlineTimer deadline(60000);
+    QTimer wake; // the deadline is checked at least this often
+    wake.start(100);
     while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// An update server on its own thread that sends one shared answer in 256 KB
+// steps, each only when the socket has passed on the last, so the server side
+// holds next to nothing and what grows is the client's.
+class StreamingServer
+{
+public:
+    explicit StreamingServer(const QByteArray& body)
+        : m_answer("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nConnection: close\r\n"
+                   "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body)
+    {
+        m_server.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_server,
+            [this] {
+                m_server.listen(QHostAddress::LocalHost);
+                QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { serve(); });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void serve()
+    {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            auto sent = std::make_shared<qsizetype>(-1);
+            const auto more = [this, socket, sent] {
+                constexpr qsizetype kStep = 256 * 1024;
+                while (*sent >= 0 && *sent < m_answer.size() && socket->bytesToWrite() < kStep) {
+                    const qsizetype n = std::min(kStep, m_answer.size() - *sent);
+                    socket->write(m_answer.constData() + *sent, n);
+                    *sent += n;
+                }
+                if (*sent == m_answer.size() && socket->bytesToWrite() == 0)
+                    socket->disconnectFromHost();
+            };
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sent, more] {
+                if (*sent < 0 && socket->readAll().contains("\r\n\r\n")) {
+                    *sent = 0;
+                    more();
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    const QByteArray m_answer;
+    QThread m_thread;
+    QTcpServer m_server;
+};
+
+// Left running to the end of the process: its thread outlives the application.
+StreamingServer& streamingServer()
+{
+    static StreamingServer* s = new StreamingServer(payload(kSize));
+    return *s;
+}
+
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// How far the peak resident size rose above the size at its start.
+class PeakGrowth
+{
+public:
+    PeakGrowth()
+    {
+        // "5" resets the peak to the present size.
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        m_startKb = statusKb("VmRSS:");
+    }
+    double mb() const { return double(statusKb("VmHWM:") - m_startKb) / 1024.0; }
+
+private:
+    qint64 m_startKb = 0;
+};
+
+// The updater's download of 50 MB from the streaming server; peak_MB is the
+// largest rise of the peak resident size over one download.
+void BM_DownloadUpdaterStreamed(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString dest = dir.filePath(QStringLiteral("update/update.zip"));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/update.zip").arg(streamingServer().port());
+    double peak = 0;
+    for (auto _ : state) {
+        PeakGrowth growth;
+        updater::FileDownload d;
+        bool done = false, ok = false;
+        QObject::connect(&d, &updater::FileDownload::Finished, [&](bool r) {
+            ok = r;
+            done = true;
+        });
+        if (!d.Download(url, dest, double(kSize) / 1024.0))
+            state.SkipWithError("download did not start");
+        waitFor(done);
+        peak = std::max(peak, growth.mb());
+        if (!ok)
+            state.SkipWithError(qPrintable(d.failure()));
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize);
+}
+
+// The floor: the same answer read from a bare socket; with the argument 1 the
+// bytes are also written to a file, as a download must.
+void BM_DownloadBareSocket(benchmark::State& state)
+{
+    const bool toFile = state.range(0) != 0;
+    QTemporaryDir dir;
+    const QString dest = dir.filePath(QStringLiteral("update.zip"));
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    double peak = 0;
+    for (auto _ : state) {
+        PeakGrowth growth;
+        // A fresh file each time, as the download writes one.
+        QFile::remove(dest);
+        QFile out(dest);
+        if (toFile)
+            out.open(QIODevice::WriteOnly);
+        QTcpSocket socket;
+        socket.setProxy(QNetworkProxy::NoProxy);
+        qint64 received = 0;
+        bool done = false;
+        QObject::connect(&socket, &QTcpSocket::connected, [&] {
+            socket.write("GET /update.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        });
+        const auto drain = [&] {
+            qint64 n;
+            while ((n = socket.read(chunk.data(), chunk.size())) > 0) {
+                received += n;
+                if (toFile)
+                    out.write(chunk.constData(), n);
+            }
+        };
+        QObject::connect(&socket, &QTcpSocket::readyRead, drain);
+        QObject::connect(&socket, &QTcpSocket::disconnected, [&] {
+            drain();
+            done = true;
+        });
+        socket.connectToHost(QHostAddress::LocalHost, streamingServer().port());
+        waitFor(done);
+        peak = std::max(peak, growth.mb());
+        if (received < kSize)
+            state.SkipWithError("short read");
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize);
 }
 
 void BM_DownloadUpdater(benchmark::State& state)
@@ -174,6 +346,8 @@ void BM_UnpackBareLibzip(benchmark::State& state)
 
 BENCHMARK(BM_DownloadUpdater)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DownloadBareQnam)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadUpdaterStreamed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadBareSocket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnpackUpdater)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnpackBareLibzip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
