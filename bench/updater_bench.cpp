@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <memory>
 #include <zip.h>
 
@@ -152,6 +153,8 @@ class PeakGrowth
 public:
     PeakGrowth()
     {
+        // Freed memory still resident would take in the growth unseen.
+        malloc_trim(0);
         // "5" resets the peak to the present size.
         QFile refs(QStringLiteral("/proc/self/clear_refs"));
         if (refs.open(QIODevice::WriteOnly))
@@ -171,21 +174,26 @@ void BM_DownloadUpdaterStreamed(benchmark::State& state)
     QTemporaryDir dir;
     const QString dest = dir.filePath(QStringLiteral("update/update.zip"));
     const QString url = QStringLiteral("http://127.0.0.1:%1/update.zip").arg(streamingServer().port());
-    double peak = 0;
-    for (auto _ : state) {
-        PeakGrowth growth;
+    const auto download = [&] {
         updater::FileDownload d;
         bool done = false, ok = false;
         QObject::connect(&d, &updater::FileDownload::Finished, [&](bool r) {
             ok = r;
             done = true;
         });
-        if (!d.Download(url, dest, double(kSize) / 1024.0))
-            state.SkipWithError("download did not start");
-        waitFor(done);
+        if (d.Download(url, dest, double(kSize) / 1024.0))
+            waitFor(done);
+        return ok ? QString() : d.failure() + QStringLiteral(" ");
+    };
+    // A process's first request also loads Qt's network plugins; that stays out.
+    download();
+    double peak = 0;
+    for (auto _ : state) {
+        PeakGrowth growth;
+        const QString failure = download();
         peak = std::max(peak, growth.mb());
-        if (!ok)
-            state.SkipWithError(qPrintable(d.failure()));
+        if (!failure.isEmpty())
+            state.SkipWithError(qPrintable(failure));
     }
     state.counters["peak_MB"] = peak;
     state.SetBytesProcessed(int64_t(state.iterations()) * kSize);
