@@ -340,21 +340,22 @@ bool Send_SMTP(ctlSMTPRelay& relay, const QString& Sender, const QString& Recv, 
     QString senderName, senderAddress, recvName, recvAddress;
     if (!splitAddress(Sender, senderName, senderAddress) || !splitAddress(Recv, recvName, recvAddress))
         throw errors::Error(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
-    // A pasted address brings its line break along; one inside would start a command of its own.
+    // A pasted address brings its line break along; one inside (in the address
+    // or in front of a "<" that follows it) would start a command of its own.
     senderAddress = senderAddress.trimmed();
     recvAddress = recvAddress.trimmed();
     const QString copy = Kopie.trimmed();
     const struct
     {
-        const QString& address;
+        bool broken;
         const char16_t* text;
     } checks[] = {
-        {recvAddress, u"Die Adresse des Empfängers enthält einen Zeilenumbruch."},
-        {copy, u"Die Adresse für die Kopie enthält einen Zeilenumbruch."},
-        {senderAddress, u"Die Adresse des Absenders enthält einen Zeilenumbruch."},
+        {hasLineBreak(recvName) || hasLineBreak(recvAddress), u"Die Adresse des Empfängers enthält einen Zeilenumbruch."},
+        {hasLineBreak(copy), u"Die Adresse für die Kopie enthält einen Zeilenumbruch."},
+        {hasLineBreak(senderName) || hasLineBreak(senderAddress), u"Die Adresse des Absenders enthält einen Zeilenumbruch."},
     };
     for (const auto& c : checks)
-        if (hasLineBreak(c.address))
+        if (c.broken)
             throw AddressRefused(QString::fromUtf16(c.text) + QStringLiteral("\rDie Email wurde nicht versendet."));
     const Settings& s = settings();
     relay.SMTPDebugmode = false;
