@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -238,7 +239,15 @@ TEST_F(ComposeTest, RefusedAddressesAndEndlessServersGiveTheButtonBack)
         mail.txtmail()->clear();
         mail.txtmail()->paste();
         ASSERT_EQ(mail.txtmail()->text(), c.pasted);
+        // Should the send not end by itself, the server falls silent after 8 s.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &ticker, &QTimer::stop);
+        watchdog.start(8000);
+        QElapsedTimer took;
+        took.start();
         EXPECT_FALSE(mail.Zuvaro1_Click());
+        EXPECT_LT(took.elapsed(), 5000);
         ticker.stop();
         EXPECT_EQ(prompts.texts().last(), c.message);
         EXPECT_TRUE(mail.sendButton()->isEnabled());
