@@ -13,7 +13,13 @@ Clock::~Clock() = default;
 
 qint64 Clock::localMsecs() const
 {
-    const QDateTime t = now();
+    return wallMsecs(now());
+}
+
+qint64 Clock::wallMsecs(const QDateTime& t)
+{
+    if (!t.isValid())
+        return 0;
     return t.date().toJulianDay() * 86400000LL + t.time().msecsSinceStartOfDay();
 }
 

@@ -16,6 +16,9 @@ public:
     // Local wall time as milliseconds counted from Julian day 0, for code that
     // asks very often; a clock may answer it more cheaply than from now().
     virtual qint64 localMsecs() const;
+    // A date's wall time counted the same way; compared with localMsecs() it
+    // needs no time-zone look-up. An invalid date gives 0.
+    static qint64 wallMsecs(const QDateTime& t);
 
     // The process-wide clock: the system clock unless a test installed another.
     static Clock& instance();

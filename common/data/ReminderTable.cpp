@@ -70,13 +70,13 @@ ReminderTable::ReminderTable() {}
 
 ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
 
-void ReminderTable::checkTikoraData()
+void ReminderTable::checkTikoraData(DateSeconds endSeconds)
 {
     VELMORA_PROC("modData", "Public Sub checkTikoraData()");
     const AuctionList auctions = read_Auktionen_Tikora();
     for (const auto& a : auctions) {
         // A failed copy is reported; going on takes the next auction.
-        if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a); }) ==
+        if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a, endSeconds); }) ==
             errors::Handled::Leave)
             return;
     }
@@ -120,7 +120,7 @@ AuctionList ReminderTable::read_Auktionen_Tikora()
     return result;
 }
 
-bool ReminderTable::save_Tikora(cAuktion& tempauktion)
+bool ReminderTable::save_Tikora(cAuktion& tempauktion, DateSeconds endSeconds)
 {
     VELMORA_PROC("modData", "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
     const Globals& g = globals();
@@ -157,7 +157,7 @@ bool ReminderTable::save_Tikora(cAuktion& tempauktion)
         "values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
     st.bind(1, tempauktion.sArtikelnummer());
     st.bind(2, support::HTMLDecode(tempauktion.sBezeichnung()));
-    st.bind(3, rv::secondsText(end));
+    st.bind(3, endSeconds == DateSeconds::Drop ? rv::minutesText(end) : rv::secondsText(end));
     st.bind(4, reminder(g.StandardE1));
     st.bind(5, reminder(g.StandardE2));
     st.bind(6, reminder(g.StandardE3));

@@ -32,12 +32,14 @@ public:
 
     // Copies every flagged auction not yet in the table, with the default
     // reminders. A failed copy is reported; going on takes the next auction.
-    void checkTikoraData();
+    // The reminders go in to the minute, the end as `endSeconds` says.
+    void checkTikoraData(DateSeconds endSeconds = DateSeconds::Keep);
     // The user's flagged auctions outside the ended list that have no reminder row yet.
     AuctionList read_Auktionen_Tikora();
     // Inserts the reminder row of one auction, unless the user has one for that
     // item already (the countdown clock copies too): false then.
-    bool save_Tikora(records::cAuktion& tempauktion);
+    bool save_Tikora(records::cAuktion& tempauktion,
+                     DateSeconds endSeconds = DateSeconds::Keep);
 
     // The reminders of list 1, 2 or 3 that are on and due, by end time. Any
     // other list number, like a value that cannot be read, goes to the

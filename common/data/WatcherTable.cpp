@@ -207,7 +207,9 @@ void insertWatcherRow(db::Database& db, const QString& member, const WatcherRowI
     };
     db::Statement st = db.cached(row.marks ? withMarks : stamped ? stampedOnly : plain);
     const auto bindDate = [&](int index, const QDateTime& value) {
-        if (row.missingDateAsText)
+        if (row.seconds == DateSeconds::Drop && value.isValid())
+            st.bind(index, rowvalues::minutesText(value));
+        else if (row.missingDateAsText)
             st.bind(index, rowvalues::secondsText(value));
         else
             st.bind(index, value);

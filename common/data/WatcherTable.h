@@ -15,6 +15,10 @@ class Database;
 
 namespace velmora::data {
 
+// Whether a date written keeps its seconds or goes in to the minute (the
+// seconds dropped, not rounded).
+enum class DateSeconds { Keep, Drop };
+
 // Records are shared: the check's queue and the module's last list hold the
 // same objects.
 using AuctionList = QList<std::shared_ptr<records::cAuktion>>;
@@ -138,6 +142,8 @@ struct WatcherRowInsert
     bool missingDateAsText = false;
     // The calendar stores the record's ended mark; the others store a new row as running.
     bool bBeendet = false;
+    // Endet and letzteAktu; the countdown clock writes them to the minute.
+    DateSeconds seconds = DateSeconds::Keep;
 };
 
 // Takes the values through the record's getters in the order of the columns.

@@ -47,6 +47,7 @@ bool WatcherTable::save_AuktionForClock(cAuktion& a, bool bKalender)
         "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
     WatcherRowInsert row = watcherRowInsert(a);
     row.marks = WatcherRowInsert::ToolMarks{bKalender, true};
+    row.seconds = DateSeconds::Drop;
     insertWatcherRow(connection(), globals().sStandardUser, row);
     return true;
 }

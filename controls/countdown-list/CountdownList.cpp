@@ -287,7 +287,8 @@ void CountdownList::subAddListe(const CountdownEntry& a)
     const int n = int(m_lZeilen + 1);
     newRow(n);
     m_lZeilen = n;
-    if (a.dEndet < Clock::instance().now())
+    // Wall times: a fill asks once per row, and now() costs a time-zone look-up each time.
+    if (!a.dEndet.isValid() || Clock::wallMsecs(a.dEndet) < Clock::instance().localMsecs())
         makecolor(n, kRed);
     Row& r = m_rows[n];
     if (a.bEbaycancel)

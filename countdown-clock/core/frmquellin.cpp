@@ -58,7 +58,7 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
         watcher.save_bBeendet(a.sArtikelnummer());
     if (stored)
         data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
-    data::ReminderTable().checkTikoraData();
+    data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
     if (tx)
         tx->commit();
 }

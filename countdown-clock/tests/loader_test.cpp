@@ -90,6 +90,41 @@ TEST_F(LoaderTest, KnownNumberIsOnlyFlaggedAndCopied)
     EXPECT_FALSE(m_win->prbStatus()->isVisibleTo(m_win.get()));
 }
 
+// Both roads into the clock write the end to the minute, in the watcher row
+// and in the reminder row alike.
+TEST_F(LoaderTest, AddedAuctionsAreStoredToTheMinute)
+{
+    const struct
+    {
+        const char* name;
+        QString item;
+        QString watcherEnd, clockRow;
+    } cases[] = {
+        {"loaded by number", QStringLiteral("4711000001"), QStringLiteral("2005-11-20 23:30:00"),
+         QStringLiteral("2005-11-20 23:30:00|2005-11-20 22:30:00")},
+        {"known number", QStringLiteral("555"), QStringLiteral("2005-11-20 20:50:10"),
+         QStringLiteral("2005-11-20 20:50:00|2005-11-20 19:50:00")},
+    };
+    m_market.setDefaultReply(page("item_bids.html", {{kRunning.first, QStringLiteral("20.11.05 23:30:37 MEZ")}}));
+    addWatcher(QStringLiteral("555"), kNow.addSecs(3600), false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(c.item);
+        EXPECT_EQ(scalar(QStringLiteral("select Endet from TabAuktionenWatcher where Artikelnummer = ?"),
+                         {c.item})
+                      .toString()
+                      .toStdString(),
+                  c.watcherEnd.toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("select Endet || '|' || Erinnerung1 from TabTikora where "
+                                        "Artikelnummer = ?"),
+                         {c.item})
+                      .toString()
+                      .toStdString(),
+                  c.clockRow.toStdString());
+    }
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
 TEST_F(LoaderTest, EndedPageStoresAnEndedRow)
 {
     // The page's end lies before now.

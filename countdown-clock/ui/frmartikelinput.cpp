@@ -65,7 +65,7 @@ void frmartikelinput::cmdOK_Click()
     data::WatcherTable watcher;
     if (watcher.Exist_Artikel(nr)) {
         watcher.save_bTikora_Auktion_exist(nr);
-        data::ReminderTable().checkTikoraData();
+        data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
         m_main.refreshListe();
     } else {
         frmquellin& loader = m_main.loader();

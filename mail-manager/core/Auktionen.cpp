@@ -194,6 +194,17 @@ bool funSaveAuktionnew(tAuktion& oAuktion, QString& sKundennr)
     });
 }
 
+bool storeTogether(const std::function<bool()>& steps)
+{
+    return recordOperation(kSaveFailed, false, [&] {
+        db::Transaction tx(connection());
+        if (!steps())
+            return false; // each step has shown its own failure
+        tx.commit();
+        return true;
+    });
+}
+
 bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr)
 {
     VELMORA_PROC("modGlobal", "Public Function funSaveAuktion(oAuktion As tAuktion, sKundennr As String) As Boolean");

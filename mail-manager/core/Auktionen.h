@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The user's sales and purchases in the table Auktionen, per member, and the
@@ -18,6 +19,10 @@ bool checkAuktionnew(tAuktion& oAuktion);
 // Adds the sale as a new row with a new row identity; a record with a group id
 // takes it as customer number (sKundennr changes with it).
 bool funSaveAuktionnew(tAuktion& oAuktion, QString& sKundennr);
+// Runs a store of several steps (the operations here and of Kunden.h) as one
+// transaction: kept when `steps` gives true, else undone whole. A failure to
+// begin or to commit it shows the sales' failure message; false then.
+bool storeTogether(const std::function<bool()>& steps);
 // Stores the sale shown in the main window by its row identity.
 bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr);
 // Deletes the sale's row; false (with the message) when there is none.

@@ -430,41 +430,43 @@ void Einlesen::subShowAuktion()
     m_takeOver = !m_auktion.AuktionsNr.isEmpty();
 }
 
-bool Einlesen::takeOverGroup(const QString& ebayName, const QString& question)
+bool Einlesen::askGroup(const QString& ebayName, const QString& question)
 {
-    if (!checkkundeStatus(ebayName, m_auktion.EndeDatum))
-        return true;
-    if (prompter().askYesNo(Prompter::Icon::Question, programName(), question)) {
-        m_auktion.GruppenID = LoadMaxGruppenID(ebayName);
-        saveGruppenID(m_auktion.GruppenID, ebayName);
-    }
-    return true;
+    return checkkundeStatus(ebayName, m_auktion.EndeDatum) &&
+           prompter().askYesNo(Prompter::Icon::Question, programName(), question);
 }
 
 bool Einlesen::cmdUebernehmen()
 {
-    bool ok = false;
-    QString nr;
-    if (m_caption != kFramePurchase) {
-        m_auktion.ebayName = m_kunde.ebayName;
-        ok = funSaveKunde(m_kunde, m_auktion.AuktionsNr);
-        nr = m_kunde.KundenNr;
-        if (ok)
-            takeOverGroup(m_kunde.ebayName,
-                          QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
-                                         "ebayuser sind und noch nicht bezahlt worden sind.. Sollen "
-                                         "die Auktionen gruppiert werden?"));
-    } else if (checkAuktionnew(m_auktion)) {
-        ok = funSaveLieferant(m_lieferant, m_auktion.AuktionsNr);
-        m_auktion.ebayName = m_lieferant.ebayName;
-        if (ok)
-            takeOverGroup(m_lieferant.ebayName,
-                          QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
-                                         "ebayuser sind und noch nicht bezahlt worden sind. Sollen "
-                                         "die Auktionen gruppiert werden?"));
-        nr = m_lieferant.KundenNr;
-    }
-    return ok && funSaveAuktionnew(m_auktion, nr);
+    const bool purchase = m_caption == kFramePurchase;
+    if (purchase && !checkAuktionnew(m_auktion))
+        return false;
+    tKunde& party = purchase ? m_lieferant : m_kunde;
+    m_auktion.ebayName = party.ebayName;
+    // Asked before the store begins: no write lock waits for the user's answer.
+    const bool group = askGroup(party.ebayName,
+                                purchase ? QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
+                                                          "ebayuser sind und noch nicht bezahlt worden sind. Sollen "
+                                                          "die Auktionen gruppiert werden?")
+                                         : QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
+                                                          "ebayuser sind und noch nicht bezahlt worden sind.. Sollen "
+                                                          "die Auktionen gruppiert werden?"));
+    // The party never stays without the sale that brought it in.
+    return storeTogether([&] {
+        const bool stored = purchase ? funSaveLieferant(party, m_auktion.AuktionsNr)
+                                     : funSaveKunde(party, m_auktion.AuktionsNr);
+        if (!stored)
+            return false;
+        if (group) {
+            m_auktion.GruppenID = LoadMaxGruppenID(party.ebayName);
+            saveGruppenID(m_auktion.GruppenID, party.ebayName);
+        }
+        // A party already on file keeps its number, which its save does not hand back.
+        QString nr = party.KundenNr;
+        if (nr.isEmpty())
+            nr = LoadMaxGruppenID(party.ebayName);
+        return funSaveAuktionnew(m_auktion, nr);
+    });
 }
 
 } // namespace velmora::postelo

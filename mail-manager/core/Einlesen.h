@@ -67,7 +67,7 @@ private:
     void apply(const tFeld& rule, QString* field, const QString& text);
     QString* target(Kind kind, const tFeld& rule);
     QString* partyField(tKunde& k, const QString& name);
-    bool takeOverGroup(const QString& ebayName, const QString& question);
+    bool askGroup(const QString& ebayName, const QString& question);
 
     tKunde m_kunde;
     tKunde m_lieferant;

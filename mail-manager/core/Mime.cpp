@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -129,13 +130,16 @@ QByteArray bytesIn(const QString& text, const QString& charset)
     return enc(text);
 }
 
-QString EncodeHeader_qp(const QString& text)
+QString EncodeHeader_qp(const QString& text, int lead)
 {
     if (!needsWord(text))
         return text;
     const QString charset = charsetFor(text);
     const QByteArray open = "=?" + charset.toLatin1() + "?Q?";
+    // A word holds 75 characters; a line 76, the field name or the folding blank included.
     constexpr int kMaxWord = 75;
+    constexpr int kMaxLine = 76;
+    int limit = std::min(kMaxWord, kMaxLine - lead);
     QStringList words;
     QByteArray word;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -153,9 +157,10 @@ QString EncodeHeader_qp(const QString& text)
             else
                 escapeByte(token, b);
         }
-        if (!word.isEmpty() && open.size() + word.size() + token.size() + 2 > kMaxWord) {
+        if (!word.isEmpty() && open.size() + word.size() + token.size() + 2 > limit) {
             words << QString::fromLatin1(open + word + "?=");
             word.clear();
+            limit = kMaxWord;
         }
         word += token;
     }
@@ -607,14 +612,14 @@ QString EncodeBody_qp(const QString& text, QString& charset)
     return encodeBody<Charset::Latin1>(in, text.size());
 }
 
-QString headerName(const QString& name, bool dropApostrophes)
+QString headerName(const QString& name, bool dropApostrophes, int lead)
 {
     QString n = name;
     if (n.size() >= 2 && n.startsWith(QLatin1Char('"')) && n.endsWith(QLatin1Char('"')))
         n = n.mid(1, n.size() - 2);
     if (dropApostrophes && n.size() >= 2 && n.startsWith(QLatin1Char('\'')) && n.endsWith(QLatin1Char('\'')))
         n = n.mid(1, n.size() - 2);
-    n = EncodeHeader_qp(n);
+    n = EncodeHeader_qp(n, lead);
     if (!n.isEmpty() && !n.startsWith(QLatin1String("=?"))) {
         // Quotes and backslashes inside a quoted name are escaped.
         n.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -817,17 +822,35 @@ QString BuildMessage(const QString& body)
     const QString text = eol < 0 ? QString() : body.mid(eol + 2);
     QString charset;
     const QString encoded = EncodeBody_qp(text, charset);
-    return QStringLiteral("X-Mailer: Quor Velmora 2005\r\nSubject: ") + EncodeHeader_qp(subject) +
+    const QLatin1String field("Subject: ");
+    return QStringLiteral("X-Mailer: Quor Velmora 2005\r\n") + field + EncodeHeader_qp(subject, int(field.size())) +
            QStringLiteral("\r\nMime-Version: 1.0\r\nContent-Type: text/plain; charset=\"") + charset +
            QStringLiteral("\"\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n") + encoded;
 }
 
+namespace {
+
+// field, name and "<address>" on one line, unless the address would push an
+// encoded name's last line past 76 characters.
+QString addressLine(QLatin1String field, const QString& name, const QString& address)
+{
+    const QString bracketed = QLatin1Char('<') + address + QLatin1Char('>');
+    const qsizetype lastBreak = name.lastIndexOf(QLatin1String("\r\n"));
+    const qsizetype lastLine = lastBreak < 0 ? field.size() + name.size() : name.size() - lastBreak - 2;
+    // Encoded names are the only ones that hold "=?".
+    if (name.contains(QLatin1String("=?")) && lastLine + bracketed.size() > 76)
+        return field + name + QStringLiteral("\r\n ") + bracketed;
+    return field + name + bracketed;
+}
+
+} // namespace
+
 QByteArray dataText(const QDateTime& now, const QString& fromName, const QString& fromAddress,
                     const QString& toName, const QString& toAddress, const QString& message)
 {
-    QString text = dateLine(now) + QStringLiteral("\r\nFROM: ") + fromName + QLatin1Char('<') + fromAddress +
-                   QStringLiteral(">\r\nTO: ") + toName + QLatin1Char('<') + toAddress +
-                   QStringLiteral(">\r\n") + message;
+    QString text = dateLine(now) + QStringLiteral("\r\n") + addressLine(kFromField, fromName, fromAddress) +
+                   QStringLiteral("\r\n") + addressLine(kToField, toName, toAddress) + QStringLiteral("\r\n") +
+                   message;
     QByteArray bytes = cp1252(text);
     // A line that begins with "." gets a second one, so no line ends the data early.
     QByteArray out;

@@ -17,8 +17,10 @@ QByteArray bytesIn(const QString& text, const QString& charset);
 
 // The header form: the text unchanged when it is printable ASCII without "=?",
 // else encoded words of at most 75 characters ("=?cs?Q?...?=", "_" for a blank,
-// "_", "=", "?" and every non-ASCII byte escaped) joined by CR LF and a blank.
-QString EncodeHeader_qp(const QString& text);
+// "_", "=", "?" and every non-ASCII byte escaped) joined by CR LF and a blank,
+// so that no line passes 76 characters; `lead` is the number of characters in
+// front of the first word on its line (the field name).
+QString EncodeHeader_qp(const QString& text, int lead = 0);
 // Quoted-printable body: hard line breaks as CR LF, encoded lines of at most
 // 76 characters with soft breaks, no line ending in a blank or tab; the
 // character set goes into `charset`.
@@ -62,11 +64,17 @@ bool splitAddress(const QString& text, QString& name, QString& address);
 // carries its subject in a first "subject:" line; a text without it stays as
 // it is.
 QString BuildMessage(const QString& body);
-// The name as it stands in FROM: and TO: (encoded, quoted when plain).
-QString headerName(const QString& name, bool dropApostrophes);
+// The fields that carry the names, in front of them on their lines.
+inline constexpr QLatin1String kFromField("FROM: ");
+inline constexpr QLatin1String kToField("TO: ");
+// The name as it stands in FROM: and TO: (encoded, quoted when plain); `lead`
+// as for EncodeHeader_qp.
+QString headerName(const QString& name, bool dropApostrophes, int lead = 0);
 
 // The whole DATA text: date, FROM, TO, the message, every line starting with
-// "." doubled, and the end marker, each line ending in CR LF.
+// "." doubled, and the end marker, each line ending in CR LF. An address that
+// would push the last line of an encoded name past 76 characters goes onto a
+// folded line of its own.
 QByteArray dataText(const QDateTime& now, const QString& fromName, const QString& fromAddress,
                     const QString& toName, const QString& toAddress, const QString& message);
 

@@ -26,15 +26,29 @@ QByteArray wire(const QString& text)
     return text.toUtf8();
 }
 
+// Far above what any server sends; a peer past them is broken or hostile, and
+// holding its text whole would only fill the memory.
+constexpr qsizetype kMaxLine = 64 * 1024;
+constexpr qsizetype kMaxReply = 1024 * 1024;
+
 } // namespace
 
 ctlSMTPRelay::ctlSMTPRelay(QObject* parent)
     : QObject(parent)
     , m_socket(new QSslSocket(this))
     , m_timer(new QTimer(this))
+    , m_limit(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
+        log(QStringLiteral("TIMEOUT"));
+        finish(false);
+    });
+    // Replies the dialogue passes over restart the reply limit; this one they do not.
+    m_limit->setSingleShot(true);
+    connect(m_limit, &QTimer::timeout, this, [this] {
+        if (m_state == 11)
+            return;
         log(QStringLiteral("TIMEOUT"));
         finish(false);
     });
@@ -43,9 +57,14 @@ ctlSMTPRelay::ctlSMTPRelay(QObject* parent)
         if (m_state != 11)
             finish(m_result);
     });
-    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (m_state == 11)
             return;
+        // The server closing the connection is no error: no log line, the result stays.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            finish(m_result);
+            return;
+        }
         log(QStringLiteral("ERROR") + m_socket->errorString());
         finish(false);
     });
@@ -105,6 +124,7 @@ void ctlSMTPRelay::sendHello()
 void ctlSMTPRelay::finish(bool ok)
 {
     m_timer->stop();
+    m_limit->stop();
     m_result = ok;
     m_state = 11;
     m_socket->abort();
@@ -117,6 +137,7 @@ void ctlSMTPRelay::quitAndFinish()
     m_socket->write("QUIT\r\n");
     m_socket->disconnectFromHost();
     m_timer->stop();
+    m_limit->stop();
     m_result = true;
     m_state = 11;
     emit finished(true);
@@ -127,11 +148,18 @@ bool ctlSMTPRelay::SendMail(bool Testonly)
     m_socket->abort();
     m_buffer.clear();
     m_reply.clear();
+    m_replyBytes = 0;
     m_result = false;
     m_testOnly = Testonly;
     m_tls = false;
-    MailSenderName = headerName(MailSenderName, true);
-    MailRecipientName = headerName(MailRecipientName, false);
+    for (const QString* address : {&MailSenderEMail, &MailRecipientEMail, &MailSenderEMailCC}) {
+        if (hasLineBreak(*address)) {
+            m_state = 11;
+            return false;
+        }
+    }
+    MailSenderName = headerName(MailSenderName, true, int(kFromField.size()));
+    MailRecipientName = headerName(MailRecipientName, false, int(kToField.size()));
     MailBody = BuildMessage(MailBody);
     if (SMTPDebugmode) {
         m_log.clear();
@@ -148,6 +176,7 @@ bool ctlSMTPRelay::SendMail(bool Testonly)
     QEventLoop loop;
     connect(this, &ctlSMTPRelay::finished, &loop, &QEventLoop::quit);
     m_timer->start(m_timeoutMs);
+    m_limit->start(m_sendLimitMs);
     m_socket->connectToHost(SMTPServer, quint16(SMTPPort));
     if (m_state != 11)
         loop.exec();
@@ -159,11 +188,22 @@ void ctlSMTPRelay::onReadyRead()
     m_buffer += m_socket->readAll();
     // Whole lines only; a reply ends with the line whose code is followed by a blank.
     for (;;) {
+        if (m_state == 11)
+            return;
         const qsizetype eol = m_buffer.indexOf('\n');
-        if (eol < 0 || m_state == 11)
+        const qsizetype lineSize = eol < 0 ? m_buffer.size() : eol + 1;
+        if (lineSize > kMaxLine || m_replyBytes + (eol < 0 ? 0 : lineSize) > kMaxReply) {
+            log(QStringLiteral("ERRORDie Antwort des Servers ist zu lang"));
+            m_buffer.clear();
+            m_reply.clear();
+            finish(false);
+            return;
+        }
+        if (eol < 0)
             return;
         QByteArray line = m_buffer.left(eol + 1);
         m_buffer.remove(0, eol + 1);
+        m_replyBytes += line.size();
         const QString text = QString::fromUtf8(line);
         m_reply += text;
         QString bare = text;
@@ -178,6 +218,7 @@ void ctlSMTPRelay::onReadyRead()
             m_starttlsOffered = true;
         const QString reply = m_reply;
         m_reply.clear();
+        m_replyBytes = 0;
         bool ok = false;
         const int code = bare.left(3).toInt(&ok);
         log(reply.trimmed());
@@ -281,6 +322,16 @@ void ctlSMTPRelay::handleReply(int code, const QString&)
     finish(false);
 }
 
+AddressRefused::AddressRefused(const QString& text)
+    : errors::Error(5, text)
+{
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
 bool Send_SMTP(ctlSMTPRelay& relay, const QString& Sender, const QString& Recv, const QString& Msg,
                const QString& Kopie, bool debugmode, bool Testonly)
 {
@@ -289,13 +340,30 @@ bool Send_SMTP(ctlSMTPRelay& relay, const QString& Sender, const QString& Recv, 
     QString senderName, senderAddress, recvName, recvAddress;
     if (!splitAddress(Sender, senderName, senderAddress) || !splitAddress(Recv, recvName, recvAddress))
         throw errors::Error(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+    // A pasted address brings its line break along; one inside (in the address
+    // or in front of a "<" that follows it) would start a command of its own.
+    senderAddress = senderAddress.trimmed();
+    recvAddress = recvAddress.trimmed();
+    const QString copy = Kopie.trimmed();
+    const struct
+    {
+        bool broken;
+        const char16_t* text;
+    } checks[] = {
+        {hasLineBreak(recvName) || hasLineBreak(recvAddress), u"Die Adresse des Empfängers enthält einen Zeilenumbruch."},
+        {hasLineBreak(copy), u"Die Adresse für die Kopie enthält einen Zeilenumbruch."},
+        {hasLineBreak(senderName) || hasLineBreak(senderAddress), u"Die Adresse des Absenders enthält einen Zeilenumbruch."},
+    };
+    for (const auto& c : checks)
+        if (c.broken)
+            throw AddressRefused(QString::fromUtf16(c.text) + QStringLiteral("\rDie Email wurde nicht versendet."));
     const Settings& s = settings();
     relay.SMTPDebugmode = false;
     relay.MailRecipientName = recvName;
     relay.MailRecipientEMail = recvAddress;
     relay.MailSenderName = senderName;
     relay.MailSenderEMail = senderAddress;
-    relay.MailSenderEMailCC = Kopie;
+    relay.MailSenderEMailCC = copy;
     relay.MailBody = Msg;
     relay.SMTPPort = s.SMTPPort;
     relay.SMTPServer = s.SMTPServer;

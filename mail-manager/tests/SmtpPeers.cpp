@@ -66,6 +66,26 @@ void ScriptedServer::onRead()
     }
 }
 
+HostileServer::HostileServer()
+{
+    m_server.listen(QHostAddress::LocalHost);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        QTcpSocket* client = m_server.nextPendingConnection();
+        connect(client, &QTcpSocket::readyRead, this, [this, client] {
+            m_pending += client->readAll();
+            for (qsizetype eol; (eol = m_pending.indexOf("\r\n")) >= 0;) {
+                const QByteArray line = m_pending.left(eol);
+                m_pending.remove(0, eol + 2);
+                lines << line;
+                if (onLine)
+                    onLine(*client, line);
+            }
+        });
+        if (onConnect)
+            onConnect(*client);
+    });
+}
+
 SmtpPeer::SmtpPeer(const QString& user, const QString& password, bool tls)
 {
     QStringList args = {QStringLiteral(POSTELO_SOURCE_DIR "/tests/smtp_server.py"), m_dir.path()};
@@ -130,17 +150,21 @@ Parsed parseWithPython(const QByteArray& message)
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"),
               QStringLiteral(
-                  "import sys, json, email\n"
+                  "import sys, json, email, email.header\n"
                   "from email import policy\n"
-                  "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=policy.default)\n"
+                  "raw = sys.stdin.buffer.read()\n"
+                  "m = email.message_from_bytes(raw, policy=policy.default)\n"
+                  "f = email.message_from_bytes(raw)['from'] or ''\n"
+                  "w = str(email.header.make_header(email.header.decode_header(f)))\n"
                   "print(json.dumps({'subject': str(m['subject']), 'body': m.get_content(),"
-                  " 'charset': m.get_content_charset() or '', 'from': str(m['from'])}))\n")});
+                  " 'charset': m.get_content_charset() or '', 'from': str(m['from']), 'fromWords': w}))\n")});
     py.write(message);
     py.closeWriteChannel();
     py.waitForFinished(20000);
     const QJsonObject o = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     return {o.value(QStringLiteral("subject")).toString(), o.value(QStringLiteral("body")).toString(),
-            o.value(QStringLiteral("charset")).toString(), o.value(QStringLiteral("from")).toString()};
+            o.value(QStringLiteral("charset")).toString(), o.value(QStringLiteral("from")).toString(),
+            o.value(QStringLiteral("fromWords")).toString()};
 }
 
 } // namespace velmora::postelo::test

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace velmora::postelo::test {
 
 // A server that answers each command line with the next scripted reply. A
@@ -41,6 +43,24 @@ private:
     bool m_inData = false;
 };
 
+// A server that does what a test tells it on the connection and on every
+// command line it receives (for peers that break the rules).
+class HostileServer : public QObject
+{
+    Q_OBJECT
+public:
+    HostileServer();
+    quint16 port() const { return m_server.serverPort(); }
+    std::function<void(QTcpSocket&)> onConnect;
+    std::function<void(QTcpSocket&, const QByteArray&)> onLine;
+    // Every command line received, without its CR LF.
+    QList<QByteArray> lines;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_pending;
+};
+
 // aiosmtpd on a free loopback port, with AUTH LOGIN and STARTTLS when asked.
 class SmtpPeer
 {
@@ -68,6 +88,8 @@ struct Parsed
     QString body;
     QString charset;
     QString from;
+    // The From line decoded word by word (RFC 2047: no blank between adjacent words).
+    QString fromWords;
 };
 Parsed parseWithPython(const QByteArray& message);
 

@@ -19,11 +19,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -194,6 +197,66 @@ TEST_F(ComposeTest, DirectSendToTheLocalServer)
     EXPECT_FALSE(mail.Zuvaro1_Click());
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler"));
     EXPECT_EQ(state(0), QStringLiteral("Geantwortet"));
+}
+
+TEST_F(ComposeTest, RefusedAddressesAndEndlessServersGiveTheButtonBack)
+{
+    // Answers up to DATA, then "250 ok" every 50 ms instead of 354.
+    velmora::postelo::test::HostileServer server;
+    QTimer ticker;
+    server.onConnect = [](QTcpSocket& client) { client.write("220 hi\r\n"); };
+    server.onLine = [&](QTcpSocket& client, const QByteArray& line) {
+        if (line == "DATA") {
+            QObject::connect(&ticker, &QTimer::timeout, &client, [&client] { client.write("250 ok\r\n"); });
+            ticker.start(50);
+        } else if (!line.startsWith("QUIT")) {
+            client.write("250 ok\r\n");
+        }
+    };
+    settings().Standardversandmail = false;
+    settings().SMTPServer = QStringLiteral("127.0.0.1");
+    settings().SMTPPort = server.port();
+    settings().Absender = QStringLiteral("verkaeufer@example.org");
+    frmMail mail(fields);
+    mail.relay().setTimeoutMs(400);
+    mail.relay().setSendLimitMs(1000);
+    mail.cmbStatus()->setCurrentIndex(1); // Geantwortet
+    struct Case
+    {
+        const char* name;
+        QString pasted;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a second command in the address", QStringLiteral("z@example.org\r\nRCPT TO: <evil@example.net>"),
+         QStringLiteral("Die Adresse des Empfängers enthält einen Zeilenumbruch.\rDie Email wurde nicht versendet.")},
+        {"a server that never takes the text", QStringLiteral("z@example.org\r\n"),
+         QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(c.pasted);
+        mail.txtmail()->clear();
+        mail.txtmail()->paste();
+        ASSERT_EQ(mail.txtmail()->text(), c.pasted);
+        // Should the send not end by itself, the server falls silent after 8 s.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &ticker, &QTimer::stop);
+        watchdog.start(8000);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(mail.Zuvaro1_Click());
+        EXPECT_LT(took.elapsed(), 5000);
+        ticker.stop();
+        EXPECT_EQ(prompts.texts().last(), c.message);
+        EXPECT_TRUE(mail.sendButton()->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(state(0), QString());
+    }
+    // Only the recipient taken from its pasted line break reached the server.
+    EXPECT_EQ(server.lines.count("RCPT TO: <z@example.org>"), 1);
+    EXPECT_FALSE(server.lines.join('\n').contains("evil"));
 }
 
 TEST_F(ComposeTest, GroupedMailCoversEverySaleOfTheParty)

@@ -283,6 +283,80 @@ TEST_F(EinlesenTest, PurchaseTakeOverAsksForKnownItemNumbers)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen")), 1);
 }
 
+TEST_F(EinlesenTest, APartyIsNeverStoredWithoutItsSale)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mail;
+        const char* party;
+    };
+    const Case cases[] = {
+        {"sale", "verkauf.txt", "kaeufer_y"},
+        {"purchase", "kauf.txt", "haendler_x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Einlesen r;
+        ASSERT_NE(r.cmdEinlesen(fixture(c.mail)), Einlesen::Kind::None);
+        // An end date that is no date fails the sale's write, the second one.
+        r.setBox(QStringLiteral("txtEndeDatum"), QStringLiteral("bald"));
+        prompts.shown.clear();
+        EXPECT_FALSE(r.cmdUebernehmen());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_TRUE(prompts.shown[0].text.startsWith(
+            QStringLiteral("Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r")));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Kunden WHERE ebayName = ?1"), {QString::fromLatin1(c.party)}), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen")), 0);
+
+        // Corrected, both go in.
+        r.setBox(QStringLiteral("txtEndeDatum"), QStringLiteral("11.12.2026 19:30:15"));
+        EXPECT_TRUE(r.cmdUebernehmen());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Kunden WHERE ebayName = ?1"), {QString::fromLatin1(c.party)}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE ebayName = ?1"), {QString::fromLatin1(c.party)}), 1);
+        row(QStringLiteral("DELETE FROM Auktionen"));
+    }
+}
+
+TEST_F(EinlesenTest, ASaleOfAKnownPartyCarriesThePartysNumber)
+{
+    ASSERT_EQ(reader.cmdEinlesen(fixture("verkauf.txt")), Einlesen::Kind::Verkauf);
+    ASSERT_TRUE(reader.cmdUebernehmen());
+    const QString number = QStringLiteral("20261212987654321");
+    // The first sale is paid, so the second one is not offered for a group.
+    row(QStringLiteral("UPDATE Auktionen SET Bezahlt = 1"));
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+
+    struct Case
+    {
+        const char* name;
+        const char* item;
+        bool paidBefore;
+        bool groupAnswer;
+    };
+    const Case cases[] = {
+        {"no open sale, nothing asked", "111222333", true, false},
+        {"an open sale, group refused", "444555666", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row(QStringLiteral("UPDATE Auktionen SET Bezahlt = ?1"), {c.paidBefore ? QStringLiteral("1") : QStringLiteral("0")});
+        Einlesen next;
+        QString mail = fixture("verkauf.txt");
+        mail.replace(QStringLiteral("987654321"), QString::fromLatin1(c.item));
+        ASSERT_EQ(next.cmdEinlesen(mail), Einlesen::Kind::Verkauf);
+        prompts.shown.clear();
+        prompts.answers = {c.groupAnswer};
+        ASSERT_TRUE(next.cmdUebernehmen());
+        EXPECT_EQ(prompts.shown.size(), c.paidBefore ? 0u : 1u);
+        EXPECT_EQ(row(QStringLiteral("SELECT KundenNr, GruppenID FROM Auktionen WHERE AuktionsNr = ?1"),
+                      {QString::fromLatin1(c.item)}),
+                  (QStringList{number, QString()}));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Kunden")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE KundenNr = ?1"), {number}), 3);
+}
+
 TEST_F(EinlesenTest, AddressRulesBeforeTheNameRulesSeeNoNames)
 {
     suite.writeFile(QStringLiteral("bin/Postelo.ini"),

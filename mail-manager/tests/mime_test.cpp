@@ -258,6 +258,49 @@ TEST(Mime, MessageRoundTripThroughAStandardParser)
     EXPECT_TRUE(BuildMessage(QStringLiteral("subject: Hallo\r\nx")).contains(QStringLiteral("Subject:  Hallo\r\n")));
 }
 
+TEST(Mime, HeaderLinesOfEncodedWordsKeepTo76Characters)
+{
+    struct Case
+    {
+        const char* name;
+        QString subject;
+        QString from;
+        QString to;
+        QString toAddress;
+    };
+    const Case cases[] = {
+        {"one umlaut in a long subject",
+         QStringLiteral(" Ihre Bestellung: Kaffeemühle aus Messing mit Kurbel, Artikel 555000111, Versand"),
+         QStringLiteral("Jörg"), QStringLiteral("Kunde"), QStringLiteral("k@example.org")},
+        {"only umlauts", QString(120, QChar(0xFC)), QString(90, QChar(0xE4)), QString(70, QChar(0xF6)),
+         QStringLiteral("k@example.org")},
+        {"euro and a long address", QStringLiteral(" Preis 20 € für die Mühle") + QString(50, QLatin1Char('x')),
+         QStringLiteral("Händler ") + QString(55, QLatin1Char('h')), QStringLiteral("Zoë ") + QString(58, QLatin1Char('z')),
+         QStringLiteral("ein.sehr.langer.empfaenger.name@eine-lange-domain.example.org")},
+        {"three-byte characters", QString(40, QChar(0x201E)), QStringLiteral("„Händler“"), QStringLiteral("Zoë"),
+         QStringLiteral("k@example.org")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString msg = BuildMessage(QStringLiteral("subject:") + c.subject + QStringLiteral("\r\nHallo"));
+        const QByteArray data =
+            dataText(QDateTime(QDate(2026, 12, 2), QTime(10, 0), QTimeZone("Europe/Berlin")),
+                     headerName(c.from, true, int(kFromField.size())), QStringLiteral("j@example.org"),
+                     headerName(c.to, false, int(kToField.size())), c.toAddress, msg);
+        const QByteArray head = data.left(data.indexOf("\r\n\r\n"));
+        for (const QByteArray& line : head.split('\n')) {
+            if (line.contains("=?")) {
+                EXPECT_LE(line.trimmed().size(), 76) << line.constData();
+            }
+        }
+        const test::Parsed p = parseWithPython(data.left(data.size() - 3));
+        EXPECT_EQ(p.subject, c.subject);
+        EXPECT_TRUE(p.fromWords.contains(c.from)) << p.fromWords.toStdString();
+        EXPECT_TRUE(p.from.contains(QStringLiteral("<j@example.org>"))) << p.from.toStdString();
+        EXPECT_EQ(p.body.trimmed(), QStringLiteral("Hallo"));
+    }
+}
+
 TEST(Mime, MailtoAddressesParseBack)
 {
     const QString subject = QStringLiteral("Kauf 12 & 13 = 25%? #1 ü+€");

@@ -9,10 +9,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSslCertificate>
+#include <QTcpSocket>
 #include <QTimeZone>
+#include <QTimer>
 
 using namespace velmora::postelo;
+using velmora::postelo::test::HostileServer;
 using velmora::postelo::test::ScriptedServer;
 using velmora::postelo::test::SmtpPeer;
 using Reply = ScriptedServer::Reply;
@@ -25,6 +29,13 @@ QList<Reply> replies(std::initializer_list<const char*> texts)
     for (const char* t : texts)
         out << Reply{{QByteArray(t)}, 1};
     return out;
+}
+
+// Answers the dialogue up to DATA as a willing server does (HELO, MAIL, RCPT).
+void answerUpToData(QTcpSocket& client, const QByteArray& line)
+{
+    if (line.startsWith("HELO") || line.startsWith("MAIL") || line.startsWith("RCPT"))
+        client.write("250 ok\r\n");
 }
 
 class SmtpDialogue : public ::testing::Test
@@ -235,6 +246,246 @@ TEST_F(SmtpPeerTest, BadAddressThrowsAndWrongPasswordFails)
     EXPECT_FALSE(Send_SMTP(relay, QStringLiteral("ich@example.org"), QStringLiteral("du@example.org"),
                            QStringLiteral("subject: x\r\ny"), QString()));
     EXPECT_EQ(peer.count(), 0);
+}
+
+TEST_F(SmtpDialogue, TheServerClosingEndsTheSendWithoutAnErrorLine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* closeAfter; // the command after which the server hangs up; null: at once
+        QString log;
+    };
+    const Case cases[] = {
+        {"before the greeting", nullptr, QStringLiteral("Start\r\n")},
+        {"after HELO", "HELO", QStringLiteral("Start\r\n220 hi\r\nHelo\r\n")},
+        {"after the text", ".",
+         QStringLiteral("Start\r\n220 hi\r\nHelo\r\n250 ok\r\nMailFrom Auth\r\n250 ok\r\nRCPT TO\r\n250 ok\r\n"
+                        "DATA1\r\n354 go\r\nSEND BODY\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server;
+        server.onConnect = [&](QTcpSocket& client) {
+            if (!c.closeAfter)
+                client.disconnectFromHost();
+            else
+                client.write("220 hi\r\n");
+        };
+        server.onLine = [&](QTcpSocket& client, const QByteArray& line) {
+            if (line.startsWith(c.closeAfter)) {
+                client.disconnectFromHost();
+                return;
+            }
+            answerUpToData(client, line);
+            if (line == "DATA")
+                client.write("354 go\r\n");
+        };
+        relay.SMTPDebugmode = true;
+        relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
+        relay.SMTPPort = server.port();
+        EXPECT_FALSE(relay.SendMail(false));
+        EXPECT_EQ(relay.state(), 11);
+        EXPECT_EQ(relay.SMTPDebugOutput(), c.log);
+    }
+}
+
+TEST_F(SmtpDialogue, ASendEndsInTimeWhateverTheServerKeepsAnswering)
+{
+    struct Case
+    {
+        const char* name;
+        const char* trigger; // the command after which the server starts repeating
+        QByteArray repeated; // a reply the dialogue passes over in that state
+    };
+    const Case cases[] = {
+        {"250 to DATA", "DATA", "250 ok\r\n"},
+        {"greetings to HELO", "HELO", "220 hi again\r\n"},
+        {"334 to MAIL FROM", "MAIL", "334 x\r\n"},
+    };
+    relay.setTimeoutMs(400);
+    relay.setSendLimitMs(800);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server;
+        QTimer ticker;
+        QTcpSocket* connection = nullptr;
+        server.onConnect = [&](QTcpSocket& client) {
+            connection = &client;
+            client.write("220 hi\r\n");
+        };
+        server.onLine = [&](QTcpSocket& client, const QByteArray& line) {
+            if (line.startsWith(c.trigger)) {
+                QObject::connect(&ticker, &QTimer::timeout, &client, [&client, &c] { client.write(c.repeated); });
+                ticker.start(100);
+                return;
+            }
+            answerUpToData(client, line);
+        };
+        // Without an end of its own the send would never return: the server hangs up after 8 s.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &server, [&] {
+            ticker.stop();
+            if (connection)
+                connection->abort();
+        });
+        watchdog.start(8000);
+        relay.SMTPPort = server.port();
+        relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
+        QElapsedTimer took;
+        took.start();
+        const bool ok = relay.SendMail(false);
+        ticker.stop();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(relay.state(), 11);
+        EXPECT_LT(took.elapsed(), 3000);
+        EXPECT_TRUE(server.lines.size() >= 1 && server.lines.last().startsWith(c.trigger));
+    }
+}
+
+TEST_F(SmtpDialogue, OversizedRepliesEndTheSend)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray ehloReply;
+        bool sent;
+    };
+    QByteArray manyLines;
+    for (int i = 0; manyLines.size() <= 1100 * 1024; ++i)
+        manyLines += "250-" + QByteArray(92, 'x') + QByteArray::number(i % 10) + "\r\n";
+    QByteArray someLines;
+    for (int i = 0; someLines.size() <= 900 * 1024; ++i)
+        someLines += "250-" + QByteArray(92, 'y') + "\r\n";
+    const Case cases[] = {
+        {"a line without end past 64 KB", QByteArray(70 * 1024, 'a'), false},
+        {"a line of 70 KB", "250 " + QByteArray(70 * 1024, 'b') + "\r\n", false},
+        {"1.1 MB of continuation lines", manyLines + "250 ok\r\n", false},
+        {"a line of 60 KB and 900 KB of lines", "250-" + QByteArray(60 * 1024, 'c') + "\r\n" + someLines + "250 ok\r\n", true},
+    };
+    relay.SMTPAuthUser = QStringLiteral("konto");
+    relay.SMTPAuthPass = QStringLiteral("geheim");
+    // Long enough that only the size ends a send in time.
+    relay.setTimeoutMs(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server;
+        server.onConnect = [](QTcpSocket& client) { client.write("220 hi\r\n"); };
+        server.onLine = [&](QTcpSocket& client, const QByteArray& line) {
+            if (line.startsWith("EHLO"))
+                client.write(c.ehloReply);
+            else if (line == "AUTH LOGIN" || line == "a29udG8=")
+                client.write("334 x\r\n");
+            else if (line == "Z2VoZWlt")
+                client.write("235 ok\r\n");
+            else if (line == "DATA")
+                client.write("354 go\r\n");
+            else if (line == ".")
+                client.write("250 queued\r\n");
+            else
+                answerUpToData(client, line);
+        };
+        relay.SMTPDebugmode = true;
+        relay.SMTPPort = server.port();
+        relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(relay.SendMail(false), c.sent);
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(relay.SMTPDebugOutput().endsWith(QStringLiteral("ERRORDie Antwort des Servers ist zu lang\r\n")), !c.sent);
+        if (!c.sent) {
+            EXPECT_FALSE(server.lines.contains("AUTH LOGIN"));
+        }
+    }
+}
+
+TEST_F(SmtpDialogue, AnAddressWithALineBreakIsNeverSent)
+{
+    struct Case
+    {
+        const char* name;
+        QString ctlSMTPRelay::*field;
+        QString address;
+    };
+    const Case cases[] = {
+        {"recipient CR LF", &ctlSMTPRelay::MailRecipientEMail, QStringLiteral("kunde@example.org\r\nRCPT TO: <evil@example.net>")},
+        {"recipient LF", &ctlSMTPRelay::MailRecipientEMail, QStringLiteral("kunde@example.org\nRCPT TO: <evil@example.net>")},
+        {"copy CR", &ctlSMTPRelay::MailSenderEMailCC, QStringLiteral("ich@example.org\r")},
+        {"sender", &ctlSMTPRelay::MailSenderEMail, QStringLiteral("ich@example.org\r\nRSET")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({"220 hi\r\n"}, replies({"250 hi\r\n", "250 ok\r\n", "250 ok\r\n", "250 ok\r\n"}));
+        ctlSMTPRelay r;
+        r.MailSenderEMail = QStringLiteral("ich@example.org");
+        r.MailRecipientEMail = QStringLiteral("du@example.org");
+        r.MailBody = QStringLiteral("subject: Test\r\nHallo");
+        r.SMTPServer = QStringLiteral("127.0.0.1");
+        r.SMTPPort = server.port();
+        r.setTimeoutMs(2000);
+        r.*c.field = c.address;
+        EXPECT_FALSE(r.SendMail(true));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(server.received, QByteArray());
+    }
+}
+
+TEST_F(SmtpPeerTest, PastedAddressesAreTrimmedAndALineBreakInsideIsRefused)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.started());
+    account(peer.port(), false);
+    struct Case
+    {
+        const char* name;
+        QString sender;
+        QString recipient;
+        QString copy;
+        QString refusal; // empty: sent
+    };
+    const QString notSent = QStringLiteral("\rDie Email wurde nicht versendet.");
+    const Case cases[] = {
+        {"recipient with CR LF and a command", QStringLiteral("ich@example.org"),
+         QStringLiteral("kunde@example.org\r\nRCPT TO: evil@example.net"), QString(),
+         QStringLiteral("Die Adresse des Empfängers enthält einen Zeilenumbruch.") + notSent},
+        {"a command with its own brackets", QStringLiteral("ich@example.org"),
+         QStringLiteral("kunde@example.org\r\nRCPT TO: <evil@example.net>"), QString(),
+         QStringLiteral("Die Adresse des Empfängers enthält einen Zeilenumbruch.") + notSent},
+        {"named recipient with LF", QStringLiteral("ich@example.org"),
+         QStringLiteral("Kunde <kunde@example.org\nRCPT TO: evil@example.net>"), QString(),
+         QStringLiteral("Die Adresse des Empfängers enthält einen Zeilenumbruch.") + notSent},
+        {"copy with CR", QStringLiteral("ich@example.org"), QStringLiteral("kunde@example.org"),
+         QStringLiteral("ich@example.org\revil@example.net"),
+         QStringLiteral("Die Adresse für die Kopie enthält einen Zeilenumbruch.") + notSent},
+        {"sender", QStringLiteral("Ich <ich@example.org\r\nRCPT TO: evil@example.net>"),
+         QStringLiteral("kunde@example.org"), QString(),
+         QStringLiteral("Die Adresse des Absenders enthält einen Zeilenumbruch.") + notSent},
+        {"pasted with trailing line breaks", QStringLiteral("Ich <ich@example.org\r\n>"),
+         QStringLiteral("kunde@example.org\r\n"), QStringLiteral(" ich@example.org\n"), QString()},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctlSMTPRelay relay;
+        relay.setTimeoutMs(10000);
+        const QString msg = QStringLiteral("subject: Test\r\nHallo");
+        if (!c.refusal.isEmpty()) {
+            try {
+                Send_SMTP(relay, c.sender, c.recipient, msg, c.copy);
+                ADD_FAILURE() << "sent";
+            } catch (const AddressRefused& e) {
+                EXPECT_EQ(e.description(), c.refusal);
+            }
+            EXPECT_EQ(peer.count(), sent);
+            continue;
+        }
+        EXPECT_TRUE(Send_SMTP(relay, c.sender, c.recipient, msg, c.copy));
+        ASSERT_EQ(peer.count(), ++sent);
+        EXPECT_EQ(peer.envelope(sent).mid(0, 3), (QStringList{QStringLiteral("ich@example.org"),
+                                                              QStringLiteral("kunde@example.org"),
+                                                              QStringLiteral("ich@example.org")}));
+    }
 }
 
 } // namespace

@@ -195,9 +195,12 @@ bool frmMail::makemail(const QString& body)
     m_send->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
+    QString refused;
     try {
         ok = Send_SMTP(*m_relay, s.Username + QLatin1Char('<') + s.Absender + QLatin1Char('>'), m_txtmail->text(),
                        msg, copy, true, false);
+    } catch (const AddressRefused& e) {
+        refused = e.description();
     } catch (...) {
         ok = false;
     }
@@ -207,7 +210,8 @@ bool frmMail::makemail(const QString& body)
                            QStringLiteral("Email wurde erfolgreich versendet"));
     else
         prompter().message(Prompter::Icon::Critical, programName(),
-                           QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler"));
+                           refused.isEmpty() ? QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler")
+                                             : refused);
     m_send->setEnabled(true);
     return ok;
 }

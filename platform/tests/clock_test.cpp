@@ -30,3 +30,25 @@ TEST(Clock, LocalMsecsFollowTheInstalledClock)
     const test::FakeClock fake(fixed);
     EXPECT_EQ(Clock::instance().localMsecs(), localMsecsOf(fixed));
 }
+
+// A date's wall time counts like the clock's local time; an invalid date
+// counts as 0 rather than overflowing.
+TEST(Clock, WallMsecsCountLikeLocalMsecs)
+{
+    const struct
+    {
+        const char* name;
+        QDateTime date;
+        qint64 expected;
+    } cases[] = {
+        {"afternoon", QDateTime(QDate(2024, 3, 31), QTime(12, 30, 15, 250)),
+         localMsecsOf(QDateTime(QDate(2024, 3, 31), QTime(12, 30, 15, 250)))},
+        {"missing date", QDateTime(QDate(1970, 11, 19), QTime(0, 0)),
+         2440910LL * 86400000LL},
+        {"invalid", QDateTime(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Clock::wallMsecs(c.date), c.expected);
+    }
+}

@@ -105,6 +105,45 @@ TEST_F(ReminderTableTest, CopyGetsTheDefaultReminders)
         << row.toStdString();
 }
 
+// The launcher keeps the end's seconds; the countdown clock writes every date
+// to the minute. The reminders go in to the minute either way.
+TEST_F(ReminderTableTest, CopyWritesTheEndWithOrWithoutItsSeconds)
+{
+    const struct
+    {
+        const char* name;
+        DateSeconds seconds;
+        long e1, e2, e3;
+        QString expected;
+    } cases[] = {
+        {"kept, 60/30/15", DateSeconds::Keep, 0, 1, 2,
+         QStringLiteral("2006-05-20 18:00:37|2006-05-20 17:00:00|2006-05-20 17:30:00|"
+                        "2006-05-20 17:45:00")},
+        {"dropped, 60/30/15", DateSeconds::Drop, 0, 1, 2,
+         QStringLiteral("2006-05-20 18:00:00|2006-05-20 17:00:00|2006-05-20 17:30:00|"
+                        "2006-05-20 17:45:00")},
+        {"dropped, no lead/5/10", DateSeconds::Drop, -1, 4, 3,
+         QStringLiteral("2006-05-20 18:00:00|2006-05-20 18:00:00|2006-05-20 17:55:00|"
+                        "2006-05-20 17:50:00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("delete from TabTikora"));
+        run(QStringLiteral("delete from TabAuktionenWatcher"));
+        globals().StandardE1 = c.e1;
+        globals().StandardE2 = c.e2;
+        globals().StandardE3 = c.e3;
+        addWatcherRow(QStringLiteral("hansi"), QStringLiteral("1"),
+                      QStringLiteral("2006-05-20 18:00:37"), true);
+        ReminderTable(m_db).checkTikoraData(c.seconds);
+        EXPECT_EQ(scalar(QStringLiteral("select Endet || '|' || Erinnerung1 || '|' || Erinnerung2 "
+                                        "|| '|' || Erinnerung3 from TabTikora"))
+                      .toString()
+                      .toStdString(),
+                  c.expected.toStdString());
+    }
+}
+
 TEST_F(ReminderTableTest, CopyTakesOnlyNewFlaggedLiveRowsOfTheUser)
 {
     const QString end = QStringLiteral("2005-11-20 20:15:37");

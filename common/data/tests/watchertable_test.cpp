@@ -176,7 +176,7 @@ TEST_F(WatcherTableTest, InsertedRowsColumnByColumn)
     a.setlGebote(4);
     a.setlCat2(13);
     a.setlBewertungK(17);
-    a.setdLetzteAktu(QDateTime(QDate(2005, 11, 20), QTime(19, 0)));
+    a.setdLetzteAktu(QDateTime(QDate(2005, 11, 20), QTime(19, 0, 12)));
     // The shared insert stores a new row as running whatever the record says.
     a.setbBeendet(true);
     const auto watcherStyle = [&](bool kalender, bool tikora) {
@@ -185,10 +185,11 @@ TEST_F(WatcherTableTest, InsertedRowsColumnByColumn)
         insertWatcherRow(m_db, QStringLiteral("hansi"), row);
     };
     WatcherTable table(m_db);
-    // Only the row number and item, the stamp and the tool marks differ between the ways.
+    // Only the row number and item, the end's seconds, the stamp and the tool
+    // marks differ between the ways; the clock writes its dates to the minute.
     const QString columns = QStringLiteral(
         "tabid=qlonglong:%1|Artikelnummer=QString:%1|Bezeichnung=QString:Omas & `gute` Vase|"
-        "Preis=QString:12,50|Endet=QString:2005-11-20 20:15:37|Höchstbieter=QString:otto|"
+        "Preis=QString:12,50|Endet=QString:%5|Höchstbieter=QString:otto|"
         "Sofortkaufen=QString:---|Menge=QString:---|Bild=QString:|FlagEigene=qlonglong:0|"
         "FlagGeboten=qlonglong:0|Gebote=qlonglong:4|Verkauf=QString:grete|"
         "StandardUser=QString:hansi|cat0=qlonglong:0|Cat1=qlonglong:0|cat2=qlonglong:13|"
@@ -196,18 +197,24 @@ TEST_F(WatcherTableTest, InsertedRowsColumnByColumn)
         "bneu=qlonglong:-1|bBeendet=qlonglong:0|bRedlist=qlonglong:0|lIcon=qlonglong:4|"
         "bchecked=qlonglong:-1|letzteAktu=%2|bebaycancel=qlonglong:0|bKalender=qlonglong:%3|"
         "bTikora=qlonglong:%4");
-    const QString stamp = QStringLiteral("QString:2005-11-20 19:00:00");
+    const QString stamp = QStringLiteral("QString:2005-11-20 19:00:12");
+    const QString clockStamp = QStringLiteral("QString:2005-11-20 19:00:00");
+    const QString end = QStringLiteral("2005-11-20 20:15:37");
+    const QString clockEnd = QStringLiteral("2005-11-20 20:15:00");
     const struct
     {
         const char* name;
         std::function<void()> store;
         QString letzteAktu;
         int bKalender, bTikora;
+        QString endet;
     } cases[] = {
-        {"plain", [&] { table.save_Auktion(a, false); }, QStringLiteral("null:"), 0, 0},
-        {"clock, calendar on", [&] { table.save_AuktionForClock(a, true); }, stamp, -1, -1},
-        {"clock, calendar off", [&] { table.save_AuktionForClock(a, false); }, stamp, 0, -1},
-        {"watcher", [&] { watcherStyle(true, false); }, stamp, -1, 0},
+        {"plain", [&] { table.save_Auktion(a, false); }, QStringLiteral("null:"), 0, 0, end},
+        {"clock, calendar on", [&] { table.save_AuktionForClock(a, true); }, clockStamp, -1, -1,
+         clockEnd},
+        {"clock, calendar off", [&] { table.save_AuktionForClock(a, false); }, clockStamp, 0, -1,
+         clockEnd},
+        {"watcher", [&] { watcherStyle(true, false); }, stamp, -1, 0, end},
     };
     int id = 0;
     for (const auto& c : cases) {
@@ -218,7 +225,8 @@ TEST_F(WatcherTableTest, InsertedRowsColumnByColumn)
         EXPECT_EQ(
             storedWatcherRow(m_db, QStringLiteral("hansi"), item).toStdString(),
             columns
-                .arg(item, c.letzteAktu, QString::number(c.bKalender), QString::number(c.bTikora))
+                .arg(item, c.letzteAktu, QString::number(c.bKalender), QString::number(c.bTikora),
+                     c.endet)
                 .toStdString());
     }
 }

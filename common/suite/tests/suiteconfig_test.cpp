@@ -84,6 +84,30 @@ TEST(IniValues, DatesRoundTripInGermanForm)
     }
 }
 
+// The German form as the general date formatter writes it, at the edges of
+// the day and of the years it can show.
+TEST(IniValues, GeneralDateWritesLikeTheDateFormatter)
+{
+    const QDateTime cases[] = {
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(1970, 11, 19), QTime(21, 15)),
+        QDateTime(QDate(2026, 1, 2), QTime(0, 0, 0, 500)),
+        QDateTime(QDate(999, 3, 4), QTime(5, 6, 7)),
+        QDateTime(QDate(9999, 12, 31), QTime(0, 0)),
+        QDateTime(QDate(10000, 1, 1), QTime(8, 0)),
+        QDateTime(QDate(-5, 1, 1), QTime(8, 0)),
+        QDateTime(),
+    };
+    for (const QDateTime& d : cases) {
+        SCOPED_TRACE(d.toString(Qt::ISODateWithMs).toStdString());
+        const QString expected = d.time() == QTime(0, 0)
+                                     ? d.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                     : d.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        EXPECT_EQ(generalDate(d).toStdString(), expected.toStdString());
+    }
+}
+
 TEST(SuiteConfig, TypedReadsAndWrites)
 {
     test::TempSuite suite;
