@@ -281,14 +281,18 @@ struct Setup
 
     Setup()
     {
-        char pattern[] = "/tmp/velmora-startup-x11-XXXXXX";
-        work = mkdtemp(pattern);
+        std::string pattern = "/tmp/velmora-startup-x11-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        work = pattern;
         const fs::path home = work / "home";
         fs::create_directories(home / "bin");
         // The runtime folder is a memory file system on a desktop (/run/user/<uid>).
-        fs::path run = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : work;
-        char runPattern[] = "velmora-run-XXXXXX";
-        run = mkdtemp((run.string() + "/" + runPattern).data());
+        std::string run =
+            (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : work).string() +
+            "/velmora-run-XXXXXX";
+        if (!mkdtemp(run.data()))
+            throw std::runtime_error("no runtime folder");
         runDir = run;
         std::ofstream(home / "bin" / "config.ini")
             << "[Main]\nDatabase=bin/velmora.mdb\nMini=False\n[User]\nUsername=hansi\n";
@@ -296,7 +300,7 @@ struct Setup
                {"QT_QPA_PLATFORM", "xcb"},
                {"VELMORA_HOME", home.string()},
                {"VELMORA_REGISTRY_DIR", (work / "reg").string()},
-               {"XDG_RUNTIME_DIR", run.string()}};
+               {"XDG_RUNTIME_DIR", run}};
         // The first start creates the database; it is not measured.
         measure(programPath("VELMORA_BENCH_VELMORA", "Velmora"), "Center");
     }
