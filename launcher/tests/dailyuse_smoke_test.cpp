@@ -205,7 +205,12 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     ASSERT_FALSE(velmora.waitForFinished(2000));
     EXPECT_TRUE(usesOpenGL(velmora.processId()));
     tool.disconnectFromServer();
-    stop(velmora);
+    // The context goes with the program, after the web engine.
+    x.close(x.shown(QStringLiteral("Center")));
+    if (!velmora.waitForFinished(20000))
+        stop(velmora);
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
     const QByteArray log = velmora.readAllStandardError();
     EXPECT_FALSE(log.contains("WebEngineContext used before")) << log.constData();
     EXPECT_FALSE(log.contains("initialized from a plugin")) << log.constData();
