@@ -33,15 +33,21 @@ BarPictures::BarPictures()
         keys << code << code + QStringLiteral("none");
     }
     for (const QString& key : std::as_const(keys))
-        m_pictures.insert(key, render(key, QSize(32, 32)));
+        m_sizes.insert(key, QSize(32, 32));
     for (const char* key :
          {"QRmessage", "QMmessage", "QKmessage", "QTmessage", "ERmessage", "TMmessage"})
-        m_pictures.insert(QString::fromLatin1(key), render(QString::fromLatin1(key), QSize(16, 16)));
+        m_sizes.insert(QString::fromLatin1(key), QSize(16, 16));
 }
 
 QPixmap BarPictures::pGetPicture(const QString& sFileName) const
 {
-    return m_pictures.value(sFileName);
+    const auto size = m_sizes.constFind(sFileName);
+    if (size == m_sizes.constEnd())
+        return {};
+    auto drawn = m_pictures.constFind(sFileName);
+    if (drawn == m_pictures.constEnd())
+        drawn = m_pictures.insert(sFileName, render(sFileName, *size));
+    return *drawn;
 }
 
 QPixmap BarPictures::logo()

@@ -15,7 +15,7 @@ public:
     BarPictures();
     // The picture under a key, or none.
     QPixmap pGetPicture(const QString& sFileName) const;
-    bool has(const QString& key) const { return m_pictures.contains(key); }
+    bool has(const QString& key) const { return m_sizes.contains(key); }
     // The logo panel's picture.
     static QPixmap logo();
     // One of the bar's other pictures ("cmdhide", "cmdmessage", "cmdclose",
@@ -23,7 +23,9 @@ public:
     static QPixmap picture(const QString& name, QSize size);
 
 private:
-    QHash<QString, QPixmap> m_pictures;
+    // Each picture is drawn when it is first asked for: the start shows few of them.
+    QHash<QString, QSize> m_sizes;
+    mutable QHash<QString, QPixmap> m_pictures;
 };
 
 } // namespace velmora::launcher

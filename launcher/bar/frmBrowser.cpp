@@ -6,17 +6,56 @@
 #include "common/support/LateModule.h"
 #include "common/widgets/StyledButtonSeam.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QResizeEvent>
 #include <QUrl>
+
+#include <memory>
+
+// Qt's own setter of the context that QOpenGLContext::globalShareContext()
+// returns; exported, but declared in no public header.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace velmora::launcher {
 
 namespace {
 
+QOpenGLContext* sharedContext = nullptr;
+
+// Goes while the application still has its window system.
+void dropSharedContext()
+{
+    qt_gl_set_global_share_context(nullptr);
+    delete sharedContext;
+    sharedContext = nullptr;
+}
+
+// The web engine draws through a context that every OpenGL context of the
+// program shares; without one it gets no OpenGL at all. Asked for before the
+// application exists, Qt makes it at the start, which costs the bar's first
+// showing tens of milliseconds on a real display: it is made here, before the
+// web engine loads.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto context = std::make_unique<QOpenGLContext>();
+    if (!context->create())
+        return;
+    sharedContext = context.release();
+    qAddPostRoutine(dropSharedContext);
+    qt_gl_set_global_share_context(sharedContext);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 // The web engine comes with the first information page, not with the start.
 QWidget* makeWebView(QWidget* parent)
 {
+    shareOpenGLContexts();
     using Create = QWidget* (*)(QWidget*);
     static const auto create = reinterpret_cast<Create>(
         support::lateSymbol(QStringLiteral("VelmoraWebView"), "velmoraCreateWebView"));

@@ -117,6 +117,9 @@ void frmmain::buildControls()
     label1->setGeometry(px(300), px(1020), width - px(300), px(375));
 
     m_sidebar = new faltari::LaminoBar(this);
+    // Without a size until the bar lays it out: the menus are filled before
+    // that, and every assignment would repaint the whole sidebar.
+    m_sidebar->resize(0, 0);
     // As the bar stores it: no menus, its own colours.
     m_sidebar->InitProperties();
     m_sidebar->setMenusMax(0);

@@ -162,7 +162,59 @@ private:
     xcb_connection_t* m_conn = nullptr;
 };
 
+// Whether the process has taken up OpenGL on the X server: Qt loads its GLX
+// (or EGL) integration with the first context.
+bool usesOpenGL(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = maps.readAll();
+    return all.contains("libqxcb-glx-integration") || all.contains("libqxcb-egl-integration");
+}
+
 } // namespace
+
+// The bar comes up without OpenGL, whose set-up costs its first showing much
+// time on a real display; the first information page sets up the context its
+// web engine shares, so the page still draws through OpenGL.
+TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
+{
+    XDisplay x;
+    if (!x.ready())
+        GTEST_SKIP() << "no X server to test with";
+    Suite suite("Mini=False\n");
+    QProcessEnvironment env = suite.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.name());
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    velmora.start(QStringLiteral(VELMORA_EXE), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    ASSERT_EQ(firstLine(velmora), QByteArray("shown Center"));
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(suite.runtime()));
+    dde::DdeClient tool;
+    tool.connectToServer(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.isConnected(); }, 10000));
+    EXPECT_FALSE(usesOpenGL(velmora.processId()));
+
+    tool.execute(QStringLiteral("QN")); // the calendar, not installed: its page
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return x.shown(QStringLiteral("Information zum Dorvimo")) != 0; }, 30000));
+    ASSERT_FALSE(velmora.waitForFinished(2000));
+    EXPECT_TRUE(usesOpenGL(velmora.processId()));
+    tool.disconnectFromServer();
+    // The context goes with the program, after the web engine.
+    x.close(x.shown(QStringLiteral("Center")));
+    if (!velmora.waitForFinished(20000))
+        stop(velmora);
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
+    const QByteArray log = velmora.readAllStandardError();
+    EXPECT_FALSE(log.contains("WebEngineContext used before")) << log.constData();
+    EXPECT_FALSE(log.contains("initialized from a plugin")) << log.constData();
+}
 
 // Closing an ordinary window (here an information page, opened by a tool's
 // command) leaves the suite running; as root its web engine runs without the
