@@ -83,9 +83,9 @@ QList<QPixmap> logoFrames()
     return frames;
 }
 
-// The body markup of the shown document, empty while there is none.
+// The body markup of the shown document, null while there is none.
 const QString kBodyScript =
-    QStringLiteral("document.body ? document.body.innerHTML : ''");
+    QStringLiteral("document.body ? document.body.innerHTML : null");
 
 QString channelScript()
 {
@@ -461,8 +461,9 @@ void frmMain::timQuor_Timer()
 
 void frmMain::loadFinished(bool ok)
 {
-    Q_UNUSED(ok);
     m_loading = false;
+    // What the engine shows for a failed load is no document of the address.
+    m_loadFailed = !ok;
     // The engine reports no title change when a page has its predecessor's title.
     if (m_web->url().toString() != m_titledAddress)
         titleChanged(m_web->page()->title());
@@ -512,6 +513,7 @@ void frmMain::withSnapshot(std::function<void(const PageSnapshot&)> then)
                         [this, snap, then = std::move(then)](const QVariant& body) mutable {
                             if (m_closing)
                                 return;
+                            snap.loaded = !m_loadFailed && body.typeId() == QMetaType::QString;
                             snap.body = body.toString();
                             then(snap);
                         });

@@ -80,8 +80,16 @@ void OwnDownload::Finished(bool /*cAbort*/)
 void OwnDownload::firstReply()
 {
     VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_Finished(cAbort As Boolean)");
-    const long stored = m_countArrived ? data::read_Anzahl(m_db, m_member) : 0;
-    if (!m_countArrived || stored >= m_lRest) {
+    // A page without the count (maintenance, a changed layout): the check
+    // failed, it did not find nothing new.
+    if (!m_countArrived || !m_countRead) {
+        m_outcome = Outcome::CountFailed;
+        m_view.critical(countMissingText());
+        finish(Outcome::CountFailed);
+        return;
+    }
+    const long stored = data::read_Anzahl(m_db, m_member);
+    if (stored >= m_lRest) {
         m_view.setStatus(QStringLiteral("Sie haben keine neue Bewertungen."));
         finish(Outcome::NothingNew);
         return;
@@ -154,9 +162,15 @@ void OwnDownload::BewertungenText(const QString& TextZeile)
         if (position <= m_seen || m_new >= m_wanted)
             return;
     }
-    if (!m_known.isEmpty() && m_known.contains(keyOf(TextZeile))) {
-        m_sawStored = true;
-        return;
+    // Stored before this run, or already received in it (a rating that arrives
+    // during the download shifts the pages and repeats a boundary row).
+    const QString key = keyOf(TextZeile);
+    if (!key.isEmpty()) {
+        if (m_known.contains(key)) {
+            m_sawStored = true;
+            return;
+        }
+        m_known.insert(key);
     }
     m_new += 1;
     downloads().colZeilen.append(TextZeile);

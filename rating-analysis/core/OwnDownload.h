@@ -69,8 +69,9 @@ private:
     db::Database& m_db;
     QString m_member;
 
-    // Lines already stored, so that a check after a broken one fetches on
-    // past what the earlier one stored instead of storing it twice.
+    // Lines already stored, and those received in this run, so that a check
+    // after a broken one fetches on past what the earlier one stored and no
+    // line is stored twice.
     QSet<QString> m_known;
     long m_wanted = 0;       // new ratings the count promised
     long m_new = 0;          // lines received that were not stored yet
