@@ -110,6 +110,7 @@ void OwnDownload::firstReply()
     m_new = 0;
     m_seen = 0;
     m_sawStored = false;
+    m_received.clear();
     loadStoredKeys();
     m_continuation = false;
     firstPage(n);
@@ -162,16 +163,18 @@ void OwnDownload::BewertungenText(const QString& TextZeile)
         if (position <= m_seen || m_new >= m_wanted)
             return;
     }
-    // Stored before this run, or already received in it (a rating that arrives
-    // during the download shifts the pages and repeats a boundary row).
-    const QString key = keyOf(TextZeile);
-    if (!key.isEmpty()) {
-        if (m_known.contains(key)) {
-            m_sawStored = true;
-            return;
-        }
-        m_known.insert(key);
+    // A row the marketplace hands out again in this run (a rating that arrives
+    // during the download shifts the pages and repeats a boundary row) is the
+    // same line again.
+    if (m_received.contains(TextZeile)) {
+        m_sawStored = true;
+        return;
     }
+    if (!m_known.isEmpty() && m_known.contains(keyOf(TextZeile))) {
+        m_sawStored = true;
+        return;
+    }
+    m_received.insert(TextZeile);
     m_new += 1;
     downloads().colZeilen.append(TextZeile);
 }

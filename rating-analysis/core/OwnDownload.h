@@ -69,10 +69,11 @@ private:
     db::Database& m_db;
     QString m_member;
 
-    // Lines already stored, and those received in this run, so that a check
-    // after a broken one fetches on past what the earlier one stored and no
-    // line is stored twice.
+    // Lines already stored, so that a check after a broken one fetches on
+    // past what the earlier one stored instead of storing it twice.
     QSet<QString> m_known;
+    // Lines taken in this run.
+    QSet<QString> m_received;
     long m_wanted = 0;       // new ratings the count promised
     long m_new = 0;          // lines received that were not stored yet
     long m_seen = 0;         // positions covered in the newest-first order
