@@ -111,6 +111,7 @@ void OwnDownload::firstReply()
     m_seen = 0;
     m_sawStored = false;
     m_received.clear();
+    m_received.reserve(qMin(n, long(kPageRows) * 64));
     loadStoredKeys();
     m_continuation = false;
     firstPage(n);
@@ -163,18 +164,19 @@ void OwnDownload::BewertungenText(const QString& TextZeile)
         if (position <= m_seen || m_new >= m_wanted)
             return;
     }
-    // A row the marketplace hands out again in this run (a rating that arrives
-    // during the download shifts the pages and repeats a boundary row) is the
-    // same line again.
-    if (m_received.contains(TextZeile)) {
-        m_sawStored = true;
-        return;
-    }
     if (!m_known.isEmpty() && m_known.contains(keyOf(TextZeile))) {
         m_sawStored = true;
         return;
     }
+    // A row the marketplace hands out again in this run (a rating that arrives
+    // during the download shifts the pages and repeats a boundary row) is the
+    // same line again.
+    const qsizetype taken = m_received.size();
     m_received.insert(TextZeile);
+    if (m_received.size() == taken) {
+        m_sawStored = true;
+        return;
+    }
     m_new += 1;
     downloads().colZeilen.append(TextZeile);
 }
