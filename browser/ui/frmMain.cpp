@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QWebChannel>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -275,6 +276,12 @@ void frmMain::buildControls()
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int p) { progressChange(p, 100); });
     connect(page, &QWebEnginePage::loadFinished, this, &frmMain::loadFinished);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        // What the engine shows for a failed load is no document of the
+        // address; a stopped load keeps what it has.
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_loadFailed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
         setWebStatus(url.isEmpty() ? (m_loading ? m_web->url().toString() : kFertig) : url);
     });
@@ -461,9 +468,8 @@ void frmMain::timQuor_Timer()
 
 void frmMain::loadFinished(bool ok)
 {
+    Q_UNUSED(ok);
     m_loading = false;
-    // What the engine shows for a failed load is no document of the address.
-    m_loadFailed = !ok;
     // The engine reports no title change when a page has its predecessor's title.
     if (m_web->url().toString() != m_titledAddress)
         titleChanged(m_web->page()->title());
