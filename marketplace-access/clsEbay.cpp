@@ -98,6 +98,10 @@ void clsEbay::setBgeladen(bool value)
 {
     d->ctx.bgeladen = value;
 }
+bool clsEbay::bZahlGelesen() const
+{
+    return d->ctx.bZahlGelesen;
+}
 
 QVariantList clsEbay::ColAuktionsdaten()
 {

@@ -40,6 +40,9 @@ public:
     void setTestvar(qint32 value);
     bool bgeladen() const;
     void setBgeladen(bool value);
+    // True when the last count page named its count: AnzahlseitenBewertungen
+    // gives 0 both for a count of 0 and for a page without a count.
+    bool bZahlGelesen() const;
     // Created empty on first use; nullopt sets it to Nothing.
     QVariantList ColAuktionsdaten();
     void setColAuktionsdaten(const std::optional<QVariantList>& value);

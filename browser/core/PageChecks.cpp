@@ -36,7 +36,8 @@ void PageChecks::pageCheck(const PageSnapshot& page, const QString& titleMarker)
 {
     errors::guard([&] {
         VELMORA_PROC("modGlobal", "Public Function checkitem() As String");
-        m_sArtikelNr = checkitem(page.address, page.body);
+        m_sArtikelNr =
+            checkitem(page.address, page.loaded ? std::optional(page.body) : std::nullopt);
     });
     if (!m_sArtikelNr.isEmpty()) {
         bool stored = false;

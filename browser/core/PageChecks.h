@@ -14,6 +14,9 @@ struct PageSnapshot
     QString address;
     QString title;
     QString body; // the body markup
+    // False when no document is loaded: the load failed or the page has no
+    // body to read.
+    bool loaded = true;
 };
 
 // What the checks change in the browser window.

@@ -105,8 +105,10 @@ QString unquoted(QStringView field)
 
 } // namespace
 
-QString checkitem(const QString& address, const QString& body)
+QString checkitem(const QString& address, const std::optional<QString>& body)
 {
+    if (!body)
+        return QString();
     QString nr;
     const qsizetype p = inStr(1, address.toUpper(), u"ITEM=") + 5;
     if (p > 5) {
@@ -115,7 +117,7 @@ QString checkitem(const QString& address, const QString& body)
             q = inStr(p, address, u"#");
         nr = (q > 0 ? address.mid(p - 1, q - p) : address.mid(p - 1)).trimmed();
     }
-    if (body.contains(QStringLiteral("Ungültiger Artikel")))
+    if (body->contains(QStringLiteral("Ungültiger Artikel")))
         return QString();
     return nr;
 }

@@ -3,15 +3,17 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What the browser reads from the pages it shows: the item number of an item
 // page, and the articles of a search-result page, which lists each of them as
 // a call "dSI(" ... ");" of a page script with comma-separated arguments.
 namespace velmora::browser {
 
 // The item number in `address` after "item=" (any case) up to "&" or "#",
-// blanks trimmed; empty without "item=", and empty whenever `body` says
-// "Ungültiger Artikel".
-QString checkitem(const QString& address, const QString& body);
+// blanks trimmed; empty without "item=", empty whenever `body` says
+// "Ungültiger Artikel", and empty without a body (no document loaded).
+QString checkitem(const QString& address, const std::optional<QString>& body);
 
 // Commas inside the first two double-quoted texts of `Text`.
 qint32 zaehlekomma(const QString& Text);

@@ -68,6 +68,19 @@ TEST_F(PageChecksTest, ItemPageTakesTheNumberAndTheStoredMark)
     EXPECT_TRUE(view.mark); // keeps its state
 }
 
+TEST_F(PageChecksTest, NoDocumentLoadedTakesNoNumber)
+{
+    const QString address =
+        QStringLiteral("http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem&item=4711000001&rd=1");
+    checks.documentComplete({address, QString(), QStringLiteral("<p>Uhr</p>")});
+    ASSERT_TRUE(view.handOver);
+    PageSnapshot none{address, QString(), QString()};
+    none.loaded = false;
+    checks.documentComplete(none);
+    EXPECT_TRUE(checks.sArtikelNr().isEmpty());
+    EXPECT_FALSE(view.handOver);
+}
+
 TEST_F(PageChecksTest, ResultPageFillsTheListAndRemembersThePage)
 {
     const QString address = QStringLiteral("http://search.ebay.de/uhr");

@@ -39,6 +39,18 @@ TEST(CheckItem, NumberAfterItemUpToAmpersandOrHash)
     }
 }
 
+TEST(CheckItem, NoNumberWithoutADocument)
+{
+    for (const char* address : {"http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem&item=123456&rd=1",
+                                "http://cgi.ebay.de/x?ITEM=123456", "about:blank"}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(checkitem(QString::fromUtf8(address), std::nullopt), QString());
+    }
+    // A document whose body is empty is still read.
+    EXPECT_EQ(checkitem(QStringLiteral("http://cgi.ebay.de/x?item=123456"), QString()),
+              QStringLiteral("123456"));
+}
+
 TEST(ResultFields, CommasInTheFirstTwoQuotedTexts)
 {
     const struct

@@ -154,6 +154,29 @@ TEST_F(WindowTest, ItemPageEnablesTheHandOverAndCapturesForTheWatcher)
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
 }
 
+TEST_F(WindowTest, FailedLoadOfAnItemAddressTakesNoNumber)
+{
+    market->setDefaultReply(itemPage(ItemPage()));
+    open(url(itemPath(QStringLiteral("4711000001"))));
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000001"; }));
+    ASSERT_TRUE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
+
+    int failed = 0;
+    QObject::connect(window->webView()->page(), &QWebEnginePage::loadFinished, window.get(),
+                     [&failed](bool ok) { failed += ok ? 0 : 1; });
+    int checked = 0;
+    QObject::connect(window.get(), &frmMain::pageChecked, window.get(), [&] {
+        if (failed > 0)
+            ++checked;
+    });
+    market->setMode(velmora::test::FakeMarketplace::Mode::Refuse);
+    window->addressBox()->setEditText(url(itemPath(QStringLiteral("4711000002"))));
+    QTest::keyClick(window->addressBox()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitForCheck([&] { return failed == 1 && checked > 0; }));
+    EXPECT_TRUE(window->checks().sArtikelNr().isEmpty());
+    EXPECT_FALSE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
+}
+
 TEST_F(WindowTest, ResultPageFillsTheListShownByTheButton)
 {
     installTool("Lotrava");

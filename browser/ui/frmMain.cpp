@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QWebChannel>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -83,9 +84,9 @@ QList<QPixmap> logoFrames()
     return frames;
 }
 
-// The body markup of the shown document, empty while there is none.
+// The body markup of the shown document, null while there is none.
 const QString kBodyScript =
-    QStringLiteral("document.body ? document.body.innerHTML : ''");
+    QStringLiteral("document.body ? document.body.innerHTML : null");
 
 QString channelScript()
 {
@@ -275,6 +276,12 @@ void frmMain::buildControls()
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int p) { progressChange(p, 100); });
     connect(page, &QWebEnginePage::loadFinished, this, &frmMain::loadFinished);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        // What the engine shows for a failed load is no document of the
+        // address; a stopped load keeps what it has.
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_loadFailed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
         setWebStatus(url.isEmpty() ? (m_loading ? m_web->url().toString() : kFertig) : url);
     });
@@ -512,6 +519,7 @@ void frmMain::withSnapshot(std::function<void(const PageSnapshot&)> then)
                         [this, snap, then = std::move(then)](const QVariant& body) mutable {
                             if (m_closing)
                                 return;
+                            snap.loaded = !m_loadFailed && body.typeId() == QMetaType::QString;
                             snap.body = body.toString();
                             then(snap);
                         });

@@ -102,6 +102,9 @@ struct ParserContext
 
     // written
     bool bgeladen = false;      // set True by a parser that got through
+    // The last count page named a number before its marker; its count of 0
+    // is then a count and not a page without one.
+    bool bZahlGelesen = false;
     QStringList colBewertungen; // overview values, appended, never emptied
     // Empty list at first; set to nullopt (Nothing) when a rating-row parse fails.
     std::optional<QVariantList> colBewertungenmitText = QVariantList();

@@ -174,6 +174,7 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
 {
     const PageSource source(sReply);
     const PageText reply = source.text();
+    ctx.bZahlGelesen = false;
     if (reply.searchExact(u"Mitgliedsname wurde nicht gefunden", 1) > 0) {
         sink.AnzahlseitenBewertungen(-9000, -9000);
         return;
@@ -196,6 +197,7 @@ void AnzahlBewertungensub(QString sReply, ParserContext& ctx, ParserSink& sink)
         --start;
     while (start < end && head[start] == u'.')
         ++start;
+    ctx.bZahlGelesen = start < end;
     const qint32 n = lenientWholeNumber(head.mid(start, end - start));
     const qint32 seiten = n / 200 + (n % 200 != 0 ? 1 : 0);
     sink.AnzahlseitenBewertungen(n, seiten);

@@ -20,6 +20,7 @@ template <class Outcome> quellin::clsEbay* DownloadRun<Outcome>::begin()
     m_outcome = Outcome::Running;
     m_bErsteAntwort = true;
     m_countArrived = false;
+    m_countRead = false;
     m_lZeilen = 0;
     m_lRest = 0;
     // A count of an earlier run must not stand in for this one's.
@@ -48,6 +49,7 @@ void DownloadRun<Outcome>::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qin
     m_lRest = AnzahlBewertungen;
     downloads().lOnlineAnzahl = AnzahlBewertungen;
     m_countArrived = true;
+    m_countRead = m_ebay && m_ebay->bZahlGelesen();
     if (Seiten == -9000) {
         m_view.critical(memberNotFoundText());
         finish(Outcome::NotFound);

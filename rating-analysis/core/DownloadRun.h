@@ -55,6 +55,7 @@ protected:
     Outcome m_outcome = Outcome::Running;
     bool m_bErsteAntwort = true;
     bool m_countArrived = false;
+    bool m_countRead = false; // the count page named the count, 0 included
     long m_lRest = 0;
     long m_lSeite = 0;
     long m_lSeiten = 0;

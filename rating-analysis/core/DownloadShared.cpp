@@ -18,6 +18,12 @@ QString connectionFailureText(int number, const QString& description)
            QLatin1Char('\r') + QStringLiteral("Bitte prüfen Sie ob eine Internetverbindung besteht.");
 }
 
+QString countMissingText()
+{
+    // The access library's number and text for a page it could not check.
+    return connectionFailureText(200, QStringLiteral("Fehler bei der Überprüfung"));
+}
+
 QString memberNotFoundText()
 {
     return QStringLiteral("Der eingegebene Mitgliedsname wurde nicht gefunden. Bitte überprüfen "

@@ -39,6 +39,8 @@ public:
 
 // The message of a failed request.
 QString connectionFailureText(int number, const QString& description);
+// The message of a count page that holds no count.
+QString countMissingText();
 // The message of a member the marketplace does not know.
 QString memberNotFoundText();
 // "Lade Daten aus dem Internet (page von pages)".

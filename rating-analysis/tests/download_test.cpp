@@ -102,7 +102,7 @@ TEST_F(DownloadTest, NewRatingsArePagedAndStoredFieldByField)
     }
     // The newest of the 1000 as stored.
     const RatingPage rows = storedRows(RatingTable::Eigen, kMember);
-    const PageRating& r = makeRatings(10)[9];
+    const PageRating r = makeRatings(10)[9];
     EXPECT_EQ(rows[9].kind, QStringLiteral("3"));
     EXPECT_EQ(rows[9].comment, r.comment);
     EXPECT_EQ(rows[9].role, QStringLiteral("V"));
@@ -166,6 +166,85 @@ TEST_F(DownloadTest, FailedCountAsksNothingAndForgetsTheEarlierCount)
     EXPECT_TRUE(m_download->reported());
     EXPECT_TRUE(m_download->keineBewertungen());
     EXPECT_EQ(downloads().lOnlineAnzahl, -1);
+}
+
+TEST_F(DownloadTest, CountPageWithoutTheCountFailsAndStoresNothing)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"profile without the count", ratingPage(kMember, -1, makeRatings(25))},
+        {"maintenance page",
+         velmora::test::FakeMarketplace::httpOk("<html>Wartungsarbeiten</html>")},
+    };
+    for (const auto& c : cases) {
+        for (int stored : {0, 10}) {
+            SCOPED_TRACE(std::string(c.name) + ", stored " + std::to_string(stored));
+            m_store->delete_Eigene_Bewertungen(kMember);
+            storeOld(stored);
+            m_market.setReply(countPath(kMember), c.reply);
+            check();
+            EXPECT_EQ(m_download->outcome(), Outcome::CountFailed);
+            EXPECT_TRUE(m_lade.questions.isEmpty());
+            ASSERT_EQ(m_lade.messages, QStringList{countMissingText()});
+            EXPECT_TRUE(m_lade.messages[0].startsWith(
+                QStringLiteral("Fehler bei der Verbindungsaufnahme: ")));
+            EXPECT_FALSE(m_lade.statuses.contains(QStringLiteral("Sie haben keine neue Bewertungen.")));
+            EXPECT_TRUE(m_download->reported());
+            EXPECT_TRUE(m_download->keineBewertungen());
+            storeStep();
+            EXPECT_EQ(data::read_Anzahl(m_db, kMember), stored);
+        }
+    }
+}
+
+TEST_F(DownloadTest, RowsDeliveredTwiceInOneRunAreStoredOnce)
+{
+    // The pages of 200 as the marketplace hands them out, by the first and
+    // last rating of each (1-based, newest first).
+    const struct
+    {
+        const char* name;
+        int total;
+        QList<QPair<int, int>> pages;
+        int distinct;
+    } cases[] = {
+        // A rating arrived after page 1: page 2 starts with page 1's last row.
+        {"shifted boundary", 400, {{1, 200}, {200, 399}}, 399},
+        {"the same page every time", 2000,
+         {{1, 200}, {1, 200}, {1, 200}, {1, 200}, {1, 200},
+          {1, 200}, {1, 200}, {1, 200}, {1, 200}, {1, 200}},
+         200},
+    };
+    const QList<PageRating> all = makeRatings(400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store->delete_Eigene_Bewertungen(kMember);
+        m_market.setReply(countPath(kMember), ratingPage(kMember, c.total, all.mid(0, 25)));
+        for (int p = 0; p < c.pages.size(); ++p) {
+            const auto [first, last] = c.pages[p];
+            m_market.setReply(pagePath(kMember, 200, p + 1),
+                              ratingPage(kMember, c.total, all.mid(first - 1, last - first + 1)));
+        }
+        check();
+        EXPECT_EQ(m_download->outcome(), Outcome::Complete);
+        EXPECT_EQ(downloads().colZeilen.size(), c.distinct);
+        storeStep();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from (select distinct Bewertungszahl, "
+                                       "Bewertungstext, KV, Datum, Ebayuser, Artikel from "
+                                       "Bewertungeneigen where Usereigen = ?1 and "
+                                       "Bewertungszahl <> 0)"),
+                        kMember),
+                  c.distinct);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Bewertungeneigen where Usereigen = ? "
+                                       "and Bewertungszahl <> 0"),
+                        kMember),
+                  c.distinct);
+        // Placeholders make up the rest of the marketplace's count.
+        EXPECT_EQ(data::read_Anzahl(m_db, kMember), c.total);
+    }
 }
 
 TEST_F(DownloadTest, PageFailureStoresWhatArrivedWithoutPlaceholdersAndTheNextCheckFetchesTheRest)

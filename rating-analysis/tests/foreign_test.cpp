@@ -64,7 +64,7 @@ TEST_F(ForeignTest, SearchOfAllRatingsFillsTheForeignView)
     EXPECT_FALSE(m_window->button(Button::JetztPruefen)->isVisibleTo(m_window.get()));
     EXPECT_TRUE(m_window->button(Button::StandardUser)->isVisibleTo(m_window.get()));
     const RatingPage rows = storedRows(RatingTable::Temp, kOther);
-    const PageRating& first = makeRatings(1)[0];
+    const PageRating first = makeRatings(1)[0];
     EXPECT_EQ(rows[0].comment, first.comment);
     EXPECT_EQ(rows[0].member, first.member);
     EXPECT_EQ(rows[0].item, first.item);

@@ -133,6 +133,31 @@ TEST(RatingParsers, CountAndPages)
     }
 }
 
+TEST(RatingParsers, CountOfZeroToldFromAPageWithoutCount)
+{
+    const struct
+    {
+        const char* page;
+        bool read;
+    } cases[] = {
+        {"<td>1234 Bewertungen für anna_a", true},
+        {"<td>0 Bewertungen für anna_a", true},
+        {"<td>12.345 Bewertungen für anna_a", true},
+        {"<td>viele Bewertungen für anna_a", false},
+        {"Bewertungen für anna_a", false},
+        {"<html>Wartungsarbeiten</html>", false},
+        {"<p>Der Mitgliedsname wurde nicht gefunden.</p>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ParserContext ctx = member();
+        ctx.bZahlGelesen = !c.read; // whatever an earlier page left
+        RecordingSink sink;
+        parseReply(RequestKind::BewertungenZahl, QString::fromUtf8(c.page), ctx, sink);
+        EXPECT_EQ(ctx.bZahlGelesen, c.read);
+    }
+}
+
 TEST(RatingParsers, NewestRowsAsRatingLines)
 {
     const QString page = fixture(QStringLiteral("ratings_member.html"));
