@@ -166,7 +166,7 @@ void makeTimeeinzeln(long ID)
         return;
     const QString time = funRestzeit(qint32(ID - 1)) + QLatin1Char(' ');
     m.setTimeText(ID, time);
-    if (time != QLatin1String("beendet ") && time != QLatin1String("gelöscht "))
+    if (time != QLatin1String("beendet ") && time != QStringLiteral("gelöscht "))
         return;
     makecolor(ID, kRedText);
     const AuktionPtr record = recordOfRow(ID);
