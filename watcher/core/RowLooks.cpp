@@ -68,7 +68,9 @@ void makeItalic(long ID, bool setflag)
         if (setflag) {
             m.setBackBeforeLoading(look.back);
             look.back = kLoading;
-        } else {
+        } else if (look.back != kNewRow) {
+            // A row painted light blue while it was read shows a changed
+            // auction: that mark outlasts the loading look.
             look.back = m.backBeforeLoading();
         }
     });

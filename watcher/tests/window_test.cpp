@@ -470,6 +470,40 @@ TEST_F(WindowTest, SingleRefreshAndItsRefusals)
     EXPECT_FALSE(viewState().bEinzelAktu);
 }
 
+// The selected auction refreshed alone: the list is not read again, so the
+// row itself must keep the light blue of a changed auction after its loading look.
+TEST_F(WindowTest, SingleRefreshKeepsTheLightBlueOfAChangedAuction)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray page;
+        long back;
+        const char* bneu;
+    };
+    const Case cases[] = {
+        {"changed price", itemPage({{QStringLiteral("12,50"), QStringLiteral("19,99")}}), kNewRow,
+         "-1"},
+        {"nothing changed", itemPage(), kSelected, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        ASSERT_TRUE(InitDB());
+        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
+        store(QStringLiteral("401"));
+        serve(QStringLiteral("401"), c.page);
+        auto& w = open();
+        ASSERT_EQ(w.grid()->row(2).back, kSelected);
+        w.aktuAuktion();
+        EXPECT_EQ(w.grid()->row(2).back, kLoading);
+        ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
+        EXPECT_FALSE(w.grid()->row(2).italic);
+        EXPECT_EQ(w.grid()->row(2).back, c.back);
+        EXPECT_EQ(stored(QStringLiteral("401"), QStringLiteral("bneu")), QLatin1String(c.bneu));
+    }
+}
+
 TEST_F(WindowTest, DeleteAsksAndRemovesOrKeeps)
 {
     addMany(2);
