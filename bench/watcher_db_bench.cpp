@@ -125,6 +125,9 @@ void prepareQueue()
     if (done)
         return;
     done = true;
+    // Events posted by the benchmarks before wait for a pass of the event
+    // loop, which a program's loop gives them long before: not the read's cost.
+    QCoreApplication::processEvents();
     db::Database& db = *conDB();
     db::Transaction tx(db);
     db::Statement st = db.prepare(QStringLiteral(
