@@ -11,8 +11,7 @@ class LoopYield
 public:
     // Call after each row. The first row lets events run at once (a click made
     // before the loop began is seen), later rows once a slice of time has
-    // passed: one pass of the event loop per row repaints the progress bar
-    // per row and costs many times the reading.
+    // passed: a pass of the event loop per row takes as long as reading the row.
     void afterRow();
 
 private:
