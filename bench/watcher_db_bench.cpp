@@ -1,5 +1,6 @@
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
+#include "watcher/core/WatcherSave.h"
 #include "watcher/core/WatcherSettings.h"
 
 #include "common/db/Database.h"
@@ -112,6 +113,67 @@ void BM_CountBare(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CountBare)->Unit(benchmark::kMicrosecond);
+
+const int kQueued = 10000;
+
+// The member's queue: kQueued numbers still to be read in and 1,000 that are
+// watched already, beside the watched auctions.
+void prepareQueue()
+{
+    static bool done = false;
+    prepareDatabase();
+    if (done)
+        return;
+    done = true;
+    // Events posted by the benchmarks before wait for a pass of the event
+    // loop, which a program's loop gives them long before: not the read's cost.
+    QCoreApplication::processEvents();
+    db::Database& db = *conDB();
+    db::Transaction tx(db);
+    db::Statement st = db.prepare(QStringLiteral(
+        "INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) VALUES (?1, '0', ?2)"));
+    for (int i = 0; i < kQueued + 1000; ++i) {
+        const qint64 number = i < kQueued ? 6000000000LL + i : 4000000000LL + i - kQueued;
+        st.bind(1, QString::number(number)).bind(2, QStringLiteral("hansi"));
+        st.exec();
+    }
+    tx.commit();
+    settings().bEigeneauto = true;
+}
+
+// The queue read as the refresh command runs it: progress per row, the
+// cancel looked for, pending events let run.
+void BM_QueueRead(benchmark::State& state)
+{
+    prepareQueue();
+    for (auto _ : state) {
+        const std::vector<qint64> numbers = read_AllWatcherBad();
+        if (numbers.size() != size_t(kQueued))
+            state.SkipWithError("wrong queue");
+        benchmark::DoNotOptimize(numbers);
+    }
+}
+BENCHMARK(BM_QueueRead)->Unit(benchmark::kMicrosecond);
+
+// Floor: the same statement stepped and its numbers taken, nothing else.
+void BM_QueueReadBare(benchmark::State& state)
+{
+    prepareQueue();
+    for (auto _ : state) {
+        db::Statement st = conDB()->prepare(
+            QStringLiteral("SELECT Artikelnummer FROM TabMorbekuEigene WHERE Artikelnummer NOT IN "
+                           "(SELECT Artikelnummer FROM TabAuktionenWatcher WHERE StandardUser = ?1 "
+                           "AND Artikelnummer IS NOT NULL) AND StandardUser = ?1"));
+        st.bind(1, QStringLiteral("hansi"));
+        std::vector<qint64> numbers;
+        while (st.step())
+            numbers.push_back(st.text(0).toLongLong());
+        if (numbers.size() != size_t(kQueued))
+            state.SkipWithError("wrong queue");
+        benchmark::DoNotOptimize(numbers);
+    }
+}
+BENCHMARK(BM_QueueReadBare)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

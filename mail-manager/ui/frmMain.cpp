@@ -536,7 +536,7 @@ void frmMain::subGetLieferantKunde(tKunde& k)
     k.Strasse = field(QStringLiteral("txtStrasse"))->text();
     k.Ort = field(QStringLiteral("txtOrt"))->text();
     k.Land = field(QStringLiteral("txtLand"))->text();
-    k.Kunde = m_fraKunde->title() != QLatin1String("Verkäuferdaten");
+    k.Kunde = m_fraKunde->title() != QStringLiteral("Verkäuferdaten");
     k.Lieferant = !k.Kunde;
 }
 

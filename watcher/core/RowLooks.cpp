@@ -68,7 +68,9 @@ void makeItalic(long ID, bool setflag)
         if (setflag) {
             m.setBackBeforeLoading(look.back);
             look.back = kLoading;
-        } else {
+        } else if (look.back != kNewRow) {
+            // A row painted light blue while it was read shows a changed
+            // auction: that mark outlasts the loading look.
             look.back = m.backBeforeLoading();
         }
     });
@@ -166,7 +168,7 @@ void makeTimeeinzeln(long ID)
         return;
     const QString time = funRestzeit(qint32(ID - 1)) + QLatin1Char(' ');
     m.setTimeText(ID, time);
-    if (time != QLatin1String("beendet ") && time != QLatin1String("gelöscht "))
+    if (time != QLatin1String("beendet ") && time != QStringLiteral("gelöscht "))
         return;
     makecolor(ID, kRedText);
     const AuktionPtr record = recordOfRow(ID);

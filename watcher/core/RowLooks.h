@@ -20,7 +20,7 @@ AuktionPtr recordOfRow(long ID);
 std::vector<AuktionPtr> colMarkiert();
 
 // The row of ID in italics with the loading background (true), or upright
-// with the background it had before.
+// with the background it had before, unless it was marked changed meanwhile.
 void makeItalic(long ID, bool setflag);
 // The row's text colour.
 void makecolor(long ID, long lfarbe);

@@ -1,5 +1,6 @@
 #include "watcher/core/WatcherSave.h"
 
+#include "watcher/core/LoopYield.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherListModel.h"
 #include "watcher/core/WatcherSettings.h"
@@ -191,6 +192,7 @@ std::vector<qint64> read_AllWatcherBad()
             (settings().bEigeneauto ? QString() : QStringLiteral(" AND Eigene <> '1'")));
         st.bind(1, user());
         VELMORA_LINE;
+        LoopYield yield;
         while (st.step()) {
             list.setProgressValue(list.progressValue() + 1);
             result.push_back(leadingNumber(st.text(0)));
@@ -198,6 +200,8 @@ std::vector<qint64> read_AllWatcherBad()
                 st.reset();
                 break;
             }
+            // The cancel button sets bAbbruch from among these events.
+            yield.afterRow();
         }
     });
     list.setProgressVisible(false);

@@ -147,6 +147,42 @@ TEST_F(RowStateTest, RowLooksAndMarksInTheModel)
     EXPECT_EQ(flags("bchecked"), QStringLiteral(".."));
 }
 
+// A row whose time reads "beendet" or "gelöscht" turns red; unless its
+// auction is flagged ended it is ticked for its final refresh and locked.
+TEST_F(RowStateTest, RowsWhoseTimeIsOverTurnRed)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 endsIn;  // seconds from now
+        bool ended;     // flagged ended by a refresh
+        bool cancelled; // withdrawn at the marketplace
+        const char* time;
+        bool red, ticked, enabled;
+    };
+    const Case cases[] = {
+        {"running", 90, false, false, "00:01:30 ", false, false, true},
+        {"ended by the clock", -5, false, false, "beendet ", true, true, false},
+        {"ended and flagged so", -5, true, false, "beendet ", true, false, true},
+        {"withdrawn", 86400, false, true, "gelöscht ", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
+        addRow({.item = QStringLiteral("1"), .end = kNow.addSecs(c.endsIn), .ended = c.ended});
+        run(shared(), QStringLiteral("UPDATE TabAuktionenWatcher SET bebaycancel = ?1"),
+            {qint64(c.cancelled ? -1 : 0)});
+        showAll();
+        makeTime();
+        const WatcherListModel& m = listModel();
+        EXPECT_EQ(m.timeText(2), QString::fromUtf8(c.time));
+        EXPECT_EQ(titleIsRed(2), c.red);
+        EXPECT_EQ(m.look(2).checked, c.ticked);
+        EXPECT_EQ(m.look(2).checkEnabled, c.enabled);
+        EXPECT_EQ(colMarkiert().size(), c.ticked ? 1u : 0u);
+    }
+}
+
 // A refreshed auction shows its texts anew in its row; a row that shows
 // another auction by now keeps its own.
 TEST_F(RowStateTest, RefreshedTextsOnlyInTheAuctionsOwnRow)

@@ -5,6 +5,8 @@
 
 #include "common/db/modData.h"
 
+#include <QCoreApplication>
+
 using namespace velmora;
 using namespace velmora::watcher;
 using namespace velmora::watcher::fakes;
@@ -187,6 +189,50 @@ TEST_F(SavingTest, QueueInsertsAndLookUps)
 
     viewState().bAbbruch = true;
     EXPECT_EQ(read_AllWatcherBad(), (std::vector<qint64>{600}));
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// The cancel button acts from among the window's events: the queue read lets
+// them run after its first row and then once per slice of time, and stops
+// after the row that follows the cancel.
+TEST_F(SavingTest, QueueReadSeesACancelFromAmongTheEvents)
+{
+    struct Case
+    {
+        const char* name;
+        int postAtRow;    // the cancel is posted while this row is read; 0 before the read
+        qint64 advanceMs; // how far the clock moves while that row is read
+        std::vector<qint64> read;
+    };
+    const Case cases[] = {
+        {"no cancel", -1, 0, {601, 602, 603, 604, 605}},
+        {"waiting before the read: seen after the first row", 0, 0, {601, 602}},
+        {"posted on row 3 once a slice has passed", 3, 10, {601, 602, 603, 604}},
+        {"posted on row 3 within the slice: read on", 3, 9, {601, 602, 603, 604, 605}},
+        {"posted on row 3 after the clock went back", 3, -60000, {601, 602, 603, 604}},
+    };
+    for (const char* item : {"601", "602", "603", "604", "605"})
+        queue(QStringLiteral("hansi"), QLatin1String(item), QStringLiteral("0"));
+    const auto postCancel = [] {
+        QMetaObject::invokeMethod(
+            &listModel(), [] { viewState().bAbbruch = true; }, Qt::QueuedConnection);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewState().bAbbruch = false;
+        listModel().setProgressValue(0);
+        QObject context;
+        QObject::connect(&listModel(), &WatcherListModel::progressChanged, &context, [&] {
+            if (c.postAtRow > 0 && listModel().progressValue() == c.postAtRow) {
+                m_clock.advanceMSecs(c.advanceMs);
+                postCancel();
+            }
+        });
+        if (c.postAtRow == 0)
+            postCancel();
+        EXPECT_EQ(read_AllWatcherBad(), c.read);
+        QCoreApplication::processEvents();
+    }
     EXPECT_TRUE(m_reported.isEmpty());
 }
 

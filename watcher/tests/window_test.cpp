@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::watcher;
@@ -346,6 +347,54 @@ TEST_F(WindowTest, CloseDuringARunStopsItFirst)
     EXPECT_FALSE(m_driver.isLoaded());
 }
 
+// A click on "Abbrechen" made while the refresh command compares the queue
+// with the list ends the command there: nothing is offered, the window is free.
+TEST_F(WindowTest, CancelClickedWhileTheQueueIsComparedEndsTheCommand)
+{
+    struct Case
+    {
+        const char* name;
+        bool reread; // the queued numbers are watched auctions to be read again
+    };
+    const Case cases[] = {{"queued new auctions", false}, {"auctions to be read again", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        ASSERT_TRUE(InitDB());
+        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
+        shared().exec(QStringLiteral("DELETE FROM TabMorbekuEigene"));
+        for (const char* item : {"401", "402", "403"}) {
+            if (c.reread)
+                store(QLatin1String(item));
+            else
+                queue(QStringLiteral("hansi"), QLatin1String(item), QStringLiteral("0"));
+        }
+        m_asking.answers.clear();
+        m_asking.asked.clear();
+        // The start offers queued auctions once; No keeps them queued.
+        auto& w = open();
+        m_asking.asked.clear();
+        QWidget* cancel = w.button(QStringLiteral("cmdCancel"));
+        QMetaObject::invokeMethod(
+            cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
+        if (c.reread) {
+            m_asking.answers = {true};
+            w.readArtikelNew();
+        } else {
+            w.cmdaktu_Click();
+        }
+        EXPECT_FALSE(m_asking.asked.contains(
+            QStringLiteral("Es gibt 3 neue Auktion(en). Möchten Sie diese jetzt einlesen?")));
+        EXPECT_TRUE(viewState().bAbbruch);
+        EXPECT_FALSE(w.bGesperrt());
+        EXPECT_TRUE(watcherState().refreshButtonVisible());
+        EXPECT_TRUE(w.Timermain().isActive());
+        EXPECT_FALSE(m_driver.isLoaded());
+        EXPECT_EQ(m_market.requests().size(), 0);
+        EXPECT_TRUE(exist_Watcher(QStringLiteral("403")));
+    }
+}
+
 TEST_F(WindowTest, QueuedAuctionsAreOfferedAndReadIn)
 {
     queue(QStringLiteral("hansi"), QStringLiteral("401"), QStringLiteral("0"));
@@ -419,6 +468,40 @@ TEST_F(WindowTest, SingleRefreshAndItsRefusals)
     EXPECT_TRUE(w.bGesperrt());
     ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
     EXPECT_FALSE(viewState().bEinzelAktu);
+}
+
+// The selected auction refreshed alone: the list is not read again, so the
+// row itself must keep the light blue of a changed auction after its loading look.
+TEST_F(WindowTest, SingleRefreshKeepsTheLightBlueOfAChangedAuction)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray page;
+        long back;
+        const char* bneu;
+    };
+    const Case cases[] = {
+        {"changed price", itemPage({{QStringLiteral("12,50"), QStringLiteral("19,99")}}), kNewRow,
+         "-1"},
+        {"nothing changed", itemPage(), kSelected, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        ASSERT_TRUE(InitDB());
+        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
+        store(QStringLiteral("401"));
+        serve(QStringLiteral("401"), c.page);
+        auto& w = open();
+        ASSERT_EQ(w.grid()->row(2).back, kSelected);
+        w.aktuAuktion();
+        EXPECT_EQ(w.grid()->row(2).back, kLoading);
+        ASSERT_TRUE(waitFor([&] { return !w.bGesperrt(); }));
+        EXPECT_FALSE(w.grid()->row(2).italic);
+        EXPECT_EQ(w.grid()->row(2).back, c.back);
+        EXPECT_EQ(stored(QStringLiteral("401"), QStringLiteral("bneu")), QLatin1String(c.bneu));
+    }
 }
 
 TEST_F(WindowTest, DeleteAsksAndRemovesOrKeeps)

@@ -1,5 +1,6 @@
 #include "watcher/window/frmmain.h"
 
+#include "watcher/core/LoopYield.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
@@ -62,12 +63,16 @@ void frmmain::cmdaktu_Click()
         QStringLiteral("Neue Auktionen werden mit den vorhandenen Auktionen verglichen"));
     std::vector<qint64> queued = read_AllWatcherBad();
     // Auctions queued to be read again are still watched: they join the batch.
-    for (auto it = m_reread.cbegin(); it != m_reread.cend() && !v.bAbbruch; ++it) {
+    // A cancel among the events lets the list purge m_reread: walk a copy.
+    const QHash<QString, long> reread = m_reread;
+    LoopYield yield;
+    for (auto it = reread.cbegin(); it != reread.cend() && !v.bAbbruch; ++it) {
         bool ok = false;
         const qint64 number = it.key().toLongLong(&ok);
         if (ok && exist_Watcher(it.key()) &&
             std::find(queued.begin(), queued.end(), number) == queued.end())
             queued.push_back(number);
+        yield.afterRow();
     }
     if (v.bAbbruch) {
         watcherState().setMainTimerEnabled(true);
