@@ -453,7 +453,7 @@ bool Einlesen::cmdUebernehmen()
                                                           "die Auktionen gruppiert werden?"));
     // The party never stays without the sale that brought it in.
     const QString groupBefore = m_auktion.GruppenID;
-    const bool stored = storeTogether([&] {
+    const bool done = storeTogether([&] {
         const bool stored = purchase ? funSaveLieferant(party, m_auktion.AuktionsNr)
                                      : funSaveKunde(party, m_auktion.AuktionsNr);
         if (!stored)
@@ -469,9 +469,9 @@ bool Einlesen::cmdUebernehmen()
         return funSaveAuktionnew(m_auktion, nr);
     });
     // Undone, the group is no longer there: a second try asks afresh.
-    if (!stored)
+    if (!done)
         m_auktion.GruppenID = groupBefore;
-    return stored;
+    return done;
 }
 
 } // namespace velmora::postelo
