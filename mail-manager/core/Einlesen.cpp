@@ -452,7 +452,8 @@ bool Einlesen::cmdUebernehmen()
                                                           "ebayuser sind und noch nicht bezahlt worden sind.. Sollen "
                                                           "die Auktionen gruppiert werden?"));
     // The party never stays without the sale that brought it in.
-    return storeTogether([&] {
+    const QString groupBefore = m_auktion.GruppenID;
+    const bool done = storeTogether([&] {
         const bool stored = purchase ? funSaveLieferant(party, m_auktion.AuktionsNr)
                                      : funSaveKunde(party, m_auktion.AuktionsNr);
         if (!stored)
@@ -467,6 +468,10 @@ bool Einlesen::cmdUebernehmen()
             nr = LoadMaxGruppenID(party.ebayName);
         return funSaveAuktionnew(m_auktion, nr);
     });
+    // Undone, the group is no longer there: a second try asks afresh.
+    if (!done)
+        m_auktion.GruppenID = groupBefore;
+    return done;
 }
 
 } // namespace velmora::postelo

@@ -357,6 +357,33 @@ TEST_F(EinlesenTest, ASaleOfAKnownPartyCarriesThePartysNumber)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE KundenNr = ?1"), {number}), 3);
 }
 
+// A take-over that fails is undone whole, the group it was to make included:
+// asked again, the new answer alone decides.
+TEST_F(EinlesenTest, AFailedTakeOverLeavesNoGroupBehind)
+{
+    ASSERT_EQ(reader.cmdEinlesen(fixture("verkauf.txt")), Einlesen::Kind::Verkauf);
+    ASSERT_TRUE(reader.cmdUebernehmen());
+    const QString number = QStringLiteral("20261212987654321");
+
+    Einlesen next;
+    QString mail = fixture("verkauf.txt");
+    mail.replace(QStringLiteral("987654321"), QStringLiteral("444555666"));
+    ASSERT_EQ(next.cmdEinlesen(mail), Einlesen::Kind::Verkauf);
+    next.setBox(QStringLiteral("txtEndeDatum"), QStringLiteral("bald"));
+    prompts.answers = {true};
+    EXPECT_FALSE(next.cmdUebernehmen());
+    EXPECT_EQ(row(QStringLiteral("SELECT KundenNr, GruppenID FROM Auktionen")), (QStringList{number, QString()}));
+
+    next.setBox(QStringLiteral("txtEndeDatum"), QStringLiteral("11.12.2026 19:30:15"));
+    prompts.shown.clear();
+    prompts.answers = {false};
+    ASSERT_TRUE(next.cmdUebernehmen());
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE IFNULL(GruppenID, '') <> ''")), 0);
+    EXPECT_EQ(row(QStringLiteral("SELECT KundenNr, GruppenID FROM Auktionen WHERE AuktionsNr = '444555666'")),
+              (QStringList{number, QString()}));
+}
+
 TEST_F(EinlesenTest, AddressRulesBeforeTheNameRulesSeeNoNames)
 {
     suite.writeFile(QStringLiteral("bin/Postelo.ini"),
