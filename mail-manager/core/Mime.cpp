@@ -708,10 +708,43 @@ QString Base64Decode(const QString& text)
     t.remove(QLatin1Char('\n'));
     if (t.isEmpty() || t.size() % 4 != 0)
         return QString();
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"));
-    if (!valid.match(t).hasMatch())
-        return QString();
-    return fromCp1252(QByteArray::fromBase64(t.toLatin1()));
+    constexpr int kPad = 64;
+    auto sextet = [](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            return u - u'A';
+        if (u >= u'a' && u <= u'z')
+            return u - u'a' + 26;
+        if (u >= u'0' && u <= u'9')
+            return u - u'0' + 52;
+        if (u == u'+')
+            return 62;
+        if (u == u'/')
+            return 63;
+        return u == u'=' ? kPad : -1;
+    };
+    // Each group of four stands on its own, so padding may end any group, not
+    // only the last one.
+    QByteArray bytes;
+    bytes.reserve(t.size() / 4 * 3);
+    for (qsizetype i = 0; i < t.size(); i += 4) {
+        int v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = sextet(t.at(i + k));
+            if (v[k] < 0)
+                return QString();
+        }
+        if (v[0] == kPad || v[1] == kPad)
+            return QString();
+        bytes += char(v[0] << 2 | v[1] >> 4);
+        if (v[2] == kPad)
+            continue;
+        bytes += char((v[1] & 15) << 4 | v[2] >> 2);
+        if (v[3] == kPad)
+            continue;
+        bytes += char((v[2] & 3) << 6 | v[3]);
+    }
+    return fromCp1252(bytes);
 }
 
 QString Base10ToBinary(qint64 value)
@@ -851,13 +884,13 @@ QByteArray dataText(const QDateTime& now, const QString& fromName, const QString
 }
 
 QString mailtoAddress(const QString& to, const QString& subject, const QString& cc, const QString& bcc,
-                      const QString& body)
+                      const QString& body, bool subjectBlanksKept)
 {
     auto enc = [](const QString& s, const QByteArray& keep = {}) {
         return QString::fromLatin1(QUrl::toPercentEncoding(s, keep));
     };
     QString out = QStringLiteral("mailto:") + enc(to.trimmed(), "@") + QStringLiteral("?subject=") +
-                  enc(subject.trimmed());
+                  enc(subjectBlanksKept ? subject : subject.trimmed());
     if (!cc.trimmed().isEmpty())
         out += QStringLiteral("&cc=") + enc(cc.trimmed(), "@");
     if (!bcc.trimmed().isEmpty())
