@@ -110,7 +110,8 @@ QString withFooter(const QString& text)
 QString handoverAddress(const MailFields& f, const QString& subject, const QString& cc, const QString& bcc,
                         const QString& body)
 {
-    return mailtoAddress(f.sEmail, subject, cc, bcc, settings().nobody == 1 ? QString() : body);
+    const Settings& s = settings();
+    return mailtoAddress(f.sEmail, subject, cc, bcc, s.nobody == 1 ? QString() : body, s.prozent20 == 1);
 }
 
 QString ownTemplateSubject()

@@ -53,7 +53,8 @@ QString mailFooter();
 QString withFooter(const QString& text);
 
 // The address handed to the desktop's mail program; with nobody = 1 the body
-// is left out (it goes to the clipboard).
+// is left out (it goes to the clipboard), with prozent20 = 1 the subject keeps
+// its blanks at either end.
 QString handoverAddress(const MailFields& f, const QString& subject, const QString& cc,
                         const QString& bcc, const QString& body);
 

@@ -5,6 +5,7 @@
 #include "mail-manager/core/PosteloDb.h"
 #include "mail-manager/core/Settings.h"
 
+#include "common/basic/Trim.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ void Einlesen::setBox(const QString& name, const QString& text)
 void Einlesen::setBox(Box b, const QString& text)
 {
     m_boxes[b] = text;
-    const QString v = text.trimmed();
+    const QString v = basic::Trim(text);
     if (b < Name) {
         m_auktion.*kSaleFields[b] = v;
         return;

@@ -243,12 +243,11 @@ constexpr auto kCodedLatin9 = codedTable<Charset::Latin9, 0x100>();
 // Bit i set: the unit p[i] is not copied as it stands (it is no printable
 // ASCII or blank, or it is "="). A blank or letter in front of a line break is
 // copied too and put right when the break comes (see lineBreak).
-unsigned specialUnits(const char16_t* p)
+unsigned specialUnits(__m128i lo, __m128i hi)
 {
     // Narrowed with unsigned saturation every unit keeps its kind: those above
     // 0xFF become 0xFF, those from 0x8000 on (negative as signed) become 0.
-    const __m128i b = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    const __m128i b = _mm_packus_epi16(lo, hi);
     // 32 to 126: moved to -128 to -34, the only bytes below -33 as signed.
     const __m128i printable = _mm_cmpgt_epi8(_mm_set1_epi8(-33), _mm_add_epi8(b, _mm_set1_epi8(96)));
     const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('=')), printable);
@@ -261,18 +260,46 @@ void copy16(char16_t* to, const char16_t* from)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)));
 }
 
-// The window: 32 units, two of the tests above.
-constexpr int kWindow = 32;
+// The window: 64 units, four of the tests above. A letter's line mostly fits
+// one window, so the loop turns once a line.
+constexpr int kWindow = 64;
 
-std::uint64_t specialUnits32(const char16_t* p)
+// A window's units, loaded once: the test reads them and the copy writes them.
+struct WindowUnits
 {
-    return specialUnits(p) | std::uint64_t(specialUnits(p + 16)) << 16;
-}
+    __m128i v[8];
 
-void copy32(char16_t* to, const char16_t* from)
+    explicit WindowUnits(const char16_t* p)
+    {
+        for (int i = 0; i < 8; ++i)
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * i));
+    }
+    std::uint64_t special() const
+    {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= std::uint64_t(specialUnits(v[2 * i], v[2 * i + 1])) << (16 * i);
+        return bits;
+    }
+    void store(char16_t* to) const
+    {
+        for (int i = 0; i < 8; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8 * i), v[i]);
+    }
+};
+
+// The units from `from` up to `stop`, and some beyond; most stretches are
+// short and take one or two stores.
+Q_ALWAYS_INLINE void copyStretch(char16_t* to, const char16_t* from, const char16_t* stop)
 {
     copy16(to, from);
-    copy16(to + 16, from + 16);
+    if (stop - from > 16) {
+        copy16(to + 16, from + 16);
+        if (stop - from > 32) {
+            copy16(to + 32, from + 32);
+            copy16(to + 48, from + 48);
+        }
+    }
 }
 
 // After a unit is written: true when p has left the window, else the units
@@ -423,7 +450,7 @@ QString encodeBody(const char16_t* in, qsizetype n)
     // stores that write a little beyond it.
     constexpr qsizetype kCharRoom = 64;
     // The same for a window.
-    constexpr qsizetype kWindowRoom = 512;
+    constexpr qsizetype kWindowRoom = 1024;
 
     QString out;
     // Enough for most bodies in one go; grown when escapes need more.
@@ -450,9 +477,9 @@ QString encodeBody(const char16_t* in, qsizetype n)
                                    : set == Charset::Latin9 ? kCodedLatin9.data()
                                                             : kCodedLatin1.data();
     constexpr unsigned codedCount = set == Charset::Utf8 ? 0x800 : 0x100;
-    // Windows of 32 units: one test finds the units that need more than a
-    // copy; the plain stretches between them are copied 32 units at a time,
-    // reading and writing a little beyond them, so 64 units of input must follow.
+    // Windows of 64 units: one test finds the units that need more than a
+    // copy; the plain stretches between them are copied 16 units at a time,
+    // reading and writing a little beyond them, so 128 units of input must follow.
     // The current line ends at edge at the latest: its column is o - (edge - 75).
     char16_t* edge = o + kSoftLimit;
     while (end - p > 2 * kWindow) {
@@ -462,23 +489,44 @@ QString encodeBody(const char16_t* in, qsizetype n)
             edge = o + left;
         }
         const char16_t* const window = p;
-        std::uint64_t special = specialUnits32(window);
+        const WindowUnits units(window);
+        std::uint64_t special = units.special();
         if (!special && o + kWindow <= edge) {
             // The next window's place follows from this one's, not from the test
             // of its units: the loads of the next one start at once.
-            copy32(o, p);
+            units.store(o);
             o += kWindow;
             p = window + kWindow;
             continue;
         }
         for (;;) {
+            // Most of them: a character of the table whose stretch and code fit
+            // the line. Nothing is written before both are known to fit.
+            while (special != 0) {
+                const char16_t* const stop = window + std::countr_zero(special);
+                const unsigned c = *stop;
+                char16_t* const gapEnd = o + (stop - p);
+                if (c < codedCount) {
+                    if (gapEnd + coded[c].size > edge)
+                        break;
+                    copyStretch(o, p, stop);
+                    std::memcpy(gapEnd, coded[c].units, sizeof(Coded));
+                    o = gapEnd + coded[c].size;
+                } else if (set == Charset::Utf8 && !QChar::isSurrogate(char16_t(c)) && gapEnd + 9 <= edge) {
+                    // Three bytes: the euro sign and the quotes, common in letters.
+                    copyStretch(o, p, stop);
+                    putEscapes3(gapEnd, c);
+                    o = gapEnd + 9;
+                } else {
+                    break;
+                }
+                p = stop + 1;
+                special &= special - 1;
+            }
             // The next unit that needs more than a copy, kWindow when none is left.
-            const unsigned at = unsigned(std::countr_zero(special | std::uint64_t(1) << kWindow));
+            const unsigned at = unsigned(std::countr_zero(special));
             const char16_t* const stop = window + at;
-            // Most stretches are short: their second half is not written.
-            copy16(o, p);
-            if (stop - p > 16)
-                copy16(o + 16, p + 16);
+            copyStretch(o, p, stop);
             char16_t* gapEnd = o + (stop - p);
             const unsigned c = *stop;
             // A stretch that passes the line's end gets its soft break here; only
@@ -488,12 +536,15 @@ QString encodeBody(const char16_t* in, qsizetype n)
                 o = putSoftBreak(o + room);
                 p += room;
                 edge = o + kSoftLimit;
-                copy32(o, p);
+                copyStretch(o, p, stop);
                 gapEnd = o + (stop - p);
             }
             if (special == 0 && gapEnd <= edge) {
-                o = gapEnd;
-                p = stop;
+                // The same places as gapEnd and stop, but reckoned from the
+                // window, not from its test: the next window's loads need not
+                // wait for that test.
+                o += window + kWindow - p;
+                p = window + kWindow;
                 break;
             }
             // One test for the plain units and the character behind them.
@@ -540,7 +591,7 @@ QString encodeBody(const char16_t* in, qsizetype n)
                     o = putSoftBreak(o + room);
                     p += room;
                     column = 0;
-                    copy32(o, p);
+                    copyStretch(o, p, stop);
                 }
             }
             o += stop - p;
@@ -713,10 +764,43 @@ QString Base64Decode(const QString& text)
     t.remove(QLatin1Char('\n'));
     if (t.isEmpty() || t.size() % 4 != 0)
         return QString();
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"));
-    if (!valid.match(t).hasMatch())
-        return QString();
-    return fromCp1252(QByteArray::fromBase64(t.toLatin1()));
+    constexpr int kPad = 64;
+    auto sextet = [](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            return u - u'A';
+        if (u >= u'a' && u <= u'z')
+            return u - u'a' + 26;
+        if (u >= u'0' && u <= u'9')
+            return u - u'0' + 52;
+        if (u == u'+')
+            return 62;
+        if (u == u'/')
+            return 63;
+        return u == u'=' ? kPad : -1;
+    };
+    // Each group of four stands on its own, so padding may end any group, not
+    // only the last one.
+    QByteArray bytes;
+    bytes.reserve(t.size() / 4 * 3);
+    for (qsizetype i = 0; i < t.size(); i += 4) {
+        int v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = sextet(t.at(i + k));
+            if (v[k] < 0)
+                return QString();
+        }
+        if (v[0] == kPad || v[1] == kPad)
+            return QString();
+        bytes += char(v[0] << 2 | v[1] >> 4);
+        if (v[2] == kPad)
+            continue;
+        bytes += char((v[1] & 15) << 4 | v[2] >> 2);
+        if (v[3] == kPad)
+            continue;
+        bytes += char((v[2] & 3) << 6 | v[3]);
+    }
+    return fromCp1252(bytes);
 }
 
 QString Base10ToBinary(qint64 value)
@@ -874,13 +958,13 @@ QByteArray dataText(const QDateTime& now, const QString& fromName, const QString
 }
 
 QString mailtoAddress(const QString& to, const QString& subject, const QString& cc, const QString& bcc,
-                      const QString& body)
+                      const QString& body, bool subjectBlanksKept)
 {
     auto enc = [](const QString& s, const QByteArray& keep = {}) {
         return QString::fromLatin1(QUrl::toPercentEncoding(s, keep));
     };
     QString out = QStringLiteral("mailto:") + enc(to.trimmed(), "@") + QStringLiteral("?subject=") +
-                  enc(subject.trimmed());
+                  enc(subjectBlanksKept ? subject : subject.trimmed());
     if (!cc.trimmed().isEmpty())
         out += QStringLiteral("&cc=") + enc(cc.trimmed(), "@");
     if (!bcc.trimmed().isEmpty())

@@ -79,8 +79,10 @@ QByteArray dataText(const QDateTime& now, const QString& fromName, const QString
                     const QString& toName, const QString& toAddress, const QString& message);
 
 // A "mailto:" address (RFC 6068): recipient, subject, copies and body (omitted
-// when null), every reserved character escaped as UTF-8.
+// when null), every reserved character escaped as UTF-8. The subject is
+// trimmed unless subjectBlanksKept: then its blanks at either end go along as
+// "%20" too, for mail programs that want every blank written so.
 QString mailtoAddress(const QString& to, const QString& subject, const QString& cc,
-                      const QString& bcc, const QString& body);
+                      const QString& bcc, const QString& body, bool subjectBlanksKept = false);
 
 } // namespace velmora::postelo

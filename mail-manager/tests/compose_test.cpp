@@ -87,6 +87,20 @@ TEST(Composer, GroupTextsAndPlaceholders)
     settings() = Settings();
 }
 
+TEST(Composer, HandOverSubjectKeepsItsBlanksOnlyWithProzent20)
+{
+    MailFields f;
+    f.sEmail = QStringLiteral("k@example.org");
+    for (const int prozent20 : {0, 1}) {
+        SCOPED_TRACE(prozent20);
+        settings().prozent20 = prozent20;
+        const QUrlQuery q{QUrl(handoverAddress(f, QStringLiteral(" Ihr Kauf "), {}, {}, QStringLiteral("x")))};
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                  prozent20 == 1 ? QStringLiteral(" Ihr Kauf ") : QStringLiteral("Ihr Kauf"));
+    }
+    settings() = Settings();
+}
+
 class ComposeTest : public PosteloFixture
 {
 protected:
@@ -259,6 +273,28 @@ TEST_F(ComposeTest, RefusedAddressesAndEndlessServersGiveTheButtonBack)
     EXPECT_FALSE(server.lines.join('\n').contains("evil"));
 }
 
+TEST_F(ComposeTest, CopyBoxesAreGreyedOnlyForDirectSending)
+{
+    for (const bool handOver : {true, false}) {
+        SCOPED_TRACE(handOver);
+        settings().Standardversandmail = handOver;
+        frmMail mail(fields);
+        mail.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail));
+        for (QLineEdit* e : {mail.txtCc(), mail.txtBcc()}) {
+            EXPECT_EQ(e->isEnabled(), handOver);
+            // The field as painted, inside its frame.
+            const QColor field = e->grab().toImage().pixelColor(e->width() / 2, e->height() / 2);
+            if (handOver)
+                EXPECT_EQ(field, e->palette().color(QPalette::Active, QPalette::Base));
+            else
+                EXPECT_EQ(field, QColor(224, 224, 224));
+        }
+        if (!handOver)
+            shot(mail, "postelo-mail-smtp.png");
+    }
+}
+
 TEST_F(ComposeTest, GroupedMailCoversEverySaleOfTheParty)
 {
     tKunde k;
@@ -331,6 +367,38 @@ TEST_F(ComposeTest, OptionsShowWriteAndReadBack)
     const qsizetype link = text.indexOf(QStringLiteral("HTTPLink1="));
     ASSERT_GE(main, 0);
     EXPECT_GT(link, main);
+}
+
+TEST_F(ComposeTest, OptionsOpenTheBoxesTheLoadedSettingsCallFor)
+{
+    struct Case
+    {
+        bool handOver;
+        int auth;
+        bool server;
+        bool login;
+    };
+    const Case cases[] = {
+        {true, 0, false, false},
+        {false, 0, true, false},
+        {true, 1, false, true},
+        {false, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Standardversandmail " << c.handOver << ", Auth " << c.auth);
+        settings().Standardversandmail = c.handOver;
+        settings().Auth = c.auth;
+        frmOptionen o;
+        EXPECT_EQ(o.Option2()->isChecked(), !c.handOver);
+        for (int i : {5, 8, 7})
+            EXPECT_EQ(o.txtDaten(i)->isEnabled(), c.server) << i;
+        for (int i : {10, 11})
+            EXPECT_EQ(o.txtDaten(i)->isEnabled(), c.login) << i;
+        // Back to the mail program: the SMTP boxes grey again.
+        o.Option1()->setChecked(true);
+        for (int i : {5, 8, 7})
+            EXPECT_FALSE(o.txtDaten(i)->isEnabled()) << i;
+    }
 }
 
 } // namespace

@@ -234,6 +234,31 @@ TEST_F(EinlesenTest, EveryBoxWritesItsTrimmedTextIntoItsField)
         EXPECT_TRUE(reader.box(n).isEmpty()) << n.toStdString();
 }
 
+TEST_F(EinlesenTest, BoxesTrimBlanksOnly)
+{
+    struct Case
+    {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  Wert  "), QStringLiteral("Wert")},
+        {QStringLiteral("Wert\u00A0"), QStringLiteral("Wert\u00A0")},
+        {QStringLiteral(" Wert\u00A0 "), QStringLiteral("Wert\u00A0")},
+        {QStringLiteral("\u00A0Wert"), QStringLiteral("\u00A0Wert")},
+        {QStringLiteral("\tWert\t"), QStringLiteral("\tWert\t")},
+        {QStringLiteral(" Wert\r\n"), QStringLiteral("Wert\r\n")},
+        {QStringLiteral("   "), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        reader.setBox(QStringLiteral("txtTitel"), c.typed);
+        EXPECT_EQ(reader.auktion().Titel, c.stored);
+        reader.setBox(QStringLiteral("txtName"), c.typed);
+        EXPECT_EQ(reader.kunde().Name, c.stored);
+    }
+}
+
 TEST_F(EinlesenTest, CorrectionsAreStoredAndASecondOpenSaleOffersTheGroup)
 {
     ASSERT_EQ(reader.cmdEinlesen(fixture("verkauf.txt")), Einlesen::Kind::Verkauf);

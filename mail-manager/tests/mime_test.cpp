@@ -197,6 +197,20 @@ TEST(Mime, Base64AndHelpers)
     EXPECT_EQ(Base64Decode(QStringLiteral("YQ==")), QStringLiteral("a"));
     EXPECT_EQ(Base64Decode(QStringLiteral("YQ=")), QString());
     EXPECT_EQ(Base64Decode(QStringLiteral("Y!==")), QString());
+    // Padding ends its own group of four, wherever that group stands.
+    const std::pair<const char*, QString> padded[] = {
+        {"QQ==QUJD", QStringLiteral("AABC")},
+        {"QUI=QUJD", QStringLiteral("ABABC")},
+        {"QQ=AQQ==", QStringLiteral("AA")},
+        {"QQ==\r\nQQ==", QStringLiteral("AA")},
+        {"QUJD=QQ=", QString()},
+        {"=QQQ", QString()},
+        {"Q=QQ", QString()},
+    };
+    for (const auto& [in, out] : padded) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(Base64Decode(QString::fromLatin1(in)), out);
+    }
     EXPECT_EQ(Base10ToBinary(0), QStringLiteral("0"));
     EXPECT_EQ(Base10ToBinary(5), QStringLiteral("101"));
     EXPECT_EQ(BinaryToBase10(QStringLiteral("101")), 5);
@@ -316,6 +330,19 @@ TEST(Mime, MailtoAddressesParseBack)
     EXPECT_EQ(q.queryItemValue(QStringLiteral("cc"), QUrl::FullyDecoded), QStringLiteral("c@example.org"));
     EXPECT_EQ(q.queryItemValue(QStringLiteral("bcc"), QUrl::FullyDecoded), QStringLiteral("b@example.org"));
     EXPECT_FALSE(mailtoAddress(QStringLiteral("a@b"), QStringLiteral("s"), {}, {}, QString()).contains(QStringLiteral("body")));
+}
+
+TEST(Mime, MailtoSubjectKeepsItsBlanksWhenAskedTo)
+{
+    const QString subject = QStringLiteral("  Kauf 12  ");
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept);
+        const QString url = mailtoAddress(QStringLiteral("a@b"), subject, {}, {}, QString(), kept);
+        EXPECT_TRUE(url.startsWith(kept ? QStringLiteral("mailto:a@b?subject=%20%20Kauf%2012%20%20")
+                                        : QStringLiteral("mailto:a@b?subject=Kauf%2012")));
+        EXPECT_EQ(QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                  kept ? subject : QStringLiteral("Kauf 12"));
+    }
 }
 
 TEST(Mime, AddressesSplitAndNamesEncode)

@@ -52,6 +52,16 @@ std::function<std::optional<QString>(QWidget*)>& openChooser()
     return f;
 }
 
+// A line edit paints its field with the base colour, not the window's; its
+// text keeps the system's grey text.
+void greyWhenDisabled(QLineEdit* e)
+{
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    e->setPalette(pal);
+}
+
 QString plainText(const QPlainTextEdit* e)
 {
     QString t = e->toPlainText();
@@ -143,7 +153,7 @@ frmMail::frmMail(const MailFields& fields, QWidget* parent, std::function<void()
     m_txtBcc->setEnabled(handOver);
     if (!handOver)
         for (QLineEdit* e : {m_txtCc, m_txtBcc})
-            widgets::lightGreyFace(e);
+            greyWhenDisabled(e);
 }
 
 frmMail::~frmMail() = default;

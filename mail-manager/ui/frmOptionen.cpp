@@ -98,7 +98,9 @@ frmOptionen::frmOptionen(QWidget* parent)
         f2->addRow(QString::fromUtf8(f.label), m_txt[f.index]);
     }
     f2->addRow(QStringLiteral("SMTP-Kennwort:"), m_txt[11]);
-    connect(m_option1, &QRadioButton::toggled, this, [this] { Option_Click(); });
+    // Either button: when the loaded value checks Option2, Option1 was never on and does not toggle.
+    for (QRadioButton* o : {m_option1, m_option2})
+        connect(o, &QRadioButton::toggled, this, [this] { Option_Click(); });
     connect(m_check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
 
     auto* bottom = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "common/basic/Conversions.h"
 #include "common/basic/Digits.h"
+#include "common/basic/Trim.h"
 
 #include <QChar>
 #include <QVarLengthArray>
@@ -462,23 +463,9 @@ QString foldCase(QStringView text)
     return out;
 }
 
-namespace {
-// Only blanks, not tabs or line breaks, as the page texts are trimmed.
-QStringView blanksTrimmed(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.sliced(b, e - b);
-}
-} // namespace
-
 QString trimBlanks(QStringView text)
 {
-    return blanksTrimmed(text).toString();
+    return basic::Trim(text);
 }
 
 PageSource::PageSource(const QString& text) : m_text(text) {}
@@ -753,7 +740,7 @@ qint32 roundToLong(double value)
 
 qint32 strictWholeNumber(QStringView text)
 {
-    const QStringView t = blanksTrimmed(text);
+    const QStringView t = basic::blanksTrimmed(text);
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
