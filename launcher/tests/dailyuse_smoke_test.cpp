@@ -214,6 +214,7 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     const QByteArray log = velmora.readAllStandardError();
     EXPECT_FALSE(log.contains("WebEngineContext used before")) << log.constData();
     EXPECT_FALSE(log.contains("initialized from a plugin")) << log.constData();
+    EXPECT_FALSE(log.contains("must be set before QCoreApplication")) << log.constData();
 }
 
 // Closing an ordinary window (here an information page, opened by a tool's
