@@ -34,6 +34,17 @@ void dropSharedContext()
     sharedContext = nullptr;
 }
 
+QtMessageHandler passedOn = nullptr;
+
+void withoutLateAttributeWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("AA_ShareOpenGLContexts")))
+        return;
+    if (passedOn)
+        passedOn(type, context, message);
+}
+
 // The web engine draws through a context that every OpenGL context of the
 // program shares; without one it gets no OpenGL at all. Asked for before the
 // application exists, Qt makes it at the start, which costs the bar's first
@@ -49,7 +60,12 @@ void shareOpenGLContexts()
     sharedContext = context.release();
     qAddPostRoutine(dropSharedContext);
     qt_gl_set_global_share_context(sharedContext);
+    // Widgets that draw through OpenGL read the attribute at run time, so it is
+    // set this late as Qt's own web engine set-up does; Qt's warning that it
+    // comes after the start would be the user's to read at every first page.
+    passedOn = qInstallMessageHandler(withoutLateAttributeWarning);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(passedOn);
 }
 
 // The web engine comes with the first information page, not with the start.

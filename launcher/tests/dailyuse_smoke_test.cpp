@@ -202,7 +202,7 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     tool.execute(QStringLiteral("QN")); // the calendar, not installed: its page
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return x.shown(QStringLiteral("Information zum Dorvimo")) != 0; }, 30000));
-    ASSERT_FALSE(velmora.waitForFinished(2000));
+    ASSERT_EQ(velmora.state(), QProcess::Running);
     EXPECT_TRUE(usesOpenGL(velmora.processId()));
     tool.disconnectFromServer();
     // The context goes with the program, after the web engine.
@@ -214,6 +214,7 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     const QByteArray log = velmora.readAllStandardError();
     EXPECT_FALSE(log.contains("WebEngineContext used before")) << log.constData();
     EXPECT_FALSE(log.contains("initialized from a plugin")) << log.constData();
+    EXPECT_FALSE(log.contains("must be set before QCoreApplication")) << log.constData();
 }
 
 // Closing an ordinary window (here an information page, opened by a tool's

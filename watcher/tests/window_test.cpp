@@ -395,6 +395,47 @@ TEST_F(WindowTest, CancelClickedWhileTheQueueIsComparedEndsTheCommand)
     }
 }
 
+// The window closed while the refresh command compares the queue: the command
+// ends there and leaves the closed window as its close left it.
+TEST_F(WindowTest, CloseWhileTheQueueIsComparedEndsTheCommand)
+{
+    struct Case
+    {
+        const char* name;
+        bool reread;
+    };
+    const Case cases[] = {{"queued new auctions", false}, {"auctions to be read again", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        ASSERT_TRUE(InitDB());
+        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
+        shared().exec(QStringLiteral("DELETE FROM TabMorbekuEigene"));
+        for (const char* item : {"401", "402", "403"}) {
+            if (c.reread)
+                store(QLatin1String(item));
+            else
+                queue(QStringLiteral("hansi"), QLatin1String(item), QStringLiteral("0"));
+        }
+        m_asking.answers.clear();
+        auto& w = open();
+        m_asking.asked.clear();
+        QMetaObject::invokeMethod(
+            &w, [&w] { w.close(); }, Qt::QueuedConnection);
+        if (c.reread) {
+            m_asking.answers = {true};
+            w.readArtikelNew();
+        } else {
+            w.cmdaktu_Click();
+        }
+        EXPECT_TRUE(viewState().bAbbruch);
+        EXPECT_FALSE(w.Timermain().isActive());
+        EXPECT_EQ(db::sharedConnection(), nullptr);
+        EXPECT_FALSE(m_driver.isLoaded());
+        EXPECT_EQ(m_market.requests().size(), 0);
+    }
+}
+
 TEST_F(WindowTest, QueuedAuctionsAreOfferedAndReadIn)
 {
     queue(QStringLiteral("hansi"), QStringLiteral("401"), QStringLiteral("0"));

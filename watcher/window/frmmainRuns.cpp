@@ -75,7 +75,9 @@ void frmmain::cmdaktu_Click()
         yield.afterRow();
     }
     if (v.bAbbruch) {
-        watcherState().setMainTimerEnabled(true);
+        // Closed from among the events: the timer stays as the close left it.
+        if (!m_closed)
+            watcherState().setMainTimerEnabled(true);
         return;
     }
     if (!queued.empty()) {
