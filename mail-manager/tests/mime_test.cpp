@@ -174,6 +174,32 @@ TEST(Mime, BodyEncoderMatchesTheByteWiseOneOnRandomTexts)
     }
 }
 
+TEST(Mime, BodyEncoderMatchesTheByteWiseOneOnLongRandomTexts)
+{
+    // Long texts, so that escapes, blanks and tabs before line breaks, CR LF
+    // pairs, surrogate pairs and soft breaks fall on every place of the blocks
+    // the encoder works through, and the text ends in a short tail of any kind.
+    const std::u16string pieces[] = {u"=", u" ", u"\t", u" \r\n", u"\t\n", u"\r\n", u"\r", u"\n", u"\n\r",
+                                     u"\u00e4", u"\u00bd", u"\u20ac", u"\u201e", u"\U0001F600", u"\xd800",
+                                     u"\x01", u"\x7f", u"\u0080", u"\u07ff", u"\u0800", u"\u0160"};
+    std::mt19937 rng(815);
+    QString cs, refCs;
+    for (int round = 0; round < 300; ++round) {
+        // Some rounds keep to one set's characters: the first ten pieces fit Latin-1.
+        const int poolSize = round % 3 == 0 ? 10 : int(std::size(pieces));
+        QString text;
+        const int length = 200 + int(rng() % 3000);
+        while (text.size() < length) {
+            if (rng() % 2 == 0)
+                text += QString(int(rng() % 160), QChar(u'a' + char16_t(rng() % 26)));
+            text += QString::fromStdU16String(pieces[rng() % poolSize]);
+        }
+        ASSERT_EQ(EncodeBody_qp(text, cs), referenceBody(text, refCs))
+            << "input: " << text.toUtf8().toPercentEncoding().constData();
+        ASSERT_EQ(cs, refCs);
+    }
+}
+
 TEST(Mime, DecoderNeverSkipsACharacter)
 {
     const QString head = QStringLiteral("Content-Type: text/plain; charset=\"ISO-8859-1\"\r\n"
