@@ -113,7 +113,7 @@ void FileDownload::onReadyRead()
 
 bool FileDownload::take(QNetworkReply* reply)
 {
-    // The reply hands over the pieces it holds without copying them.
+    // All the reply holds, about its buffer at most; readAll copies it into one piece.
     const QByteArray piece = reply->readAll();
     if (piece.isEmpty())
         return true;
