@@ -173,6 +173,22 @@ bool usesOpenGL(qint64 pid)
     return all.contains("libqxcb-glx-integration") || all.contains("libqxcb-egl-integration");
 }
 
+// Starts the bar on the display and links a tool to its command server.
+void startBarWithTool(const XDisplay& x, const Suite& suite, QProcess& velmora, dde::DdeClient& tool)
+{
+    QProcessEnvironment env = suite.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.name());
+    velmora.setProcessEnvironment(env);
+    velmora.start(QStringLiteral(VELMORA_EXE), {});
+    ASSERT_TRUE(velmora.waitForStarted(10000));
+    ASSERT_EQ(firstLine(velmora), QByteArray("shown Center"));
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(suite.runtime()));
+    tool.connectToServer(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.isConnected(); }, 10000));
+}
+
 } // namespace
 
 // The bar comes up without OpenGL, whose set-up costs its first showing much
@@ -184,19 +200,9 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     if (!x.ready())
         GTEST_SKIP() << "no X server to test with";
     Suite suite("Mini=False\n");
-    QProcessEnvironment env = suite.environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), x.name());
     QProcess velmora;
-    velmora.setProcessEnvironment(env);
-    velmora.start(QStringLiteral(VELMORA_EXE), {});
-    ASSERT_TRUE(velmora.waitForStarted(10000));
-    ASSERT_EQ(firstLine(velmora), QByteArray("shown Center"));
-
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(suite.runtime()));
     dde::DdeClient tool;
-    tool.connectToServer(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.isConnected(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(startBarWithTool(x, suite, velmora, tool));
     EXPECT_FALSE(usesOpenGL(velmora.processId()));
 
     tool.execute(QStringLiteral("QN")); // the calendar, not installed: its page
@@ -226,19 +232,9 @@ TEST(LauncherDailyUse, ClosingAWindowKeepsTheBarAndPagesOpenAsRoot)
     if (!x.ready())
         GTEST_SKIP() << "no X server to test with";
     Suite suite("Mini=False\n");
-    QProcessEnvironment env = suite.environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), x.name());
     QProcess velmora;
-    velmora.setProcessEnvironment(env);
-    velmora.start(QStringLiteral(VELMORA_EXE), {});
-    ASSERT_TRUE(velmora.waitForStarted(10000));
-    ASSERT_EQ(firstLine(velmora), QByteArray("shown Center"));
-
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(suite.runtime()));
     dde::DdeClient tool;
-    tool.connectToServer(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.isConnected(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(startBarWithTool(x, suite, velmora, tool));
     const QString page = QStringLiteral("Information zum Dorvimo");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
