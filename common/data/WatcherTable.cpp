@@ -140,7 +140,8 @@ bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
 void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
                       const WatcherRowUpdate& row)
 {
-    db::Statement st = db.prepare(QStringLiteral(
+    // Kept prepared: the background check stores one row per watched auction.
+    db::Statement st = db.cached(QStringLiteral(
         "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
         "lBewertungK = ?, Menge = ?, Endet = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
         "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "

@@ -23,15 +23,19 @@ constexpr const char* kModule = "frmquellin";
 CheckWindow::CheckWindow(db::Database& db, SellerWatch& sellers, Hooks hooks,
                          platform::ClockSetter* clock, QObject* parent)
     : QObject(parent), m_db(db), m_sellers(sellers), m_hooks(std::move(hooks)), m_clock(clock),
-      m_watcher(db)
+      m_watcher(db), m_saveTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmquellin"));
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kSaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, [this] { flushSaves(); });
 }
 
 CheckWindow::~CheckWindow()
 {
     release(m_bewertungen);
     release(m_ebayTime);
+    errors::ignoringErrors([&] { flushSaves(); });
 }
 
 void CheckWindow::release(QPointer<clsEbay>& object)
@@ -98,6 +102,7 @@ void CheckWindow::timerOn()
 
 void CheckWindow::clearRunFlags()
 {
+    flushSaves();
     m_qkproof = false;
     m_qlproof = false;
     m_morbekuproof = false;
@@ -147,6 +152,7 @@ void CheckWindow::Finished(bool cAbort)
                 subcheckql();
             } else {
                 m_qlproof = false;
+                flushSaves();
                 timerOn();
             }
         } else {
@@ -200,6 +206,7 @@ void CheckWindow::abortAktion()
 
 void CheckWindow::unload()
 {
+    flushSaves();
     release(m_bewertungen);
     release(m_ebayTime);
 }

@@ -9,6 +9,9 @@
 #include "platform/Clock.h"
 
 #include <QScopeGuard>
+#include <QTimer>
+
+#include <utility>
 
 namespace velmora::launcher {
 
@@ -42,6 +45,7 @@ void CheckWindow::subcheckql()
     if (m_colAuktionenRest.isEmpty()) {
         VELMORA_LINE;
         m_qlproof = false;
+        flushSaves();
         timerOn();
         WriteCheckLog(QStringLiteral("Auktionsüberprüfung beendet subcheckql"));
     }
@@ -75,15 +79,37 @@ void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
     const QDateTime now = Clock::instance().now();
     a.setbNeu(records::applyPageValues(a, Preis, Gebote, Hoechstbieter, lBewertungKaeu,
                                        sofortkaufen, verfuegbar, beendet, now));
+    if (a.bBeendet())
+        a.setbNeu(true);
+    a.setdLetzteAktu(now);
     VELMORA_LINE;
+    queueSave(m_aktAuktion, now);
+}
+
+void CheckWindow::queueSave(const std::shared_ptr<records::cAuktion>& a, const QDateTime& now)
+{
+    if (m_pendingSaves.isEmpty()) {
+        m_pendingSince = now;
+        m_saveTimer->start();
+    }
+    m_pendingSaves.push_back(a);
+    if (m_pendingSince.msecsTo(now) >= kSaveDelayMs)
+        flushSaves();
+}
+
+void CheckWindow::flushSaves()
+{
+    m_saveTimer->stop();
+    if (m_pendingSaves.isEmpty())
+        return;
+    const data::AuctionList saves = std::exchange(m_pendingSaves, {});
     errors::guard([&] {
         db::Transaction t(m_db);
-        if (a.bBeendet()) {
-            m_watcher.save_bBeendet(a.sArtikelnummer());
-            a.setbNeu(true);
+        for (const auto& a : saves) {
+            if (a->bBeendet())
+                m_watcher.save_bBeendet(a->sArtikelnummer());
+            m_watcher.save_Auktion(*a, true);
         }
-        a.setdLetzteAktu(now);
-        m_watcher.save_Auktion(a, true);
         t.commit();
     });
 }
