@@ -35,7 +35,11 @@ CheckWindow::~CheckWindow()
 {
     release(m_bewertungen);
     release(m_ebayTime);
-    errors::ignoringErrors([&] { flushSaves(); });
+    // Nothing waits once the program unloaded the window; a failure here has nowhere to go.
+    try {
+        flushSaves();
+    } catch (...) {
+    }
 }
 
 void CheckWindow::release(QPointer<clsEbay>& object)

@@ -103,15 +103,28 @@ void CheckWindow::flushSaves()
     if (m_pendingSaves.isEmpty())
         return;
     const data::AuctionList saves = std::exchange(m_pendingSaves, {});
-    errors::guard([&] {
+    const auto store = [this](records::cAuktion& a) {
+        if (a.bBeendet())
+            m_watcher.save_bBeendet(a.sArtikelnummer());
+        m_watcher.save_Auktion(a, true);
+    };
+    try {
         db::Transaction t(m_db);
-        for (const auto& a : saves) {
-            if (a->bBeendet())
-                m_watcher.save_bBeendet(a->sArtikelnummer());
-            m_watcher.save_Auktion(*a, true);
-        }
+        for (const auto& a : saves)
+            store(*a);
         t.commit();
-    });
+        return;
+    } catch (...) {
+    }
+    // One by one again, each reported on its own: a row that cannot be written
+    // costs no other its refresh.
+    for (const auto& a : saves) {
+        errors::guard([&] {
+            db::Transaction t(m_db);
+            store(*a);
+            t.commit();
+        });
+    }
 }
 
 void CheckWindow::markWithdrawn()
