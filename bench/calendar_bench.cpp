@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -196,18 +197,16 @@ void BM_SevenDayView_BareSqlAndPaint(benchmark::State& state)
 
 // The member's flagged auctions spread evenly over 90 days from four weeks
 // before the month picker's grid (about half of them inside its 42 days).
+// A database file of its own, beside the program folder of the other benchmarks.
 struct MonthWorld
 {
-    test::TempSuite suite;
+    QTemporaryDir dir;
     db::Database db;
 
     explicit MonthWorld(int auctions)
     {
-        suite.writeFile(QStringLiteral("bin/config.ini"),
-                        "[Main]\r\nDatabase=month.db\r\n[User]\r\nUsername=hansi\r\n");
-        db::openSharedDatabase(db, suite.programDir() + QStringLiteral("/month.db"),
-                               db::databasePassword());
-        calendar::fnGetPfadeFaktorFromINI();
+        db::openSharedDatabase(db, dir.filePath(QStringLiteral("month.db")),
+                               QStringLiteral("geheim-bench"));
         db::Transaction t(db);
         db::Statement st = db.prepare(QStringLiteral(
             "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Endet, Verkauf, "
