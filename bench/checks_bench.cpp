@@ -94,8 +94,8 @@ void BM_BareRequests(benchmark::State& state)
     }
     state.counters["requests"] = kAuctions;
 }
-// The watched-auction check over the same 200 auctions: requests, parses and
-// the record updates on the run's connection.
+// The watched-auction check over the same 200 auctions: requests, parses,
+// record updates and one transaction per auction on the run's connection.
 void BM_WatchedAuctionCheck(benchmark::State& state)
 {
     Setup s;

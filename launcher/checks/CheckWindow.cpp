@@ -23,23 +23,15 @@ constexpr const char* kModule = "frmquellin";
 CheckWindow::CheckWindow(db::Database& db, SellerWatch& sellers, Hooks hooks,
                          platform::ClockSetter* clock, QObject* parent)
     : QObject(parent), m_db(db), m_sellers(sellers), m_hooks(std::move(hooks)), m_clock(clock),
-      m_watcher(db), m_saveTimer(new QTimer(this))
+      m_watcher(db)
 {
     setObjectName(QStringLiteral("frmquellin"));
-    m_saveTimer->setSingleShot(true);
-    m_saveTimer->setInterval(kSaveDelayMs);
-    connect(m_saveTimer, &QTimer::timeout, this, [this] { flushSaves(); });
 }
 
 CheckWindow::~CheckWindow()
 {
     release(m_bewertungen);
     release(m_ebayTime);
-    // Nothing waits once the program unloaded the window; a failure here has nowhere to go.
-    try {
-        flushSaves();
-    } catch (...) {
-    }
 }
 
 void CheckWindow::release(QPointer<clsEbay>& object)
@@ -106,7 +98,6 @@ void CheckWindow::timerOn()
 
 void CheckWindow::clearRunFlags()
 {
-    flushSaves();
     m_qkproof = false;
     m_qlproof = false;
     m_morbekuproof = false;
@@ -156,7 +147,6 @@ void CheckWindow::Finished(bool cAbort)
                 subcheckql();
             } else {
                 m_qlproof = false;
-                flushSaves();
                 timerOn();
             }
         } else {
@@ -210,7 +200,6 @@ void CheckWindow::abortAktion()
 
 void CheckWindow::unload()
 {
-    flushSaves();
     release(m_bewertungen);
     release(m_ebayTime);
 }

@@ -5,7 +5,6 @@
 #include "launcher/scheduler/CheckScheduler.h"
 #include "marketplace-access/clsEbay.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -14,8 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-class QTimer;
 
 namespace velmora::db {
 class Database;
@@ -75,9 +72,6 @@ public:
     // The object of the current request, or nullptr.
     quellin::clsEbay* clsQuellinBewertungen() const { return m_bewertungen; }
     quellin::clsEbay* clsQuellinEbayTime() const { return m_ebayTime; }
-    // Refreshed auctions not yet written, and the timer that writes them at the latest.
-    int pendingSaves() const { return m_pendingSaves.size(); }
-    QTimer* saveTimer() const { return m_saveTimer; }
 
 signals:
     void criticalBox(const QString& text);    // a failed check outside the auction run
@@ -103,8 +97,6 @@ private:
                                qint32 lBewertungKaeu, const QString& sofortkaufen,
                                const QString& verfuegbar, bool beendet);
     void markWithdrawn();
-    void queueSave(const std::shared_ptr<records::cAuktion>& a, const QDateTime& now);
-    void flushSaves();
 
     // Watched sellers.
     void subcheckqk();
@@ -135,12 +127,6 @@ private:
 
     data::AuctionList m_colAuktionenRest;
     std::shared_ptr<records::cAuktion> m_aktAuktion;
-    // Replies that come in quick succession are written together, one
-    // transaction for all, no later than kSaveDelayMs after the first of them.
-    static constexpr int kSaveDelayMs = 200;
-    data::AuctionList m_pendingSaves;
-    QDateTime m_pendingSince;
-    QTimer* m_saveTimer;
 
     QStringList m_colverkauf;
     data::SellerAnswers m_seller; // sAktSeller, colsellerresult, colSellerUngültig

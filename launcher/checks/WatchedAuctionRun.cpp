@@ -9,9 +9,6 @@
 #include "platform/Clock.h"
 
 #include <QScopeGuard>
-#include <QTimer>
-
-#include <utility>
 
 namespace velmora::launcher {
 
@@ -45,7 +42,6 @@ void CheckWindow::subcheckql()
     if (m_colAuktionenRest.isEmpty()) {
         VELMORA_LINE;
         m_qlproof = false;
-        flushSaves();
         timerOn();
         WriteCheckLog(QStringLiteral("Auktionsüberprüfung beendet subcheckql"));
     }
@@ -79,52 +75,17 @@ void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
     const QDateTime now = Clock::instance().now();
     a.setbNeu(records::applyPageValues(a, Preis, Gebote, Hoechstbieter, lBewertungKaeu,
                                        sofortkaufen, verfuegbar, beendet, now));
-    if (a.bBeendet())
-        a.setbNeu(true);
-    a.setdLetzteAktu(now);
     VELMORA_LINE;
-    queueSave(m_aktAuktion, now);
-}
-
-void CheckWindow::queueSave(const std::shared_ptr<records::cAuktion>& a, const QDateTime& now)
-{
-    if (m_pendingSaves.isEmpty()) {
-        m_pendingSince = now;
-        m_saveTimer->start();
-    }
-    m_pendingSaves.push_back(a);
-    if (m_pendingSince.msecsTo(now) >= kSaveDelayMs)
-        flushSaves();
-}
-
-void CheckWindow::flushSaves()
-{
-    m_saveTimer->stop();
-    if (m_pendingSaves.isEmpty())
-        return;
-    const data::AuctionList saves = std::exchange(m_pendingSaves, {});
-    const auto store = [this](records::cAuktion& a) {
-        if (a.bBeendet())
-            m_watcher.save_bBeendet(a.sArtikelnummer());
-        m_watcher.save_Auktion(a, true);
-    };
-    try {
+    errors::guard([&] {
         db::Transaction t(m_db);
-        for (const auto& a : saves)
-            store(*a);
+        if (a.bBeendet()) {
+            m_watcher.save_bBeendet(a.sArtikelnummer());
+            a.setbNeu(true);
+        }
+        a.setdLetzteAktu(now);
+        m_watcher.save_Auktion(a, true);
         t.commit();
-        return;
-    } catch (...) {
-    }
-    // One by one again, each reported on its own: a row that cannot be written
-    // costs no other its refresh.
-    for (const auto& a : saves) {
-        errors::guard([&] {
-            db::Transaction t(m_db);
-            store(*a);
-            t.commit();
-        });
-    }
+    });
 }
 
 void CheckWindow::markWithdrawn()

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimeZone>
-#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::launcher;
@@ -76,11 +75,6 @@ TEST_F(DrivenChecks, WatchedAuctionRunThroughErrorsOneNineNineAndTwoHundred)
                                          QString(), QString(), false);
     emit current().Finished(false);
     ASSERT_EQ(m_made.size(), 2);
-    // Written with the replies that follow quickly, when the save timer runs out at the latest.
-    EXPECT_EQ(m_window->pendingSaves(), 1);
-    ASSERT_TRUE(m_window->saveTimer()->isActive());
-    ASSERT_TRUE(QMetaObject::invokeMethod(m_window->saveTimer(), "timeout"));
-    EXPECT_EQ(m_window->pendingSaves(), 0);
     EXPECT_EQ(row(QStringLiteral("301")), QStringLiteral("2,00|0|0"));
 
     // The marketplace no longer knows 302: stored withdrawn, and the run goes on at once.

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <sqlcipher/sqlite3.h>
-
 using namespace velmora;
 using namespace velmora::launcher;
 using namespace velmora::launcher::test;
@@ -58,91 +56,6 @@ TEST_F(Rows, UnknownItemInTheMiddleIsStoredWithdrawnAndTheRunGoesOn)
     EXPECT_GE(m_timerOn, 1);
     EXPECT_TRUE(m_boxes.isEmpty());
     EXPECT_TRUE(m_reported.isEmpty());
-}
-
-// Counts the transactions the connection commits while it is traced.
-class CommitCounter
-{
-public:
-    explicit CommitCounter(db::Database& db) : m_handle(db.handle())
-    {
-        sqlite3_trace_v2(
-            m_handle, SQLITE_TRACE_STMT,
-            [](unsigned, void* self, void*, void* sql) {
-                if (QByteArray(static_cast<const char*>(sql)).trimmed().toUpper() == "COMMIT")
-                    ++static_cast<CommitCounter*>(self)->commits;
-                return 0;
-            },
-            this);
-    }
-    ~CommitCounter() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    int commits = 0;
-
-private:
-    sqlite3* m_handle;
-};
-
-TEST_F(Rows, RepliesInQuickSuccessionAreWrittenInOneTransaction)
-{
-    for (const char* item : {"111", "112", "113"})
-        addWatcherRow(QString::fromLatin1(item), QStringLiteral("2005-11-21 10:00:00"),
-                      QStringLiteral("9,00"), 2, QStringLiteral("hans_bieter"));
-    m_fake.setDefaultReply(page("item_bids.html"));
-    CommitCounter counter(m_db);
-    m_window->CheckQL();
-    ASSERT_TRUE(waitUntil([&] { return runOver() && m_fake.requests().size() == 3; }));
-    EXPECT_EQ(counter.commits, 1);
-    EXPECT_EQ(m_window->pendingSaves(), 0);
-    for (const char* item : {"111", "112", "113"}) {
-        SCOPED_TRACE(item);
-        EXPECT_EQ(row(QString::fromLatin1(item)),
-                  QStringLiteral("12,50|3|hans_bieter|0|-1|0|2005-11-21 10:00:00|2005-11-20 "
-                                 "19:50:10"));
-    }
-}
-
-TEST_F(Rows, RepliesFurtherApartThanTheSaveDelayAreNotHeldBack)
-{
-    for (const char* item : {"121", "122", "123"})
-        addWatcherRow(QString::fromLatin1(item), QStringLiteral("2005-11-21 10:00:00"));
-    m_fake.setDefaultReply(page("item_bids.html"));
-    // Each reply comes 300 ms after the one before.
-    QObject::connect(&m_fake, &FakeMarketplace::requestReceived, &m_fake,
-                     [this] { m_clock.advanceMSecs(300); });
-    CommitCounter counter(m_db);
-    m_window->CheckQL();
-    ASSERT_TRUE(waitUntil([&] { return runOver() && m_fake.requests().size() == 3; }));
-    // The second reply finds the first waiting too long: both go; the third at the run's end.
-    EXPECT_EQ(counter.commits, 2);
-    EXPECT_EQ(row(QStringLiteral("121")).section(QLatin1Char('|'), 7),
-              QStringLiteral("2005-11-20 19:50:10"));
-    EXPECT_EQ(row(QStringLiteral("123")).section(QLatin1Char('|'), 7),
-              QStringLiteral("2005-11-20 19:50:10"));
-}
-
-TEST_F(Rows, AReplyWaitsForTheNextNoLongerThanTheSaveTimer)
-{
-    for (const char* item : {"131", "132"})
-        addWatcherRow(QString::fromLatin1(item), QStringLiteral("2005-11-21 10:00:00"));
-    m_fake.setDefaultReply(page("item_bids.html"));
-    // The marketplace never answers the second request.
-    int received = 0;
-    QObject::connect(&m_fake, &FakeMarketplace::requestReceived, &m_fake, [&] {
-        if (++received == 2)
-            m_fake.setMode(FakeMarketplace::Mode::NeverAnswer);
-    });
-    m_window->CheckQL();
-    ASSERT_TRUE(m_fake.waitForRequests(2));
-    EXPECT_TRUE(m_window->qlproof());
-    EXPECT_EQ(m_window->pendingSaves(), 1);
-    EXPECT_TRUE(row(QStringLiteral("131")).endsWith(QLatin1Char('|')));
-    ASSERT_TRUE(m_window->saveTimer()->isActive());
-    EXPECT_EQ(m_window->saveTimer()->interval(), 200);
-    ASSERT_TRUE(QMetaObject::invokeMethod(m_window->saveTimer(), "timeout"));
-    EXPECT_EQ(m_window->pendingSaves(), 0);
-    EXPECT_EQ(row(QStringLiteral("131")).section(QLatin1Char('|'), 7),
-              QStringLiteral("2005-11-20 19:50:10"));
-    m_window->abortAktion();
 }
 
 TEST_F(Rows, ARowThatCannotBeWrittenCostsNoOtherItsRefresh)
