@@ -1,6 +1,7 @@
 // Dorvimo: the hour counts of a seven-day view over 5,000 flagged auctions
 // against one bare grouped query returning the same counts (and the per-cell
-// count queries for comparison).
+// count queries for comparison); the month picker's day marks at 500, 5,000
+// and 50,000 auctions against one bare grouped query of the shown days.
 #include "calendar/core/CalendarStore.h"
 #include "calendar/core/DorvimoSettings.h"
 #include "calendar/controls/tCal.h"
@@ -16,14 +17,20 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 using namespace velmora;
 
 namespace {
 
 const QDate kFirst(2026, 12, 14);
+// The first cell of the month picker showing December 2026.
+const QDate kMonthGrid(2026, 11, 30);
 
 struct World
 {
@@ -188,6 +195,111 @@ void BM_SevenDayView_BareSqlAndPaint(benchmark::State& state)
     state.counters["auctions"] = rows;
 }
 
+// The member's flagged auctions spread evenly over 90 days from four weeks
+// before the month picker's grid (about half of them inside its 42 days).
+// A database file of its own, beside the program folder of the other benchmarks.
+struct MonthWorld
+{
+    QTemporaryDir dir;
+    db::Database db;
+
+    explicit MonthWorld(int auctions)
+    {
+        db::openSharedDatabase(db, dir.filePath(QStringLiteral("month.db")),
+                               QStringLiteral("geheim-bench"));
+        db::Transaction t(db);
+        db::Statement st = db.prepare(QStringLiteral(
+            "INSERT INTO TabAuktionenWatcher (Artikelnummer, Bezeichnung, Endet, Verkauf, "
+            "StandardUser, bKalender, bebaycancel, letzteAktu) VALUES (?, 'x', ?, ?, 'hansi', -1, "
+            "0, ?)"));
+        const QDateTime from(kMonthGrid.addDays(-28), QTime(0, 0));
+        const qint64 step = 90LL * 86400 / auctions;
+        for (int i = 0; i < auctions; ++i) {
+            const QDateTime end = from.addSecs(step * i + i % 60);
+            st.bind(1, QString::number(4800000000LL + i))
+                .bind(2, end)
+                .bind(3,
+                      i % 5 == 0 ? QStringLiteral("hansi") : QStringLiteral("verk%1").arg(i % 97))
+                .bind(4, end.addDays(-2));
+            st.exec();
+            st.reset();
+        }
+        t.commit();
+    }
+};
+
+MonthWorld& monthWorld(int auctions)
+{
+    static std::map<int, std::unique_ptr<MonthWorld>> worlds;
+    auto& w = worlds[auctions];
+    if (!w)
+        w = std::make_unique<MonthWorld>(auctions);
+    calendar::settings().StandardUser = QStringLiteral("hansi");
+    return *w;
+}
+
+// The month picker marking December 2026 through the calendar store, wired as
+// the window wires it.
+void BM_MonthPicker_MakeRed(benchmark::State& state)
+{
+    MonthWorld& w = monthWorld(int(state.range(0)));
+    calendar::CalendarStore store(w.db);
+    calendar::tCal pick;
+    pick.setCounter(
+        [&](const QDate& first, int days) { return store.read_AnzahlTage(first, days); });
+    pick.setYield([] {});
+    pick.setValue(QDateTime(kFirst, QTime(12, 0)));
+    for (auto _ : state)
+        pick.makeRed();
+    long marked = 0;
+    for (int k = 0; k < calendar::tCal::kCells; ++k)
+        marked += pick.cell(k).tip.section(QLatin1Char(' '), 0, 0).toLong();
+    state.counters["auctions"] = double(marked);
+}
+
+// One grouped count of the 42 shown days, kept prepared.
+void BM_MonthPicker_BareGroupedSql(benchmark::State& state)
+{
+    MonthWorld& w = monthWorld(int(state.range(0)));
+    db::Statement st = w.db.prepare(QStringLiteral(
+        "SELECT substr(Endet, 1, 10), count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 "
+        "AND Endet >= ?2 AND Endet < ?3 AND bKalender <> 0 GROUP BY 1"));
+    long total = 0;
+    for (auto _ : state) {
+        st.bind(1, QStringLiteral("hansi"))
+            .bind(2, QDateTime(kMonthGrid, QTime(0, 0)))
+            .bind(3, QDateTime(kMonthGrid.addDays(42), QTime(0, 0)));
+        total = 0;
+        while (st.step())
+            total += long(st.number(1));
+        st.reset();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["auctions"] = double(total);
+}
+
+// The literal form: one count query per shown day.
+void BM_MonthPicker_PerDayQueries(benchmark::State& state)
+{
+    MonthWorld& w = monthWorld(int(state.range(0)));
+    db::Statement st = w.db.prepare(QStringLiteral(
+        "SELECT count(*) FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Endet >= ?2 "
+        "AND Endet < ?3 AND bKalender <> 0"));
+    long total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (int k = 0; k < calendar::tCal::kCells; ++k) {
+            const QDateTime from(kMonthGrid.addDays(k), QTime(0, 0));
+            st.bind(1, QStringLiteral("hansi")).bind(2, from).bind(3, from.addDays(1));
+            if (st.step())
+                total += long(st.number(0));
+            st.reset();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["auctions"] = double(total);
+}
+
 } // namespace
 
 BENCHMARK(BM_SevenDayView_Window)->Unit(benchmark::kMillisecond);
@@ -195,6 +307,17 @@ BENCHMARK(BM_SevenDayView_BareSqlAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourCells_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HourCells_BareGroupedSql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HourCells_PerCellQueries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthPicker_MakeRed)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthPicker_BareGroupedSql)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthPicker_PerDayQueries)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -186,9 +186,9 @@ void tCal::MonthTimer_Timer()
 
 void tCal::makeRed()
 {
+    const QList<long> counts = m_counter ? m_counter(m_gridStart.date(), kCells) : QList<long>();
     for (int k = 0; k < kCells; ++k) {
-        const QDate d = m_gridStart.date().addDays(k);
-        const long n = m_counter ? m_counter(d.toString(QStringLiteral("dd.MM.yyyy"))) : 0;
+        const long n = counts.value(k);
         Cell& c = m_cells[size_t(k)];
         c.bold = n > 0;
         c.tip = n > 0 ? QString::number(n) + QStringLiteral(" Auktionen") : QString();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -43,11 +44,10 @@ public:
     void makeRed();
     void bEnabled(bool& Flag);
 
-    // How makeRed counts a day ("dd.MM.yyyy"), and how it lets the window breathe.
-    void setCounter(std::function<long(const QString& day)> counter)
-    {
-        m_counter = std::move(counter);
-    }
+    // How makeRed counts the shown days (the calendar auctions ending on each of
+    // `days` days from `first`, all in one go), and how it lets the window breathe.
+    using Counter = std::function<QList<long>(const QDate& first, int days)>;
+    void setCounter(Counter counter) { m_counter = std::move(counter); }
     void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
 
     // Mouse input as the surface gets it.
@@ -111,7 +111,7 @@ private:
     int m_heldArrow = -1;
     std::array<bool, 2> m_pressed{false, false};
     QTimer* m_timer;
-    std::function<long(const QString&)> m_counter;
+    Counter m_counter;
     std::function<void()> m_yield;
 };
 

@@ -22,9 +22,9 @@ const QString kSelectRows = QStringLiteral(
     "FROM TabAuktionenWatcher WHERE StandardUser = ?1 AND Endet >= ?2 AND Endet < ?3 "
     "AND bKalender <> 0 ORDER BY Endet");
 
-const QString kCount = QStringLiteral(
-    "SELECT count(*) AS Anzahl FROM TabAuktionenWatcher WHERE StandardUser = ?1 "
-    "AND Endet >= ?2 AND Endet < ?3 AND bKalender <> 0");
+const QString kCountDays = QStringLiteral(
+    "SELECT substr(Endet, 1, 10) AS d, count(*) FROM TabAuktionenWatcher "
+    "WHERE StandardUser = ?1 AND Endet >= ?2 AND Endet < ?3 AND bKalender <> 0 GROUP BY d");
 
 // The seller compares with the member exactly, letter case counted.
 const QString kCountHours = QStringLiteral(
@@ -54,6 +54,16 @@ QDateTime afterSecond(const QString& text)
     const QDateTime t = db::TextToDate(text);
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()))
         .addSecs(1);
+}
+
+// The day of a "yyyy-MM-dd" text; QDate::fromString would read the format
+// anew for every group.
+QDate isoDay(const QString& text)
+{
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    const QStringView v(text);
+    return QDate(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
 }
 
 void yieldNowAndThen()
@@ -146,12 +156,26 @@ void CalendarStore::read_AuktionenKalender(const QString& start, const QString& 
 
 long CalendarStore::read_AnzahlKalender(const QString& day)
 {
-    const QDate d = db::TextToDate(day).date();
-    db::Statement st = connection().prepare(kCount);
-    st.bind(1, settings().StandardUser).bind(2, dayStart(d)).bind(3, dayStart(d.addDays(1)));
-    const long n = st.step() ? long(st.number(0)) : 0;
+    return read_AnzahlTage(db::TextToDate(day).date(), 1).value(0);
+}
+
+QList<long> CalendarStore::read_AnzahlTage(const QDate& first, int days)
+{
+    QList<long> counts(std::max(days, 0), 0);
+    if (counts.isEmpty())
+        return counts;
+    db::Statement st = connection().cached(kCountDays);
+    st.bind(1, settings().StandardUser)
+        .bind(2, dayStart(first))
+        .bind(3, dayStart(first.addDays(days)));
+    while (st.step()) {
+        const QDate d = isoDay(st.text(0));
+        const qint64 k = d.isValid() ? first.daysTo(d) : -1;
+        if (k >= 0 && k < days)
+            counts[k] = long(st.number(1));
+    }
     st.reset();
-    return n;
+    return counts;
 }
 
 HourGrid CalendarStore::read_AnzahlStunden(const QDate& first, int days)

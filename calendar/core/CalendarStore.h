@@ -67,6 +67,8 @@ public:
     // Calendar auctions of the member ending on the day of the text (its whole
     // day, first and last second included).
     long read_AnzahlKalender(const QString& day);
+    // The same count for each of `days` days from `first`, in one grouped query.
+    QList<long> read_AnzahlTage(const QDate& first, int days);
 
     // Own and others' counts per hour of `days` days (at most 7) from `first`,
     // in one grouped query.

@@ -100,6 +100,49 @@ TEST_F(StoreTest, DayCountsPerMemberFlagAndDay)
     EXPECT_THROW(m_store->read_AnzahlKalender(QStringLiteral("kein Datum")), errors::Error);
 }
 
+TEST_F(StoreTest, DayCountsOfAWholeMonthGridInOneCall)
+{
+    // The grid of December 2026: 30.11.2026 to 10.01.2027, across a year's end.
+    const QDate first(2026, 11, 30);
+    struct Case
+    {
+        const char* end;
+        const char* user;
+        bool kalender;
+        int day; // cell the row counts in, -1 for none
+    } cases[] = {
+        {"2026-11-29 23:59:59", "hansi", true, -1}, // before the grid
+        {"2026-11-30 00:00:00", "hansi", true, 0},  // its first second
+        {"2026-11-30 23:59:59", "hansi", true, 0},  // and the day's last
+        {"2026-12-01 00:00:00", "hansi", true, 1},
+        {"2026-12-31 23:59:59", "hansi", true, 31},
+        {"2027-01-01 00:00:00", "hansi", true, 32},
+        {"2027-01-01 12:00:00", "Hansi", true, 32}, // the member in other letters is the member
+        {"2027-01-01 13:00:00", "hansi", false, -1},
+        {"2027-01-01 14:00:00", "otto", true, -1},
+        {"2027-01-10 23:59:59", "hansi", true, 41}, // the last second of the last cell
+        {"2027-01-11 00:00:00", "hansi", true, -1}, // after the grid
+    };
+    QList<long> expected(42, 0);
+    int n = 0;
+    for (const Case& c : cases) {
+        addRow({QString::number(++n), QString::fromLatin1(c.end), QStringLiteral("x"), c.kalender,
+                QString::fromLatin1(c.user)});
+        if (c.day >= 0)
+            ++expected[c.day];
+    }
+    const QList<long> counts = m_store->read_AnzahlTage(first, 42);
+    EXPECT_EQ(counts, expected);
+    // Each cell agrees with the count of its own day.
+    for (int k = 0; k < 42; ++k) {
+        const QDate d = first.addDays(k);
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(m_store->read_AnzahlKalender(d.toString(QStringLiteral("dd.MM.yyyy"))),
+                  counts[k]);
+    }
+    EXPECT_TRUE(m_store->read_AnzahlTage(first, 0).isEmpty());
+}
+
 TEST_F(StoreTest, HourCountsMatchTheRowsOfTheQuery)
 {
     // Rows spread over nine days, own and others, at the bounds too.

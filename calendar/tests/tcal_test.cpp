@@ -172,21 +172,21 @@ TEST_F(MonthPickerTest, HeldArrowRepeatsAfterItsDelay)
 TEST_F(MonthPickerTest, MakeRedCountsEveryShownDay)
 {
     m_pick.setValue(at(2027, 3, 10)); // March 2027 starts on a Monday
-    QStringList asked;
-    m_pick.setCounter([&](const QString& day) -> long {
-        asked << day;
-        if (day == QLatin1String("01.03.2027"))
-            return 1;
-        if (day == QLatin1String("11.04.2027"))
-            return 3;
-        return 0;
+    QList<QPair<QDate, int>> asked;
+    m_pick.setCounter([&](const QDate& first, int days) {
+        asked.push_back({first, days});
+        QList<long> counts(days, 0);
+        counts[0] = 1;                                // 01.03.2027
+        counts[first.daysTo(QDate(2027, 4, 11))] = 3; // 11.04.2027, the last cell
+        return counts;
     });
     int yields = 0;
     m_pick.setYield([&] { ++yields; });
     m_pick.makeRed();
-    ASSERT_EQ(asked.size(), 42);
-    EXPECT_EQ(asked.first(), QStringLiteral("01.03.2027"));
-    EXPECT_EQ(asked.last(), QStringLiteral("11.04.2027"));
+    // The whole grid in one ask.
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first, QDate(2027, 3, 1));
+    EXPECT_EQ(asked.first().second, 42);
     EXPECT_EQ(yields, 42);
     EXPECT_TRUE(m_pick.cell(0).bold);
     EXPECT_EQ(m_pick.cell(0).tip, QStringLiteral("1 Auktionen"));
@@ -196,9 +196,11 @@ TEST_F(MonthPickerTest, MakeRedCountsEveryShownDay)
     // Filling another month keeps bold and tooltips until the next makeRed.
     m_pick.setValue(at(2027, 1, 10));
     EXPECT_TRUE(m_pick.cell(0).bold);
-    m_pick.setCounter([](const QString&) -> long { return 0; });
+    // A counter that answers fewer days leaves the rest unmarked.
+    m_pick.setCounter([](const QDate&, int) { return QList<long>{0}; });
     m_pick.makeRed();
     EXPECT_FALSE(m_pick.cell(0).bold);
+    EXPECT_FALSE(m_pick.cell(41).bold);
 }
 
 TEST_F(MonthPickerTest, DisabledPickerIgnoresTheMouse)

@@ -4,6 +4,7 @@
 #include "calendar/controls/tCal.h"
 #include "calendar/ui/Dialogs.h"
 
+#include "common/db/modData.h"
 #include "common/support/modSettingManager.h"
 #include "common/widgets/MenuAdapter.h"
 #include "controls/button/Zuvaro.h"
@@ -13,6 +14,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMenuBar>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace velmora::calendar::test {
 namespace {
@@ -75,6 +78,36 @@ TEST_F(WindowTest, StartsInTheTwoDayViewWithCounts)
     EXPECT_EQ(m_win->tCal1()->cell(13).tip, QStringLiteral("3 Auktionen"));
     EXPECT_TRUE(m_win->cmdheute()->isEnabled());
     EXPECT_TRUE(m_win->menu()->menuBar()->isVisible());
+}
+
+TEST_F(WindowTest, MonthPickerMarksItsDaysFromOneStatement)
+{
+    seed();
+    open();
+    sqlite3* handle = db::sharedConnection()->handle();
+    int statements = 0;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* n, void*, void*) {
+            ++*static_cast<int*>(n);
+            return 0;
+        },
+        &statements);
+    m_win->tCal1()->makeRed();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 1);
+    // December 2026 from Monday 30.11.: the seeded days, 00:00:00 and 23:59:59
+    // counted with their day, the unflagged row not at all.
+    const QMap<int, QString> marked{{13, QStringLiteral("3 Auktionen")},
+                                    {14, QStringLiteral("1 Auktionen")},
+                                    {17, QStringLiteral("1 Auktionen")},
+                                    {19, QStringLiteral("1 Auktionen")},
+                                    {20, QStringLiteral("1 Auktionen")}};
+    for (int k = 0; k < tCal::kCells; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(m_win->tCal1()->cell(k).bold, marked.contains(k));
+        EXPECT_EQ(m_win->tCal1()->cell(k).tip, marked.value(k));
+    }
 }
 
 TEST_F(WindowTest, EachSavedViewShowsItsColumnsAndTexts)

@@ -86,8 +86,9 @@ frmmain::frmmain(QWidget* parent)
     m_tCal1 = new tCal(central);
     m_tCal1->setObjectName(QStringLiteral("tCal1"));
     m_tCal1->move(px(kContainerLeft), px(120));
-    m_tCal1->setCounter([this](const QString& day) { return m_store.read_AnzahlKalender(day); });
-    // The 42 counts are quick indexed reads; nothing runs between them.
+    m_tCal1->setCounter(
+        [this](const QDate& first, int days) { return m_store.read_AnzahlTage(first, days); });
+    // The counts are in already; nothing runs between the cells.
     m_tCal1->setYield([] {});
     connect(m_tCal1, &tCal::DateChanged, this,
             errors::guarded([this](const QDateTime& d) { tCal1_DateChanged(d); }));

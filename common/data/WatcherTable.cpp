@@ -140,9 +140,14 @@ bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
 void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
                       const WatcherRowUpdate& row)
 {
-    db::Statement st = db.prepare(QStringLiteral(
+    // Endet is in an index, and naming it in the SET list rewrites the index
+    // entry even when the value stays: one more encrypted page per refreshed
+    // auction. So it is written apart, and only when it differs.
+    db::Transaction t(db, db::Transaction::Nesting::Join);
+    // Kept prepared: the background check stores one row per watched auction.
+    db::Statement st = db.cached(QStringLiteral(
         "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
-        "lBewertungK = ?, Menge = ?, Endet = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
+        "lBewertungK = ?, Menge = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
         "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "
         "where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, row.Preis);
@@ -150,18 +155,23 @@ void updateWatcherRow(db::Database& db, const QString& member, const QString& Ar
     st.bind(3, row.Sofortkaufen);
     st.bind(4, row.lBewertungK);
     st.bind(5, row.Menge);
-    st.bind(6, row.Endet);
-    st.bind(7, row.FlagEigene);
-    st.bind(8, row.FlagGeboten);
-    st.bind(9, row.bneu);
-    st.bind(10, row.bchecked);
-    st.bind(11, row.lIcon);
-    st.bind(12, row.letzteAktu);
-    st.bind(13, row.bebaycancel);
-    st.bind(14, row.Gebote);
-    st.bind(15, member);
-    st.bind(16, Artikelnummer);
+    st.bind(6, row.FlagEigene);
+    st.bind(7, row.FlagGeboten);
+    st.bind(8, row.bneu);
+    st.bind(9, row.bchecked);
+    st.bind(10, row.lIcon);
+    st.bind(11, row.letzteAktu);
+    st.bind(12, row.bebaycancel);
+    st.bind(13, row.Gebote);
+    st.bind(14, member);
+    st.bind(15, Artikelnummer);
     st.exec();
+    db::Statement end = db.cached(
+        QStringLiteral("update TabAuktionenWatcher set Endet = ?1 where StandardUser = ?2 and "
+                       "Artikelnummer = ?3 and Endet is not ?1"));
+    end.bind(1, row.Endet).bind(2, member).bind(3, Artikelnummer);
+    end.exec();
+    t.commit();
 }
 
 void insertOwnItem(db::Database& db, const QString& member, const QString& Artikelnummer,

@@ -58,6 +58,28 @@ TEST_F(Rows, UnknownItemInTheMiddleIsStoredWithdrawnAndTheRunGoesOn)
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
+TEST_F(Rows, ARowThatCannotBeWrittenCostsNoOtherItsRefresh)
+{
+    for (const char* item : {"141", "142", "143"})
+        addWatcherRow(QString::fromLatin1(item), QStringLiteral("2005-11-21 10:00:00"));
+    run(QStringLiteral(
+        "create trigger locked before update on TabAuktionenWatcher "
+        "when old.Artikelnummer = '142' begin select raise(abort, 'gesperrt'); end"));
+    m_fake.setDefaultReply(page("item_bids.html"));
+    m_window->CheckQL();
+    ASSERT_TRUE(waitUntil([&] { return runOver() && m_fake.requests().size() == 3; }));
+    ASSERT_EQ(m_reported.size(), 1);
+    EXPECT_EQ(m_reported[0].procedure, QStringLiteral("save_Auktion"));
+    EXPECT_TRUE(m_reported[0].description.contains(QStringLiteral("gesperrt")))
+        << m_reported[0].description.toStdString();
+    EXPECT_TRUE(row(QStringLiteral("142")).endsWith(QLatin1Char('|')));
+    for (const char* item : {"141", "143"}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(row(QString::fromLatin1(item)).section(QLatin1Char('|'), 7),
+                  QStringLiteral("2005-11-20 19:50:10"));
+    }
+}
+
 TEST_F(Rows, PassedEndIsStoredEndedAndChangedThoughThePageShowsNoChange)
 {
     addWatcherRow(QStringLiteral("202"), QStringLiteral("2005-11-20 18:50:10"),

@@ -286,6 +286,61 @@ TEST_F(WatcherTableTest, UpdateWritesEveryDuplicateOfTheUser)
               QStringLiteral("9,99"));
 }
 
+TEST_F(WatcherTableTest, UpdateWritesTheEndOnlyWhenItDiffers)
+{
+    // Counts the writes that name the end column, whether they change it or not.
+    run(QStringLiteral("create table EndWrites (Artikelnummer text)"));
+    run(QStringLiteral("create trigger endWritten after update of Endet on TabAuktionenWatcher "
+                       "begin insert into EndWrites values (new.Artikelnummer); end"));
+    const QDateTime end(QDate(2005, 11, 21), QTime(8, 0, 5));
+    struct Case
+    {
+        const char* name;
+        QVariant stored;
+        QDateTime given;
+        QVariant expected;
+        int writes;
+    };
+    const Case cases[] = {
+        {"same end", QStringLiteral("2005-11-21 08:00:05"), end,
+         QStringLiteral("2005-11-21 08:00:05"), 0},
+        {"later end", QStringLiteral("2005-11-21 08:00:05"), end.addSecs(3600),
+         QStringLiteral("2005-11-21 09:00:05"), 1},
+        {"same moment stored without seconds", QStringLiteral("2005-11-21 08:00"),
+         QDateTime(QDate(2005, 11, 21), QTime(8, 0)), QStringLiteral("2005-11-21 08:00:00"), 1},
+        {"no end stored yet", QVariant(), end, QStringLiteral("2005-11-21 08:00:05"), 1},
+        {"end no longer known", QStringLiteral("2005-11-21 08:00:05"), QDateTime(), QVariant(),
+         1},
+        {"still no end", QVariant(), QDateTime(), QVariant(), 0},
+    };
+    WatcherTable table(m_db);
+    int id = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QString::number(++id);
+        addWatcherRow(QStringLiteral("hansi"), item, kEnd);
+        run(QStringLiteral("update TabAuktionenWatcher set Endet = ? where Artikelnummer = ?"),
+            {c.stored, item});
+        run(QStringLiteral("delete from EndWrites"));
+        records::cAuktion a;
+        a.setsArtikelnummer(item);
+        a.setsPreis(QStringLiteral("12,50"));
+        a.setdEndet(c.given);
+        ASSERT_TRUE(table.save_Auktion(a, true));
+        const QVariant stored = scalar(
+            QStringLiteral("select Endet from TabAuktionenWatcher where Artikelnummer = ?"), {item});
+        EXPECT_EQ(stored.isNull(), c.expected.isNull());
+        EXPECT_EQ(stored.toString(), c.expected.toString());
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from EndWrites")).toInt(), c.writes);
+        // The other values are written whatever the end does.
+        EXPECT_EQ(scalar(QStringLiteral("select Preis from TabAuktionenWatcher where "
+                                        "Artikelnummer = ?"),
+                         {item})
+                      .toString(),
+                  QStringLiteral("12,50"));
+    }
+}
+
 TEST_F(WatcherTableTest, BidMarkReachesTheRowWithTheNextSave)
 {
     addWatcherRow(QStringLiteral("hansi"), QStringLiteral("1"), kEnd);
