@@ -34,6 +34,32 @@ protected:
             .arg(v.lLetzteZeile)
             .arg(v.lAnzahlAuktionen);
     }
+
+    // Three auctions for the refresh command to compare: queued new ones, or
+    // watched ones to be read again.
+    void threeToCompare(bool reread)
+    {
+        closeWindow();
+        ASSERT_TRUE(InitDB());
+        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
+        shared().exec(QStringLiteral("DELETE FROM TabMorbekuEigene"));
+        for (const char* item : {"401", "402", "403"}) {
+            if (reread)
+                store(QLatin1String(item));
+            else
+                queue(QStringLiteral("hansi"), QLatin1String(item), QStringLiteral("0"));
+        }
+    }
+
+    void compareQueue(window::frmmain& w, bool reread)
+    {
+        if (reread) {
+            m_asking.answers = {true};
+            w.readArtikelNew();
+        } else {
+            w.cmdaktu_Click();
+        }
+    }
 };
 
 TEST_F(WindowTest, FirstStartOpensAllAuctionsByEndOnTheFirstPage)
@@ -359,16 +385,7 @@ TEST_F(WindowTest, CancelClickedWhileTheQueueIsComparedEndsTheCommand)
     const Case cases[] = {{"queued new auctions", false}, {"auctions to be read again", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        closeWindow();
-        ASSERT_TRUE(InitDB());
-        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
-        shared().exec(QStringLiteral("DELETE FROM TabMorbekuEigene"));
-        for (const char* item : {"401", "402", "403"}) {
-            if (c.reread)
-                store(QLatin1String(item));
-            else
-                queue(QStringLiteral("hansi"), QLatin1String(item), QStringLiteral("0"));
-        }
+        ASSERT_NO_FATAL_FAILURE(threeToCompare(c.reread));
         m_asking.answers.clear();
         m_asking.asked.clear();
         // The start offers queued auctions once; No keeps them queued.
@@ -377,12 +394,7 @@ TEST_F(WindowTest, CancelClickedWhileTheQueueIsComparedEndsTheCommand)
         QWidget* cancel = w.button(QStringLiteral("cmdCancel"));
         QMetaObject::invokeMethod(
             cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
-        if (c.reread) {
-            m_asking.answers = {true};
-            w.readArtikelNew();
-        } else {
-            w.cmdaktu_Click();
-        }
+        compareQueue(w, c.reread);
         EXPECT_FALSE(m_asking.asked.contains(
             QStringLiteral("Es gibt 3 neue Auktion(en). Möchten Sie diese jetzt einlesen?")));
         EXPECT_TRUE(viewState().bAbbruch);
@@ -407,27 +419,13 @@ TEST_F(WindowTest, CloseWhileTheQueueIsComparedEndsTheCommand)
     const Case cases[] = {{"queued new auctions", false}, {"auctions to be read again", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        closeWindow();
-        ASSERT_TRUE(InitDB());
-        shared().exec(QStringLiteral("DELETE FROM TabAuktionenWatcher"));
-        shared().exec(QStringLiteral("DELETE FROM TabMorbekuEigene"));
-        for (const char* item : {"401", "402", "403"}) {
-            if (c.reread)
-                store(QLatin1String(item));
-            else
-                queue(QStringLiteral("hansi"), QLatin1String(item), QStringLiteral("0"));
-        }
+        ASSERT_NO_FATAL_FAILURE(threeToCompare(c.reread));
         m_asking.answers.clear();
         auto& w = open();
         m_asking.asked.clear();
         QMetaObject::invokeMethod(
             &w, [&w] { w.close(); }, Qt::QueuedConnection);
-        if (c.reread) {
-            m_asking.answers = {true};
-            w.readArtikelNew();
-        } else {
-            w.cmdaktu_Click();
-        }
+        compareQueue(w, c.reread);
         EXPECT_TRUE(viewState().bAbbruch);
         EXPECT_FALSE(w.Timermain().isActive());
         EXPECT_EQ(db::sharedConnection(), nullptr);
