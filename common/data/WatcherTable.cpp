@@ -140,31 +140,52 @@ bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
 void updateWatcherRow(db::Database& db, const QString& member, const QString& Artikelnummer,
                       const WatcherRowUpdate& row)
 {
+    const QString hoechstbieter = support::HTMLDecode(row.Hoechstbieter);
+    const auto bindValues = [&](db::Statement& st) {
+        st.bind(1, row.Preis);
+        st.bind(2, hoechstbieter);
+        st.bind(3, row.Sofortkaufen);
+        st.bind(4, row.lBewertungK);
+        st.bind(5, row.Menge);
+        st.bind(6, row.FlagEigene);
+        st.bind(7, row.FlagGeboten);
+        st.bind(8, row.bneu);
+        st.bind(9, row.bchecked);
+        st.bind(10, row.lIcon);
+        st.bind(11, row.letzteAktu);
+        st.bind(12, row.bebaycancel);
+        st.bind(13, row.Gebote);
+        st.bind(14, member);
+        st.bind(15, Artikelnummer);
+    };
+    static const QString setValues = QStringLiteral(
+        "update TabAuktionenWatcher set Preis = ?1, \"Höchstbieter\" = ?2, Sofortkaufen = ?3, "
+        "lBewertungK = ?4, Menge = ?5, FlagEigene = ?6, FlagGeboten = ?7, bneu = ?8, "
+        "bchecked = ?9, lIcon = ?10, letzteAktu = ?11, bebaycancel = ?12, Gebote = ?13 "
+        "where StandardUser = ?14 and Artikelnummer = ?15");
+    // Outside a transaction, rows whose end stays take one statement, atomic on
+    // its own, and the background check saves a BEGIN and COMMIT per auction.
+    // It writes nothing unless every row of the number keeps its end; then the
+    // two statements below run as before.
+    if (!db.inTransaction()) {
+        static const QString whileEndStays =
+            setValues + QStringLiteral(" and not exists (select 1 from TabAuktionenWatcher where "
+                                       "StandardUser = ?14 and Artikelnummer = ?15 and Endet "
+                                       "is not ?16)");
+        db::Statement st = db.cached(whileEndStays);
+        bindValues(st);
+        st.bind(16, row.Endet);
+        st.exec();
+        if (db.changes() > 0)
+            return;
+    }
     // Endet is in an index, and naming it in the SET list rewrites the index
     // entry even when the value stays: one more encrypted page per refreshed
     // auction. So it is written apart, and only when it differs.
     db::Transaction t(db, db::Transaction::Nesting::Join);
     // Kept prepared: the background check stores one row per watched auction.
-    db::Statement st = db.cached(QStringLiteral(
-        "update TabAuktionenWatcher set Preis = ?, \"Höchstbieter\" = ?, Sofortkaufen = ?, "
-        "lBewertungK = ?, Menge = ?, FlagEigene = ?, FlagGeboten = ?, bneu = ?, "
-        "bchecked = ?, lIcon = ?, letzteAktu = ?, bebaycancel = ?, Gebote = ? "
-        "where StandardUser = ? and Artikelnummer = ?"));
-    st.bind(1, row.Preis);
-    st.bind(2, support::HTMLDecode(row.Hoechstbieter));
-    st.bind(3, row.Sofortkaufen);
-    st.bind(4, row.lBewertungK);
-    st.bind(5, row.Menge);
-    st.bind(6, row.FlagEigene);
-    st.bind(7, row.FlagGeboten);
-    st.bind(8, row.bneu);
-    st.bind(9, row.bchecked);
-    st.bind(10, row.lIcon);
-    st.bind(11, row.letzteAktu);
-    st.bind(12, row.bebaycancel);
-    st.bind(13, row.Gebote);
-    st.bind(14, member);
-    st.bind(15, Artikelnummer);
+    db::Statement st = db.cached(setValues);
+    bindValues(st);
     st.exec();
     db::Statement end = db.cached(
         QStringLiteral("update TabAuktionenWatcher set Endet = ?1 where StandardUser = ?2 and "

@@ -363,6 +363,11 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
 bool Database::tableExists(const QString& table)
 {
     Statement s = prepare(QStringLiteral(
@@ -393,7 +398,7 @@ bool Database::columnExists(const QString& table, const QString& column)
 // -------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Database& db, Nesting nesting)
-    : m_db(db), m_nested(db.isOpen() && !sqlite3_get_autocommit(db.handle()))
+    : m_db(db), m_nested(db.inTransaction())
 {
     if (m_nested && nesting == Nesting::Join) {
         m_open = false;

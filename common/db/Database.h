@@ -176,6 +176,8 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const;
+    // Whether a transaction is open on the connection.
+    bool inTransaction() const;
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);

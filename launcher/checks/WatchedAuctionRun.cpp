@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace velmora::launcher {
 
 namespace {
@@ -77,14 +79,18 @@ void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
                                        sofortkaufen, verfuegbar, beendet, now));
     VELMORA_LINE;
     errors::guard([&] {
-        db::Transaction t(m_db);
+        // The ended mark and the row go in one transaction; the row alone
+        // commits by itself.
+        std::optional<db::Transaction> t;
         if (a.bBeendet()) {
+            t.emplace(m_db);
             m_watcher.save_bBeendet(a.sArtikelnummer());
             a.setbNeu(true);
         }
         a.setdLetzteAktu(now);
         m_watcher.save_Auktion(a, true);
-        t.commit();
+        if (t)
+            t->commit();
     });
 }
 

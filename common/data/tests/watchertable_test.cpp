@@ -5,6 +5,7 @@
 #include "common/data/tests/StoredRow.h"
 
 #include <functional>
+#include <optional>
 
 namespace velmora::data::test {
 namespace {
@@ -338,6 +339,58 @@ TEST_F(WatcherTableTest, UpdateWritesTheEndOnlyWhenItDiffers)
                          {item})
                       .toString(),
                   QStringLiteral("12,50"));
+    }
+}
+
+// Duplicate rows of one number whose ends part: every row gets the values and
+// the new end, and a row of another number keeps its own, whether the save
+// runs on its own or inside the caller's transaction.
+TEST_F(WatcherTableTest, UpdateOfDuplicatesWithPartedEndsWritesEveryRow)
+{
+    const QString newEnd = QStringLiteral("2005-11-21 08:00:05");
+    struct Case
+    {
+        const char* name;
+        QString firstEnd;
+        QString secondEnd;
+        bool inTransaction;
+    };
+    const Case cases[] = {
+        {"both keep the end", newEnd, newEnd, false},
+        {"only the first keeps it", newEnd, kEnd, false},
+        {"only the second keeps it", kEnd, newEnd, false},
+        {"only the first keeps it, in a transaction", newEnd, kEnd, true},
+    };
+    WatcherTable table(m_db);
+    int id = 800;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QString::number(++id);
+        addWatcherRow(QStringLiteral("hansi"), item, c.firstEnd);
+        addWatcherRow(QStringLiteral("hansi"), item, c.secondEnd);
+        addWatcherRow(QStringLiteral("hansi"), QString::number(id + 100), kEnd);
+        records::cAuktion a;
+        a.setsArtikelnummer(item);
+        a.setsPreis(QStringLiteral("12,50"));
+        a.setdEndet(QDateTime(QDate(2005, 11, 21), QTime(8, 0, 5)));
+        std::optional<db::Transaction> t;
+        if (c.inTransaction)
+            t.emplace(m_db);
+        ASSERT_TRUE(table.save_Auktion(a, true));
+        if (t)
+            t->commit();
+        EXPECT_EQ(scalar(QStringLiteral("select group_concat(Endet || '/' || Preis, ';') from "
+                                        "TabAuktionenWatcher where Artikelnummer = ?"),
+                         {item})
+                      .toString()
+                      .toStdString(),
+                  QString(newEnd + QStringLiteral("/12,50;") + newEnd + QStringLiteral("/12,50"))
+                      .toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("select Endet from TabAuktionenWatcher where "
+                                        "Artikelnummer = ?"),
+                         {QString::number(id + 100)})
+                      .toString(),
+                  kEnd);
     }
 }
 
