@@ -65,7 +65,7 @@ QString restzeitText(const cAuktion& record, qint64 nowWall)
 
 qint64 wallClockMsecs(const QDateTime& t)
 {
-    return t.date().toJulianDay() * 86400000LL + t.time().msecsSinceStartOfDay();
+    return Clock::wallMsecs(t);
 }
 
 qint64 nowWallClockMsecs()

@@ -1,5 +1,7 @@
 #include "watcher/search/SearchAddress.h"
 
+#include "common/basic/Trim.h"
+
 namespace velmora::watcher {
 
 namespace {
@@ -20,16 +22,6 @@ QString oneLine(const QString& text)
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return t;
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && text.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
 }
 
 QString state(bool checked)
@@ -53,7 +45,7 @@ QStringList searchWords(const QString& text)
 {
     QString t = oneLine(text);
     convertUmlaute(t);
-    t = trimBlanks(t);
+    t = basic::Trim(t);
     if (t.isEmpty())
         return {};
     return t.split(QLatin1Char(' '));
