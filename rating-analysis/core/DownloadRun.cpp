@@ -56,8 +56,20 @@ void DownloadRun<Outcome>::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qin
     }
 }
 
+template <class Outcome> bool DownloadRun<Outcome>::failIfCountMissing()
+{
+    if (m_countArrived && m_countRead)
+        return false;
+    m_outcome = Outcome::CountFailed;
+    m_view.critical(countMissingText());
+    finish(Outcome::CountFailed);
+    return true;
+}
+
 template <class Outcome> void DownloadRun<Outcome>::firstPage(long lines)
 {
+    m_received.clear();
+    m_received.reserve(qMin(lines, long(kPageRows) * 64));
     m_lRest = lines;
     m_lSeiten = qMax(1L, (lines + kPageRows - 1) / kPageRows);
     m_view.setStatus(pageStatusText(1, m_lSeiten));

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 namespace velmora::quellin {
@@ -13,8 +14,9 @@ class clsEbay;
 namespace velmora::rating {
 
 // What the rating downloads share: the access object of the run, the dialog it
-// reports to, the outcome (its values Running and NotFound among others) and
-// the page counters. Made for the two outcomes in DownloadRun.cpp.
+// reports to, the outcome (its values Running, NotFound and CountFailed among
+// others), the page counters and the lines taken. Made for the two outcomes in
+// DownloadRun.cpp.
 template <class Outcome> class DownloadRun : public QObject
 {
 public:
@@ -34,12 +36,24 @@ protected:
 
     // The count's reply; a member the marketplace does not know ends the run.
     void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten);
+    // A count page that named no count (maintenance, a changed layout) ends
+    // the run as a failed count with its message: the check failed, it did not
+    // find nothing. True then.
+    bool failIfCountMissing();
     // The download of `lines` lines begins: their pages counted, page 1 asked for.
     void firstPage(long lines);
     // Asks for page m_lSeite of m_lSeiten, as many lines as are left.
     void followingPage();
     // A line arrived while running: counted and shown. False when over.
     bool countLine();
+    // False for a line this download has taken before: a rating that arrives
+    // during the download shifts the pages and repeats a boundary row.
+    bool firstDelivery(const QString& line)
+    {
+        const qsizetype taken = m_received.size();
+        m_received.insert(line);
+        return m_received.size() != taken;
+    }
 
     // "Abbrechen" once the run is over only closes the dialog: true then.
     bool closeIfOver();
@@ -60,6 +74,7 @@ protected:
     long m_lSeite = 0;
     long m_lSeiten = 0;
     long m_lZeilen = 0;
+    QSet<QString> m_received; // lines taken since the first page was asked for
 };
 
 } // namespace velmora::rating

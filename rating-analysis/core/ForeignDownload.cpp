@@ -58,6 +58,8 @@ void ForeignDownload::Finished(bool cAbort)
         return;
     }
     if (m_bErsteAntwort) {
+        if (failIfCountMissing())
+            return;
         const long total = m_lRest;
         const long max = m_search.lMaxAnzahl;
         // A negative number of its own searches all, as -1 does.
@@ -91,7 +93,7 @@ void ForeignDownload::BewertungenText(const QString& TextZeile)
     if (m_lZeilen > m_view.progressMax())
         m_lZeilen = 1;
     m_view.setProgressValue(int(m_lZeilen));
-    if (TextZeile != QLatin1String("nix"))
+    if (TextZeile != QLatin1String("nix") && firstDelivery(TextZeile))
         downloads().colZeilen.append(TextZeile);
 }
 

@@ -16,7 +16,14 @@ struct FremdSuche
     long lMaxAnzahl = 100; // -1 all; 0: the custom box is read at the next search
 };
 
-enum class ForeignOutcome { Running, Done, NotFound, Failed, Cancelled };
+enum class ForeignOutcome {
+    Running,
+    Done,
+    NotFound,
+    CountFailed, // the count page named no count
+    Failed,
+    Cancelled,
+};
 extern template class DownloadRun<ForeignOutcome>;
 
 // The download of another member's ratings of chosen kinds (search mode) or
@@ -36,14 +43,14 @@ public:
     void getbewertungen(const QString& user);
     void cmdabort_Click();
 
-    // Ended early: "Abbrechen", member unknown or a failed request.
-    bool Abort() const
+    // Ended early: "Abbrechen", member unknown, no count or a failed request.
+    bool Abort() const { return reported() || m_outcome == Outcome::Cancelled; }
+    // A message of its own was shown (member unknown, no count, request failed).
+    bool reported() const
     {
-        return m_outcome == Outcome::NotFound || m_outcome == Outcome::Failed ||
-               m_outcome == Outcome::Cancelled;
+        return m_outcome == Outcome::NotFound || m_outcome == Outcome::CountFailed ||
+               m_outcome == Outcome::Failed;
     }
-    // A message of its own was shown (member unknown, request failed).
-    bool reported() const { return m_outcome == Outcome::NotFound || m_outcome == Outcome::Failed; }
     // The overview the profile mode received (11 items), empty when none came.
     QStringList UebersichtBewertung() const { return m_overview; }
 

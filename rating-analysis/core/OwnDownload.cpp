@@ -80,14 +80,8 @@ void OwnDownload::Finished(bool /*cAbort*/)
 void OwnDownload::firstReply()
 {
     VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_Finished(cAbort As Boolean)");
-    // A page without the count (maintenance, a changed layout): the check
-    // failed, it did not find nothing new.
-    if (!m_countArrived || !m_countRead) {
-        m_outcome = Outcome::CountFailed;
-        m_view.critical(countMissingText());
-        finish(Outcome::CountFailed);
+    if (failIfCountMissing())
         return;
-    }
     const long stored = data::read_Anzahl(m_db, m_member);
     if (stored >= m_lRest) {
         m_view.setStatus(QStringLiteral("Sie haben keine neue Bewertungen."));
@@ -110,8 +104,6 @@ void OwnDownload::firstReply()
     m_new = 0;
     m_seen = 0;
     m_sawStored = false;
-    m_received.clear();
-    m_received.reserve(qMin(n, long(kPageRows) * 64));
     loadStoredKeys();
     m_continuation = false;
     firstPage(n);
@@ -168,12 +160,7 @@ void OwnDownload::BewertungenText(const QString& TextZeile)
         m_sawStored = true;
         return;
     }
-    // A row the marketplace hands out again in this run (a rating that arrives
-    // during the download shifts the pages and repeats a boundary row) is the
-    // same line again.
-    const qsizetype taken = m_received.size();
-    m_received.insert(TextZeile);
-    if (m_received.size() == taken) {
+    if (!firstDelivery(TextZeile)) {
         m_sawStored = true;
         return;
     }

@@ -72,8 +72,6 @@ private:
     // Lines already stored, so that a check after a broken one fetches on
     // past what the earlier one stored instead of storing it twice.
     QSet<QString> m_known;
-    // Lines taken in this run.
-    QSet<QString> m_received;
     long m_wanted = 0;       // new ratings the count promised
     long m_new = 0;          // lines received that were not stored yet
     long m_seen = 0;         // positions covered in the newest-first order

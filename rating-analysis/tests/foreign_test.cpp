@@ -97,6 +97,90 @@ TEST_F(ForeignTest, UnknownMemberAndEarlyFailureShowOneMessageAndStoreNothing)
     EXPECT_FALSE(m_window->logic().state().bFremdUser);
 }
 
+TEST_F(ForeignTest, CountPageWithoutTheCountFailsAndKeepsTheStoredRows)
+{
+    const QString nothingFound = QStringLiteral(
+        "Es wurden keine Bewertungen gefunden die mit den ausgewählten Optionen übereinstimmen!");
+    const struct
+    {
+        const char* name;
+        QByteArray countPage;
+        QStringList messages;
+        int requests;
+    } cases[] = {
+        // The rating pages still answer: page 1 holds a real row.
+        {"profile without the count",
+         ratingPage(kOther, -1, makeRatings(25, 500)),
+         {countMissingText()},
+         1},
+        {"maintenance page",
+         velmora::test::FakeMarketplace::httpOk("<html>Wartungsarbeiten</html>"),
+         {countMissingText()},
+         1},
+        // A count of 0 is a count: its empty page is asked, nothing found.
+        {"count of 0", ratingPage(kOther, 0, {}), {nothingFound}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveRatings(kOther, 30);
+        search(kOther, true);
+        ASSERT_EQ(m_store->read_AnzahlTemp(kOther), 30);
+        const RatingPage before = storedRows(RatingTable::Temp, kOther);
+        m_window->logic().cmdback_Click();
+        m_messages.clear();
+
+        m_market.setReply(countPath(kOther), c.countPage);
+        const qsizetype asked = m_market.requests().size();
+        search(kOther, true);
+        EXPECT_EQ(m_messages, c.messages);
+        EXPECT_EQ(m_market.requests().size(), asked + c.requests);
+        const RatingPage after = storedRows(RatingTable::Temp, kOther);
+        ASSERT_EQ(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].comment, before[i].comment) << i;
+        EXPECT_FALSE(m_window->logic().state().bFremdUser);
+        EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
+        EXPECT_TRUE(m_window->button(Button::JetztPruefen)->isVisibleTo(m_window.get()));
+    }
+}
+
+TEST_F(ForeignTest, RowDeliveredTwiceInOneSearchIsStoredOnce)
+{
+    // The pages of 200 as the marketplace hands them out, by the first and
+    // last rating of each (1-based, newest first).
+    const struct
+    {
+        const char* name;
+        bool allKinds;
+        QList<QPair<int, int>> pages;
+        int distinct;
+    } cases[] = {
+        // A rating arrived after page 1: page 2 starts with page 1's last row.
+        {"shifted boundary", true, {{1, 200}, {200, 399}}, 399},
+        // Of the negatives (every tenth), page 2 repeats all of page 1's.
+        {"negatives, the same page twice", false, {{1, 200}, {1, 200}}, 20},
+    };
+    const QList<PageRating> all = makeRatings(400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_market.setReply(countPath(kOther), ratingPage(kOther, 400, all.mid(0, 25)));
+        for (int p = 0; p < c.pages.size(); ++p) {
+            const auto [first, last] = c.pages[p];
+            m_market.setReply(pagePath(kOther, 200, p + 1),
+                              ratingPage(kOther, 400, all.mid(first - 1, last - first + 1)));
+        }
+        search(kOther, c.allKinds);
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m_store->read_AnzahlTemp(kOther), c.distinct);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from (select distinct Bewertungszahl, "
+                                       "Bewertungstext, KV, Datum, Ebayuser, Artikel from "
+                                       "BewertungenTemp where Usereigen = ?1)"),
+                        kOther),
+                  c.distinct);
+        EXPECT_TRUE(m_window->logic().state().bFremdUser);
+    }
+}
+
 TEST_F(ForeignTest, ChecksBeforeTheSearchAskForWhatIsMissing)
 {
     m_user->cmbUser()->setEditText(QStringLiteral("  "));
