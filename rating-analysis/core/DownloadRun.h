@@ -37,8 +37,8 @@ protected:
     // The count's reply; a member the marketplace does not know ends the run.
     void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten);
     // A count page that named no count (maintenance, a changed layout) ends
-    // the run as a failed count with its message: the check failed, it did not
-    // find nothing. True then.
+    // the run as a failed count with its message rather than as a count of 0.
+    // True then.
     bool failIfCountMissing();
     // The download of `lines` lines begins: their pages counted, page 1 asked for.
     void firstPage(long lines);
