@@ -328,10 +328,11 @@ void frmMain::makeconnection()
             m_link->execute(QStringLiteral("QS"));
     });
     // The launcher asks every browser to close when it ends.
-    connect(m_link, &link::LauncherLink::itemChanged, this, [this](const QString& value, bool atLink) {
-        if (!atLink && value == QLatin1String("Close"))
-            close();
-    });
+    connect(m_link, &link::LauncherLink::itemChanged, this,
+            [this](const QString& value, bool atLink) {
+                if (!atLink && value == QLatin1String("Close"))
+                    close();
+            });
     m_link->connectToLauncher(10000);
 }
 

@@ -17,7 +17,8 @@ const QString kTopic = QStringLiteral("Talk");
 } // namespace
 
 LauncherLink::LauncherLink(const QString& item, QObject* parent)
-    : QObject(parent), m_item(item), m_startText(startTextOf(item)), m_client(new dde::DdeClient(this))
+    : QObject(parent), m_item(item), m_startText(startTextOf(item)),
+      m_client(new dde::DdeClient(this))
 {
     connect(m_client, &dde::DdeClient::linked, this, [this](const QString& name, const QString& value) {
         if (name.compare(m_item, Qt::CaseInsensitive) != 0)

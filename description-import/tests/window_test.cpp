@@ -157,18 +157,21 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
             launcher.setItem(QStringLiteral("txtQH"), QString::fromLatin1(c.before));
         }
         // The launcher answers "QH" with nothing waiting for the import.
-        QObject::connect(&launcher, &dde::DdeServer::executeRequested, [&](quint64, const QString& cmd) {
-            if (cmd == QLatin1String("QH")) {
-                launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
-                launcher.setItem(QStringLiteral("txtQH"), QString());
-            }
-        });
+        QObject::connect(&launcher, &dde::DdeServer::executeRequested,
+                         [&](quint64, const QString& cmd) {
+                             if (cmd != QLatin1String("QH"))
+                                 return;
+                             launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
+                             launcher.setItem(QStringLiteral("txtQH"), QString());
+                         });
 
         auto* window = new holvento::ui::frmBrowser;
         QPointer<holvento::ui::frmBrowser> alive(window);
         bool answered = false;
         QObject::connect(&window->launcherLink(), &link::LauncherLink::itemChanged,
-                         [&](const QString& v, bool atLink) { answered = answered || (!atLink && v.isEmpty()); });
+                         [&](const QString& v, bool atLink) {
+                             answered = answered || (!atLink && v.isEmpty());
+                         });
         window->show();
         window->makeconnection(5000);
         ASSERT_TRUE(waitFor([&] { return answered; }));
@@ -178,8 +181,8 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
         if (c.loads) {
             EXPECT_EQ(window->import().sArtikel(), QStringLiteral("4711"));
             EXPECT_EQ(window->lblhttp()->text(), QStringLiteral("4711 wird geladen.........."));
-            EXPECT_TRUE(waitFor([&] { return asked().contains(QLatin1String("item=4711%26rd=1")); }))
-                << asked().toStdString();
+            const QLatin1String page("item=4711%26rd=1");
+            EXPECT_TRUE(waitFor([&] { return asked().contains(page); })) << asked().toStdString();
         } else {
             EXPECT_EQ(window->import().sArtikel(), QString());
             EXPECT_EQ(window->lblhttp()->text(), QString());

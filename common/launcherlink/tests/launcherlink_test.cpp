@@ -109,7 +109,8 @@ TEST_F(LauncherLinkTest, StartTextIsNoDataButEveryWriteIs)
         link.connectToLauncher(5000);
         ASSERT_TRUE(waitFor([&] { return link.isLinked(); }));
         const QString start = *velmora::link::startTextOf(item);
-        for (const QString& v : {QStringLiteral("nix"), start, QStringLiteral("nix"), QStringLiteral("123")})
+        const QString nix = QStringLiteral("nix");
+        for (const QString& v : {nix, start, nix, QStringLiteral("123")})
             launcher.setItem(item, v);
         QStringList expected{QStringLiteral("write:nix"), QStringLiteral("write:") + start,
                              QStringLiteral("write:nix"), QStringLiteral("write:123")};
