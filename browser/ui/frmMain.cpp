@@ -324,20 +324,15 @@ void frmMain::makeconnection()
 {
     m_link = new link::LauncherLink(QStringLiteral("txtQS"), this);
     connect(m_link, &link::LauncherLink::linkedChanged, this, [this](bool linked) {
-        if (!linked)
-            return;
-        m_skipLinkValue = true;
-        m_link->execute(QStringLiteral("QS"));
+        if (linked)
+            m_link->execute(QStringLiteral("QS"));
     });
     // The launcher asks every browser to close when it ends.
-    connect(m_link, &link::LauncherLink::itemChanged, this, [this](const QString& value) {
-        if (m_skipLinkValue) {
-            m_skipLinkValue = false;
-            return;
-        }
-        if (value == QLatin1String("Close"))
-            close();
-    });
+    connect(m_link, &link::LauncherLink::itemChanged, this,
+            [this](const QString& value, bool atLink) {
+                if (!atLink && value == QLatin1String("Close"))
+                    close();
+            });
     m_link->connectToLauncher(10000);
 }
 

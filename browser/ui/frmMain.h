@@ -185,7 +185,6 @@ private:
     bool m_listValue = false;
     bool m_downValue = false;
     bool m_quitOnClose = false;
-    bool m_skipLinkValue = false;
     bool m_inLayout = false;
     bool m_closing = false;
     QString m_titledAddress; // the address of the last title change

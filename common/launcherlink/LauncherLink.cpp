@@ -1,5 +1,7 @@
 #include "common/launcherlink/LauncherLink.h"
 
+#include "common/launcherlink/LauncherItems.h"
+
 #include "platform/dde/DdeClient.h"
 
 #include <QEventLoop>
@@ -15,17 +17,21 @@ const QString kTopic = QStringLiteral("Talk");
 } // namespace
 
 LauncherLink::LauncherLink(const QString& item, QObject* parent)
-    : QObject(parent), m_item(item), m_client(new dde::DdeClient(this))
+    : QObject(parent), m_item(item), m_startText(startTextOf(item)),
+      m_client(new dde::DdeClient(this))
 {
     connect(m_client, &dde::DdeClient::linked, this, [this](const QString& name, const QString& value) {
         if (name.compare(m_item, Qt::CaseInsensitive) != 0)
             return;
         setLinked(true);
-        emit itemChanged(value);
+        // Only at the link can the item still hold its start text: every later
+        // value is the launcher's write.
+        if (value != m_startText)
+            emit itemChanged(value, true);
     });
     connect(m_client, &dde::DdeClient::itemChanged, this, [this](const QString& name, const QString& value) {
         if (name.compare(m_item, Qt::CaseInsensitive) == 0)
-            emit itemChanged(value);
+            emit itemChanged(value, false);
     });
     connect(m_client, &dde::DdeClient::linkFailed, this, [this] { setLinked(false); });
     connect(m_client, &dde::DdeClient::connectFailed, this, [this] { setLinked(false); });

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace velmora::dde {
 class DdeClient;
 }
@@ -35,13 +37,16 @@ public:
 
 signals:
     void linkedChanged(bool linked);
-    // The launcher wrote `value` into the item (also the value present when the link stood).
-    void itemChanged(const QString& value);
+    // The launcher wrote `value` into the item; `atLink` for the value present
+    // when the link stood, which is left out while it is still the item's start
+    // text (nobody has written the item yet, so it holds no data).
+    void itemChanged(const QString& value, bool atLink);
 
 private:
     void setLinked(bool linked);
 
     QString m_item;
+    std::optional<QString> m_startText;
     dde::DdeClient* m_client;
     bool m_linked = false;
 };

@@ -1,6 +1,8 @@
 #include "description-import/core/DescriptionImport.h"
 #include "description-import/ui/frmBrowser.h"
 
+#include "common/launcherlink/LauncherItems.h"
+#include "common/launcherlink/LauncherLink.h"
 #include "common/support/modSettingManager.h"
 #include "common/widgets/MenuAdapter.h"
 #include "platform/dde/DdeServer.h"
@@ -9,9 +11,12 @@
 #include "testsupport/ProgramRun.h"
 #include "testsupport/TempSuite.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QFile>
+#include <QTimer>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -90,5 +95,102 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     EXPECT_EQ(heard.value(1), QStringLiteral("QH-Close"));
     EXPECT_FALSE(QFile::exists(local));
     waitFor([&] { return alive.isNull(); }, 2000);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+namespace {
+
+// Notes the text of every message box that shows and closes it again.
+class MessageBoxes : public QObject
+{
+public:
+    MessageBoxes() { qApp->installEventFilter(this); }
+    ~MessageBoxes() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                texts << box->text();
+                QTimer::singleShot(0, box, &QWidget::close);
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+// Started from the bar, the import links to an item that holds what the
+// launcher put there at its start, or a number written while the import was
+// still starting. The start text is nothing to import: no message, no load.
+// The number is loaded.
+TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
+{
+    test::TempSuite suite;
+    QTemporaryDir runtime;
+    test::ScopedRuntimeDir runtimeDir(runtime.path());
+    suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
+    // Pages go to a stand-in, never out.
+    test::FakeMarketplace market;
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"), QStringLiteral("1"));
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Server"), market.host());
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
+                     QString::number(market.port()));
+    holvento::useSuiteProxy();
+    MessageBoxes boxes;
+
+    struct Case
+    {
+        const char* before; // written into the item before the link, nullptr: untouched
+        bool loads;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"4711", true}}) {
+        SCOPED_TRACE(c.before ? c.before : "start text");
+        dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+        for (const auto& [item, text] : link::launcherItems())
+            launcher.addItem(item, text);
+        ASSERT_TRUE(launcher.listen());
+        if (c.before) {
+            launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
+            launcher.setItem(QStringLiteral("txtQH"), QString::fromLatin1(c.before));
+        }
+        // The launcher answers "QH" with nothing waiting for the import.
+        QObject::connect(&launcher, &dde::DdeServer::executeRequested,
+                         [&](quint64, const QString& cmd) {
+                             if (cmd != QLatin1String("QH"))
+                                 return;
+                             launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
+                             launcher.setItem(QStringLiteral("txtQH"), QString());
+                         });
+
+        auto* window = new holvento::ui::frmBrowser;
+        QPointer<holvento::ui::frmBrowser> alive(window);
+        bool answered = false;
+        QObject::connect(&window->launcherLink(), &link::LauncherLink::itemChanged,
+                         [&](const QString& v, bool atLink) {
+                             answered = answered || (!atLink && v.isEmpty());
+                         });
+        window->show();
+        window->makeconnection(5000);
+        ASSERT_TRUE(waitFor([&] { return answered; }));
+        // The web engine keeps the proxy of the first test in this process, so
+        // the load is seen where it starts: the loader's address.
+        const auto asked = [&] { return window->WebBrowser1()->requestedUrl().toString(); };
+        if (c.loads) {
+            EXPECT_EQ(window->import().sArtikel(), QStringLiteral("4711"));
+            EXPECT_EQ(window->lblhttp()->text(), QStringLiteral("4711 wird geladen.........."));
+            const QLatin1String page("item=4711%26rd=1");
+            EXPECT_TRUE(waitFor([&] { return asked().contains(page); })) << asked().toStdString();
+        } else {
+            EXPECT_EQ(window->import().sArtikel(), QString());
+            EXPECT_EQ(window->lblhttp()->text(), QString());
+            EXPECT_EQ(asked(), QString());
+        }
+        EXPECT_EQ(boxes.texts.join(QStringLiteral(" | ")).toStdString(), "");
+        window->close();
+        waitFor([&] { return alive.isNull(); }, 2000);
+    }
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }

@@ -1,6 +1,7 @@
 #include "launcher/bar/BarLogic.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/launcherlink/LauncherItems.h"
 #include "common/suite/IniValues.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/Publisher.h"
@@ -108,16 +109,7 @@ BarLogic::BarLogic(BarServices& services, QObject* parent) : QObject(parent), m_
 
 QList<std::pair<QString, QString>> BarLogic::items()
 {
-    const QString text1 = QStringLiteral("Text1");
-    return {{QStringLiteral("TextServer"), text1},
-            {QStringLiteral("txtQR"), QStringLiteral("txtQR")},
-            {QStringLiteral("txtQB"), QStringLiteral("txtQB")},
-            {QStringLiteral("txtQH"), text1},
-            {QStringLiteral("txtQN"), text1},
-            {QStringLiteral("txtQT"), text1},
-            {QStringLiteral("txtQP"), text1},
-            {QStringLiteral("txtQS"), text1},
-            {QStringLiteral("txtQL"), text1}};
+    return link::launcherItems();
 }
 
 bool BarLogic::buildMenu(int menu, QList<MenuRecord>& records, QString& title) const

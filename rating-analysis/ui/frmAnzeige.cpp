@@ -130,19 +130,14 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
     statusBar()->addPermanentWidget(m_progress);
 
     connect(m_link, &link::LauncherLink::linkedChanged, this, [this](bool linked) {
-        if (!linked)
-            return;
-        // What the item holds when the link stands is left from before, no request.
-        m_skipLinkValue = true;
-        m_link->execute(QStringLiteral("QR"));
+        if (linked)
+            m_link->execute(QStringLiteral("QR"));
     });
     connect(m_link, &link::LauncherLink::itemChanged, this,
-            errors::guarded([this](const QString& value) {
-                if (m_skipLinkValue) {
-                    m_skipLinkValue = false;
-                    return;
-                }
-                Label1_Change(value);
+            errors::guarded([this](const QString& value, bool atLink) {
+                // What the item holds when the link stands is left from before, no request.
+                if (!atLink)
+                    Label1_Change(value);
             }));
     connect(m_menu, &widgets::MenuAdapter::Click, this,
             [this](int id) { SmartMenuXP1_Click(m_menu->keyOf(id)); });

@@ -103,7 +103,6 @@ private:
     AnzeigeLogic m_logic;
     link::LauncherLink* m_link;
     widgets::MenuAdapter* m_menu;
-    bool m_skipLinkValue = false;
     QTimer* m_timer1;
     QString m_sMenuKey;
     QHash<int, QWidget*> m_buttons;

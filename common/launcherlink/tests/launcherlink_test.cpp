@@ -1,5 +1,7 @@
 #include "common/launcherlink/LauncherLink.h"
 
+#include "common/launcherlink/LauncherItems.h"
+
 #include "platform/dde/DdeServer.h"
 
 #include <QCoreApplication>
@@ -71,6 +73,53 @@ TEST_F(LauncherLinkTest, ItemWritesArriveInOrderAndCommandsGoOut)
     link.disconnectFromLauncher();
     EXPECT_FALSE(link.isLinked());
     EXPECT_FALSE(link.execute(QStringLiteral("QH-Close")));
+}
+
+// An item nobody has written since the launcher started holds its start text,
+// which reaches no tool; what the launcher writes afterwards always does, even
+// when it reads like a start text. A value written before the link stood is
+// handed on as the link's value.
+TEST_F(LauncherLinkTest, StartTextIsNoDataButEveryWriteIs)
+{
+    DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    for (const auto& [item, text] : velmora::link::launcherItems())
+        launcher.addItem(item, text);
+    ASSERT_TRUE(launcher.listen()) << qPrintable(launcher.errorString());
+    launcher.setItem(QStringLiteral("txtQN"), QStringLiteral("nix"));
+    launcher.setItem(QStringLiteral("txtQN"), QStringLiteral("4711"));
+
+    struct Case
+    {
+        const char* item;
+        const char* atLink; // what the tool hears when the link stands, nullptr: nothing
+    };
+    const Case cases[] = {
+        {"TextServer", nullptr}, {"txtQR", nullptr}, {"txtQB", nullptr},
+        {"txtQH", nullptr},      {"TXTQT", nullptr}, {"txtQP", nullptr},
+        {"txtQS", nullptr},      {"txtQL", nullptr}, {"txtQN", "4711"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString item = QString::fromLatin1(c.item);
+        LauncherLink link(item);
+        QStringList heard;
+        QObject::connect(&link, &LauncherLink::itemChanged, [&](const QString& v, bool atLink) {
+            heard.append((atLink ? QStringLiteral("link:") : QStringLiteral("write:")) + v);
+        });
+        link.connectToLauncher(5000);
+        ASSERT_TRUE(waitFor([&] { return link.isLinked(); }));
+        const QString start = *velmora::link::startTextOf(item);
+        const QString nix = QStringLiteral("nix");
+        for (const QString& v : {nix, start, nix, QStringLiteral("123")})
+            launcher.setItem(item, v);
+        QStringList expected{QStringLiteral("write:nix"), QStringLiteral("write:") + start,
+                             QStringLiteral("write:nix"), QStringLiteral("write:123")};
+        if (c.atLink)
+            expected.prepend(QStringLiteral("link:") + QLatin1String(c.atLink));
+        ASSERT_TRUE(waitFor([&] { return heard.size() >= expected.size(); }));
+        EXPECT_EQ(heard.join(QStringLiteral(" | ")).toStdString(),
+                  expected.join(QStringLiteral(" | ")).toStdString());
+    }
 }
 
 // Without a launcher the tool runs unlinked and sends nothing.
