@@ -87,8 +87,11 @@ void LauncherApp::build()
     m_bar =
         std::make_unique<frmmain>(*m_logic, frmmain::Options{m_hooks.dock, m_hooks.trayAvailable});
     m_dde = std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    // Beside the bar, not over it.
     m_centre = std::make_unique<MessageCentre>(frmQuorMessage::Hooks{
-        {}, {}, BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
+        [bar = m_bar.get()] { return bar->workArea(); },
+        {},
+        BarPictures::picture(QStringLiteral("head"), QSize(px(240), px(240)))});
     m_sound = std::make_unique<SoundEffectPlayer>();
     m_poster = std::make_unique<NoticePoster>(NoticePoster::Hooks{
         [this] { return static_cast<NoticeWindow*>(m_centre.get()); },

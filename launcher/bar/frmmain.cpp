@@ -46,10 +46,7 @@ frmmain::frmmain(BarLogic& logic, Options options, QWidget* parent)
     connect(&m_timer1, &QTimer::timeout, this, errors::guarded([this] { Timer1_Timer(); }));
     m_timer3.setInterval(20);
     m_timer3.setSingleShot(true);
-    connect(&m_timer3, &QTimer::timeout, this, errors::guarded([this] {
-        VELMORA_PROC(kModule, "Private Sub Timer3_Timer()");
-        emit moveMessageCentre();
-    }));
+    connect(&m_timer3, &QTimer::timeout, this, errors::guarded([this] { Timer3_Timer(); }));
     buildControls();
 }
 
@@ -87,6 +84,17 @@ void frmmain::detachDeskBar()
 {
     if (m_formAlign)
         m_formAlign->Detach();
+}
+
+// The docked bar's strip counts from the moment the bar docks: the window
+// manager takes note of it in its own time, which may be after the first
+// notice has been placed.
+QRect frmmain::workArea() const
+{
+    if (m_shell)
+        return m_shell->workArea().toQRect();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void frmmain::buildControls()
@@ -283,6 +291,12 @@ void frmmain::Timer1_Timer()
         cmdHide_Click();
     emit startSettled();
     m_bFirst = false;
+}
+
+void frmmain::Timer3_Timer()
+{
+    VELMORA_PROC(kModule, "Private Sub Timer3_Timer()");
+    emit moveMessageCentre();
 }
 
 bool frmmain::trayAvailable() const

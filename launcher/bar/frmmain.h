@@ -70,6 +70,8 @@ public:
     void bringForward();
     void cmdmessage_Click();
     void Timer1_Timer();
+    // The message centre places itself anew.
+    void Timer3_Timer();
     // Goes without asking: the close was agreed, or the session ends.
     void unload();
 
@@ -78,6 +80,8 @@ public:
     void showAbout();
     void setMessageButtonEnabled(bool enabled);
     void detachDeskBar();
+    // The work area the bar leaves: the message centre stands in it.
+    QRect workArea() const;
 
 signals:
     void messageButtonClicked();

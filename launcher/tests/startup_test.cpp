@@ -17,6 +17,7 @@
 #include "testsupport/TempSuite.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -297,6 +298,67 @@ TEST_F(Startup, TheRunningPartsAreConnected)
     EXPECT_FALSE(app.scheduler().timermain()->isActive());
     EXPECT_FALSE(app.dde().isListening());
     db::setMessageHandler(old);
+}
+
+// A notice that comes while the bar loads stands beside the docked bar, on a
+// plain start and on the updater's restart alike, although the desktop has
+// not taken note of the bar's strip (here it never does); so it does again
+// when the bar comes back from the tray.
+TEST_F(Startup, TheMessageCentreStandsBesideTheDockedBar)
+{
+    struct Case
+    {
+        const char* update;
+        QStringList arguments;
+    } cases[] = {{"0", {}}, {"1", {QStringLiteral("-update")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.isEmpty() ? "plain start" : "restart by the updater");
+        setUpdate(QString::fromLatin1(c.update));
+        globals().sStandardUser = QStringLiteral("anna");
+        launcherGlobals().bMini = false;
+        LauncherApp* seen = nullptr;
+        LauncherApp::Hooks hooks;
+        hooks.showOptionsModal = false;
+        hooks.critical = [](const QString&) {};
+        hooks.trayAvailable = [] { return true; };
+        hooks.openDatabase = [&] {
+            seen->poster().AddCenterMessage(QStringLiteral("Keine Internetverbindung!"), 99, {},
+                                            {});
+            return true;
+        };
+        LauncherApp app(hooks);
+        seen = &app;
+        instance::SingleInstance self(instanceName);
+        ASSERT_EQ(app.start(c.arguments, self), StartResult::Started);
+
+        frmmain& bar = app.bar();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        ASSERT_EQ(bar.geometry().right(), screen.right()) << "docked at the right edge";
+        const auto beside = [&] {
+            const frmQuorMessage* popup = app.messageCentre().window();
+            if (!popup || !popup->isVisible())
+                return ::testing::AssertionFailure() << "no message centre";
+            const QRect r = popup->geometry();
+            if (r.intersects(bar.geometry()) || r.right() + 1 != bar.geometry().left() ||
+                r.bottom() != screen.bottom())
+                return ::testing::AssertionFailure()
+                       << "message centre " << qPrintable(QDebug::toString(r)) << ", bar "
+                       << qPrintable(QDebug::toString(bar.geometry()));
+            return ::testing::AssertionSuccess();
+        };
+        EXPECT_TRUE(beside());
+
+        bar.cmdHide_Click();
+        ASSERT_FALSE(bar.isVisible());
+        EXPECT_EQ(app.messageCentre().window()->geometry().right(), screen.right());
+        bar.restoreFromTray();
+        // The ten ticks that dock it again, then the 20 ms placement, without waiting.
+        for (int tick = 0; tick < 10; ++tick)
+            bar.Timer1_Timer();
+        bar.Timer3_Timer();
+        EXPECT_TRUE(beside());
+        app.messageCentre().window()->close();
+    }
 }
 
 TEST_F(Startup, WindowsOfTheRunningProgram)
