@@ -7,7 +7,7 @@
 namespace velmora::calendar {
 
 frmquellin::frmquellin(CalendarStore& store, LoadView view, QObject* parent)
-    : SingleItemLoad(true, parent), m_store(store), m_view(std::move(view))
+    : SingleItemLoad(parent), m_store(store), m_view(std::move(view))
 {
 }
 
@@ -50,6 +50,15 @@ void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)
     m_view.announceStored();
     m_view.ListRefresh();
     done();
+}
+
+void frmquellin::connectionFailed()
+{
+    // Nothing was stored, so nothing is announced and the calendar stays as it is.
+    m_view.resetCursor();
+    m_view.setProgressVisible(false);
+    m_view.setInfo(QString());
+    m_view.critical(itemload::noConnectionText());
 }
 
 } // namespace velmora::calendar

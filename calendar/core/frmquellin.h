@@ -15,6 +15,7 @@ struct LoadView
 {
     std::function<void(bool)> setProgressVisible;
     std::function<void(int)> setProgressValue;
+    std::function<void(const QString&)> setInfo;
     std::function<void()> resetCursor;
     // Sends "QSQL:" when the launcher link stands.
     std::function<void()> announceStored;
@@ -25,7 +26,7 @@ struct LoadView
 // The hidden load window: reads one item page through its own marketplace
 // access object and stores the auction for the member. An item the member has
 // stored before is rewritten; an ended one (by the page or by its end) is
-// stored as ended.
+// stored as ended. A connection that fails ends the load with a message.
 class frmquellin : public itemload::SingleItemLoad
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
 
 protected:
     void auctionLoaded(const itemload::ItemPage& page) override;
+    void connectionFailed() override;
 
 private:
     CalendarStore& m_store;

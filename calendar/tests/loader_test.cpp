@@ -157,20 +157,52 @@ TEST_F(LoaderTest, RefusedNumbersAndOfflineLoadNothing)
     EXPECT_EQ(m_market.requests().size(), 0);
 }
 
-TEST_F(LoaderTest, PagesTheMarketplaceRefusesStoreNothing)
+// Every load by number ends, and gives the window back, whatever the
+// marketplace does: an unknown item or a page that cannot be read through
+// Finished, which announces the load and leaves its info standing, without a
+// message; a refused connection (reported only through the error event) with
+// one message, its info cleared and nothing announced. Nothing is stored.
+TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
 {
-    for (const char* name : {"item_notfound.html", "item_nofields.html"}) {
-        SCOPED_TRACE(name);
-        m_market.setDefaultReply(page(name));
+    const QString noConnection = QStringLiteral(
+        "Die Auktion konnte nicht eingelesen werden: Es besteht keine Verbindung zu ebay!");
+    const struct
+    {
+        const char* name;
+        const char* page; // none: nothing listens on the port
+        QString messages; // all shown, joined by "|"
+        QString info;
+        qsizetype announced;
+    } cases[] = {
+        {"unknown item", "item_notfound.html", QString(),
+         QStringLiteral("Artikel wird eingelesen....."), 1},
+        {"unreadable page", "item_nofields.html", QString(),
+         QStringLiteral("Artikel wird eingelesen....."), 1},
+        {"refused connection", nullptr, noConnection, QString(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        m_commands.clear();
+        m_market.setMode(c.page ? velmora::test::FakeMarketplace::Mode::Answer
+                                : velmora::test::FakeMarketplace::Mode::Refuse);
+        if (c.page)
+            m_market.setDefaultReply(page(c.page));
+        m_win->setCursor(Qt::WaitCursor);
         enter(QStringLiteral("4711000009"));
         EXPECT_EQ(rows(), 0);
         EXPECT_FALSE(m_win->prbStatus()->isVisible());
+        EXPECT_EQ(m_win->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(m_win->lblinfo()->text().toStdString(), c.info.toStdString());
+        QStringList texts;
+        for (const Shown& m : m_messages)
+            texts << m.text;
+        EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), c.messages.toStdString());
+        // The launcher answers in order: once it has taken this, it has taken all before.
+        ASSERT_TRUE(m_win->link()->executeAndWait(QStringLiteral("fence"), 5000));
+        EXPECT_EQ(m_commands.count(QStringLiteral("QSQL:")), c.announced);
     }
-    // A server that is gone: the load ends without storing.
-    m_market.setMode(velmora::test::FakeMarketplace::Mode::Refuse);
-    enter(QStringLiteral("4711000009"));
-    EXPECT_EQ(rows(), 0);
-    EXPECT_EQ(m_commands.count(QStringLiteral("QSQL:")), 3);
+    EXPECT_EQ(m_market.requests().size(), 2);
 }
 
 } // namespace

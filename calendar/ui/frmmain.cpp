@@ -143,6 +143,7 @@ frmmain::frmmain(QWidget* parent)
         LoadView{
             [this](bool on) { m_prbStatus->setVisible(on); },
             [this](int v) { m_prbStatus->setValue(v); },
+            [this](const QString& text) { m_lblinfo->setText(text); },
             [this] { unsetCursor(); },
             [this] {
                 if (m_link->isLinked())

@@ -14,7 +14,7 @@
 namespace velmora::tikora {
 
 frmquellin::frmquellin(LoadView view, QObject* parent)
-    : SingleItemLoad(false, parent), m_view(std::move(view))
+    : SingleItemLoad(parent), m_view(std::move(view))
 {
 }
 
@@ -74,6 +74,16 @@ void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)
     m_view.setStatus(QString());
     m_view.refreshListe();
     done();
+}
+
+void frmquellin::connectionFailed()
+{
+    VELMORA_PROC("frmquellin", "Private Sub clsQuellinBewertungen_Fehler(Number As Integer, "
+                               "Description As String)");
+    m_view.resetCursor();
+    m_view.setProgressVisible(false);
+    m_view.setStatus(QString());
+    m_view.critical(itemload::noConnectionText());
 }
 
 } // namespace velmora::tikora

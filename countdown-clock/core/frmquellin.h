@@ -24,7 +24,7 @@ struct LoadView
 // The hidden loading form: loads one item page through its own marketplace
 // access object, stores the auction as a new watcher row flagged for the
 // clock, copies it into the clock's table and rebuilds the list. A connection
-// that fails leaves the load open.
+// that fails ends the load with a message and stores nothing.
 class frmquellin : public itemload::SingleItemLoad
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ public:
 
 protected:
     void auctionLoaded(const itemload::ItemPage& page) override;
+    void connectionFailed() override;
 
 private:
     LoadView m_view;

@@ -37,12 +37,12 @@ protected:
         load();
     }
     // Enters a number in the dialog and waits for the load to end.
-    void enter(const QString& text, bool waitForLoad = true)
+    void enter(const QString& text)
     {
         ui::frmartikelinput dlg(*m_win);
         dlg.txtAuktion()->setText(text);
         dlg.cmdOK_Click();
-        if (waitForLoad && m_win->prbStatus()->isVisibleTo(m_win.get()))
+        if (m_win->prbStatus()->isVisibleTo(m_win.get()))
             QTRY_VERIFY_WITH_TIMEOUT(!m_win->loader().loading(), 5000);
     }
     qint64 count(const char* table, const QString& item)
@@ -156,20 +156,56 @@ TEST_F(LoaderTest, UnknownItemStoresNothing)
     EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
 }
 
-TEST_F(LoaderTest, ChecksRefuseBadNumbersAndNoConnectionLeavesTheLoadOpen)
+TEST_F(LoaderTest, ChecksRefuseBadNumbers)
 {
     for (const char* bad : {"", "12a4", "-5"}) {
         enter(QLatin1String(bad));
     }
     EXPECT_EQ(m_critical.size(), 3);
     EXPECT_EQ(m_critical[0], QStringLiteral("Bitte überprüfen Sie die Artikelnummer, Artikelnummern von ebay müssen numerisch sein!"));
-    // Nothing listens: the load reports through its error event only and stays shown.
-    m_market.setMode(velmora::test::FakeMarketplace::Mode::Refuse);
-    enter(QStringLiteral("777"), false);
-    EXPECT_EQ(m_win->labWebStatus()->text(), QStringLiteral("Artikel wird eingelesen....."));
-    QTest::qWait(200);
-    EXPECT_TRUE(m_win->prbStatus()->isVisibleTo(m_win.get()));
-    EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("777")), 0);
+    EXPECT_TRUE(m_market.requests().isEmpty());
+}
+
+// Every load by number ends, and gives the window back, whatever the
+// marketplace does: a refused connection (reported only through the error
+// event) with one message, an unknown item or a page that cannot be read
+// through Finished without one. Nothing is stored either way.
+TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
+{
+    const QString noConnection = QStringLiteral(
+        "Die Auktion konnte nicht eingelesen werden: Es besteht keine Verbindung zu ebay!");
+    const struct
+    {
+        const char* name;
+        const char* page; // none: nothing listens on the port
+        QString messages; // all shown, joined by "|"
+    } cases[] = {
+        {"refused connection", nullptr, noConnection},
+        {"unknown item", "item_notfound.html", QString()},
+        {"unreadable page", "item_nofields.html", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_critical.clear();
+        m_market.setMode(c.page ? velmora::test::FakeMarketplace::Mode::Answer
+                                : velmora::test::FakeMarketplace::Mode::Refuse);
+        if (c.page)
+            m_market.setDefaultReply(page(c.page));
+        m_win->setCursor(Qt::WaitCursor);
+        enter(QStringLiteral("777"));
+        EXPECT_FALSE(m_win->loader().loading());
+        EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
+        EXPECT_FALSE(m_win->prbStatus()->isVisibleTo(m_win.get()));
+        EXPECT_EQ(m_win->cursor().shape(), Qt::ArrowCursor);
+        // Finished fills the bar before it hides it; the failed connection does not.
+        EXPECT_EQ(m_win->prbStatus()->value() == m_win->prbStatus()->maximum(), c.page != nullptr);
+        EXPECT_EQ(m_critical.join(QLatin1Char('|')).toStdString(), c.messages.toStdString());
+        EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("777")), 0);
+        EXPECT_EQ(count("TabTikora", QStringLiteral("777")), 0);
+        EXPECT_EQ(m_win->list()->lZeilen(), 1);
+    }
+    EXPECT_EQ(m_market.requests().size(), 2);
+    EXPECT_TRUE(m_reported.isEmpty());
 }
 
 // The user's walk: an auction added by number, its first reminder moved to

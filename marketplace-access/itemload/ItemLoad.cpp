@@ -27,10 +27,13 @@ QString dashesIfEmpty(const QString& v)
     return v.isEmpty() ? QStringLiteral("---") : v;
 }
 
-SingleItemLoad::SingleItemLoad(bool endOnFailure, QObject* parent)
-    : QObject(parent), m_endOnFailure(endOnFailure)
+QString noConnectionText()
 {
+    return QStringLiteral("Die Auktion konnte nicht eingelesen werden: Es besteht keine "
+                          "Verbindung zu ebay!");
 }
+
+SingleItemLoad::SingleItemLoad(QObject* parent) : QObject(parent) {}
 
 SingleItemLoad::~SingleItemLoad()
 {
@@ -68,16 +71,19 @@ void SingleItemLoad::request(const QString& Artikelnummer, bool Aktualisierung)
                                    const quellin::Kategorien& l, bool m) {
                 clsQuellinBewertungen_Auktionsdaten(a, b, cc, d, e, f, g, h, i, j, k, l, m);
             }));
-    if (m_endOnFailure) {
-        connect(c, &quellin::clsEbay::Fehler, this, [this, c](qint16 Number, const QString&) {
-            if (Number == 199 || Number == 200)
-                return;
-            QTimer::singleShot(0, this, errors::guarded([this, c] {
-                                   if (m_client == c)
-                                       clsQuellinBewertungen_Finished(false);
-                               }));
-        });
-    }
+    connect(c, &quellin::clsEbay::Fehler, this, [this, c](qint16 Number, const QString&) {
+        // An unknown item or a page that cannot be read ends with Finished.
+        if (Number == 199 || Number == 200)
+            return;
+        // Out of the access object's own event before the message's loop runs.
+        QTimer::singleShot(0, this, errors::guarded([this, c] {
+                               if (m_client != c)
+                                   return;
+                               release();
+                               connectionFailed();
+                               emit finished();
+                           }));
+    });
     connect(c, &quellin::clsEbay::Finished, this,
             errors::guarded([this](bool abort) { clsQuellinBewertungen_Finished(abort); }));
     c->GetAuktionsdaten(m_sArtikelnummer, Aktualisierung);

@@ -36,6 +36,9 @@ bool readEnd(const QString& Artikelnummer, const QString& restzeit, QDateTime& e
 
 QString dashesIfEmpty(const QString& v);
 
+// What the user reads when a load found no connection to the marketplace.
+QString noConnectionText();
+
 // Fills a program's auction record from an item page. An item the page calls
 // ended gets no end after now; one whose end has passed is ended.
 template <class Record>
@@ -99,9 +102,7 @@ signals:
     void finished();
 
 protected:
-    // endOnFailure: a connection that fails ends in Fehler alone; with it the
-    // load ends as after Finished, without it the load stays open.
-    SingleItemLoad(bool endOnFailure, QObject* parent);
+    explicit SingleItemLoad(QObject* parent);
 
     // Starts a request; a running one is replaced and its events no longer arrive.
     void request(const QString& Artikelnummer, bool Aktualisierung);
@@ -112,11 +113,13 @@ protected:
     const QString& Artikelnummer() const { return m_sArtikelnummer; }
 
     virtual void auctionLoaded(const ItemPage& page) = 0;
+    // A connection that fails ends in Fehler alone, no Finished follows: the
+    // access object is let go before this runs, and the program shows the end.
+    virtual void connectionFailed() = 0;
 
 private:
     QPointer<quellin::clsEbay> m_client;
     QString m_sArtikelnummer;
-    bool m_endOnFailure;
 };
 
 } // namespace velmora::itemload
