@@ -127,6 +127,11 @@ frmmain::frmmain(QWidget* parent)
         OpenLink(url, true);
     };
     hooks.popup = [this](int row, QPoint at) { popupAt(row, at); };
+    // The date column grows with the rows; it stays in its place.
+    hooks.resize = [this] {
+        const QRect panel = m_list->datePanel();
+        m_list->setDatePanel(panel.x(), panel.width(), m_list->picScrollHeight());
+    };
     m_list->setHooks(hooks);
     m_list->subInitListe();
 
