@@ -239,19 +239,32 @@ TEST_F(WindowTest, ListedDatesShowAndAnEmptyListHasNoDarkBlock)
     QImage shot = surface->grab().toImage();
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_NE(pixel(shot, list->endetRect(n)).name(), kDark.name());
+        EXPECT_NE(pixel(shot, list->endetRect(n)).name().toStdString(), kDark.name().toStdString());
     }
 
-    // Another day, no auctions: the list keeps only its header row.
+    // Another day, no auctions: the list keeps only its header row, whose
+    // date column ends as near the scroll bar on a wide window as on a narrow one.
     m_win->tCal1()->dayClick(20);
     idle();
     ASSERT_EQ(list->lZeilen(), 1);
-    shot = surface->grab().toImage();
-    int dark = 0;
-    for (int y = list->picScrollHeight() / 15 + 1; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            dark += shot.pixelColor(x, y) == kDark;
-    EXPECT_EQ(dark, 0);
+    QList<int> tails;
+    for (const QSize size : {m_win->minimumSize(), QSize(1270, 730)}) {
+        SCOPED_TRACE(size.width());
+        m_win->resize(size);
+        shot = surface->grab().toImage();
+        int dark = 0;
+        for (int y = list->picScrollHeight() / 15 + 1; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += shot.pixelColor(x, y) == kDark;
+        EXPECT_EQ(dark, 0);
+        const int header = list->endetRect(1).center().y() / 15;
+        int tail = 0;
+        while (tail < shot.width() && shot.pixelColor(shot.width() - 1 - tail, header) == kDark)
+            ++tail;
+        tails << tail;
+    }
+    EXPECT_LE(tails[0], 5);
+    EXPECT_EQ(tails[1], tails[0]);
 }
 
 TEST_F(WindowTest, MenusHoldTheirEntries)
