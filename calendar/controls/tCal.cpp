@@ -257,6 +257,12 @@ void tCal::mouseReleaseEvent(QMouseEvent*)
 
 bool tCal::event(QEvent* e)
 {
+    // The host locks the picker while it refills after a step, so the release
+    // of a held arrow can come to a disabled picker; it still ends the hold.
+    if (e->type() == QEvent::MouseButtonRelease && !isEnabled() && m_heldArrow >= 0) {
+        arrowRelease(m_heldArrow);
+        return true;
+    }
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         const int k = dayAt(help->pos());

@@ -249,6 +249,24 @@ TEST_F(MonthPickerTest, MonthHeadingFitsBetweenTheArrows)
     }
 }
 
+TEST_F(MonthPickerTest, ReleaseEndsTheHoldWhileARefillLocksThePicker)
+{
+    m_pick.setValue(at(2026, 12, 9));
+    m_pick.show();
+    // The host locks the picker while it refills after each step.
+    QObject::connect(&m_pick, &tCal::DateChanged, &m_pick, [&] {
+        bool off = false;
+        m_pick.bEnabled(off);
+    });
+    const QPoint arrow = tCal::arrowRect(1).center() / 15;
+    QTest::mousePress(&m_pick, Qt::LeftButton, {}, arrow);
+    EXPECT_EQ(m_pick.GetMonth(), QStringLiteral("Januar 2027"));
+    QTest::mouseRelease(&m_pick, Qt::LeftButton, {}, arrow);
+    EXPECT_FALSE(m_pick.repeating());
+    EXPECT_FALSE(m_pick.pressedShown(1));
+    EXPECT_EQ(m_pick.GetMonth(), QStringLiteral("Januar 2027"));
+}
+
 TEST_F(MonthPickerTest, StoredValueProperty)
 {
     QVariantMap bag;
