@@ -24,11 +24,12 @@ const QDateTime& zeroDate()
     return zero;
 }
 
+// Without Tahoma, the suite's Liberation Sans: the wider DejaVu Sans pushes
+// "September 2026" into the arrows.
 QFont tahoma(qreal points, bool bold = false)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Liberation Sans")});
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -211,6 +212,16 @@ QRect tCal::arrowRect(int i)
     return i == 0 ? QRect(45, 15, 195, 300) : QRect(1785, 15, 240, 300);
 }
 
+QRect tCal::monthRect()
+{
+    return QRect(240, 45, 1620, 270);
+}
+
+QFont tCal::monthFont()
+{
+    return tahoma(9, true);
+}
+
 int tCal::dayAt(const QPoint& pos)
 {
     const QPoint t(pos.x() * 15 + 7, pos.y() * 15 + 7);
@@ -246,6 +257,12 @@ void tCal::mouseReleaseEvent(QMouseEvent*)
 
 bool tCal::event(QEvent* e)
 {
+    // The host locks the picker while it refills after a step, so the release
+    // of a held arrow can come to a disabled picker; it still ends the hold.
+    if (e->type() == QEvent::MouseButtonRelease && !isEnabled() && m_heldArrow >= 0) {
+        arrowRelease(m_heldArrow);
+        return true;
+    }
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         const int k = dayAt(help->pos());
@@ -279,9 +296,9 @@ void tCal::paintEvent(QPaintEvent*)
     p.drawRect(QRect(0, 0, px(2040), px(1965)));
 
     // Month heading between the arrows.
-    p.setFont(tahoma(9, true));
+    p.setFont(monthFont());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(twipsRect(240, 45, 1620, 270), Qt::AlignCenter, m_month);
+    p.drawText(scaled(monthRect()), Qt::AlignCenter, m_month);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 2; ++i) {
         const QRectF a = scaled(arrowRect(i)).adjusted(3, 5, -3, -5);

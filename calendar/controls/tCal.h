@@ -78,6 +78,9 @@ public:
     // Places in twips of the constituents, for hits and tests.
     static QRect dayRect(int k);
     static QRect arrowRect(int i);
+    static QRect monthRect();
+    // The month heading's font.
+    static QFont monthFont();
     // The cell or arrow under a point of the widget (-1 for none).
     static int dayAt(const QPoint& pos);
     static int arrowAt(const QPoint& pos);

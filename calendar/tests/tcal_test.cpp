@@ -2,6 +2,7 @@
 
 #include "testsupport/FakeClock.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +224,46 @@ TEST_F(MonthPickerTest, DisabledPickerIgnoresTheMouse)
     EXPECT_TRUE(m_pick.repeating());
     QTest::mouseRelease(&m_pick, Qt::LeftButton, {}, arrow);
     EXPECT_FALSE(m_pick.repeating());
+    EXPECT_EQ(m_pick.GetMonth(), QStringLiteral("Januar 2027"));
+}
+
+TEST_F(MonthPickerTest, MonthHeadingFitsBetweenTheArrows)
+{
+    // Centred in its place, the heading's ink must end short of both arrows.
+    const QRect place(tCal::monthRect().topLeft() / 15, tCal::monthRect().size() / 15);
+    const int afterLeftArrow = (tCal::arrowRect(0).right() + 1) / 15;
+    const int beforeRightArrow = tCal::arrowRect(1).left() / 15;
+    const QFontMetrics fm(tCal::monthFont(), &m_pick);
+    QList<QDate> months;
+    for (int m = 1; m <= 12; ++m)
+        months << QDate(2026, m, 15);
+    months << QDate(9999, 9, 15) << QDate(9999, 12, 15);
+    for (const QDate& d : months) {
+        m_pick.setValue(QDateTime(d, QTime(9, 15)));
+        const QString heading = m_pick.GetMonth();
+        SCOPED_TRACE(heading.toStdString());
+        const int x = place.left() + (place.width() - fm.horizontalAdvance(heading)) / 2;
+        const QRect ink = fm.tightBoundingRect(heading).translated(x, 0);
+        EXPECT_GE(ink.left(), afterLeftArrow);
+        EXPECT_LT(ink.right(), beforeRightArrow);
+    }
+}
+
+TEST_F(MonthPickerTest, ReleaseEndsTheHoldWhileARefillLocksThePicker)
+{
+    m_pick.setValue(at(2026, 12, 9));
+    m_pick.show();
+    // The host locks the picker while it refills after each step.
+    QObject::connect(&m_pick, &tCal::DateChanged, &m_pick, [&] {
+        bool off = false;
+        m_pick.bEnabled(off);
+    });
+    const QPoint arrow = tCal::arrowRect(1).center() / 15;
+    QTest::mousePress(&m_pick, Qt::LeftButton, {}, arrow);
+    EXPECT_EQ(m_pick.GetMonth(), QStringLiteral("Januar 2027"));
+    QTest::mouseRelease(&m_pick, Qt::LeftButton, {}, arrow);
+    EXPECT_FALSE(m_pick.repeating());
+    EXPECT_FALSE(m_pick.pressedShown(1));
     EXPECT_EQ(m_pick.GetMonth(), QStringLiteral("Januar 2027"));
 }
 

@@ -221,6 +221,52 @@ TEST_F(WindowTest, CellClickListsItsAuctions)
     EXPECT_EQ(m_win->calendario(1)->row(23).back, QColor(Qt::white));
 }
 
+TEST_F(WindowTest, ListedDatesShowAndAnEmptyListHasNoDarkBlock)
+{
+    const QColor kDark(128, 128, 128);
+    for (int i = 0; i < 5; ++i)
+        addRow({QString::number(9000 + i),
+                QStringLiteral("2026-12-13 14:%1:00").arg(10 * i, 2, 10, QLatin1Char('0'))});
+    open();
+    controls::CountdownList* list = m_win->list();
+    auto* surface = list->findChild<QWidget*>(QStringLiteral("picScroll"));
+    const auto pixel = [&](const QImage& shot, const QRect& twips) {
+        const QPoint at(twips.left() / 15 + 3, (twips.center().y() + list->picScrollTop()) / 15);
+        return shot.pixelColor(at);
+    };
+    m_win->calendario(0)->clickRow(14);
+    ASSERT_EQ(list->lZeilen(), 6);
+    QImage shot = surface->grab().toImage();
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(pixel(shot, list->endetRect(n)).name().toStdString(), kDark.name().toStdString());
+    }
+
+    // Another day, no auctions: the list keeps only its header row, whose
+    // date column ends as near the scroll bar on a wide window as on a narrow one.
+    m_win->tCal1()->dayClick(20);
+    idle();
+    ASSERT_EQ(list->lZeilen(), 1);
+    QList<int> tails;
+    for (const QSize size : {m_win->minimumSize(), QSize(1270, 730)}) {
+        SCOPED_TRACE(size.width());
+        m_win->resize(size);
+        shot = surface->grab().toImage();
+        int dark = 0;
+        for (int y = list->picScrollHeight() / 15 + 1; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += shot.pixelColor(x, y) == kDark;
+        EXPECT_EQ(dark, 0);
+        const int header = list->endetRect(1).center().y() / 15;
+        int tail = 0;
+        while (tail < shot.width() && shot.pixelColor(shot.width() - 1 - tail, header) == kDark)
+            ++tail;
+        tails << tail;
+    }
+    EXPECT_LE(tails[0], 5);
+    EXPECT_EQ(tails[1], tails[0]);
+}
+
 TEST_F(WindowTest, MenusHoldTheirEntries)
 {
     open();

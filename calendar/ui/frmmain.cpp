@@ -127,6 +127,7 @@ frmmain::frmmain(QWidget* parent)
         OpenLink(url, true);
     };
     hooks.popup = [this](int row, QPoint at) { popupAt(row, at); };
+    hooks.resize = [this] { placeDatePanel(); };
     m_list->setHooks(hooks);
     m_list->subInitListe();
 
@@ -609,6 +610,15 @@ void frmmain::Form_Resize()
     const QRect place = m_list->variant().designPlace;
     // Beside the picker, above the view buttons.
     m_list->setGeometry(twipsRect(place.x(), 120, containerWidth - 2125, 1980));
+    placeDatePanel();
+}
+
+void frmmain::placeDatePanel()
+{
+    // The rows span the frame's inner width, the scroll bar lies over their
+    // right end; the date column keeps to that end and grows with the rows.
+    const int inner = (m_list->width() - 2) * 15;
+    m_list->setDatePanel(inner - 3540 + 1515 + 15, inner, m_list->picScrollHeight());
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

@@ -119,6 +119,7 @@ protected:
 private:
     void pBuildMenus();
     void Form_Resize();
+    void placeDatePanel();
     void lockWindow(bool locked);
     void fillStep(quint64 generation, int day);
     void afterFill(std::function<void()> then);

@@ -113,7 +113,8 @@ void CountdownSurface::paintEvent(QPaintEvent* event)
     const QRect surface = toPx(QRect(0, 0, l.picScrollWidth(), l.picScrollHeight()), dy);
     p.fillRect(surface, fromBgr(0x808080));
     const QRect panel = toPx(l.datePanel(), dy);
-    p.fillRect(panel, fromBgr(0x808080));
+    // The panel lies on the rows' grey and shows no further than they reach.
+    p.fillRect(panel.intersected(surface), fromBgr(0x808080));
 
     QFont base(QStringLiteral("Liberation Sans"));
     base.setPixelSize(11);

@@ -283,6 +283,40 @@ TEST_F(ListTest, CalendarVariantDiffers)
     EXPECT_EQ(controls::calendarCutText(s, 2), s);
 }
 
+TEST_F(ListTest, DatePanelShowsNoFurtherThanTheRows)
+{
+    const QColor kDark(128, 128, 128);
+    struct Case
+    {
+        const char* what;
+        std::function<CountdownListVariant()> variant;
+        int rowsBeforeClearing; // the panel follows them, then the list is cleared
+    } cases[] = {
+        {"calendar at its design place", &CountdownListVariant::calendar, 0},
+        {"countdown clock after clearing", &CountdownListVariant::countdownClock, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(c.variant());
+        list->resize(783, 161);
+        if (c.rowsBeforeClearing > 0) {
+            add(c.rowsBeforeClearing);
+            list->setDatePanel(list->picScrollWidth() - 2010, list->picScrollWidth(),
+                               list->picScrollHeight());
+            list->subClearListe();
+        }
+        ASSERT_EQ(list->lZeilen(), 1);
+        ASSERT_GT(list->datePanel().height(), list->picScrollHeight());
+        // Below the header row the frame is light grey, the date column included.
+        const QImage shot = surface()->grab().toImage();
+        int dark = 0;
+        for (int y = list->picScrollHeight() / 15 + 1; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += shot.pixelColor(x, y) == kDark;
+        EXPECT_EQ(dark, 0);
+    }
+}
+
 TEST_F(ListTest, ClickAreasInheritTheDatePanelAtClearing)
 {
     make(CountdownListVariant::countdownClock());
