@@ -25,7 +25,7 @@ int titleBarWidth(const QString& caption);
 
 // Fixes `dialog` at `size`, made wider where its caption needs it. Placed
 // controls keep their places to one another, moved by half the added width so
-// that they stay centred.
+// that they stay centred: call it once they are placed.
 void setFixedDialogSize(QWidget& dialog, QSize size);
 
 } // namespace velmora::widgets

@@ -10,12 +10,12 @@
 #include "testsupport/ProgramRun.h"
 #include "testsupport/TempSuite.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>

@@ -50,8 +50,8 @@ TEST(TitleBar, FixedDialogSizeWidensOnlyForTheCaption)
         SCOPED_TRACE(c.caption);
         QDialog dialog;
         dialog.setWindowTitle(QString::fromUtf8(c.caption));
-        auto* label = new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"),
-                                 &dialog);
+        auto* label =
+            new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"), &dialog);
         label->setGeometry(9, 4, 253, 32);
         auto* ok = new QPushButton(QStringLiteral("Einlesen"), &dialog);
         ok->setGeometry(10, 72, 81, 25);
