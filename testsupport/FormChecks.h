@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/TitleBar.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -48,6 +50,16 @@ inline std::string clippedCaptions(const QWidget& top)
             clipped << c->objectName() + QStringLiteral(": ") + text;
     }
     return clipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// The window's caption when a window manager's title bar, by the suite's
+// estimate of it, would cut it short at the window's width; empty when it
+// reads whole.
+inline std::string cutTitle(const QWidget& window)
+{
+    if (window.width() >= widgets::titleBarWidth(window.windowTitle()))
+        return {};
+    return window.windowTitle().toStdString();
 }
 
 // A dialog that must not be resized offers neither minimise nor maximise.

@@ -401,6 +401,7 @@ TEST_F(WindowTest, DialogsShowOnlyACloseBoxAndTheirCaptionsFit)
             EXPECT_TRUE(velmora::test::onlyCloseBox(d));
         }
         EXPECT_EQ(velmora::test::clippedCaptions(d), "");
+        EXPECT_EQ(velmora::test::cutTitle(d), "");
         const QByteArray dir = qgetenv("DORVIMO_SHOTS");
         if (!dir.isEmpty())
             d.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + d.objectName() +

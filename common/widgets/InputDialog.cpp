@@ -2,6 +2,7 @@
 
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/TitleBar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,6 @@ InputDialog::InputDialog(const char* name, const QString& caption, const QString
     setWindowTitle(caption);
     if (!icon.isNull())
         setWindowIcon(icon);
-    setFixedSize(px(4065), px(1590));
     lightGreyFace(this);
 
     m_label = new QLabel(prompt, this);
@@ -42,6 +42,7 @@ InputDialog::InputDialog(const char* name, const QString& caption, const QString
     m_cancel->setGeometry(twipsRect(2700, 1080, 1215, 375));
     onStyledButtonClick(m_cancel, this, [this] { reject(); });
 
+    setFixedDialogSize(*this, QSize(px(4065), px(1590)));
     if (parent)
         move(parent->window()->geometry().center() - rect().center());
 }

@@ -8,9 +8,11 @@
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "testsupport/FormChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -228,6 +230,33 @@ TEST_F(MainWindowTest, ButtonCaptionsFitAndDialogsOnlyClose)
         EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
     }
+}
+
+// Seen on screen: openbox cut the item-number dialog's caption to
+// "Auktions- / … ikelnummer". Each dialog is as wide as its caption needs;
+// the item-number dialog's controls keep their places to one another,
+// centred.
+TEST_F(MainWindowTest, DialogCaptionsReadWhole)
+{
+    load();
+    ui::frmOptionen options(m_win.get());
+    ui::frmartikelinput input(*m_win);
+    for (QWidget* dialog : {static_cast<QWidget*>(&options), static_cast<QWidget*>(&input)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        EXPECT_EQ(velmora::test::cutTitle(*dialog), "");
+    }
+    EXPECT_EQ(options.size(), QSize(313, 222));
+    EXPECT_EQ(input.height(), 106);
+    const QRect box = input.txtAuktion()->geometry();
+    EXPECT_EQ(box.size(), QSize(253, 20));
+    EXPECT_EQ(box.y(), 40);
+    EXPECT_EQ(input.findChild<QLabel*>(QStringLiteral("Label1"))->geometry(),
+              QRect(box.x(), 4, 253, 32));
+    EXPECT_EQ(input.cmdok()->geometry(), QRect(box.x() + 4, 72, 81, 25));
+    EXPECT_EQ(input.Zuvaro1()->geometry(), QRect(box.x() + 172, 72, 81, 25));
+    // The added width goes half to either side.
+    const int addedLeft = box.x() - 8;
+    EXPECT_LE(std::abs(addedLeft - (input.width() - 271 - addedLeft)), 1);
 }
 
 TEST(TikoraQuestion, AnswersAreGerman)

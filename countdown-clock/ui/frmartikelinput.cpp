@@ -11,6 +11,7 @@
 #include "common/support/modIConnect.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/TitleBar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,6 @@ frmartikelinput::frmartikelinput(frmmain& main)
 {
     setObjectName(QStringLiteral("frmartikelinput"));
     setWindowTitle(QStringLiteral("Auktions- / Artikelnummer"));
-    setFixedSize(widgets::twipsRect(0, 0, 4065, 1590).size());
     // The buttons' "MS Sans Serif"; the label and the box carry their own Arial.
     setFont(widgets::arial(8.25));
     m_label = new QLabel(QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"), this);
@@ -46,6 +46,7 @@ frmartikelinput::frmartikelinput(frmmain& main)
     m_cancel->setGeometry(widgets::twipsRect(2700, 1080, 1215, 375));
     widgets::onStyledButtonClick(m_cmdok, this, [this] { errors::guard([this] { cmdOK_Click(); }); });
     widgets::onStyledButtonClick(m_cancel, this, [this] { reject(); });
+    widgets::setFixedDialogSize(*this, widgets::twipsRect(0, 0, 4065, 1590).size());
 }
 
 void frmartikelinput::cmdOK_Click()

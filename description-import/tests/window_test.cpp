@@ -1,5 +1,6 @@
 #include "description-import/core/DescriptionImport.h"
 #include "description-import/ui/frmBrowser.h"
+#include "description-import/ui/frmartikelinput.h"
 
 #include "common/launcherlink/LauncherItems.h"
 #include "common/launcherlink/LauncherLink.h"
@@ -12,13 +13,15 @@
 #include "testsupport/TempSuite.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QFile>
-#include <QTimer>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -120,6 +123,16 @@ protected:
     }
 };
 
+struct QuietPorts : holvento::Ports
+{
+    void setStatus(const QString&) override {}
+    void loadInLoader(const QString&) override {}
+    void showInViewer(const QString&) override {}
+    void bringToFront() override {}
+    void critical(const QString&) override {}
+    bool online() override { return true; }
+};
+
 } // namespace
 
 // Started from the bar, the import links to an item that holds what the
@@ -193,4 +206,28 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
         waitFor([&] { return alive.isNull(); }, 2000);
     }
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+// Seen on screen: openbox cut the item dialog's caption to
+// "Auktions- / … ikelnummer". The dialog is as wide as its caption needs and
+// its controls keep their places to one another, centred.
+TEST(HolventoWindow, ItemDialogShowsItsCaptionWhole)
+{
+    QuietPorts ports;
+    holvento::DescriptionImport import(ports, QDir::tempPath());
+    holvento::ui::frmartikelinput dialog(import, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Auktions- / Artikelnummer"));
+    EXPECT_EQ(test::cutTitle(dialog), "");
+    EXPECT_TRUE(test::onlyCloseBox(dialog));
+    EXPECT_EQ(dialog.height(), 106);
+    const QRect box = dialog.txtAuktion()->geometry();
+    EXPECT_EQ(box.size(), QSize(253, 20));
+    EXPECT_EQ(box.y(), 40);
+    EXPECT_EQ(dialog.Label1()->geometry(), QRect(box.x() + 44, 4, 158, 36));
+    EXPECT_EQ(dialog.cmdOK()->geometry(), QRect(box.x() + 4, 72, 81, 25));
+    EXPECT_EQ(dialog.Zuvaro1()->geometry(), QRect(box.x() + 172, 72, 81, 25));
+    const int addedLeft = box.x() - 8;
+    EXPECT_LE(std::abs(addedLeft - (dialog.width() - 271 - addedLeft)), 1);
+    dialog.show();
+    EXPECT_EQ(test::clippedCaptions(dialog), "");
 }

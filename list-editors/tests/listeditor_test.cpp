@@ -202,6 +202,7 @@ TEST_F(ListEditorTest, WindowMirrorsTheEditor)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Bieterbeobachtung (Morbeku)"));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(velmora::test::clippedCaptions(window), "");
+    EXPECT_EQ(velmora::test::cutTitle(window), "");
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));

@@ -326,6 +326,7 @@ TEST_F(MainWindowTest, DialogCaptionsFitTheirControls)
         const QByteArray name = QByteArray(d->metaObject()->className()).split(':').last();
         shot(*d, QByteArray("postelo-dialog-").append(name).append(".png").constData());
         EXPECT_EQ(velmora::test::clippedCaptions(*d), "");
+        EXPECT_EQ(velmora::test::cutTitle(*d), "");
         d->close();
     }
     options.Zuvaro2_Click();
@@ -333,6 +334,7 @@ TEST_F(MainWindowTest, DialogCaptionsFitTheirControls)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
     shot(options, "postelo-dialog-frmOptionen-2.png");
     EXPECT_EQ(velmora::test::clippedCaptions(options), "");
+    EXPECT_EQ(velmora::test::cutTitle(options), "");
 }
 
 } // namespace

@@ -234,6 +234,7 @@ TEST_F(ForeignTest, ProfileRefreshShowsStoresAndListsTheOverview)
     EXPECT_TRUE(m_user->datenbank()->isEnabled());
     m_user->show();
     EXPECT_EQ(velmora::test::clippedCaptions(*m_user), "");
+    EXPECT_EQ(velmora::test::cutTitle(*m_user), "");
     m_user->Zuvaro2_Click();
     EXPECT_EQ(velmora::test::clippedCaptions(*m_user), "");
 

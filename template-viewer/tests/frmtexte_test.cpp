@@ -142,6 +142,7 @@ TEST_F(TexteWindow, CheckBoxesSitOnTheFormsOwnGrey)
     frmTexte w(QIcon{});
     w.show();
     EXPECT_EQ(velmora::test::clippedCaptions(w), "");
+    EXPECT_EQ(velmora::test::cutTitle(w), "");
     const QImage shot = w.grab().toImage();
     for (QWidget* box :
          {static_cast<QWidget*>(w.chkVorschau()), static_cast<QWidget*>(w.chkSpeichern())}) {

@@ -74,6 +74,7 @@ TEST(UpdaterWindow, ShowsTheEvaluatedTableAndOffer)
     EXPECT_EQ(window.lblkb()->text(), QStringLiteral("1.500 KB"));
     EXPECT_FALSE(window.cmdStart()->isEnabled());
     EXPECT_EQ(velmora::test::clippedCaptions(window), "");
+    EXPECT_EQ(velmora::test::cutTitle(window), "");
     saveShot(window, "offer");
 }
 
@@ -145,4 +146,5 @@ TEST(UpdaterWindow, SplashAndStatusCaptionsFit)
     status.adjustSize();
     saveShot(status, "status");
     EXPECT_EQ(velmora::test::clippedCaptions(status), "");
+    EXPECT_EQ(velmora::test::cutTitle(status), "");
 }

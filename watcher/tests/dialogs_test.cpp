@@ -63,6 +63,7 @@ TEST_F(OptionsDialogTest, LoadsTheSettingsAndWritesOnOk)
     frmOptionen dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(velmora::test::clippedCaptions(dlg), "");
+    EXPECT_EQ(velmora::test::cutTitle(dlg), "");
     EXPECT_TRUE(dlg.chkTimer()->isChecked());
     EXPECT_EQ(dlg.txtredlist()->text(), QStringLiteral("30"));
     EXPECT_FALSE(dlg.chkeigeneauto()->isChecked());
@@ -195,6 +196,7 @@ TEST(LegendDialog, RowsAndClose)
     frmLegende dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Legende"));
     EXPECT_EQ(velmora::test::clippedCaptions(dlg), "");
+    EXPECT_EQ(velmora::test::cutTitle(dlg), "");
     for (int i = 0; i < 7; ++i) {
         auto* text = dlg.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
         auto* pic = dlg.findChild<QLabel*>(QStringLiteral("Image%1").arg(i));

@@ -168,13 +168,33 @@ TEST_F(InputDialogTest, SellerChecksAndAddress)
     }
 }
 
+// Seen on screen: openbox cut the item dialog's caption to
+// "Auktions- / … ikelnummer". The seller's caption fits the drawn width; the
+// item's needs more, and the controls keep their places to one another.
 TEST_F(InputDialogTest, LookAndCancel)
 {
     frmartikelinput item(m_driver);
     frmVerkaufinput seller;
-    for (InputDialog* dlg :
-         {static_cast<InputDialog*>(&item), static_cast<InputDialog*>(&seller)}) {
-        EXPECT_EQ(dlg->size(), QSize(271, 106));
+    struct Case
+    {
+        InputDialog* dlg;
+        bool widened;
+        int promptLeft; // of the prompt, from the field's left
+    };
+    const Case dialogs[] = {{&item, true, 44}, {&seller, false, 0}};
+    for (const auto& [dlg, widened, promptLeft] : dialogs) {
+        SCOPED_TRACE(dlg->objectName().toStdString());
+        EXPECT_EQ(dlg->height(), 106);
+        EXPECT_EQ(dlg->width() > 271, widened) << dlg->width();
+        EXPECT_EQ(velmora::test::cutTitle(*dlg), "");
+        const QRect box = dlg->txtAuktion()->geometry();
+        EXPECT_EQ(box.size(), QSize(253, 20));
+        EXPECT_EQ(box.y(), 40);
+        EXPECT_EQ(dlg->Label1()->pos(), QPoint(box.x() + promptLeft, 4));
+        EXPECT_EQ(dlg->cmdOK()->geometry(), QRect(box.x() + 4, 72, 81, 25));
+        EXPECT_EQ(dlg->Zuvaro1()->geometry(), QRect(box.x() + 172, 72, 81, 25));
+        const int addedLeft = box.x() - 8;
+        EXPECT_LE(std::abs(addedLeft - (dlg->width() - 271 - addedLeft)), 1);
         EXPECT_EQ(velmora::test::clippedCaptions(*dlg), "");
         EXPECT_EQ(dlg->txtAuktion()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         dlg->show();

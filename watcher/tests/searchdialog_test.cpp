@@ -63,6 +63,7 @@ TEST_F(SearchDialogTest, OpensWithItsListsAndStartsASearch)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ebay Suche...."));
     EXPECT_EQ(dlg.size(), QSize(603, 398));
     EXPECT_EQ(velmora::test::clippedCaptions(dlg), "");
+    EXPECT_EQ(velmora::test::cutTitle(dlg), "");
     EXPECT_EQ(dlg.cmbsuchoption()->currentText(), QStringLiteral("Alle Wörter"));
     EXPECT_EQ(dlg.cmbKat()->currentText(), QStringLiteral("Alle Kategorien"));
     EXPECT_EQ(dlg.cmbKat()->count(), 3);
