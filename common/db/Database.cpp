@@ -400,11 +400,15 @@ bool Database::columnExists(const QString& table, const QString& column)
 Transaction::Transaction(Database& db, Nesting nesting)
     : m_db(db), m_nested(db.inTransaction())
 {
+    if (!m_nested && db.m_openTransactions > 0)
+        throw Error(SQLITE_ABORT_ROLLBACK,
+                    QString::fromUtf8(sqlite3_errstr(SQLITE_ABORT_ROLLBACK)));
     if (m_nested && nesting == Nesting::Join) {
         m_open = false;
         return;
     }
     run(m_nested ? QStringLiteral("SAVEPOINT velmora_nested") : QStringLiteral("BEGIN IMMEDIATE"));
+    ++db.m_openTransactions;
 }
 
 void Transaction::run(const QString& sql)
@@ -428,14 +432,20 @@ void Transaction::commit()
     if (!m_open)
         return;
     run(m_nested ? QStringLiteral("RELEASE velmora_nested") : QStringLiteral("COMMIT"));
+    end();
+}
+
+void Transaction::end()
+{
     m_open = false;
+    --m_db.m_openTransactions;
 }
 
 void Transaction::rollback()
 {
     if (!m_open)
         return;
-    m_open = false;
+    end();
     if (m_nested) {
         run(QStringLiteral("ROLLBACK TO velmora_nested"));
         run(QStringLiteral("RELEASE velmora_nested"));

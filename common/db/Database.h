@@ -194,6 +194,9 @@ private:
     std::shared_ptr<StatementCache> m_cache;
     // Set by the authorizer when a statement that changes the schema is compiled.
     bool m_schemaChanged = false;
+    // Transactions and savepoints of ours begun and not yet ended.
+    int m_openTransactions = 0;
+    friend class Transaction;
 };
 
 // A write transaction (BEGIN IMMEDIATE, so the write lock is taken at once and
@@ -203,6 +206,9 @@ private:
 // With Nesting::Join it takes part in the outer one without a savepoint: for
 // work whose only write is a single statement, which SQLite undoes by itself
 // when it fails, so that commit and rollback are left to the outer transaction.
+// Begun while one of ours is open but SQLite has rolled it back by itself (a
+// full disk, an I/O error, no memory), it throws instead of beginning a
+// transaction of its own, which would commit its work alone.
 class Transaction
 {
 public:
@@ -217,6 +223,7 @@ public:
 
 private:
     void run(const QString& sql);
+    void end();
 
     Database& m_db;
     bool m_open = true;

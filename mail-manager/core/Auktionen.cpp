@@ -288,10 +288,11 @@ bool funLoadAuktion(tAuktion& oAuktion, const QString& sNummer)
     });
 }
 
-QString LoadMaxGruppenID(const QString& sebayname)
+std::optional<QString> LoadMaxGruppenID(const QString& sebayname)
 {
     VELMORA_PROC("modGlobal", "Public Function LoadMaxGruppenID(sebayname As String) As String");
-    return recordOperation(kGroupFailed, QString(), [&] {
+    using Result = std::optional<QString>;
+    return recordOperation(kGroupFailed, Result(), [&]() -> Result {
         Query q(QStringLiteral("SELECT KundenNr FROM Kunden WHERE Standarduser = ?1 AND "
                                "ebayName = ?2 ORDER BY rowid LIMIT 1"));
         q->bind(1, user()).bind(2, sebayname);

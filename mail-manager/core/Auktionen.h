@@ -29,8 +29,9 @@ bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr);
 bool subDeleteAuktion(tAuktion& oAuktion);
 // Loads the sale of that row identity; false (record unchanged) when there is none.
 bool funLoadAuktion(tAuktion& oAuktion, const QString& sNummer);
-// The customer number of the member's row in Kunden, or "".
-QString LoadMaxGruppenID(const QString& sebayname);
+// The customer number of the member's row in Kunden, or "" when there is
+// none; no number when the read failed (its message shown).
+std::optional<QString> LoadMaxGruppenID(const QString& sebayname);
 // Stamps the id on every unpaid sale of the member, as group id and customer number.
 bool saveGruppenID(const QString& sGruppenID, const QString& sebayname);
 // True when some sale of the user carries the number as group id.

@@ -6,6 +6,7 @@
 #include "mail-manager/core/Settings.h"
 
 #include "common/basic/Trim.h"
+#include "common/errors/ErrorReporter.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -452,7 +453,8 @@ bool Einlesen::cmdUebernehmen()
                                          : QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen "
                                                           "ebayuser sind und noch nicht bezahlt worden sind.. Sollen "
                                                           "die Auktionen gruppiert werden?"));
-    // The party never stays without the sale that brought it in.
+    // The party never stays without the sale that brought it in, nor the group
+    // without either: a step that fails undoes the whole store.
     const QString groupBefore = m_auktion.GruppenID;
     const bool done = storeTogether([&] {
         const bool stored = purchase ? funSaveLieferant(party, m_auktion.AuktionsNr)
@@ -460,13 +462,25 @@ bool Einlesen::cmdUebernehmen()
         if (!stored)
             return false;
         if (group) {
-            m_auktion.GruppenID = LoadMaxGruppenID(party.ebayName);
-            saveGruppenID(m_auktion.GruppenID, party.ebayName);
+            const std::optional<QString> id = LoadMaxGruppenID(party.ebayName);
+            if (!id)
+                return false;
+            // A party row without a number would take every open sale of the
+            // member out of its group.
+            if (id->isEmpty())
+                throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
+            m_auktion.GruppenID = *id;
+            if (!saveGruppenID(m_auktion.GruppenID, party.ebayName))
+                return false;
         }
         // A party already on file keeps its number, which its save does not hand back.
         QString nr = party.KundenNr;
-        if (nr.isEmpty())
-            nr = LoadMaxGruppenID(party.ebayName);
+        if (nr.isEmpty()) {
+            const std::optional<QString> own = LoadMaxGruppenID(party.ebayName);
+            if (!own)
+                return false;
+            nr = *own;
+        }
         return funSaveAuktionnew(m_auktion, nr);
     });
     // Undone, the group is no longer there: a second try asks afresh.

@@ -4,11 +4,20 @@
 #include "mail-manager/core/Settings.h"
 #include "mail-manager/tests/PosteloFixture.h"
 
+#include "common/db/Database.h"
+#include "common/db/DbSettings.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <QFile>
 
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace velmora::postelo;
+namespace db = velmora::db;
 using velmora::postelo::test::fixture;
 using velmora::postelo::test::PosteloFixture;
 
@@ -72,6 +81,80 @@ class EinlesenTest : public PosteloFixture
 {
 protected:
     EinlesenTest() { useShippedDefinitions(); }
+
+    // Runs statements on a connection of its own.
+    void run(const QString& sql)
+    {
+        db::Database d;
+        ASSERT_TRUE(d.open(dbPath(), db::databasePassword()));
+        d.exec(sql);
+    }
+
+    // Short unpaid sales of the buyer of verkauf.txt, stored before its mail
+    // is taken over, grouped under `number`.
+    void seedOpenSales(int n, const QString& number)
+    {
+        db::Database d;
+        ASSERT_TRUE(d.open(dbPath(), db::databasePassword()));
+        db::Statement s = d.prepare(QStringLiteral(
+            "INSERT INTO Auktionen (AuktionsNr, AuktionsID, KundenNr, GruppenID, EmailText, "
+            "ebayName, Standarduser, Bezahlt) "
+            "VALUES (?1, ?1, ?2, ?2, 'm', 'kaeufer_y', 'verkaeufer1', 0)"));
+        for (int i = 0; i < n; ++i)
+            s.bind(1, QString::number(500000 + i)).bind(2, number).exec();
+    }
+
+    // The buyer of verkauf.txt on file; a null number is stored as Null.
+    void seedParty(const QString& number)
+    {
+        db::Database d;
+        ASSERT_TRUE(d.open(dbPath(), db::databasePassword()));
+        db::Statement s = d.prepare(QStringLiteral(
+            "INSERT INTO Kunden (KundenNr, Name, ebayName, Kunde, Lieferant, Standarduser) "
+            "VALUES (?1, 'Alter Name', 'kaeufer_y', -1, 0, 'verkaeufer1')"));
+        if (number.isNull())
+            s.bindNull(1);
+        else
+            s.bind(1, number);
+        s.exec();
+    }
+
+    // Every row of the tables the take-over writes, in stored order.
+    std::vector<std::string> contents()
+    {
+        db::Database d;
+        EXPECT_TRUE(d.open(dbPath(), db::databasePassword()));
+        std::vector<std::string> rows;
+        for (const QString& table : {QStringLiteral("Kunden"), QStringLiteral("Auktionen")}) {
+            db::Statement s = d.prepare(QStringLiteral("SELECT * FROM ") + table +
+                                        QStringLiteral(" ORDER BY rowid"));
+            while (s.step()) {
+                QStringList columns;
+                for (int c = 0; c < s.columnCount(); ++c)
+                    columns << (s.isNull(c) ? QStringLiteral("<null>") : s.text(c));
+                rows.push_back(
+                    QString(table + QStringLiteral(": ") + columns.join(QLatin1Char('|')))
+                        .toStdString());
+            }
+        }
+        return rows;
+    }
+
+    // Reads verkauf.txt into a fresh reader and takes it over, grouping when asked.
+    bool takeOver(bool group)
+    {
+        Einlesen r;
+        EXPECT_EQ(r.cmdEinlesen(fixture("verkauf.txt")), Einlesen::Kind::Verkauf);
+        prompts.shown.clear();
+        prompts.answers = {group};
+        const bool done = r.cmdUebernehmen();
+        // A failed store leaves no group id on the sale either.
+        if (!done) {
+            EXPECT_EQ(r.auktion().GruppenID, QString());
+        }
+        return done;
+    }
+
     Einlesen reader;
 };
 
@@ -407,6 +490,143 @@ TEST_F(EinlesenTest, AFailedTakeOverLeavesNoGroupBehind)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE IFNULL(GruppenID, '') <> ''")), 0);
     EXPECT_EQ(row(QStringLiteral("SELECT KundenNr, GruppenID FROM Auktionen WHERE AuktionsNr = '444555666'")),
               (QStringList{number, QString()}));
+}
+
+// Each write of a grouping take-over refuses in turn: the store fails and
+// leaves the database as it found it, the other sales' group included.
+TEST_F(EinlesenTest, AGroupingTakeOverWhoseWriteFailsLeavesNothingBehind)
+{
+    struct Case
+    {
+        const char* write;
+        bool partyOnFile;
+    };
+    const Case cases[] = {
+        {"INSERT ON Kunden", false},
+        {"UPDATE ON Kunden", true},
+        {"UPDATE ON Auktionen", false},
+        {"INSERT ON Auktionen", false},
+    };
+    seedOpenSales(3, QStringLiteral("alt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        if (c.partyOnFile)
+            seedParty(QStringLiteral("alt"));
+        const std::vector<std::string> before = contents();
+        run(QStringLiteral("CREATE TRIGGER refuse BEFORE ") + QLatin1String(c.write) +
+            QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        EXPECT_FALSE(takeOver(true));
+        EXPECT_EQ(contents(), before);
+        // The grouping question, then the one failure.
+        ASSERT_EQ(prompts.shown.size(), 2u);
+        EXPECT_EQ(prompts.shown[1].icon, Prompter::Icon::Exclamation);
+        EXPECT_TRUE(prompts.shown[1].text.endsWith(QStringLiteral(": verweigert")))
+            << prompts.shown[1].text.toStdString();
+        run(QStringLiteral("DROP TRIGGER refuse; DELETE FROM Kunden"));
+    }
+
+    // Refused by nothing, the same take-over groups the open sales with the new one.
+    ASSERT_TRUE(takeOver(true));
+    const QString number = QStringLiteral("20261212987654321");
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT count(*) FROM Auktionen WHERE GruppenID = ?1 AND KundenNr = ?1"),
+                    {number}),
+              4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Kunden WHERE KundenNr = ?1"), {number}),
+              1);
+}
+
+// The database fills in the middle of a grouping take-over. Whatever the
+// limit, the store goes in whole or leaves nothing: never a sale without its
+// customer and group.
+TEST_F(EinlesenTest, AFullDatabaseLeavesNoHalfTakeOver)
+{
+    // Short rows fill their pages: stamped with the longer number they need new ones.
+    seedOpenSales(200, QStringLiteral("alt"));
+    const std::vector<std::string> before = contents();
+    db::Database& d = connection();
+    db::Statement pageCount = d.prepare(QStringLiteral("PRAGMA page_count"));
+    ASSERT_TRUE(pageCount.step());
+    const qint64 pages = pageCount.number(0);
+    pageCount.reset();
+    // The tables written, in order, whether kept or undone.
+    QStringList written;
+    sqlite3_update_hook(
+        d.handle(),
+        [](void* to, int, const char*, const char* table, sqlite3_int64) {
+            static_cast<QStringList*>(to)->append(QString::fromUtf8(table));
+        },
+        &written);
+    bool stored = false;
+    bool filledAfterTheCustomer = false;
+    for (qint64 limit = pages; !stored && limit < pages + 200; ++limit) {
+        SCOPED_TRACE(limit - pages);
+        d.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(limit));
+        written.clear();
+        if ((stored = takeOver(true)))
+            break;
+        filledAfterTheCustomer =
+            filledAfterTheCustomer || written.contains(QStringLiteral("Kunden"));
+        ASSERT_EQ(contents(), before);
+    }
+    sqlite3_update_hook(d.handle(), nullptr, nullptr);
+    d.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    EXPECT_TRUE(filledAfterTheCustomer);
+    ASSERT_TRUE(stored);
+    const QString number = QStringLiteral("20261212987654321");
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT count(*) FROM Auktionen WHERE GruppenID = ?1 AND KundenNr = ?1"),
+                    {number}),
+              201);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Kunden WHERE KundenNr = ?1"), {number}),
+              1);
+}
+
+// The buyer's number cannot be had: the store fails, and the open sales keep
+// their group rather than being stamped with an empty one.
+TEST_F(EinlesenTest, WithoutThePartysNumberNothingIsStored)
+{
+    struct Case
+    {
+        const char* name;
+        bool unreadable;
+        bool group;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a row without number, grouped", false, true,
+         "Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r94: Unzulässige Verwendung "
+         "von Null"},
+        {"an unreadable number, grouped", true, true,
+         "Beim Laden der GruppenID ist ein Fehler aufgetreten:\r"},
+        {"an unreadable number, not grouped", true, false,
+         "Beim Laden der GruppenID ist ein Fehler aufgetreten:\r"},
+    };
+    seedOpenSales(2, QStringLiteral("G7"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedParty(c.unreadable ? QStringLiteral("G7") : QString());
+        const std::vector<std::string> before = contents();
+        if (c.unreadable)
+            sqlite3_set_authorizer(
+                connection().handle(),
+                [](void*, int action, const char* table, const char* column, const char*,
+                   const char*) {
+                    return action == SQLITE_READ && qstricmp(table, "Kunden") == 0 &&
+                                   qstricmp(column, "KundenNr") == 0
+                               ? SQLITE_DENY
+                               : SQLITE_OK;
+                },
+                nullptr);
+        EXPECT_FALSE(takeOver(c.group));
+        closeConnection();
+        EXPECT_EQ(contents(), before);
+        // The grouping question, then the one failure.
+        EXPECT_EQ(prompts.shown.size(), 2u);
+        EXPECT_TRUE(prompts.shown.back().text.startsWith(QString::fromUtf8(c.failure)))
+            << prompts.shown.back().text.toStdString();
+        run(QStringLiteral("DELETE FROM Kunden"));
+    }
 }
 
 TEST_F(EinlesenTest, AddressRulesBeforeTheNameRulesSeeNoNames)

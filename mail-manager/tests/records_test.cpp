@@ -198,7 +198,7 @@ std::vector<Failing> failingOperations()
         {"funLoadAuktiongruppiert", "Beim Laden der Auktionsdaten ist ein Fehler aufgetreten:",
          [] { return !funLoadAuktiongruppiert(QStringLiteral("1")).has_value(); }},
         {"LoadMaxGruppenID", "Beim Laden der GruppenID ist ein Fehler aufgetreten:",
-         [] { return LoadMaxGruppenID(QStringLiteral("a")).isEmpty(); }},
+         [] { return !LoadMaxGruppenID(QStringLiteral("a")).has_value(); }},
         {"checkgruppierteMails", "Beim Laden der GruppenID ist ein Fehler aufgetreten:",
          [] { return !checkgruppierteMails(QStringLiteral("1")); }},
     };
@@ -417,8 +417,8 @@ TEST_F(AuktionenTest, GroupsStampUnpaidSalesAndListThemByEndDate)
 {
     tKunde k = party(QStringLiteral("kaeufer1"));
     ASSERT_TRUE(funSaveKunde(k, QStringLiteral("10")));
-    EXPECT_EQ(LoadMaxGruppenID(QStringLiteral("kaeufer1")), k.KundenNr);
-    EXPECT_EQ(LoadMaxGruppenID(QStringLiteral("niemand")), QString());
+    EXPECT_EQ(LoadMaxGruppenID(QStringLiteral("kaeufer1")), std::optional(k.KundenNr));
+    EXPECT_EQ(LoadMaxGruppenID(QStringLiteral("niemand")), std::optional(QString()));
     EXPECT_FALSE(checkgruppierteMails(k.KundenNr));
     EXPECT_FALSE(funLoadAuktiongruppiert(k.KundenNr).has_value());
 

@@ -1,5 +1,8 @@
 #include "common/db/Database.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -382,4 +385,56 @@ TEST_F(DbWrapperTest, JoinedTransactionLeavesTheOuterOneInCharge)
         }
     }
     EXPECT_EQ(count(), 2);
+}
+
+// A full database makes SQLite undo the whole transaction by itself; work
+// begun afterwards within it must fail, not commit on its own.
+TEST_F(DbWrapperTest, WorkInsideATransactionThatSqliteUndidFails)
+{
+    Database db;
+    openNew(db);
+    auto count = [&] {
+        Statement s = db.cached(QStringLiteral("SELECT count(*) FROM t"));
+        s.step();
+        return s.number(0);
+    };
+    auto pageCount = [&] {
+        Statement s = db.prepare(QStringLiteral("PRAGMA page_count"));
+        s.step();
+        return s.number(0);
+    };
+    for (const Transaction::Nesting nesting :
+         {Transaction::Nesting::Savepoint, Transaction::Nesting::Join}) {
+        SCOPED_TRACE(nesting == Transaction::Nesting::Join ? "joined" : "savepoint");
+        {
+            Transaction outer(db);
+            db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
+            db.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pageCount()));
+            try {
+                db.exec(QStringLiteral("INSERT INTO t (name) VALUES (zeroblob(100000))"));
+                ADD_FAILURE() << "the database did not fill";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), SQLITE_FULL);
+            }
+            db.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            ASSERT_FALSE(db.inTransaction());
+            try {
+                Transaction inner(db, nesting);
+                db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('b')"));
+                inner.commit();
+                ADD_FAILURE() << "begun on its own";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), SQLITE_ABORT_ROLLBACK);
+            }
+            EXPECT_THROW(outer.commit(), Error);
+        }
+        EXPECT_EQ(count(), 0);
+    }
+    // Once the outer one has ended, a transaction is a real one again.
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('c')"));
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
 }
