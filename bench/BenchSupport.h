@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -23,6 +25,21 @@ inline void useProgramFolder(const QString& dir, const QByteArray& config = kPla
     QFile ini(dir + QStringLiteral("/bin/config.ini"));
     if (ini.open(QIODevice::WriteOnly))
         ini.write(config);
+}
+
+// Runs the event loop until done() holds, deleting what deleteLater() queued
+// as a program's loop would. Outside exec(), processEvents() never deletes an
+// object dropped outside an event handler: it would stay, timers and all, and
+// every later pass would walk it. Called from the top, so nothing dropped can
+// still be inside its own signal.
+template <class Pred> void spinUntil(Pred done)
+{
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done())
+            return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 enum class Platform { Offscreen, OffscreenUnlessSet };

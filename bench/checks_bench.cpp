@@ -62,16 +62,6 @@ struct Setup
     db::Database database;
 };
 
-// Runs the event loop as the program's would, dropped objects included (a bare
-// processEvents outside exec() keeps every deleteLater() object alive).
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The 200 requests and parses alone: one marketplace object per request, the
 // next one sent from the previous one's Finished, as the run does.
 void BM_BareRequests(benchmark::State& state)
@@ -90,7 +80,7 @@ void BM_BareRequests(benchmark::State& state)
             e->GetAuktionsdaten(QString::number(4711000000 + i), true);
         };
         next(1);
-        waitUntil([&] { return done == kAuctions; });
+        bench::spinUntil([&] { return done == kAuctions; });
     }
     state.counters["requests"] = kAuctions;
 }
@@ -107,7 +97,7 @@ void BM_WatchedAuctionCheck(benchmark::State& state)
     for (auto _ : state) {
         const int before = s.fake.requests().size();
         window.CheckQL();
-        waitUntil(
+        bench::spinUntil(
             [&] { return !window.qlproof() && s.fake.requests().size() - before == kAuctions; });
     }
     state.counters["requests"] = kAuctions;

@@ -216,16 +216,6 @@ void BM_BareSqlAndModel(benchmark::State& state)
 }
 BENCHMARK(BM_BareSqlAndModel)->Unit(benchmark::kMillisecond);
 
-// Without a running event loop, objects given to deleteLater() stay queued and
-// every later processEvents walks the growing queue; a program's loop deletes
-// them at once, so both roads flush them inside their timing.
-template <class Pred> void spinUntil(Pred done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_BareRequest(benchmark::State& state)
 {
     world();
@@ -234,7 +224,7 @@ void BM_BareRequest(benchmark::State& state)
         bool finished = false;
         QObject::connect(e, &quellin::clsEbay::Finished, [&finished] { finished = true; });
         e->GetAuktionsdaten(QStringLiteral("4711000001"), false);
-        spinUntil([&] { return finished; });
+        bench::spinUntil([&] { return finished; });
         e->deleteLater();
     }
 }
@@ -273,7 +263,7 @@ void BM_AddByNumber(benchmark::State& state)
     for (auto _ : state) {
         done = false;
         loader.LadeneueAuktionen(QStringLiteral("4711000001"));
-        spinUntil([&] { return done; });
+        bench::spinUntil([&] { return done; });
         state.PauseTiming();
         forgetAdded();
         state.ResumeTiming();
@@ -299,7 +289,7 @@ void BM_AddRequestPart(benchmark::State& state)
     for (auto _ : state) {
         done = false;
         loader.LadeneueAuktionen(QStringLiteral("4711000001"));
-        spinUntil([&] { return done; });
+        bench::spinUntil([&] { return done; });
     }
 }
 BENCHMARK(BM_AddRequestPart)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -312,7 +302,7 @@ void BM_AddStorePart(benchmark::State& state)
     tikora::frmquellin loader(quietView(done, max));
     // One real load first, so the form knows its item number.
     loader.LadeneueAuktionen(QStringLiteral("4711000001"));
-    spinUntil([&] { return done; });
+    bench::spinUntil([&] { return done; });
     forgetAdded();
     const quellin::Kategorien categories{};
     for (auto _ : state) {

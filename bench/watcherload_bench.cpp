@@ -90,12 +90,6 @@ World& world()
     return *w;
 }
 
-template <class Pred> void spinUntil(Pred done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 // The same pages requested and parsed one after the other, each through a
 // fresh access object, with nothing done with the results.
 void BM_BareRequests(benchmark::State& state)
@@ -107,7 +101,7 @@ void BM_BareRequests(benchmark::State& state)
             bool finished = false;
             QObject::connect(e, &quellin::clsEbay::Finished, [&finished] { finished = true; });
             e->GetAuktionsdaten(item, true);
-            spinUntil([&] { return finished; });
+            bench::spinUntil([&] { return finished; });
             e->deleteLater();
         }
     }
@@ -126,7 +120,7 @@ void BM_RefreshRun(benchmark::State& state)
         watcherState().enableControls(false);
         watcherState().setRefreshButtonVisible(false);
         driver.ReadAktAuktion(colMarkiert());
-        spinUntil([&] { return w.list.ends > ends; });
+        bench::spinUntil([&] { return w.list.ends > ends; });
     }
     state.SetItemsProcessed(state.iterations() * kAuctions);
 }
