@@ -27,15 +27,20 @@ inline void useProgramFolder(const QString& dir, const QByteArray& config = kPla
         ini.write(config);
 }
 
-// Runs the event loop until done() holds, deleting what deleteLater() queued
-// as a program's loop would. Outside exec(), processEvents() never deletes an
-// object dropped outside an event handler: it would stay, timers and all, and
-// every later pass would walk it. Called from the top, so nothing dropped can
-// still be inside its own signal.
+// Deletes what deleteLater() queued, as a program's loop would. Outside
+// exec(), processEvents() never deletes an object dropped outside an event
+// handler: it would stay, timers and all, and every later pass would walk it.
+// Called from the top, so nothing dropped can still be inside its own signal.
+inline void deleteDropped()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs the event loop until done() holds, deleting what was dropped.
 template <class Pred> void spinUntil(Pred done)
 {
     for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deleteDropped();
         if (done())
             return;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

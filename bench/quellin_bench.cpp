@@ -151,6 +151,9 @@ void BM_RequestOverLoopback(benchmark::State& state)
         QDeadlineTimer deadline(10000);
         while (!done && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The server's sockets drop themselves; their DeferredDelete events
+        // go out here, as nothing outside exec() sends them otherwise.
+        velmora::bench::deleteDropped();
         if (!done)
             state.SkipWithError("no reply");
     }

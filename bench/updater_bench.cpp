@@ -73,6 +73,9 @@ void waitFor(const bool& done)
     wake.start(100);
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Replies the download drops wait for their DeferredDelete events, which
+    // nothing outside exec() sends.
+    velmora::bench::deleteDropped();
 }
 
 // An update server on its own thread that sends one shared answer in 256 KB
