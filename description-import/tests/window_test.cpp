@@ -31,6 +31,21 @@ using namespace velmora;
 
 using test::waitFor;
 
+namespace {
+
+// The suite's proxy setting points at the stand-in, so pages never go out.
+void proxyThrough(const test::FakeMarketplace& market)
+{
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"),
+                     QStringLiteral("1"));
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Server"), market.host());
+    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
+                     QString::number(market.port()));
+    holvento::useSuiteProxy();
+}
+
+} // namespace
+
 // The launcher hands over an item number; the page comes from the marketplace
 // stand-in through the suite's proxy, its description becomes the local page
 // the viewer shows, and closing says goodbye and removes the page.
@@ -47,11 +62,7 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
         "<!-- Begin Description --><b>Eine sch\xF6ne Kanne</b><!-- End Description -->"
         "<p>Fuss</p></body></html>",
         "text/html; charset=windows-1252"));
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"), QStringLiteral("1"));
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Server"), market.host());
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
-                     QString::number(market.port()));
-    holvento::useSuiteProxy();
+    proxyThrough(market);
 
     dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
     launcher.addItem(QStringLiteral("txtQH"));
@@ -145,13 +156,8 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
     QTemporaryDir runtime;
     test::ScopedRuntimeDir runtimeDir(runtime.path());
     suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
-    // Pages go to a stand-in, never out.
     test::FakeMarketplace market;
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"), QStringLiteral("1"));
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Server"), market.host());
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
-                     QString::number(market.port()));
-    holvento::useSuiteProxy();
+    proxyThrough(market);
     MessageBoxes boxes;
 
     struct Case

@@ -461,25 +461,23 @@ bool Einlesen::cmdUebernehmen()
                                      : funSaveKunde(party, m_auktion.AuktionsNr);
         if (!stored)
             return false;
-        if (group) {
-            const std::optional<QString> id = LoadMaxGruppenID(party.ebayName);
-            if (!id)
-                return false;
-            // A party row without a number would take every open sale of the
-            // member out of its group.
-            if (id->isEmpty())
-                throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
-            m_auktion.GruppenID = *id;
-            if (!saveGruppenID(m_auktion.GruppenID, party.ebayName))
-                return false;
-        }
         // A party already on file keeps its number, which its save does not hand back.
         QString nr = party.KundenNr;
-        if (nr.isEmpty()) {
-            const std::optional<QString> own = LoadMaxGruppenID(party.ebayName);
-            if (!own)
+        if (group || nr.isEmpty()) {
+            const std::optional<QString> onFile = LoadMaxGruppenID(party.ebayName);
+            if (!onFile)
                 return false;
-            nr = *own;
+            if (group) {
+                // A party row without a number would take every open sale of
+                // the member out of its group.
+                if (onFile->isEmpty())
+                    throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
+                m_auktion.GruppenID = *onFile;
+                if (!saveGruppenID(m_auktion.GruppenID, party.ebayName))
+                    return false;
+            }
+            if (nr.isEmpty())
+                nr = *onFile;
         }
         return funSaveAuktionnew(m_auktion, nr);
     });

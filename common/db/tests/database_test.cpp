@@ -30,6 +30,18 @@ protected:
         ASSERT_TRUE(db.open(path(), key, o, &error)) << error.toStdString();
     }
 
+    // The one number a query gives.
+    static qint64 number(Database& db, const QString& sql)
+    {
+        Statement s = db.prepare(sql);
+        s.step();
+        return s.number(0);
+    }
+    static qint64 rows(Database& db)
+    {
+        return number(db, QStringLiteral("SELECT count(*) FROM t"));
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -154,11 +166,7 @@ TEST_F(DbWrapperTest, TransactionRollsBackUnlessCommitted)
 {
     Database db;
     openNew(db);
-    auto count = [&] {
-        Statement s = db.prepare(QStringLiteral("SELECT count(*) FROM t"));
-        s.step();
-        return s.number(0);
-    };
+    auto count = [&] { return rows(db); };
     {
         Transaction tx(db);
         db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
@@ -349,11 +357,7 @@ TEST_F(DbWrapperTest, JoinedTransactionLeavesTheOuterOneInCharge)
 {
     Database db;
     openNew(db);
-    auto count = [&] {
-        Statement s = db.cached(QStringLiteral("SELECT count(*) FROM t"));
-        s.step();
-        return s.number(0);
-    };
+    auto count = [&] { return rows(db); };
     {
         // Alone it is a transaction of its own.
         Transaction tx(db, Transaction::Nesting::Join);
@@ -393,23 +397,15 @@ TEST_F(DbWrapperTest, WorkInsideATransactionThatSqliteUndidFails)
 {
     Database db;
     openNew(db);
-    auto count = [&] {
-        Statement s = db.cached(QStringLiteral("SELECT count(*) FROM t"));
-        s.step();
-        return s.number(0);
-    };
-    auto pageCount = [&] {
-        Statement s = db.prepare(QStringLiteral("PRAGMA page_count"));
-        s.step();
-        return s.number(0);
-    };
+    auto count = [&] { return rows(db); };
     for (const Transaction::Nesting nesting :
          {Transaction::Nesting::Savepoint, Transaction::Nesting::Join}) {
         SCOPED_TRACE(nesting == Transaction::Nesting::Join ? "joined" : "savepoint");
         {
             Transaction outer(db);
             db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
-            db.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pageCount()));
+            const qint64 pages = number(db, QStringLiteral("PRAGMA page_count"));
+            db.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
             try {
                 db.exec(QStringLiteral("INSERT INTO t (name) VALUES (zeroblob(100000))"));
                 ADD_FAILURE() << "the database did not fill";
