@@ -467,11 +467,11 @@ bool Einlesen::cmdUebernehmen()
             const std::optional<QString> onFile = LoadMaxGruppenID(party.ebayName);
             if (!onFile)
                 return false;
+            // A party row without a number would store the sale without its
+            // customer, or take every open sale of the member out of its group.
+            if (onFile->isEmpty())
+                throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
             if (group) {
-                // A party row without a number would take every open sale of
-                // the member out of its group.
-                if (onFile->isEmpty())
-                    throw errors::Error(94, QStringLiteral("Unzulässige Verwendung von Null"));
                 m_auktion.GruppenID = *onFile;
                 if (!saveGruppenID(m_auktion.GruppenID, party.ebayName))
                     return false;

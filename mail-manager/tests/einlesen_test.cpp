@@ -536,19 +536,27 @@ TEST_F(EinlesenTest, AGroupingTakeOverWhoseWriteFailsLeavesNothingBehind)
               1);
 }
 
-// The database fills in the middle of a grouping take-over. Whatever the
-// limit, the store goes in whole or leaves nothing: never a sale without its
-// customer and group.
+// The database fills in the middle of a take-over, grouped or not, of a new
+// buyer or of one on file. Whatever the limit, the store goes in whole or
+// leaves nothing, and says so once: never a sale without its customer and group.
 TEST_F(EinlesenTest, AFullDatabaseLeavesNoHalfTakeOver)
 {
+    struct Case
+    {
+        const char* name;
+        bool group;
+        const char* partyOnFile; // its number; none when the buyer is new
+        int sharingTheNumber;    // sales that carry the buyer's number at the end
+    };
+    const QString number = QStringLiteral("20261212987654321");
+    const Case cases[] = {
+        {"grouped, a new buyer", true, nullptr, 201},
+        {"not grouped, a new buyer", false, nullptr, 1},
+        {"not grouped, the buyer on file", false, "K1", 1},
+    };
     // Short rows fill their pages: stamped with the longer number they need new ones.
     seedOpenSales(200, QStringLiteral("alt"));
-    const std::vector<std::string> before = contents();
     db::Database& d = connection();
-    db::Statement pageCount = d.prepare(QStringLiteral("PRAGMA page_count"));
-    ASSERT_TRUE(pageCount.step());
-    const qint64 pages = pageCount.number(0);
-    pageCount.reset();
     // The tables written, in order, whether kept or undone.
     QStringList written;
     sqlite3_update_hook(
@@ -557,75 +565,113 @@ TEST_F(EinlesenTest, AFullDatabaseLeavesNoHalfTakeOver)
             static_cast<QStringList*>(to)->append(QString::fromUtf8(table));
         },
         &written);
-    bool stored = false;
-    bool filledAfterTheCustomer = false;
-    for (qint64 limit = pages; !stored && limit < pages + 200; ++limit) {
-        SCOPED_TRACE(limit - pages);
-        d.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(limit));
-        written.clear();
-        if ((stored = takeOver(true)))
-            break;
-        filledAfterTheCustomer =
-            filledAfterTheCustomer || written.contains(QStringLiteral("Kunden"));
-        ASSERT_EQ(contents(), before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.partyOnFile)
+            seedParty(QString::fromLatin1(c.partyOnFile));
+        // No free pages of the case before: each filling takes a new one.
+        d.exec(QStringLiteral("VACUUM"));
+        const std::vector<std::string> before = contents();
+        db::Statement pageCount = d.prepare(QStringLiteral("PRAGMA page_count"));
+        ASSERT_TRUE(pageCount.step());
+        const qint64 pages = pageCount.number(0);
+        pageCount.reset();
+        bool stored = false;
+        bool filledAfterTheCustomer = false;
+        for (qint64 limit = pages; !stored && limit < pages + 200; ++limit) {
+            SCOPED_TRACE(limit - pages);
+            d.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(limit));
+            written.clear();
+            if ((stored = takeOver(c.group)))
+                break;
+            filledAfterTheCustomer =
+                filledAfterTheCustomer || written.contains(QStringLiteral("Kunden"));
+            ASSERT_EQ(contents(), before);
+            // The grouping question, then the one failure.
+            ASSERT_EQ(prompts.shown.size(), 2u);
+            EXPECT_EQ(prompts.shown[1].icon, Prompter::Icon::Exclamation);
+        }
+        d.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        EXPECT_TRUE(filledAfterTheCustomer);
+        ASSERT_TRUE(stored);
+        const QString kept = c.partyOnFile ? QString::fromLatin1(c.partyOnFile) : number;
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE KundenNr = ?1"), {kept}),
+            c.sharingTheNumber);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE GruppenID = ?1"), {kept}),
+            c.group ? c.sharingTheNumber : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE KundenNr = 'alt' AND "
+                                       "GruppenID = 'alt'")),
+                  c.group ? 0 : 200);
+        EXPECT_EQ(row(QStringLiteral("SELECT KundenNr, Name FROM Kunden")),
+                  (QStringList{kept, QStringLiteral("Seán O'Neill")}));
+        run(QStringLiteral(
+            "DELETE FROM Kunden; DELETE FROM Auktionen WHERE AuktionsNr = '987654321'; "
+            "UPDATE Auktionen SET KundenNr = 'alt', GruppenID = 'alt'"));
     }
     sqlite3_update_hook(d.handle(), nullptr, nullptr);
-    d.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
-    EXPECT_TRUE(filledAfterTheCustomer);
-    ASSERT_TRUE(stored);
-    const QString number = QStringLiteral("20261212987654321");
-    EXPECT_EQ(count(QStringLiteral(
-                        "SELECT count(*) FROM Auktionen WHERE GruppenID = ?1 AND KundenNr = ?1"),
-                    {number}),
-              201);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Kunden WHERE KundenNr = ?1"), {number}),
-              1);
 }
 
-// The buyer's number cannot be had: the store fails, and the open sales keep
-// their group rather than being stamped with an empty one.
+// The buyer is on file but his number cannot be had: grouped or not, the
+// store fails with the same message, and the open sales keep their group
+// rather than being stamped with an empty one, nor is the sale stored without
+// its customer.
 TEST_F(EinlesenTest, WithoutThePartysNumberNothingIsStored)
 {
+    enum class Number { Null, Refused, ReadAsNull };
     struct Case
     {
         const char* name;
-        bool unreadable;
-        bool group;
+        Number number;
         const char* failure;
     };
     const Case cases[] = {
-        {"a row without number, grouped", false, true,
+        {"a row without number", Number::Null,
          "Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r94: Unzulässige Verwendung "
          "von Null"},
-        {"an unreadable number, grouped", true, true,
+        {"a number the authorizer refuses", Number::Refused,
          "Beim Laden der GruppenID ist ein Fehler aufgetreten:\r"},
-        {"an unreadable number, not grouped", true, false,
-         "Beim Laden der GruppenID ist ein Fehler aufgetreten:\r"},
+        {"a number the authorizer reads as Null", Number::ReadAsNull,
+         "Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r94: Unzulässige Verwendung "
+         "von Null"},
     };
     seedOpenSales(2, QStringLiteral("G7"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        seedParty(c.unreadable ? QStringLiteral("G7") : QString());
-        const std::vector<std::string> before = contents();
-        if (c.unreadable)
-            sqlite3_set_authorizer(
-                connection().handle(),
-                [](void*, int action, const char* table, const char* column, const char*,
-                   const char*) {
-                    return action == SQLITE_READ && qstricmp(table, "Kunden") == 0 &&
-                                   qstricmp(column, "KundenNr") == 0
-                               ? SQLITE_DENY
-                               : SQLITE_OK;
-                },
-                nullptr);
-        EXPECT_FALSE(takeOver(c.group));
-        closeConnection();
-        EXPECT_EQ(contents(), before);
-        // The grouping question, then the one failure.
-        EXPECT_EQ(prompts.shown.size(), 2u);
-        EXPECT_TRUE(prompts.shown.back().text.startsWith(QString::fromUtf8(c.failure)))
-            << prompts.shown.back().text.toStdString();
-        run(QStringLiteral("DELETE FROM Kunden"));
+        QString groupedFailure;
+        for (const bool group : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (group ? ", grouped" : ", not grouped"));
+            seedParty(c.number == Number::Null ? QString() : QStringLiteral("G7"));
+            const std::vector<std::string> before = contents();
+            // Held until the connection closes below, and the authorizer with it.
+            int answer = c.number == Number::Refused ? SQLITE_DENY : SQLITE_IGNORE;
+            if (c.number != Number::Null)
+                sqlite3_set_authorizer(
+                    connection().handle(),
+                    [](void* answer, int action, const char* table, const char* column, const char*,
+                       const char*) {
+                        return action == SQLITE_READ && qstricmp(table, "Kunden") == 0 &&
+                                       qstricmp(column, "KundenNr") == 0
+                                   ? *static_cast<const int*>(answer)
+                                   : SQLITE_OK;
+                    },
+                    &answer);
+            EXPECT_FALSE(takeOver(group));
+            closeConnection();
+            EXPECT_EQ(contents(), before);
+            // The grouping question, then the one failure.
+            ASSERT_EQ(prompts.shown.size(), 2u);
+            const auto& box = prompts.shown.back();
+            EXPECT_EQ(box.icon, Prompter::Icon::Exclamation);
+            EXPECT_TRUE(box.text.startsWith(QString::fromUtf8(c.failure)))
+                << box.text.toStdString();
+            if (group) {
+                groupedFailure = box.text;
+            } else {
+                EXPECT_EQ(box.text, groupedFailure);
+            }
+            run(QStringLiteral("DELETE FROM Kunden"));
+        }
     }
 }
 
