@@ -23,6 +23,11 @@ std::string joined(const QStringList& texts)
     return texts.join(QLatin1Char('|')).toStdString();
 }
 
+QStringList items(const char* joinedTexts)
+{
+    return QString::fromUtf8(joinedTexts).split(QLatin1Char('|'));
+}
+
 class ForeignTest : public WindowFixture
 {
 protected:
@@ -253,21 +258,11 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
     velmora::test::FakeClock clock(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
     const QDateTime later(QDate(2006, 4, 1), QTime(18, 45));
     // Unlike the page's overview, so that the panel shows which one it holds.
-    const QStringList storedOverview{QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
-                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                     QStringLiteral("9"), QStringLiteral("97,5%")};
-    const QStringList pageOverview{QStringLiteral("12"), QStringLiteral("40"), QStringLiteral("120"),
-                                   QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),
-                                   QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("2"),
-                                   QStringLiteral("118"), QStringLiteral("99,2%")};
-    const QStringList emptyPanel{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                 QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                 QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                 QStringLiteral("0"), QStringLiteral("-"), QStringLiteral("0"),
-                                 QStringLiteral("keine Daten")};
-    const char* labels[13] = {"lblpos1", "lblpos2", "lblpos3", "lblNeu4", "lblNeu5",
-                              "lblNeu6", "lblNeg7", "lblNeg8", "lblNeg9", "lblProfil",
+    const QStringList storedOverview = items("5|6|7|0|0|1|0|0|0|9|97,5%");
+    const QStringList pageOverview = items("12|40|120|1|2|3|0|1|2|118|99,2%");
+    const QStringList emptyPanel = items("0|0|0|0|0|0|0|0|0|0|-|0|keine Daten");
+    const char* labels[13] = {"lblpos1",    "lblpos2",   "lblpos3", "lblNeu4", "lblNeu5",
+                              "lblNeu6",    "lblNeg7",   "lblNeg8", "lblNeg9", "lblProfil",
                               "lblprozent", "lblGesamt", "lblDatum"};
     const struct
     {
@@ -277,8 +272,10 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
         QString total; // the count it names
     } cases[] = {
         {"overview without the count", ratingPage(kOther, -1, {}), false, {}},
-        {"maintenance page", velmora::test::FakeMarketplace::httpOk("<html>Wartungsarbeiten</html>"),
-         false, {}},
+        {"maintenance page",
+         velmora::test::FakeMarketplace::httpOk("<html>Wartungsarbeiten</html>"),
+         false,
+         {}},
         {"empty body", velmora::test::FakeMarketplace::httpOk(""), false, {}},
         {"count of 0", ratingPage(kOther, 0, {}), true, QStringLiteral("0")},
         {"count of 1500", ratingPage(kOther, 1500, {}), true, QStringLiteral("1500")},
