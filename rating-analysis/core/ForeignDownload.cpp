@@ -54,7 +54,9 @@ void ForeignDownload::Finished(bool cAbort)
     if (m_outcome != Outcome::Running || m_lRest == -9000 || cAbort)
         return;
     if (m_bNurProfil) {
-        finish(Outcome::Done);
+        // A page without the count would store a made-up total of 0.
+        if (!failIfCountMissing())
+            finish(Outcome::Done);
         return;
     }
     if (m_bErsteAntwort) {

@@ -18,6 +18,16 @@ namespace {
 
 const QString kOther = QStringLiteral("anna_a");
 
+std::string joined(const QStringList& texts)
+{
+    return texts.join(QLatin1Char('|')).toStdString();
+}
+
+QStringList items(const char* joinedTexts)
+{
+    return QString::fromUtf8(joinedTexts).split(QLatin1Char('|'));
+}
+
 class ForeignTest : public WindowFixture
 {
 protected:
@@ -241,6 +251,83 @@ TEST_F(ForeignTest, ProfileRefreshShowsStoresAndListsTheOverview)
     m_user->cmddelete_Click();
     EXPECT_EQ(m_user->cmbUser()->count(), 0);
     EXPECT_FALSE(m_user->deleteButton()->isEnabled());
+}
+
+TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
+{
+    velmora::test::FakeClock clock(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
+    const QDateTime later(QDate(2006, 4, 1), QTime(18, 45));
+    // Unlike the page's overview, so that the panel shows which one it holds.
+    const QStringList storedOverview = items("5|6|7|0|0|1|0|0|0|9|97,5%");
+    const QStringList pageOverview = items("12|40|120|1|2|3|0|1|2|118|99,2%");
+    const QStringList emptyPanel = items("0|0|0|0|0|0|0|0|0|0|-|0|keine Daten");
+    const char* labels[13] = {"lblpos1",    "lblpos2",   "lblpos3", "lblNeu4", "lblNeu5",
+                              "lblNeu6",    "lblNeg7",   "lblNeg8", "lblNeg9", "lblProfil",
+                              "lblprozent", "lblGesamt", "lblDatum"};
+    const struct
+    {
+        const char* name;
+        QByteArray page;
+        bool counted;  // the page names a count: the refresh stores it
+        QString total; // the count it names
+    } cases[] = {
+        {"overview without the count", ratingPage(kOther, -1, {}), false, {}},
+        {"maintenance page",
+         velmora::test::FakeMarketplace::httpOk("<html>Wartungsarbeiten</html>"),
+         false,
+         {}},
+        {"empty body", velmora::test::FakeMarketplace::httpOk(""), false, {}},
+        {"count of 0", ratingPage(kOther, 0, {}), true, QStringLiteral("0")},
+        {"count of 1500", ratingPage(kOther, 1500, {}), true, QStringLiteral("1500")},
+    };
+    for (const auto& c : cases) {
+        for (bool stored : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stored ? ", profile stored" : ", none stored"));
+            clock.set(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
+            m_store->deleteUebersichtUser(kOther);
+            if (stored) {
+                ASSERT_TRUE(m_store->save_UebersichtBewertungen(storedOverview, 1234, kOther));
+                for (int i = 1; i <= 3; ++i)
+                    m_store->save_BewertungenTemp(1, QStringLiteral("alt"), QStringLiteral("K"),
+                                                  QStringLiteral("01.01.2006 10:00"),
+                                                  QStringLiteral("m") + QString::number(i),
+                                                  QString::number(i), kOther, i);
+            }
+            const QStringList before = m_store->read_UebersichtBewertungen(kOther);
+            m_user->readcmbnew();
+            if (stored)
+                m_user->chooseMember(0); // as picked from the list
+            else
+                m_user->cmbUser()->setEditText(kOther); // as typed
+            m_market.setReply(countPath(kOther), c.page);
+            clock.set(later);
+            m_messages.clear();
+            m_user->Zuvaro3_Click();
+
+            const QStringList after = m_store->read_UebersichtBewertungen(kOther);
+            if (c.counted) {
+                EXPECT_EQ(joined(m_messages), "");
+                ASSERT_EQ(after.size(), 14);
+                EXPECT_EQ(joined(after.mid(0, 11)), joined(pageOverview));
+                EXPECT_EQ(after[11], c.total);
+                EXPECT_EQ(after[12], QStringLiteral("01.04.2006 18:45"));
+                // A refresh removes the member's downloaded ratings.
+                EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 0);
+            } else {
+                EXPECT_EQ(joined(m_messages), joined({countMissingText()}));
+                EXPECT_EQ(joined(after), joined(before));
+                EXPECT_EQ(m_store->read_AnzahlTemp(kOther), stored ? 3 : 0);
+            }
+            // The panel shows what is stored, and the member stays in the box.
+            const QStringList shown = after.size() > 1 ? after.mid(0, 13) : emptyPanel;
+            for (int i = 0; i < 13; ++i)
+                EXPECT_EQ(m_user->label(QLatin1String(labels[i]))->text().toStdString(),
+                          shown[i].toStdString())
+                    << labels[i];
+            EXPECT_EQ(m_user->cmbUser()->currentText().toStdString(), kOther.toStdString());
+            EXPECT_EQ(m_user->cmbUser()->count(), after.size() > 1 ? 1 : 0);
+        }
+    }
 }
 
 } // namespace

@@ -311,7 +311,7 @@ void frmuser::cmddelete_Click()
         chooseMember(0);
 }
 
-void frmuser::runDownload(const std::function<void(ForeignDownload&)>& start)
+ForeignOutcome frmuser::runDownload(const std::function<void(ForeignDownload&)>& start)
 {
     frmLade dialog(QStringLiteral("Einlesevorgang fremde User"), this);
     ForeignDownload download(dialog);
@@ -325,6 +325,7 @@ void frmuser::runDownload(const std::function<void(ForeignDownload&)>& start)
         m_uebersicht = download.UebersichtBewertung().isEmpty() ? m_uebersicht
                                                                 : download.UebersichtBewertung();
     m_lastReported = download.reported();
+    return download.outcome();
 }
 
 bool frmuser::mayDownload()
@@ -349,7 +350,15 @@ void frmuser::Zuvaro3_Click()
     m_abort = false;
     const QString member = m_cmbUser->currentText();
     m_uebersicht.clear();
-    runDownload([&](ForeignDownload& d) { d.getbewertungen(member); });
+    const ForeignOutcome outcome =
+        runDownload([&](ForeignDownload& d) { d.getbewertungen(member); });
+    if (outcome == ForeignOutcome::CountFailed) {
+        // The refresh failed with its message: the stored profile stays, and
+        // the panel shows it rather than an empty one.
+        m_uebersicht = m_store.read_UebersichtBewertungen(member);
+        check();
+        return;
+    }
     if (m_abort || m_uebersicht.size() < 11) {
         m_uebersicht = QStringList{QStringLiteral("fehler")};
         m_cmbUser->setEditText(QString());

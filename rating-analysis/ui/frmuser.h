@@ -70,7 +70,8 @@ private:
     bool mayDownload();
     void onTextChanged();
     void setDbButtons(bool on);
-    void runDownload(const std::function<void(ForeignDownload&)>& start);
+    // Runs the download in its dialog; gives how it ended.
+    ForeignOutcome runDownload(const std::function<void(ForeignDownload&)>& start);
 
     RatingStore& m_store;
     AnzeigeLogic& m_main;
