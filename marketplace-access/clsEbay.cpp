@@ -103,6 +103,11 @@ bool clsEbay::bZahlGelesen() const
     return d->ctx.bZahlGelesen;
 }
 
+bool clsEbay::replyTooLarge() const
+{
+    return d->replyTooLarge;
+}
+
 QVariantList clsEbay::ColAuktionsdaten()
 {
     if (!d->ctx.ColAuktionsdaten)

@@ -121,6 +121,10 @@ public:
     static int requestLimitMs();
     // A reply longer than this fails instead of being held and parsed.
     static constexpr qsizetype kMaxReplyBytes = 16 * 1024 * 1024;
+    // True when the last request failed because its reply passed
+    // kMaxReplyBytes: its Fehler carries the same number and text as a socket
+    // out of buffer space, so only this tells the two apart.
+    bool replyTooLarge() const;
 
 signals:
     void start();

@@ -69,6 +69,8 @@ struct ClsEbayState
     // The socket reported an error (or went silent too long): like the socket
     // control in its error state, it raises nothing more until dropped or reused.
     bool socketFailed = false;
+    // The failure was the reply passing the size cap.
+    bool replyTooLarge = false;
     ParserSinkAdapter sink;
 
     // Sockets whose signal is being handled further up the stack, and dropped

@@ -61,6 +61,7 @@ void clsEbay::GetAuctionDetails()
         msockctrl->abort();
     }
     d->socketFailed = false;
+    d->replyTooLarge = false;
     // From here the request either gets bytes or fails with a time-out, even
     // when the connection cannot be started at all.
     m_idle->start(idleTimeoutMs());
@@ -127,6 +128,7 @@ void clsEbay::readPiece()
         return;
     if (d->received.size() > kMaxReplyBytes) {
         const SocketFailure failure = tooLarge();
+        d->replyTooLarge = true;
         failRequest(failure.number, failure.text);
         return;
     }

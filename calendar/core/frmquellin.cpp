@@ -47,18 +47,20 @@ void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)
     m_view.resetCursor();
     m_view.setProgressValue(4);
     m_view.setProgressVisible(false);
+    // The load has ended; its text left standing reads as one that never does.
+    m_view.setInfo(QString());
     m_view.announceStored();
     m_view.ListRefresh();
     done();
 }
 
-void frmquellin::connectionFailed()
+void frmquellin::loadFailed(const QString& message)
 {
     // Nothing was stored, so nothing is announced and the calendar stays as it is.
     m_view.resetCursor();
     m_view.setProgressVisible(false);
     m_view.setInfo(QString());
-    m_view.critical(itemload::noConnectionText());
+    m_view.critical(message);
 }
 
 } // namespace velmora::calendar

@@ -26,7 +26,8 @@ struct LoadView
 // The hidden load window: reads one item page through its own marketplace
 // access object and stores the auction for the member. An item the member has
 // stored before is rewritten; an ended one (by the page or by its end) is
-// stored as ended. A connection that fails ends the load with a message.
+// stored as ended. A request that fails on its way (no connection, a page too
+// long to read) ends the load with a message that says which.
 class frmquellin : public itemload::SingleItemLoad
 {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
 
 protected:
     void auctionLoaded(const itemload::ItemPage& page) override;
-    void connectionFailed() override;
+    void loadFailed(const QString& message) override;
 
 private:
     CalendarStore& m_store;

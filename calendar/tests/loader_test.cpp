@@ -6,6 +6,7 @@
 
 #include "common/support/modIConnect.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "marketplace-access/clsEbay.h"
 #include "platform/net/Echo.h"
 #include "testsupport/FakeMarketplace.h"
 
@@ -81,7 +82,8 @@ TEST_F(LoaderTest, NewItemIsStoredAnnouncedAndShown)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM TabMorbekuEigene")).toInt(), 0);
     ASSERT_TRUE(waitFor([&] { return m_commands.contains(QStringLiteral("QSQL:")); }));
     EXPECT_FALSE(m_win->prbStatus()->isVisible());
-    EXPECT_EQ(m_win->lblinfo()->text(), QStringLiteral("Artikel wird eingelesen....."));
+    // The load has ended, so its text is gone.
+    EXPECT_EQ(m_win->lblinfo()->text().toStdString(), "");
     EXPECT_EQ(m_win->calendario(1)->row(18).text, QStringLiteral("1 Auktionen ( 0 Eigene / 1 Fremde )"));
 }
 
@@ -157,43 +159,46 @@ TEST_F(LoaderTest, RefusedNumbersAndOfflineLoadNothing)
     EXPECT_EQ(m_market.requests().size(), 0);
 }
 
-// Every load by number ends, and gives the window back, whatever the
-// marketplace does: an unknown item or a page that cannot be read through
-// Finished, which announces the load and leaves its info standing, without a
-// message; a refused connection (reported only through the error event) with
-// one message, its info cleared and nothing announced. Nothing is stored.
+// Every load by number ends, and gives the window back with its info cleared,
+// whatever the marketplace does: an unknown item or a page that cannot be
+// parsed through Finished, which announces the load, without a message; a
+// refused connection or a reply too long to read (reported only through the
+// error event) with one message that names the reason, nothing announced.
+// Nothing is stored.
 TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
 {
     const QString noConnection = QStringLiteral(
         "Die Auktion konnte nicht eingelesen werden: Es besteht keine Verbindung zu ebay!");
+    const QString unreadable = QStringLiteral(
+        "Die Auktion konnte nicht eingelesen werden: Die Webseite konnte nicht gelesen werden!");
+    // A page the calendar would store, one byte too long to be read.
+    QByteArray oversized = page("item_bids.html", {kTomorrow, kNotEnded});
+    oversized.append(quellin::clsEbay::kMaxReplyBytes + 1 - oversized.size(), ' ');
     const struct
     {
         const char* name;
-        const char* page; // none: nothing listens on the port
+        QByteArray reply; // none: nothing listens on the port
         QString messages; // all shown, joined by "|"
-        QString info;
         qsizetype announced;
     } cases[] = {
-        {"unknown item", "item_notfound.html", QString(),
-         QStringLiteral("Artikel wird eingelesen....."), 1},
-        {"unreadable page", "item_nofields.html", QString(),
-         QStringLiteral("Artikel wird eingelesen....."), 1},
-        {"refused connection", nullptr, noConnection, QString(), 0},
+        {"unknown item", page("item_notfound.html"), QString(), 1},
+        {"unreadable page", page("item_nofields.html"), QString(), 1},
+        {"refused connection", QByteArray(), noConnection, 0},
+        {"reply over the size cap", oversized, unreadable, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages.clear();
         m_commands.clear();
-        m_market.setMode(c.page ? velmora::test::FakeMarketplace::Mode::Answer
-                                : velmora::test::FakeMarketplace::Mode::Refuse);
-        if (c.page)
-            m_market.setDefaultReply(page(c.page));
+        m_market.setMode(c.reply.isEmpty() ? velmora::test::FakeMarketplace::Mode::Refuse
+                                           : velmora::test::FakeMarketplace::Mode::Answer);
+        m_market.setDefaultReply(c.reply);
         m_win->setCursor(Qt::WaitCursor);
         enter(QStringLiteral("4711000009"));
         EXPECT_EQ(rows(), 0);
         EXPECT_FALSE(m_win->prbStatus()->isVisible());
         EXPECT_EQ(m_win->cursor().shape(), Qt::ArrowCursor);
-        EXPECT_EQ(m_win->lblinfo()->text().toStdString(), c.info.toStdString());
+        EXPECT_EQ(m_win->lblinfo()->text().toStdString(), "");
         QStringList texts;
         for (const Shown& m : m_messages)
             texts << m.text;
@@ -202,7 +207,7 @@ TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
         ASSERT_TRUE(m_win->link()->executeAndWait(QStringLiteral("fence"), 5000));
         EXPECT_EQ(m_commands.count(QStringLiteral("QSQL:")), c.announced);
     }
-    EXPECT_EQ(m_market.requests().size(), 2);
+    EXPECT_EQ(m_market.requests().size(), 3);
 }
 
 } // namespace

@@ -76,14 +76,14 @@ void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)
     done();
 }
 
-void frmquellin::connectionFailed()
+void frmquellin::loadFailed(const QString& message)
 {
     VELMORA_PROC("frmquellin", "Private Sub clsQuellinBewertungen_Fehler(Number As Integer, "
                                "Description As String)");
     m_view.resetCursor();
     m_view.setProgressVisible(false);
     m_view.setStatus(QString());
-    m_view.critical(itemload::noConnectionText());
+    m_view.critical(message);
 }
 
 } // namespace velmora::tikora

@@ -23,8 +23,9 @@ struct LoadView
 
 // The hidden loading form: loads one item page through its own marketplace
 // access object, stores the auction as a new watcher row flagged for the
-// clock, copies it into the clock's table and rebuilds the list. A connection
-// that fails ends the load with a message and stores nothing.
+// clock, copies it into the clock's table and rebuilds the list. A request
+// that fails on its way (no connection, a page too long to read) ends the load
+// with a message that says which and stores nothing.
 class frmquellin : public itemload::SingleItemLoad
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
 
 protected:
     void auctionLoaded(const itemload::ItemPage& page) override;
-    void connectionFailed() override;
+    void loadFailed(const QString& message) override;
 
 private:
     LoadView m_view;

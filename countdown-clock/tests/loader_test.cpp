@@ -6,6 +6,7 @@
 #include "common/data/ReminderTick.h"
 #include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "marketplace-access/clsEbay.h"
 #include "testsupport/FakeMarketplace.h"
 
 #include <QComboBox>
@@ -167,44 +168,51 @@ TEST_F(LoaderTest, ChecksRefuseBadNumbers)
 }
 
 // Every load by number ends, and gives the window back, whatever the
-// marketplace does: a refused connection (reported only through the error
-// event) with one message, an unknown item or a page that cannot be read
-// through Finished without one. Nothing is stored either way.
+// marketplace does: a refused connection or a reply too long to read (reported
+// only through the error event) with one message that names the reason, an
+// unknown item or a page that cannot be parsed through Finished without one.
+// Nothing is stored either way.
 TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
 {
     const QString noConnection = QStringLiteral(
         "Die Auktion konnte nicht eingelesen werden: Es besteht keine Verbindung zu ebay!");
+    const QString unreadable = QStringLiteral(
+        "Die Auktion konnte nicht eingelesen werden: Die Webseite konnte nicht gelesen werden!");
+    // A page the clock would store, one byte too long to be read.
+    QByteArray oversized = page("item_bids.html", {kRunning});
+    oversized.append(quellin::clsEbay::kMaxReplyBytes + 1 - oversized.size(), ' ');
     const struct
     {
         const char* name;
-        const char* page; // none: nothing listens on the port
+        QByteArray reply; // none: nothing listens on the port
         QString messages; // all shown, joined by "|"
+        bool finished;    // ended through Finished
     } cases[] = {
-        {"refused connection", nullptr, noConnection},
-        {"unknown item", "item_notfound.html", QString()},
-        {"unreadable page", "item_nofields.html", QString()},
+        {"refused connection", QByteArray(), noConnection, false},
+        {"unknown item", page("item_notfound.html"), QString(), true},
+        {"unreadable page", page("item_nofields.html"), QString(), true},
+        {"reply over the size cap", oversized, unreadable, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_critical.clear();
-        m_market.setMode(c.page ? velmora::test::FakeMarketplace::Mode::Answer
-                                : velmora::test::FakeMarketplace::Mode::Refuse);
-        if (c.page)
-            m_market.setDefaultReply(page(c.page));
+        m_market.setMode(c.reply.isEmpty() ? velmora::test::FakeMarketplace::Mode::Refuse
+                                           : velmora::test::FakeMarketplace::Mode::Answer);
+        m_market.setDefaultReply(c.reply);
         m_win->setCursor(Qt::WaitCursor);
         enter(QStringLiteral("777"));
         EXPECT_FALSE(m_win->loader().loading());
         EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
         EXPECT_FALSE(m_win->prbStatus()->isVisibleTo(m_win.get()));
         EXPECT_EQ(m_win->cursor().shape(), Qt::ArrowCursor);
-        // Finished fills the bar before it hides it; the failed connection does not.
-        EXPECT_EQ(m_win->prbStatus()->value() == m_win->prbStatus()->maximum(), c.page != nullptr);
+        // Finished fills the bar before it hides it; a failed request does not.
+        EXPECT_EQ(m_win->prbStatus()->value() == m_win->prbStatus()->maximum(), c.finished);
         EXPECT_EQ(m_critical.join(QLatin1Char('|')).toStdString(), c.messages.toStdString());
         EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("777")), 0);
         EXPECT_EQ(count("TabTikora", QStringLiteral("777")), 0);
         EXPECT_EQ(m_win->list()->lZeilen(), 1);
     }
-    EXPECT_EQ(m_market.requests().size(), 2);
+    EXPECT_EQ(m_market.requests().size(), 3);
     EXPECT_TRUE(m_reported.isEmpty());
 }
 

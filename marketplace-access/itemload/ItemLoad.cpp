@@ -33,6 +33,12 @@ QString noConnectionText()
                           "Verbindung zu ebay!");
 }
 
+QString unreadablePageText()
+{
+    return QStringLiteral("Die Auktion konnte nicht eingelesen werden: Die Webseite konnte "
+                          "nicht gelesen werden!");
+}
+
 SingleItemLoad::SingleItemLoad(QObject* parent) : QObject(parent) {}
 
 SingleItemLoad::~SingleItemLoad()
@@ -75,12 +81,14 @@ void SingleItemLoad::request(const QString& Artikelnummer, bool Aktualisierung)
         // An unknown item or a page that cannot be read ends with Finished.
         if (Number == 199 || Number == 200)
             return;
+        // The page came but was too long: the connection was fine.
+        const QString message = c->replyTooLarge() ? unreadablePageText() : noConnectionText();
         // Out of the access object's own event before the message's loop runs.
-        QTimer::singleShot(0, this, errors::guarded([this, c] {
+        QTimer::singleShot(0, this, errors::guarded([this, c, message] {
                                if (m_client != c)
                                    return;
                                release();
-                               connectionFailed();
+                               loadFailed(message);
                                emit finished();
                            }));
     });

@@ -38,6 +38,8 @@ QString dashesIfEmpty(const QString& v);
 
 // What the user reads when a load found no connection to the marketplace.
 QString noConnectionText();
+// What the user reads when the item page came but was too long to be read.
+QString unreadablePageText();
 
 // Fills a program's auction record from an item page. An item the page calls
 // ended gets no end after now; one whose end has passed is ended.
@@ -113,9 +115,10 @@ protected:
     const QString& Artikelnummer() const { return m_sArtikelnummer; }
 
     virtual void auctionLoaded(const ItemPage& page) = 0;
-    // A connection that fails ends in Fehler alone, no Finished follows: the
-    // access object is let go before this runs, and the program shows the end.
-    virtual void connectionFailed() = 0;
+    // A request that fails on its way (connection, time-out, a reply too long
+    // to read) ends in Fehler alone, no Finished follows: the access object is
+    // let go before this runs, and the program shows the end and the message.
+    virtual void loadFailed(const QString& message) = 0;
 
 private:
     QPointer<quellin::clsEbay> m_client;

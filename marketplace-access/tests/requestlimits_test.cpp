@@ -100,3 +100,26 @@ TEST_F(RequestLimitsTest, AReplyOverSixteenMegabytesFails)
         }
     }
 }
+
+// The size cap raises the socket's "no buffer space" failure, number and text
+// alike; only the instance tells the caller which of the two it was, and only
+// for the request that failed so.
+TEST_F(RequestLimitsTest, TheSizeCapIsToldApartFromASocketFailure)
+{
+    clsEbay e;
+    EventLog log(e);
+    EXPECT_FALSE(e.replyTooLarge());
+    fake.setDefaultReply(countPageOf(clsEbay::kMaxReplyBytes + 1));
+    e.GetBewertungenZahl(QStringLiteral("anna_a"));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler"), 1, 20000));
+    EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10055"));
+    EXPECT_EQ(log.lastError, socketFailure(QAbstractSocket::SocketResourceError).text);
+    EXPECT_TRUE(e.replyTooLarge());
+
+    // The next request on the same instance fails on its connection.
+    fake.setMode(FakeMarketplace::Mode::Refuse);
+    e.GetBewertungenZahl(QStringLiteral("anna_a"));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler"), 2));
+    EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10061"));
+    EXPECT_FALSE(e.replyTooLarge());
+}
