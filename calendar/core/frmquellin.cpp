@@ -3,6 +3,7 @@
 #include "calendar/core/CalendarStore.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/support/modIConnect.h"
 
 namespace velmora::calendar {
 
@@ -58,7 +59,7 @@ void frmquellin::connectionFailed()
     m_view.resetCursor();
     m_view.setProgressVisible(false);
     m_view.setInfo(QString());
-    m_view.critical(itemload::noConnectionText());
+    m_view.critical(support::noConnectionText());
 }
 
 } // namespace velmora::calendar

@@ -8,6 +8,7 @@
 #include "common/db/Database.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/support/modIConnect.h"
 
 #include <optional>
 
@@ -83,7 +84,7 @@ void frmquellin::connectionFailed()
     m_view.resetCursor();
     m_view.setProgressVisible(false);
     m_view.setStatus(QString());
-    m_view.critical(itemload::noConnectionText());
+    m_view.critical(support::noConnectionText());
 }
 
 } // namespace velmora::tikora

@@ -27,12 +27,6 @@ QString dashesIfEmpty(const QString& v)
     return v.isEmpty() ? QStringLiteral("---") : v;
 }
 
-QString noConnectionText()
-{
-    return QStringLiteral("Die Auktion konnte nicht eingelesen werden: Es besteht keine "
-                          "Verbindung zu ebay!");
-}
-
 SingleItemLoad::SingleItemLoad(QObject* parent) : QObject(parent) {}
 
 SingleItemLoad::~SingleItemLoad()

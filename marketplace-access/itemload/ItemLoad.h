@@ -36,9 +36,6 @@ bool readEnd(const QString& Artikelnummer, const QString& restzeit, QDateTime& e
 
 QString dashesIfEmpty(const QString& v);
 
-// What the user reads when a load found no connection to the marketplace.
-QString noConnectionText();
-
 // Fills a program's auction record from an item page. An item the page calls
 // ended gets no end after now; one whose end has passed is ended.
 template <class Record>
