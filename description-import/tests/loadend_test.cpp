@@ -13,6 +13,7 @@
 #include "testsupport/TempSuite.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -172,6 +173,7 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
             EXPECT_EQ(shownTexts(), support::noConnectionText().toStdString());
             EXPECT_EQ(window->lblhttp()->text(), QString());
             EXPECT_EQ(window->brwWebBrowser()->url(), shown);
+            EXPECT_FALSE(QFile::exists(window->import().localPage()));
         } else if (c.page.contains("Kanne")) {
             const QUrl local = QUrl::fromLocalFile(window->import().localPage());
             EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 5000));
@@ -182,6 +184,7 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
             EXPECT_EQ(shownTexts(), "");
             EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
             EXPECT_EQ(window->brwWebBrowser()->url(), shown);
+            EXPECT_FALSE(QFile::exists(window->import().localPage()));
         }
         // The stand-in was asked, except where nothing listens.
         EXPECT_EQ(market.requests().size() > asked, c.mode != FakeMarketplace::Mode::Refuse);
