@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QCoreApplication>
 
+#include <sys/socket.h>
+
 namespace velmora::test {
 
 FakeMarketplace::FakeMarketplace(QObject* parent) : QObject(parent)
@@ -124,6 +126,13 @@ void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
 {
     if (m_mode == Mode::NeverAnswer)
         return;
+    if (m_mode == Mode::Reset) {
+        // Lingering for no time makes the close a reset, not an orderly end.
+        const linger now{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+        return;
+    }
     const QByteArray reply = replyFor(raw);
     const bool close = m_mode == Mode::Answer;
     const qsizetype size = reply.size();

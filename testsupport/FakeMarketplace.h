@@ -22,6 +22,7 @@ public:
         NeverAnswer,     // accept and stay silent
         AnswerNoClose,   // answer and keep the connection open
         Refuse,          // nothing listens on the port
+        Reset,           // read the request, then reset the connection
     };
 
     explicit FakeMarketplace(QObject* parent = nullptr);

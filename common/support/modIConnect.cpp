@@ -105,4 +105,10 @@ bool Ping()
     return answer;
 }
 
+QString noConnectionText()
+{
+    return QStringLiteral("Die Auktion konnte nicht eingelesen werden: Es besteht keine "
+                          "Verbindung zu ebay!");
+}
+
 } // namespace velmora::support

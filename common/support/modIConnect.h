@@ -25,6 +25,9 @@ void setPingEchoOptions(const net::EchoOptions& options);
 // caller for at most two look-ups and two waits.
 bool Ping();
 
+// What the user reads when a load by number could not reach the marketplace.
+QString noConnectionText();
+
 // The host's IPv4 address as the resolver gives it (network byte order in
 // memory); -1 when the name does not resolve.
 qint32 GetHost(const QString& Host);

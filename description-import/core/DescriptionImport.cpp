@@ -1,10 +1,13 @@
 #include "description-import/core/DescriptionImport.h"
 
 #include "common/basic/Conversions.h"
+#include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modHTML2Text.h"
+#include "common/support/modIConnect.h"
 #include "marketplace-access/QuellinSettings.h"
+#include "marketplace-access/clsEbay.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +115,11 @@ QString offlineText()
 DescriptionImport::DescriptionImport(Ports& ports, QString programDir)
     : m_ports(ports), m_dir(std::move(programDir))
 {
+    m_deadline.setSingleShot(true);
+    QObject::connect(&m_deadline, &QTimer::timeout, &m_deadline, errors::guarded([this] {
+        if (m_state == State::Loading)
+            endFailed(true);
+    }));
 }
 
 QString DescriptionImport::startPage() const
@@ -161,6 +169,36 @@ void DescriptionImport::itemValue(const QString& value)
     automatic(value);
 }
 
+bool DescriptionImport::documentArrived()
+{
+    if (m_state == State::Failed)
+        return false;
+    m_state = State::Idle;
+    m_deadline.stop();
+    return true;
+}
+
+void DescriptionImport::loadFailed()
+{
+    // Only the load that runs ends: a report after the deadline or after the
+    // page has come says nothing more.
+    if (m_state == State::Loading)
+        endFailed(false);
+}
+
+void DescriptionImport::endFailed(bool stopLoader)
+{
+    // Set before anything that may bring more reports: the stop and the
+    // message's own event loop.
+    m_state = State::Failed;
+    m_deadline.stop();
+    // The loader is stopped before the message, so no late page is cut behind it.
+    if (stopLoader)
+        m_ports.stopLoader();
+    m_ports.setStatus(QString());
+    m_ports.critical(support::noConnectionText());
+}
+
 void DescriptionImport::documentCompleted(const QString& bodyHtml, const QString& title)
 {
     const std::optional<QString> description = cutDescription(bodyHtml);
@@ -189,6 +227,8 @@ bool DescriptionImport::viewerMayOpen(const QUrl& url) const
 
 void DescriptionImport::closing()
 {
+    m_state = State::Idle;
+    m_deadline.stop();
     deleteLocalPage();
 }
 
@@ -202,6 +242,8 @@ void DescriptionImport::startLoading(const QString& number)
 {
     m_artikel = number;
     m_ports.setStatus(number + QStringLiteral(" wird geladen.........."));
+    m_state = State::Loading;
+    m_deadline.start(quellin::clsEbay::requestLimitMs());
     m_ports.loadInLoader(itemPageAddress(number));
 }
 

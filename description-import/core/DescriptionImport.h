@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -37,6 +38,7 @@ public:
     virtual ~Ports() = default;
     virtual void setStatus(const QString& text) = 0;
     virtual void loadInLoader(const QString& address) = 0;
+    virtual void stopLoader() = 0;
     virtual void showInViewer(const QString& path) = 0;
     virtual void bringToFront() = 0;
     virtual void critical(const QString& text) = 0;
@@ -59,6 +61,13 @@ public:
     void automatic(const QString& Artikelnummer);
     // A value the launcher wrote into the link's item.
     void itemValue(const QString& value);
+    // The loader has a document; true when it is to be read and cut. A load
+    // already given up brings nothing.
+    bool documentArrived();
+    // The loader could not load the page: the load ends with the message.
+    void loadFailed();
+    // From the start of a load until its document, its failure or its deadline.
+    bool loading() const { return m_state == State::Loading; }
     // The loader completed a document: its body and title.
     void documentCompleted(const QString& bodyHtml, const QString& title);
     // Whether the viewer may open the address.
@@ -67,12 +76,18 @@ public:
     void closing();
 
 private:
+    enum class State { Idle, Loading, Failed };
+
     void deleteLocalPage() const;
     void startLoading(const QString& number);
+    void endFailed(bool stopLoader);
 
     Ports& m_ports;
     QString m_dir;
     QString m_artikel;
+    State m_state = State::Idle;
+    // However the page trickles in, a load ends when this runs out.
+    QTimer m_deadline;
 };
 
 } // namespace velmora::holvento

@@ -1,7 +1,10 @@
 #include "description-import/core/DescriptionImport.h"
 
 #include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
 #include "common/support/modSettingManager.h"
+#include "marketplace-access/clsEbay.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/TempSuite.h"
 
 #include <QDir>
@@ -11,6 +14,7 @@
 
 using namespace velmora;
 using namespace velmora::holvento;
+using velmora::support::noConnectionText;
 
 TEST(DescriptionCut, CutsBetweenTheMarkers)
 {
@@ -91,6 +95,7 @@ struct FakePorts : Ports
     {
         log << QStringLiteral("load:") + a.section(QStringLiteral("item="), 1);
     }
+    void stopLoader() override { log << QStringLiteral("stop"); }
     void showInViewer(const QString& p) override { log << QStringLiteral("show:") + QDir(p).dirName(); }
     void bringToFront() override { log << QStringLiteral("front"); }
     void critical(const QString& t) override { log << QStringLiteral("critical:") + t; }
@@ -189,6 +194,65 @@ TEST_F(DescriptionImportTest, CompletedPageIsWrittenShownAndRemovedAtTheEnd)
     ASSERT_TRUE(QFile::exists(import.localPage()));
     import.closing();
     EXPECT_FALSE(QFile::exists(import.localPage()));
+}
+
+// A load ends once, whichever of its page, its failure and its deadline comes
+// first; what comes after says nothing more.
+TEST_F(DescriptionImportTest, ALoadEndsOnceWithOneMessage)
+{
+    const struct ShortDeadline
+    {
+        ShortDeadline() { quellin::clsEbay::setRequestLimitMs(100); }
+        ~ShortDeadline() { quellin::clsEbay::setRequestLimitMs(180000); }
+    } shortDeadline;
+    const QString critical = QStringLiteral("critical:") + noConnectionText();
+    const QStringList failed{QStringLiteral("status:"), critical};
+    const auto loading = [](const char* n) {
+        return QStringList{QStringLiteral("status:") + QLatin1String(n) +
+                               QStringLiteral(" wird geladen.........."),
+                           QStringLiteral("load:") + QLatin1String(n) + QStringLiteral("%26rd=1")};
+    };
+    const auto spinPastTheDeadline = [] { test::waitFor([] { return false; }, 300); };
+    // Read as one line, so a failure shows the texts.
+    const auto lines = [](const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); };
+
+    // The loader fails; a second report and the deadline bring nothing more.
+    import.automatic(QStringLiteral("1"));
+    EXPECT_TRUE(import.loading());
+    import.loadFailed();
+    import.loadFailed();
+    EXPECT_FALSE(import.documentArrived());
+    spinPastTheDeadline();
+    EXPECT_EQ(lines(ports.log), lines(loading("1") + failed));
+    EXPECT_FALSE(import.loading());
+
+    // The deadline: the loader is stopped before the message, and its report
+    // of the failed or the stopped load brings nothing more.
+    ports.log.clear();
+    import.automatic(QStringLiteral("2"));
+    ASSERT_TRUE(test::waitFor([&] { return !import.loading(); }, 5000));
+    import.loadFailed();
+    EXPECT_FALSE(import.documentArrived());
+    EXPECT_EQ(lines(ports.log), lines(loading("2") + QStringList{QStringLiteral("stop")} + failed));
+
+    // The page comes: no deadline after it, and a failure then says nothing.
+    ports.log.clear();
+    import.automatic(QStringLiteral("3"));
+    EXPECT_TRUE(import.documentArrived());
+    import.loadFailed();
+    spinPastTheDeadline();
+    EXPECT_EQ(lines(ports.log), lines(loading("3")));
+    // Later documents of the same page are cut as before.
+    EXPECT_TRUE(import.documentArrived());
+
+    // A new number while one loads starts over; closing ends a load without a word.
+    ports.log.clear();
+    import.automatic(QStringLiteral("4"));
+    import.automatic(QStringLiteral("5"));
+    import.closing();
+    spinPastTheDeadline();
+    EXPECT_EQ(lines(ports.log), lines(loading("4") + loading("5")));
+    EXPECT_FALSE(import.loading());
 }
 
 TEST_F(DescriptionImportTest, ViewerOpensOnlyTheTwoLocalPages)

@@ -1,6 +1,7 @@
 #include "description-import/core/DescriptionImport.h"
 #include "description-import/ui/frmBrowser.h"
 #include "description-import/ui/frmartikelinput.h"
+#include "description-import/tests/HolventoTesting.h"
 
 #include "common/launcherlink/LauncherItems.h"
 #include "common/launcherlink/LauncherLink.h"
@@ -29,22 +30,9 @@
 
 using namespace velmora;
 
+using holvento::test::MessageBoxes;
+using holvento::test::proxyThrough;
 using test::waitFor;
-
-namespace {
-
-// The suite's proxy setting points at the stand-in, so pages never go out.
-void proxyThrough(const test::FakeMarketplace& market)
-{
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"),
-                     QStringLiteral("1"));
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Server"), market.host());
-    support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
-                     QString::number(market.port()));
-    holvento::useSuiteProxy();
-}
-
-} // namespace
 
 // The launcher hands over an item number; the page comes from the marketplace
 // stand-in through the suite's proxy, its description becomes the local page
@@ -114,30 +102,11 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
 
 namespace {
 
-// Notes the text of every message box that shows and closes it again.
-class MessageBoxes : public QObject
-{
-public:
-    MessageBoxes() { qApp->installEventFilter(this); }
-    ~MessageBoxes() override { qApp->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                texts << box->text();
-                QTimer::singleShot(0, box, &QWidget::close);
-            }
-        return false;
-    }
-};
-
 struct QuietPorts : holvento::Ports
 {
     void setStatus(const QString&) override {}
     void loadInLoader(const QString&) override {}
+    void stopLoader() override {}
     void showInViewer(const QString&) override {}
     void bringToFront() override {}
     void critical(const QString&) override {}

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -70,7 +71,7 @@ frmBrowser::frmBrowser(QWidget* parent)
     m_viewer->setPage(new GuardedPage(m_import, m_viewer));
     m_viewer->move(px(60), px(480));
     m_loader = new QWebEnginePage(this);
-    connect(m_loader, &QWebEnginePage::loadFinished, this, &frmBrowser::onLoaderFinished);
+    connect(m_loader, &QWebEnginePage::loadingChanged, this, &frmBrowser::onLoaderChanged);
 
     m_strip = new QWidget(central);
     m_strip->setFixedHeight(px(255));
@@ -172,10 +173,15 @@ void frmBrowser::showEntryDialog()
     dialog.exec();
 }
 
-void frmBrowser::onLoaderFinished(bool ok)
+void frmBrowser::onLoaderChanged(const QWebEngineLoadingInfo& info)
 {
-    // A page that could not be loaded leaves everything as it is.
-    if (!ok)
+    // A stopped load (replaced by the next one, or given up at the deadline)
+    // says nothing; one that failed ends with the message.
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        errors::guard([&] { m_import.loadFailed(); });
+        return;
+    }
+    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus || !m_import.documentArrived())
         return;
     m_loader->runJavaScript(QString::fromLatin1(kBody), [this](const QVariant& body) {
         if (m_closed)
@@ -220,6 +226,11 @@ void frmBrowser::setStatus(const QString& text)
 void frmBrowser::loadInLoader(const QString& address)
 {
     m_loader->load(QUrl(address, QUrl::TolerantMode));
+}
+
+void frmBrowser::stopLoader()
+{
+    m_loader->triggerAction(QWebEnginePage::Stop);
 }
 
 void frmBrowser::showInViewer(const QString& path)

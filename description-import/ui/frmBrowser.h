@@ -6,6 +6,7 @@
 
 class QLabel;
 class QTimer;
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -47,12 +48,13 @@ protected:
 private:
     void pBuildMenus();
     void onMenuClick(int id);
-    void onLoaderFinished(bool ok);
+    void onLoaderChanged(const QWebEngineLoadingInfo& info);
     void showEntryDialog();
 
     // Ports
     void setStatus(const QString& text) override;
     void loadInLoader(const QString& address) override;
+    void stopLoader() override;
     void showInViewer(const QString& path) override;
     void bringToFront() override;
     void critical(const QString& text) override;

@@ -2,6 +2,7 @@
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/support/modIConnect.h"
 
 #include <QTimer>
 
@@ -25,12 +26,6 @@ bool readEnd(const QString& Artikelnummer, const QString& restzeit, QDateTime& e
 QString dashesIfEmpty(const QString& v)
 {
     return v.isEmpty() ? QStringLiteral("---") : v;
-}
-
-QString noConnectionText()
-{
-    return QStringLiteral("Die Auktion konnte nicht eingelesen werden: Es besteht keine "
-                          "Verbindung zu ebay!");
 }
 
 QString unreadablePageText()
@@ -82,7 +77,8 @@ void SingleItemLoad::request(const QString& Artikelnummer, bool Aktualisierung)
         if (Number == 199 || Number == 200)
             return;
         // The page came but was too long: the connection was fine.
-        const QString message = c->replyTooLarge() ? unreadablePageText() : noConnectionText();
+        const QString message =
+            c->replyTooLarge() ? unreadablePageText() : support::noConnectionText();
         // Out of the access object's own event before the message's loop runs.
         QTimer::singleShot(0, this, errors::guarded([this, c, message] {
                                if (m_client != c)

@@ -36,8 +36,6 @@ bool readEnd(const QString& Artikelnummer, const QString& restzeit, QDateTime& e
 
 QString dashesIfEmpty(const QString& v);
 
-// What the user reads when a load found no connection to the marketplace.
-QString noConnectionText();
 // What the user reads when the item page came but was too long to be read.
 QString unreadablePageText();
 

@@ -5,6 +5,13 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using velmora::test::FakeMarketplace;
 
 namespace {
@@ -78,6 +85,24 @@ TEST(FakeMarketplace, Modes)
     ASSERT_TRUE(market.waitForRequests(2));
     EXPECT_FALSE(silent.waitClosed(300));
     EXPECT_TRUE(silent.reads.isEmpty());
+
+    // Qt reports a reset like an orderly close, so a plain socket tells them apart.
+    market.setMode(FakeMarketplace::Mode::Reset);
+    const int raw = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(market.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(::send(raw, kRequest.constData(), size_t(kRequest.size()), 0), kRequest.size());
+    ASSERT_TRUE(market.waitForRequests(3));
+    pollfd readable{raw, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 3000), 1);
+    char byte = 0;
+    EXPECT_EQ(::recv(raw, &byte, 1, 0), -1);
+    EXPECT_EQ(errno, ECONNRESET);
+    ::close(raw);
 
     market.setMode(FakeMarketplace::Mode::Refuse);
     QTcpSocket refused;

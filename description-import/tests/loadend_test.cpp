@@ -1,0 +1,200 @@
+#include "description-import/core/DescriptionImport.h"
+#include "description-import/tests/HolventoTesting.h"
+#include "description-import/ui/frmBrowser.h"
+#include "description-import/ui/frmartikelinput.h"
+
+#include "common/launcherlink/LauncherLink.h"
+#include "common/suite/SuiteConfig.h"
+#include "common/support/modIConnect.h"
+#include "marketplace-access/clsEbay.h"
+#include "platform/dde/DdeServer.h"
+#include "testsupport/FakeMarketplace.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/TempSuite.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+using holvento::test::MessageBoxes;
+using test::FakeMarketplace;
+using test::waitFor;
+
+namespace {
+
+// The web engine keeps the proxy it saw at its first load, so the whole test
+// program goes through one stand-in, and each case sets how it behaves.
+FakeMarketplace& proxyStandIn()
+{
+    static QPointer<FakeMarketplace> market;
+    if (!market)
+        market = new FakeMarketplace(qApp);
+    return *market;
+}
+
+enum class Path {
+    Dialog,   // "Auktionsnummer eingeben" with the online test off
+    Launcher, // a number handed over through the launcher, loaded without the online test
+};
+
+void PrintTo(Path path, std::ostream* os)
+{
+    *os << (path == Path::Dialog ? "Dialog" : "Launcher");
+}
+
+struct Case
+{
+    const char* name;
+    FakeMarketplace::Mode mode;
+    QByteArray page;
+    int deadlineMs;
+    bool fails;
+};
+
+QByteArray itemPage(const char* title)
+{
+    return FakeMarketplace::httpOk(QByteArray("<html><head><title>") + title +
+                                   "</title></head><body><p>Kopf</p><!-- Begin Description -->"
+                                   "<b>Eine Kanne</b><!-- End Description --></body></html>");
+}
+
+class HolventoLoadEnd : public ::testing::TestWithParam<Path>
+{
+protected:
+    void SetUp() override
+    {
+        suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
+        ASSERT_TRUE(suite::INISetValue(suite::configFile(), QStringLiteral("Main"),
+                                       QStringLiteral("checkInet"), QStringLiteral("False")));
+        holvento::test::proxyThrough(proxyStandIn());
+        launcher.addItem(QStringLiteral("txtQH"));
+        ASSERT_TRUE(launcher.listen());
+    }
+    void TearDown() override
+    {
+        quellin::clsEbay::setRequestLimitMs(180000);
+        proxyStandIn().setMode(FakeMarketplace::Mode::Answer);
+    }
+
+    // Asks for the number the way the path does and returns once it is asked.
+    void load(holvento::ui::frmBrowser& window, const QString& number)
+    {
+        if (GetParam() == Path::Launcher) {
+            launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
+            launcher.setItem(QStringLiteral("txtQH"), number);
+            ASSERT_TRUE(waitFor([&] { return window.import().sArtikel() == number; }, 5000));
+            return;
+        }
+        bool typed = false;
+        QTimer::singleShot(0, &window, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<holvento::ui::frmartikelinput*>(w);
+                    dialog && dialog->isVisible()) {
+                    dialog->txtAuktion()->setText(number);
+                    QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+                    typed = true;
+                }
+        });
+        window.runMenuCommand(QStringLiteral("keyAuktionsnummer"));
+        ASSERT_TRUE(typed);
+    }
+
+    test::TempSuite suite;
+    QTemporaryDir runtime;
+    test::ScopedRuntimeDir runtimeDir{runtime.path()};
+    dde::DdeServer launcher{QStringLiteral("QuorVelmora"), QStringLiteral("Talk")};
+    MessageBoxes boxes;
+};
+
+} // namespace
+
+// Every load by number ends: a page that cannot be loaded (refused, reset, no
+// answer until the deadline) with one message and no loading text, while the
+// viewer keeps the page it shows; a page of an item that does not exist keeps
+// its loading text and says nothing; a page that comes is shown.
+TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
+{
+    FakeMarketplace& market = proxyStandIn();
+    auto* window = new holvento::ui::frmBrowser;
+    QPointer<holvento::ui::frmBrowser> alive(window);
+    window->resize(1000, 700);
+    window->show();
+    if (GetParam() == Path::Launcher) {
+        window->makeconnection(5000);
+        ASSERT_TRUE(waitFor([&] { return window->launcherLink().isLinked(); }, 5000));
+    }
+
+    const Case cases[] = {
+        {"page", FakeMarketplace::Mode::Answer, itemPage("Kanne 7001"), 180000, false},
+        {"Ungültiger Artikel", FakeMarketplace::Mode::Answer,
+         FakeMarketplace::httpOk("<html><body><h1>Ung\xFCltiger Artikel</h1></body></html>",
+                                 "text/html; charset=windows-1252"),
+         180000, false},
+        {"refused", FakeMarketplace::Mode::Refuse, {}, 180000, true},
+        {"never answers", FakeMarketplace::Mode::NeverAnswer, {}, 500, true},
+        {"reset", FakeMarketplace::Mode::Reset, {}, 180000, true},
+        {"page after the failures", FakeMarketplace::Mode::Answer, itemPage("Kanne 7006"), 180000,
+         false},
+    };
+    const auto shownTexts = [&] { return boxes.texts.join(QStringLiteral(" | ")).toStdString(); };
+    int number = 7000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString nr = QString::number(++number);
+        market.setMode(c.mode);
+        market.setDefaultReply(c.page);
+        quellin::clsEbay::setRequestLimitMs(c.deadlineMs);
+        boxes.texts.clear();
+        const QUrl shown = window->brwWebBrowser()->url();
+        const qsizetype asked = market.requests().size();
+
+        load(*window, nr);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
+        const bool ended = waitFor(
+            [&] { return !window->import().loading() && (!c.fails || !boxes.texts.isEmpty()); },
+            10000);
+        EXPECT_TRUE(ended) << "status: " << window->lblhttp()->text().toStdString();
+        if (!ended)
+            continue;
+        if (c.fails) {
+            // Whatever the loader reports after the end says nothing more.
+            waitFor([&] { return boxes.texts.size() > 1; }, 500);
+            EXPECT_EQ(shownTexts(), support::noConnectionText().toStdString());
+            EXPECT_EQ(window->lblhttp()->text(), QString());
+            EXPECT_EQ(window->brwWebBrowser()->url(), shown);
+            EXPECT_FALSE(QFile::exists(window->import().localPage()));
+        } else if (c.page.contains("Kanne")) {
+            const QUrl local = QUrl::fromLocalFile(window->import().localPage());
+            EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 5000));
+            EXPECT_EQ(window->lblhttp()->text(), QStringLiteral("Kanne ") + nr);
+            EXPECT_EQ(shownTexts(), "");
+        } else {
+            waitFor([&] { return !boxes.texts.isEmpty(); }, 500);
+            EXPECT_EQ(shownTexts(), "");
+            EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
+            EXPECT_EQ(window->brwWebBrowser()->url(), shown);
+            EXPECT_FALSE(QFile::exists(window->import().localPage()));
+        }
+        // The stand-in was asked, except where nothing listens.
+        EXPECT_EQ(market.requests().size() > asked, c.mode != FakeMarketplace::Mode::Refuse);
+    }
+
+    window->close();
+    waitFor([&] { return alive.isNull(); }, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HolventoLoadEnd, ::testing::Values(Path::Dialog, Path::Launcher),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                             return ::testing::PrintToString(info.param);
+                         });
