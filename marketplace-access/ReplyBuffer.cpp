@@ -14,7 +14,7 @@ namespace {
 // Calls f(name, value) for each header line behind the status line, both trimmed.
 template <class F> void forEachHeader(QByteArrayView headers, F f)
 {
-    qsizetype pos = headers.indexOf('\n');
+    qsizetype pos = headers.indexOf('\n'); // behind the status line
     while (pos >= 0 && pos < headers.size()) {
         const qsizetype start = pos + 1;
         qsizetype end = headers.indexOf('\n', start);
@@ -28,41 +28,38 @@ template <class F> void forEachHeader(QByteArrayView headers, F f)
     }
 }
 
+// Is chunked the final transfer coding of this Transfer-Encoding value?
+bool endsChunked(QByteArrayView value)
+{
+    const qsizetype comma = value.lastIndexOf(',');
+    if (comma >= 0)
+        value = value.sliced(comma + 1);
+    return value.trimmed().compare("chunked", Qt::CaseInsensitive) == 0;
+}
+
 // Does the header block declare chunked as the final transfer coding?
 bool declaresChunked(QByteArrayView headers)
 {
     bool chunked = false;
     forEachHeader(headers, [&](QByteArrayView name, QByteArrayView value) {
-        if (name.compare("transfer-encoding", Qt::CaseInsensitive) != 0)
-            return;
-        const qsizetype comma = value.lastIndexOf(',');
-        if (comma >= 0)
-            value = value.sliced(comma + 1);
-        if (value.trimmed().compare("chunked", Qt::CaseInsensitive) == 0)
+        if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0 && endsChunked(value))
             chunked = true;
     });
     return chunked;
 }
 
-// The Content-Length the header block announces; -1 when it gives none that
-// reads as a length.
-qint64 announcedLength(QByteArrayView headers)
+// A Content-Length value as a length; -1 when it reads as none.
+qint64 lengthOf(QByteArrayView value)
 {
-    qint64 length = -1;
-    forEachHeader(headers, [&](QByteArrayView name, QByteArrayView value) {
-        if (length >= 0 || name.compare("content-length", Qt::CaseInsensitive) != 0)
-            return;
-        if (value.isEmpty() || value.size() > 18)
-            return;
-        qint64 n = 0;
-        for (char c : value) {
-            if (c < '0' || c > '9')
-                return;
-            n = n * 10 + (c - '0');
-        }
-        length = n;
-    });
-    return length;
+    if (value.isEmpty() || value.size() > 18)
+        return -1;
+    qint64 n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 // Chunk size from a size line ("1a3f", "1a3f;ext=1"); -1 when it is none.
@@ -209,14 +206,18 @@ void ReplyBuffer::lookForHeaders(qsizetype from)
     const qsizetype end = m_bytes.indexOf("\r\n\r\n", qMax<qsizetype>(0, from - 3));
     if (end < 0)
         return;
-    const QByteArrayView headers = QByteArrayView(m_bytes).first(end);
     m_bodyStart = end + 4;
-    if (declaresChunked(headers)) {
-        m_framing = Framing::Chunked;
-    } else {
-        m_announced = announcedLength(headers);
-        m_framing = m_announced >= 0 ? Framing::Length : Framing::Close;
-    }
+    bool chunked = false;
+    qint64 length = -1;
+    forEachHeader(QByteArrayView(m_bytes).first(end), [&](QByteArrayView name, QByteArrayView value) {
+        if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
+            chunked = chunked || endsChunked(value);
+        else if (length < 0 && name.compare("content-length", Qt::CaseInsensitive) == 0)
+            length = lengthOf(value);
+    });
+    // A chunked body says its own end, whatever length the headers give.
+    m_announced = length;
+    m_framing = chunked ? Framing::Chunked : length >= 0 ? Framing::Length : Framing::Close;
 }
 
 bool ReplyBuffer::cutOff() const
