@@ -209,7 +209,8 @@ void ReplyBuffer::lookForHeaders(qsizetype from)
     m_bodyStart = end + 4;
     bool chunked = false;
     qint64 length = -1;
-    forEachHeader(QByteArrayView(m_bytes).first(end), [&](QByteArrayView name, QByteArrayView value) {
+    const QByteArrayView headers = QByteArrayView(m_bytes).first(end);
+    forEachHeader(headers, [&](QByteArrayView name, QByteArrayView value) {
         if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
             chunked = chunked || endsChunked(value);
         else if (length < 0 && name.compare("content-length", Qt::CaseInsensitive) == 0)

@@ -269,8 +269,8 @@ QByteArray withLength(const QByteArray& reply)
 {
     const qsizetype body = reply.indexOf("\r\n\r\n") + 4;
     const qsizetype eol = reply.indexOf("\r\n") + 2;
-    return reply.left(eol) + "Content-Length: " + QByteArray::number(reply.size() - body) +
-           "\r\n" + reply.mid(eol);
+    return reply.left(eol) + "Content-Length: " + QByteArray::number(reply.size() - body) + "\r\n" +
+           reply.mid(eol);
 }
 
 // The page with its body in chunks of 400 bytes and the last chunk.
@@ -278,7 +278,8 @@ QByteArray chunked(const QByteArray& reply)
 {
     const qsizetype body = reply.indexOf("\r\n\r\n") + 4;
     const qsizetype eol = reply.indexOf("\r\n") + 2;
-    QByteArray out = reply.left(eol) + "Transfer-Encoding: chunked\r\n" + reply.mid(eol, body - eol);
+    QByteArray out =
+        reply.left(eol) + "Transfer-Encoding: chunked\r\n" + reply.mid(eol, body - eol);
     for (qsizetype i = body; i < reply.size(); i += 400) {
         const QByteArray chunk = reply.mid(i, 400);
         out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
@@ -343,9 +344,8 @@ TEST_F(ClsEbayPagesTest, AReplyCutOffByTheConnectionIsNoPage)
         QString parties; // seller and high bidder as the page gave them
         QObject::connect(&e, &clsEbay::Auktionsdaten,
                          [&](const QString&, const QString&, const QString&, qint32,
-                             const QString& verk, qint32, const QString& hb) {
-                             parties = verk + QLatin1Char('|') + hb;
-                         });
+                             const QString& verk, qint32,
+                             const QString& hb) { parties = verk + QLatin1Char('|') + hb; });
         // The callers abort on every Fehler.
         QObject::connect(&e, &clsEbay::Fehler, &e, [&e] { e.AbortDownload(); });
         e.GetAuktionsdaten(QStringLiteral("4711000001"));

@@ -74,7 +74,8 @@ TEST(ReplyBuffer, ChunkedBodiesAreJoinedHeadersKept)
 // pieces it came in.
 TEST(ReplyBuffer, TellsAReplyThatStoppedShortOfItsAnnouncedEnd)
 {
-    const QByteArray length = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 10\r\n\r\n";
+    const QByteArray length =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 10\r\n\r\n";
     const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
     struct Case
     {
@@ -103,8 +104,9 @@ TEST(ReplyBuffer, TellsAReplyThatStoppedShortOfItsAnnouncedEnd)
         {"chunked, inside the last chunk's line", chunked + "2\r\nab\r\n0", true},
         {"chunked, between a chunk and its line end", chunked + "2\r\nab\r", true},
         {"chunked, no body", chunked, true},
-        {"chunked wins over a length", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n"
-                                       "Transfer-Encoding: chunked\r\n\r\n2\r\nab\r\n",
+        {"chunked wins over a length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n"
+         "Transfer-Encoding: chunked\r\n\r\n2\r\nab\r\n",
          true},
         {"stops being chunked: kept as it came", chunked + "2\r\nab\r\n<html>rest", false},
     };
