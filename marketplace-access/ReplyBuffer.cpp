@@ -11,8 +11,8 @@ namespace velmora::quellin {
 
 namespace {
 
-// Does the header block declare chunked as the final transfer coding?
-bool declaresChunked(QByteArrayView headers)
+// Calls f(name, value) for each header line behind the status line, both trimmed.
+template <class F> void forEachHeader(QByteArrayView headers, F f)
 {
     qsizetype pos = headers.indexOf('\n'); // behind the status line
     while (pos >= 0 && pos < headers.size()) {
@@ -22,18 +22,44 @@ bool declaresChunked(QByteArrayView headers)
             end = headers.size();
         const QByteArrayView line = headers.sliced(start, end - start).trimmed();
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 &&
-            line.first(colon).trimmed().compare("transfer-encoding", Qt::CaseInsensitive) == 0) {
-            QByteArrayView value = line.sliced(colon + 1);
-            const qsizetype comma = value.lastIndexOf(',');
-            if (comma >= 0)
-                value = value.sliced(comma + 1);
-            if (value.trimmed().compare("chunked", Qt::CaseInsensitive) == 0)
-                return true;
-        }
+        if (colon > 0)
+            f(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
         pos = end;
     }
-    return false;
+}
+
+// Is chunked the final transfer coding of this Transfer-Encoding value?
+bool endsChunked(QByteArrayView value)
+{
+    const qsizetype comma = value.lastIndexOf(',');
+    if (comma >= 0)
+        value = value.sliced(comma + 1);
+    return value.trimmed().compare("chunked", Qt::CaseInsensitive) == 0;
+}
+
+// Does the header block declare chunked as the final transfer coding?
+bool declaresChunked(QByteArrayView headers)
+{
+    bool chunked = false;
+    forEachHeader(headers, [&](QByteArrayView name, QByteArrayView value) {
+        if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0 && endsChunked(value))
+            chunked = true;
+    });
+    return chunked;
+}
+
+// A Content-Length value as a length; -1 when it reads as none.
+qint64 lengthOf(QByteArrayView value)
+{
+    if (value.isEmpty() || value.size() > 18)
+        return -1;
+    qint64 n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 // Chunk size from a size line ("1a3f", "1a3f;ext=1"); -1 when it is none.
@@ -59,6 +85,32 @@ qint64 chunkSize(QByteArrayView line)
         size = size * 16 + digit;
     }
     return size;
+}
+
+// Has a chunked body come up to its last (zero) chunk? A size line that is no
+// size ends the chunking; the rest is then kept as it came, as joinChunks does.
+bool lastChunkCame(QByteArrayView body)
+{
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype eol = body.indexOf('\n', pos);
+        if (eol < 0) {
+            // Cut after a chunk or inside a size line, unless the line is none.
+            const QByteArrayView rest = body.sliced(pos).trimmed();
+            return !rest.isEmpty() && chunkSize(rest) < 0;
+        }
+        const qint64 size = chunkSize(body.sliced(pos, eol - pos));
+        if (size <= 0)
+            return true;
+        const qsizetype from = eol + 1;
+        if (size > body.size() - from)
+            return false;
+        pos = from + qsizetype(size);
+        if (pos + 1 < body.size() && body[pos] == '\r' && body[pos + 1] == '\n')
+            pos += 2;
+        else if (pos < body.size() && body[pos] == '\n')
+            pos += 1;
+    }
 }
 
 } // namespace
@@ -138,6 +190,49 @@ QString decodeReply(const QByteArray& bytes)
 void ReplyBuffer::clear()
 {
     m_bytes.clear();
+    m_framing = Framing::Pending;
+}
+
+void ReplyBuffer::lookForHeaders(qsizetype from)
+{
+    // Only an HTTP reply has headers; anything else ends with the connection.
+    constexpr QByteArrayView kStatus("HTTP/");
+    const qsizetype n = qMin(m_bytes.size(), kStatus.size());
+    if (QByteArrayView(m_bytes).first(n) != kStatus.first(n)) {
+        m_framing = Framing::Close;
+        return;
+    }
+    // The blank line may straddle two pieces.
+    const qsizetype end = m_bytes.indexOf("\r\n\r\n", qMax<qsizetype>(0, from - 3));
+    if (end < 0)
+        return;
+    m_bodyStart = end + 4;
+    bool chunked = false;
+    qint64 length = -1;
+    const QByteArrayView headers = QByteArrayView(m_bytes).first(end);
+    forEachHeader(headers, [&](QByteArrayView name, QByteArrayView value) {
+        if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
+            chunked = chunked || endsChunked(value);
+        else if (length < 0 && name.compare("content-length", Qt::CaseInsensitive) == 0)
+            length = lengthOf(value);
+    });
+    // A chunked body says its own end, whatever length the headers give.
+    m_announced = length;
+    m_framing = chunked ? Framing::Chunked : length >= 0 ? Framing::Length : Framing::Close;
+}
+
+bool ReplyBuffer::cutOff() const
+{
+    switch (m_framing) {
+    case Framing::Length:
+        return m_bytes.size() - m_bodyStart < m_announced;
+    case Framing::Chunked:
+        return !lastChunkCame(QByteArrayView(m_bytes).sliced(m_bodyStart));
+    case Framing::Pending:
+    case Framing::Close:
+        break;
+    }
+    return false;
 }
 
 qint64 ReplyBuffer::readFrom(QIODevice& device)
@@ -153,18 +248,24 @@ qint64 ReplyBuffer::readFrom(QIODevice& device)
     m_bytes.resize(needed);
     const qint64 got = device.read(m_bytes.data() + before, available);
     m_bytes.resize(before + qsizetype(qMax<qint64>(got, 0)));
+    if (m_framing == Framing::Pending && got > 0)
+        lookForHeaders(before);
     return qMax<qint64>(got, 0);
 }
 
 void ReplyBuffer::append(const char* data, qsizetype size)
 {
+    const qsizetype before = m_bytes.size();
     m_bytes.append(data, size);
+    if (m_framing == Framing::Pending && size > 0)
+        lookForHeaders(before);
 }
 
 QString ReplyBuffer::takeText()
 {
     QByteArray bytes = joinChunks(std::move(m_bytes));
     m_bytes = QByteArray();
+    m_framing = Framing::Pending;
     return decodeReply(bytes);
 }
 

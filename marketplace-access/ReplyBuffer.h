@@ -20,12 +20,30 @@ public:
     void append(const char* data, qsizetype size);
     // Number of characters received so far (one per byte).
     qsizetype size() const { return m_bytes.size(); }
+    // Whether what came stops short of the end its headers announce: fewer body
+    // bytes than the Content-Length, or a chunked body without its last chunk.
+    // A reply that announces neither ends where the connection ends.
+    bool cutOff() const;
     // The whole reply as text: chunked transfer coding joined, then decoded from
     // the marketplace's code page. Releases the bytes.
     QString takeText();
 
 private:
+    enum class Framing : quint8 {
+        Pending, // the header block is not complete yet
+        Close,   // the end of the connection ends the reply
+        Length,
+        Chunked,
+    };
+
+    // Reads the framing once the header block is complete; `from` is where the
+    // bytes not looked at yet begin.
+    void lookForHeaders(qsizetype from);
+
     QByteArray m_bytes;
+    Framing m_framing = Framing::Pending;
+    qsizetype m_bodyStart = 0;
+    qint64 m_announced = 0; // the Content-Length
 };
 
 // Status line and headers unchanged; a body in chunked transfer coding joined

@@ -29,6 +29,8 @@ constexpr Known kNoBuffers = {10055, "Ein Vorgang für einen Socket konnte nicht
 constexpr Known kAddressInUse = {10048, "Normalerweise darf jede Socketadresse (Protokoll, "
                                         "Netzwerkadresse oder Anschluss) nur jeweils einmal "
                                         "verwendet werden."};
+constexpr Known kReset = {10054, "Eine vorhandene Verbindung wurde vom Remotehost "
+                                 "geschlossen."};
 constexpr Known kAborted = {10053, "Eine bestehende Verbindung wurde softwaregesteuert durch "
                                    "den Hostcomputer abgebrochen."};
 
@@ -73,6 +75,11 @@ SocketFailure socketFailure(QAbstractSocket::SocketError error, const QString& d
     default:
         return make(kAborted);
     }
+}
+
+SocketFailure connectionLost()
+{
+    return make(kReset);
 }
 
 } // namespace velmora::quellin

@@ -21,6 +21,10 @@ struct SocketFailure
 QUELLIN_EXPORT SocketFailure socketFailure(QAbstractSocket::SocketError error,
                                            const QString& detail = QString());
 
+// A reply whose connection ended before the end its headers announce: Qt
+// reports a reset connection as the server's normal close.
+QUELLIN_EXPORT SocketFailure connectionLost();
+
 // A request that went silent for too long.
 QUELLIN_EXPORT SocketFailure timedOut();
 

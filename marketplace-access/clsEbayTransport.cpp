@@ -154,6 +154,13 @@ void clsEbay::onDisconnected()
     m_idle->stop();
     m_limit->stop();
     state->bFirstDataSeen = false;
+    // Qt reports a reset connection as a close; only the headers tell a page
+    // that stopped short from a whole one.
+    if (state->received.cutOff()) {
+        const SocketFailure failure = connectionLost();
+        failRequest(failure.number, failure.text);
+        return;
+    }
     state->sReply = state->received.takeText();
     runParser();
     // The parser let events run; the instance may be gone by now.
@@ -166,7 +173,8 @@ void clsEbay::onSocketError()
 {
     const SocketEventScope scope(d, msockctrl);
     const QAbstractSocket::SocketError error = msockctrl->error();
-    // The server closing the connection is the normal end of every reply.
+    // The server closing the connection ends the reply; whether all of it came
+    // is told when the socket has disconnected.
     if (error == QAbstractSocket::RemoteHostClosedError || d->socketFailed)
         return;
     d->socketFailed = true;

@@ -122,18 +122,26 @@ void FakeMarketplace::onNewConnection()
     }
 }
 
+namespace {
+
+// Closing with a zero linger time sends a RST in place of the orderly FIN.
+void resetConnection(QTcpSocket& socket)
+{
+    const linger now{1, 0};
+    setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket.abort();
+}
+
+} // namespace
+
 void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
 {
     if (m_mode == Mode::NeverAnswer)
         return;
-    if (m_mode == Mode::Reset) {
-        // Lingering for no time makes the close a reset, not an orderly end.
-        const linger now{1, 0};
-        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-        socket->abort();
-        return;
-    }
-    const QByteArray reply = replyFor(raw);
+    // Reset mode is a reset before the first byte.
+    const qsizetype resetAfter = m_mode == Mode::Reset ? 0 : m_resetAfter;
+    const bool reset = resetAfter >= 0;
+    const QByteArray reply = reset ? replyFor(raw).left(resetAfter) : replyFor(raw);
     const bool close = m_mode == Mode::Answer;
     const qsizetype size = reply.size();
     const qsizetype piece = m_pieces > 1 ? (size + m_pieces - 1) / m_pieces : size;
@@ -141,13 +149,15 @@ void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
     for (int i = 0; i < m_pieces; ++i) {
         const QByteArray part = reply.mid(i * piece, piece);
         const bool last = i == m_pieces - 1;
-        QTimer::singleShot(i * m_delayMs, this, [guard, part, last, close] {
+        QTimer::singleShot(i * m_delayMs, this, [guard, part, last, close, reset] {
             if (!guard)
                 return;
             if (!part.isEmpty())
                 guard->write(part);
             guard->flush();
-            if (last && close)
+            if (last && reset)
+                resetConnection(*guard);
+            else if (last && close)
                 guard->disconnectFromHost();
         });
     }

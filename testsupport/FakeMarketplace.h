@@ -42,6 +42,10 @@ public:
     void setDefaultReply(const QByteArray& bytes);
     // Sends each reply in `pieces` parts, `delayMs` apart.
     void setPieces(int pieces, int delayMs = 20);
+    // Sends only the first `bytes` bytes of each reply and then resets the
+    // connection (a TCP RST, as a peer or a router that drops it) instead of
+    // closing it; negative: off.
+    void setResetAfter(qsizetype bytes) { m_resetAfter = bytes; }
 
     // Every request as received, in order, headers and all.
     QList<QByteArray> requests() const { return m_requests; }
@@ -69,6 +73,7 @@ private:
     QByteArray m_defaultReply;
     int m_pieces = 1;
     int m_delayMs = 20;
+    qsizetype m_resetAfter = -1;
     QList<QByteArray> m_requests;
     int m_connections = 0;
 };

@@ -216,6 +216,32 @@ TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
+// A peer resets the connection two thirds into an item page whose headers
+// announce the whole page. What came would store the high bidder as the
+// seller; the load ends with the connection message and stores nothing.
+TEST_F(LoaderTest, PageCutOffByAResetConnectionStoresNothing)
+{
+    QByteArray reply = page("item_bids.html", {kRunning});
+    const qsizetype body = reply.indexOf("\r\n\r\n") + 4;
+    reply.insert(reply.indexOf("\r\n") + 2,
+                 "Content-Length: " + QByteArray::number(reply.size() - body) + "\r\n");
+    m_market.setDefaultReply(reply);
+    m_market.setResetAfter(reply.size() * 2 / 3);
+    m_win->setCursor(Qt::WaitCursor);
+    enter(QStringLiteral("4711000001"));
+    EXPECT_EQ(m_market.requests().size(), 1);
+    EXPECT_FALSE(m_win->loader().loading());
+    EXPECT_EQ(m_critical.join(QLatin1Char('|')).toStdString(),
+              "Die Auktion konnte nicht eingelesen werden: Es besteht keine Verbindung zu ebay!");
+    EXPECT_EQ(count("TabAuktionenWatcher", QStringLiteral("4711000001")), 0);
+    EXPECT_EQ(count("TabTikora", QStringLiteral("4711000001")), 0);
+    EXPECT_EQ(m_win->list()->lZeilen(), 1);
+    EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
+    EXPECT_FALSE(m_win->prbStatus()->isVisibleTo(m_win.get()));
+    EXPECT_EQ(m_win->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
 // The user's walk: an auction added by number, its first reminder moved to
 // " 5 Min." with the pop-up window, then the launcher's reminder tick fires it
 // once, at that minute and not before.

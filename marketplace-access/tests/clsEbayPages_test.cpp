@@ -261,3 +261,117 @@ TEST_F(ClsEbayPagesTest, AbortFromARowHandlerStopsTheWalk)
     EXPECT_EQ(log, (QStringList{QStringLiteral("kai_kauf"), QStringLiteral("max_mueller"),
                                 QStringLiteral("Finished 1"), QStringLiteral("Finished 1")}));
 }
+
+namespace {
+
+// The page with a Content-Length of its whole body.
+QByteArray withLength(const QByteArray& reply)
+{
+    const qsizetype body = reply.indexOf("\r\n\r\n") + 4;
+    const qsizetype eol = reply.indexOf("\r\n") + 2;
+    return reply.left(eol) + "Content-Length: " + QByteArray::number(reply.size() - body) + "\r\n" +
+           reply.mid(eol);
+}
+
+// The page with its body in chunks of 400 bytes and the last chunk.
+QByteArray chunked(const QByteArray& reply)
+{
+    const qsizetype body = reply.indexOf("\r\n\r\n") + 4;
+    const qsizetype eol = reply.indexOf("\r\n") + 2;
+    QByteArray out =
+        reply.left(eol) + "Transfer-Encoding: chunked\r\n" + reply.mid(eol, body - eol);
+    for (qsizetype i = body; i < reply.size(); i += 400) {
+        const QByteArray chunk = reply.mid(i, 400);
+        out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+// The events but the byte counts, joined by "|".
+std::string withoutBytes(const QStringList& events)
+{
+    QStringList out;
+    for (const QString& e : events) {
+        if (!e.startsWith(QLatin1String("bytesloaded")))
+            out << e;
+    }
+    return out.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+// A connection that a peer resets is reported by Qt as the server's close. A
+// reply whose headers announce more than came (a Content-Length, a chunked body
+// without its last chunk) is a lost connection: Fehler, no parser event, and
+// Finished only from the caller's abort. A reply that announces neither ends
+// with the connection, reset or not, and is parsed as before.
+TEST_F(ClsEbayPagesTest, AReplyCutOffByTheConnectionIsNoPage)
+{
+    QFile f(QStringLiteral(VELMORA_PARSER_FIXTURES "/item_bids.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray plain = f.readAll();
+    const QByteArray length = withLength(plain);
+    const QByteArray chunks = chunked(plain);
+    ASSERT_GT(chunks.count("\r\n0\r\n\r\n"), 0);
+    const std::string wholePage = "start|Auktionsdaten Alte Taschenuhr aus Silber 12,50|"
+                                  "Finished False";
+    enum class End { Lost, Page, AsBefore };
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        qsizetype resetAfter; // negative: the server closes after the whole reply
+        End end;
+    } cases[] = {
+        {"length, reset after two thirds", length, length.size() * 2 / 3, End::Lost},
+        {"length, closed after two thirds", length.left(length.size() * 2 / 3), -1, End::Lost},
+        {"length, reset one byte short", length, length.size() - 1, End::Lost},
+        {"length, reset after all of it", length, length.size(), End::Page},
+        {"length, closed after all of it", length, -1, End::Page},
+        {"no length, reset after two thirds", plain, plain.size() * 2 / 3, End::AsBefore},
+        {"no length, reset after all of it", plain, plain.size(), End::Page},
+        {"chunked, reset before the last chunk", chunks, chunks.size() - 5, End::Lost},
+        {"chunked, reset inside a chunk", chunks, chunks.size() * 2 / 3, End::Lost},
+        {"chunked, reset after the last chunk", chunks, chunks.size(), End::Page},
+        {"chunked, closed after the last chunk", chunks, -1, End::Page},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.setDefaultReply(c.reply);
+        fake.setResetAfter(c.resetAfter);
+        clsEbay e;
+        EventLog log(e);
+        QString parties; // seller and high bidder as the page gave them
+        QObject::connect(&e, &clsEbay::Auktionsdaten,
+                         [&](const QString&, const QString&, const QString&, qint32,
+                             const QString& verk, qint32,
+                             const QString& hb) { parties = verk + QLatin1Char('|') + hb; });
+        // The callers abort on every Fehler.
+        QObject::connect(&e, &clsEbay::Fehler, &e, [&e] { e.AbortDownload(); });
+        e.GetAuktionsdaten(QStringLiteral("4711000001"));
+        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+        QCoreApplication::processEvents();
+        const std::string events = withoutBytes(log.events);
+        switch (c.end) {
+        case End::Lost:
+            EXPECT_EQ(events, "start|Fehler 10054|Finished True");
+            EXPECT_EQ(log.lastError.toStdString(),
+                      "Eine vorhandene Verbindung wurde vom Remotehost geschlossen.");
+            EXPECT_TRUE(parties.isEmpty());
+            EXPECT_FALSE(e.bgeladen());
+            break;
+        case End::Page:
+            EXPECT_EQ(events, wholePage);
+            EXPECT_EQ(parties.toStdString(), "vera_verkauf|hans_bieter");
+            EXPECT_TRUE(e.bgeladen());
+            break;
+        case End::AsBefore:
+            // What came is all there is; the parser reads it as it always did,
+            // and the part before the seller's line gives the bidder for both.
+            EXPECT_EQ(events, wholePage);
+            EXPECT_EQ(parties.toStdString(), "hans_bieter|hans_bieter");
+            break;
+        }
+        EXPECT_GT(log.count(QStringLiteral("bytesloaded")), 0);
+    }
+}

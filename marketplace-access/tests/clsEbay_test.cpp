@@ -209,6 +209,31 @@ TEST_F(ClsEbayTest, RefusedPortGivesOneFehlerThenAbortFinishesOnce)
                                                "da der Zielcomputer die Verbindung verweigerte."));
 }
 
+// Every request reads through the one transport: a reply whose Content-Length
+// was not reached when the connection was reset is a lost connection for each.
+TEST_F(ClsEbayTest, EveryRequestTakesACutOffReplyAsALostConnection)
+{
+    const QByteArray reply = FakeMarketplace::httpOk(
+        "<html><td>7 Bewertungen f\xfcr abc</td><a href=\"?item=12\">x</a></html>");
+    fake.setDefaultReply(reply);
+    fake.setResetAfter(reply.size() - 8);
+    for (const RequestCase& c : sixRequestTexts()) {
+        SCOPED_TRACE(c.name);
+        clsEbay e;
+        EventLog log(e);
+        c.call(e);
+        ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.events.first(), QStringLiteral("start"));
+        EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10054"));
+        EXPECT_EQ(log.count(QStringLiteral("bytesloaded")), log.events.size() - 2);
+        EXPECT_EQ(log.lastError.toStdString(), connectionLost().text.toStdString());
+        e.AbortDownload();
+        EXPECT_EQ(log.events.last(), QStringLiteral("Finished True"));
+        EXPECT_EQ(log.count(QStringLiteral("Finished")), 1);
+    }
+}
+
 TEST_F(ClsEbayTest, SilentServerTimesOutWithOneFehlerAndNoFinished)
 {
     clsEbay::setIdleTimeoutMs(150);
