@@ -131,16 +131,15 @@ int addPlaceholders(RatingStore& store, const QString& owner, long onlineCount)
     if (have >= onlineCount)
         return 0;
     int added = 0;
-    const auto handled =
-        storeBatch(store, "frmAnzeige", "Command7_Click", [&](auto&& checked) {
-            added = 0;
-            for (long i = 1; i <= onlineCount - have; ++i)
-                if (checked(store.save_Bewerungen(
-                        0, QStringLiteral("Bewertung wurde von Ebay nicht geliefert"),
-                        QStringLiteral("???"), QStringLiteral("01.01.1970 00:00"),
-                        QStringLiteral("???"), QStringLiteral("???"), owner, i)))
-                    ++added;
-        });
+    const auto handled = storeBatch(store, "frmAnzeige", "Command7_Click", [&](auto&& checked) {
+        added = 0;
+        for (long i = 1; i <= onlineCount - have; ++i)
+            if (checked(store.save_Bewerungen(
+                    0, QStringLiteral("Bewertung wurde von Ebay nicht geliefert"),
+                    QStringLiteral("???"), QStringLiteral("01.01.1970 00:00"),
+                    QStringLiteral("???"), QStringLiteral("???"), owner, i)))
+                ++added;
+    });
     return handled == errors::Handled::Done ? added : 0;
 }
 

@@ -124,15 +124,14 @@ TEST_F(StoreFailureTest, RowRefusedByATriggerUndoesItsBatchAsTheAnswerSays)
                   QStringLiteral(" WHEN NEW.Bewertungstext = '") + m_all[299].comment +
                   QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
         m_reported.clear();
-        const errors::Prompt fixturePrompt =
-            errors::setPrompt([&](const errors::ErrorInfo& info) {
-                m_reported.append(info);
-                if (c.answer == errors::Retry)
-                    m_db.exec(QStringLiteral("DROP TRIGGER refuse"));
-                return c.answer;
-            });
-        const StoredLines stored = own ? storeOwnLines(*m_store, m_new, owner)
-                                       : storeTempLines(*m_store, m_new, owner);
+        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+            m_reported.append(info);
+            if (c.answer == errors::Retry)
+                m_db.exec(QStringLiteral("DROP TRIGGER refuse"));
+            return c.answer;
+        });
+        const StoredLines stored =
+            own ? storeOwnLines(*m_store, m_new, owner) : storeTempLines(*m_store, m_new, owner);
         errors::setPrompt(fixturePrompt);
         m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
         expectReported(own ? "Command7_Click" : "saveTemp", QStringLiteral("verweigert"));
@@ -213,10 +212,9 @@ TEST_F(StoreFailureTest, CheckWhoseRatingsCannotAllBeStoredSaysSoAndTheNextOneSt
         EXPECT_EQ(own(), c.stored);
         EXPECT_EQ(m_store->read_BewertungenPosZahl(kMember, 0, QStringLiteral("Bewertungeneigen")),
                   0);
-        EXPECT_EQ(m_window->lblinfo()->text(), QStringLiteral("Anzeige: 1 - ") +
-                                                   QString::number(qMin(200L, c.stored)) +
-                                                   QStringLiteral(" von ") +
-                                                   QString::number(c.stored));
+        EXPECT_EQ(m_window->lblinfo()->text(),
+                  QStringLiteral("Anzeige: 1 - ") + QString::number(qMin(200L, c.stored)) +
+                      QStringLiteral(" von ") + QString::number(c.stored));
         EXPECT_TRUE(m_window->button(Button::JetztPruefen)->isEnabled());
 
         m_messages.clear();

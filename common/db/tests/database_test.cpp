@@ -420,7 +420,9 @@ TEST_F(DbWrapperTest, WritesAfterSqliteUndidOurTransactionFailAndStoreNothing)
          }},
         {"cached", [&] { db.cached(QStringLiteral("DELETE FROM t")).exec(); }},
         {"a savepoint of its own",
-         [&] { db.exec(QStringLiteral("SAVEPOINT x; ") + insert + QStringLiteral("; RELEASE x")); }},
+         [&] {
+             db.exec(QStringLiteral("SAVEPOINT x; ") + insert + QStringLiteral("; RELEASE x"));
+         }},
     };
     for (const auto& w : writers) {
         SCOPED_TRACE(w.name);
