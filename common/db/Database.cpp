@@ -1,5 +1,6 @@
 #include "common/db/Database.h"
 
+#include "common/db/EngineError.h"
 #include "common/db/FileLock.h"
 #include "common/db/StatementCache.h"
 
@@ -90,6 +91,17 @@ QDateTime parseDate(const QString& text)
 Error::Error(int code, const QString& message)
     : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
 {
+}
+
+Error rolledBack()
+{
+    return Error(SQLITE_ABORT_ROLLBACK, QString::fromUtf8(sqlite3_errstr(SQLITE_ABORT_ROLLBACK)));
+}
+
+Error engineError(sqlite3* db, const QString& text)
+{
+    const int code = sqlite3_extended_errcode(db);
+    return code == SQLITE_CONSTRAINT_COMMITHOOK ? rolledBack() : Error(code, text);
 }
 
 // ----------------------------------------------------------- StatementCache
@@ -249,6 +261,7 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
     sqlite3_extended_result_codes(m_db, 1);
     // Set once: setting an authorizer expires every prepared statement.
     sqlite3_set_authorizer(m_db, schemaWatch, &m_schemaChanged);
+    sqlite3_commit_hook(m_db, &Database::commitGate, this);
     const QByteArray pw = key.toUtf8();
     if (!pw.isEmpty() && sqlite3_key(m_db, pw.constData(), int(pw.size())) != SQLITE_OK)
         return fail(lastError(m_db));
@@ -296,6 +309,15 @@ bool Database::open(const QString& path, const QString& key, const OpenOptions& 
     return true;
 }
 
+int Database::commitGate(void* database)
+{
+    // SQLite asks only when a write transaction commits. While one of ours is
+    // open, its own COMMIT is the only one: any other is a statement running
+    // alone in autocommit after SQLite undid ours, and is undone in turn.
+    const auto* db = static_cast<const Database*>(database);
+    return db->m_openTransactions > 0 && !db->m_committing;
+}
+
 void Database::exec(const QString& sql)
 {
     if (!m_db)
@@ -305,7 +327,7 @@ void Database::exec(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString text = msg ? QString::fromUtf8(msg) : lastError(m_db);
         sqlite3_free(msg);
-        throw Error(sqlite3_extended_errcode(m_db), text);
+        throw engineError(m_db, text);
     }
 }
 
@@ -401,8 +423,7 @@ Transaction::Transaction(Database& db, Nesting nesting)
     : m_db(db), m_nested(db.inTransaction())
 {
     if (!m_nested && db.m_openTransactions > 0)
-        throw Error(SQLITE_ABORT_ROLLBACK,
-                    QString::fromUtf8(sqlite3_errstr(SQLITE_ABORT_ROLLBACK)));
+        throw rolledBack();
     if (m_nested && nesting == Nesting::Join) {
         m_open = false;
         return;
@@ -431,7 +452,20 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
-    run(m_nested ? QStringLiteral("RELEASE velmora_nested") : QStringLiteral("COMMIT"));
+    if (!m_db.inTransaction())
+        throw rolledBack();
+    if (m_nested) {
+        run(QStringLiteral("RELEASE velmora_nested"));
+    } else {
+        m_db.m_committing = true;
+        try {
+            run(QStringLiteral("COMMIT"));
+        } catch (...) {
+            m_db.m_committing = false;
+            throw;
+        }
+        m_db.m_committing = false;
+    }
     end();
 }
 

@@ -196,6 +196,9 @@ private:
     bool m_schemaChanged = false;
     // Transactions and savepoints of ours begun and not yet ended.
     int m_openTransactions = 0;
+    // Set while our own COMMIT runs: the one commit allowed while ours are open.
+    bool m_committing = false;
+    static int commitGate(void* database);
     friend class Transaction;
 };
 
@@ -206,9 +209,11 @@ private:
 // With Nesting::Join it takes part in the outer one without a savepoint: for
 // work whose only write is a single statement, which SQLite undoes by itself
 // when it fails, so that commit and rollback are left to the outer transaction.
-// Begun while one of ours is open but SQLite has rolled it back by itself (a
-// full disk, an I/O error, no memory), it throws instead of beginning a
-// transaction of its own, which would commit its work alone.
+// Once SQLite has rolled one of ours back by itself (a full disk, an I/O
+// error, no memory, busy on commit) while it is still open, work meant for it
+// must not be stored alone: a new transaction throws instead of beginning one
+// of its own, every statement that writes on the connection fails and is
+// undone, and commit() throws, all with SQLITE_ABORT_ROLLBACK. Reads still run.
 class Transaction
 {
 public:

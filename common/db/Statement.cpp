@@ -1,5 +1,6 @@
 #include "common/db/Database.h"
 
+#include "common/db/EngineError.h"
 #include "common/db/StatementCache.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -198,7 +199,7 @@ bool Statement::step()
     m_active = false;
     if (rc == SQLITE_DONE)
         return false;
-    throw Error(sqlite3_extended_errcode(m_db), lastError(m_db));
+    throw engineError(m_db, lastError(m_db));
 }
 
 int Statement::exec()

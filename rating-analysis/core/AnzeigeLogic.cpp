@@ -276,8 +276,11 @@ void AnzeigeLogic::Command7_Click(bool placeholders)
     VELMORA_PROC(kModule, "Private Sub Command7_Click()");
     const StoreProgress progress =
         storing(QStringLiteral("Neue Bewertungen werden in die Datenbank geschrieben!"));
-    storeOwnLines(m_store, downloads().colZeilen, m_standardUser, progress);
-    if (placeholders && downloads().lOnlineAnzahl >= 0)
+    const StoredLines stored =
+        storeOwnLines(m_store, downloads().colZeilen, m_standardUser, progress);
+    // Placeholders after a store that fell short would stand for ratings that
+    // the marketplace did deliver, and no later check would fetch them again.
+    if (placeholders && stored.complete && downloads().lOnlineAnzahl >= 0)
         addPlaceholders(m_store, m_standardUser, downloads().lOnlineAnzahl);
     m_state.bLaedt = false;
     storedThenListed();

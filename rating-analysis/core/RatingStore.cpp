@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <cmath>
+#include <utility>
 
 namespace velmora::rating {
 
@@ -293,9 +294,17 @@ bool RatingStore::insertRow(RatingTable table, int kind, const QString& comment,
             .bind(7, owner);
         st.exec();
         return true;
+    } catch (const db::Error& e) {
+        m_failedWrite = e;
+        return false;
     } catch (...) {
         return false;
     }
+}
+
+std::optional<db::Error> RatingStore::takeFailedWrite()
+{
+    return std::exchange(m_failedWrite, std::nullopt);
 }
 
 bool RatingStore::regularDay(const QDate& day)

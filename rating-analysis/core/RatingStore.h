@@ -78,13 +78,18 @@ public:
                                     const QString& sUser);
 
     // One rating row; false on any failure, unreported. `sz` is the caller's
-    // running number and changes nothing.
+    // running number and changes nothing. A failure of the write itself (not
+    // of the row's date) is kept for takeFailedWrite().
     bool save_Bewerungen(int Bewertungszahl, const QString& Bewertungstext, const QString& KV,
                          const QString& Datum, const QString& EbayUser, const QString& Artikel,
                          const QString& sUser, long sz);
     bool save_BewertungenTemp(int Bewertungszahl, const QString& Bewertungstext,
                               const QString& KV, const QString& Datum, const QString& EbayUser,
                               const QString& Artikel, const QString& sUser, long sz);
+
+    // The engine's error of the last row write that failed since the last
+    // call, then forgotten: a batch with such a row is not whole.
+    std::optional<db::Error> takeFailedWrite();
 
     // Deletes; failures are reported under modData.
     void deleteTempUser(const QString& sUser);
@@ -106,6 +111,7 @@ private:
     db::Database& m_db;
     db::Statement m_insert[2];
     QHash<qint64, bool> m_regularDays;
+    std::optional<db::Error> m_failedWrite;
 };
 
 } // namespace velmora::rating

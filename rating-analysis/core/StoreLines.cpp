@@ -29,14 +29,34 @@ int kindOf(const QString& text)
     });
 }
 
+// Runs `rows` (the inserts of one batch) in a transaction of its own. A row
+// the engine refused undoes the whole batch, and the failure is reported under
+// `module`/`procedure`: retry runs the batch again, next skips it, leave stops.
+template <class Rows>
+errors::Handled storeBatch(RatingStore& store, const char* module, const char* procedure,
+                           Rows&& rows)
+{
+    return errors::runHandled(module, procedure, [&] {
+        store.takeFailedWrite();
+        db::Transaction tx(store.db());
+        rows([&](bool stored) {
+            if (!stored)
+                if (auto failed = store.takeFailedWrite())
+                    throw *failed;
+            return stored;
+        });
+        tx.commit();
+    });
+}
+
 template <class Insert>
-int storeLines(RatingStore& store, const QStringList& lines, bool skipUnsplit,
-               const StoreProgress& progress, const char* module, const char* procedure,
-               Insert&& insert)
+StoredLines storeLines(RatingStore& store, const QStringList& lines, bool skipUnsplit,
+                       const StoreProgress& progress, const char* module, const char* procedure,
+                       Insert&& insert)
 {
     if (progress.setMax)
         progress.setMax(lines.isEmpty() ? 2 : int(lines.size()));
-    int stored = 0;
+    StoredLines result;
     bool left = false;
     for (qsizetype start = 0; start < lines.size() && !left; start += kPageRows) {
         const qsizetype end = qMin(lines.size(), start + kPageRows);
@@ -53,13 +73,21 @@ int storeLines(RatingStore& store, const QStringList& lines, bool skipUnsplit,
             });
             left = handled == errors::Handled::Leave;
         }
-        db::Transaction tx(store.db());
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            const Row& row = rows.at(r);
-            if (insert(row.kind, row.f, long(start + r + 1)))
-                ++stored;
+        int batch = 0;
+        const auto handled = storeBatch(store, module, procedure, [&](auto&& checked) {
+            batch = 0;
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                const Row& row = rows.at(r);
+                if (checked(insert(row.kind, row.f, long(start + r + 1))))
+                    ++batch;
+            }
+        });
+        if (handled == errors::Handled::Done) {
+            result.rows += batch;
+        } else {
+            result.complete = false;
+            left = left || handled == errors::Handled::Leave;
         }
-        tx.commit();
         for (qsizetype i = start; i < end; ++i) {
             if (progress.setValue)
                 progress.setValue(int(i + 1));
@@ -67,13 +95,15 @@ int storeLines(RatingStore& store, const QStringList& lines, bool skipUnsplit,
                 progress.yield();
         }
     }
-    return stored;
+    if (left)
+        result.complete = false;
+    return result;
 }
 
 } // namespace
 
-int storeOwnLines(RatingStore& store, const QStringList& lines, const QString& owner,
-                  const StoreProgress& progress)
+StoredLines storeOwnLines(RatingStore& store, const QStringList& lines, const QString& owner,
+                          const StoreProgress& progress)
 {
     VELMORA_PROC("frmAnzeige", "Private Sub Command7_Click()");
     return storeLines(store, lines, false, progress, "frmAnzeige", "Command7_Click",
@@ -83,8 +113,8 @@ int storeOwnLines(RatingStore& store, const QStringList& lines, const QString& o
                       });
 }
 
-int storeTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
-                   const StoreProgress& progress)
+StoredLines storeTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
+                           const StoreProgress& progress)
 {
     VELMORA_PROC("frmAnzeige", "Public Sub saveTemp()");
     return storeLines(store, lines, true, progress, "frmAnzeige", "saveTemp",
@@ -96,18 +126,21 @@ int storeTempLines(RatingStore& store, const QStringList& lines, const QString& 
 
 int addPlaceholders(RatingStore& store, const QString& owner, long onlineCount)
 {
+    VELMORA_PROC("frmAnzeige", "Private Sub Command7_Click()");
     const long have = data::read_Anzahl(store.db(), owner);
     if (have >= onlineCount)
         return 0;
     int added = 0;
-    db::Transaction tx(store.db());
-    for (long i = 1; i <= onlineCount - have; ++i)
-        if (store.save_Bewerungen(0, QStringLiteral("Bewertung wurde von Ebay nicht geliefert"),
-                                  QStringLiteral("???"), QStringLiteral("01.01.1970 00:00"),
-                                  QStringLiteral("???"), QStringLiteral("???"), owner, i))
-            ++added;
-    tx.commit();
-    return added;
+    const auto handled = storeBatch(store, "frmAnzeige", "Command7_Click", [&](auto&& checked) {
+        added = 0;
+        for (long i = 1; i <= onlineCount - have; ++i)
+            if (checked(store.save_Bewerungen(
+                    0, QStringLiteral("Bewertung wurde von Ebay nicht geliefert"),
+                    QStringLiteral("???"), QStringLiteral("01.01.1970 00:00"),
+                    QStringLiteral("???"), QStringLiteral("???"), owner, i)))
+                ++added;
+    });
+    return handled == errors::Handled::Done ? added : 0;
 }
 
 } // namespace velmora::rating

@@ -17,18 +17,29 @@ struct StoreProgress
     std::function<void()> yield;
 };
 
+struct StoredLines
+{
+    int rows = 0;
+    // Every batch was stored and the step was not left: the rest of the
+    // marketplace's count may be made up with placeholders.
+    bool complete = true;
+};
+
 // Writes downloaded rating lines as rows of `owner`, one transaction per page
 // of 200 lines. A line that cannot be split is reported under
-// `module`/`procedure`; the answer retries, skips it or leaves the step.
-// Empty members become "???". Returns the rows stored.
-int storeOwnLines(RatingStore& store, const QStringList& lines, const QString& owner,
-                  const StoreProgress& progress = {});
+// `module`/`procedure`; the answer retries, skips it or leaves the step. A
+// batch is stored whole or not at all: a row the engine refused undoes it and
+// is reported there too (retry, skip the batch, leave). Empty members become
+// "???".
+StoredLines storeOwnLines(RatingStore& store, const QStringList& lines, const QString& owner,
+                          const StoreProgress& progress = {});
 // The same into BewertungenTemp; lines without "#//#" are skipped.
-int storeTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
-                   const StoreProgress& progress = {});
+StoredLines storeTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
+                           const StoreProgress& progress = {});
 
 // Tops the owner's rows up to `onlineCount` with placeholder rows (ratings the
-// marketplace counts but did not deliver). Returns the rows added.
+// marketplace counts but did not deliver), all or none; a refused row is
+// reported as the store step's. Returns the rows added.
 int addPlaceholders(RatingStore& store, const QString& owner, long onlineCount);
 
 } // namespace velmora::rating

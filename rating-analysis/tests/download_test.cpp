@@ -31,8 +31,8 @@ protected:
     void storeStep()
     {
         if (m_download->storeLines()) {
-            storeOwnLines(*m_store, downloads().colZeilen, kMember);
-            if (m_download->withPlaceholders())
+            const StoredLines stored = storeOwnLines(*m_store, downloads().colZeilen, kMember);
+            if (m_download->withPlaceholders() && stored.complete)
                 addPlaceholders(*m_store, kMember, downloads().lOnlineAnzahl);
         }
     }

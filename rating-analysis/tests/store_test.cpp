@@ -191,7 +191,7 @@ TEST_F(StoreTest, StoreStepSkipsBrokenLinesAsAnsweredAndFillsPlaceholders)
         QStringLiteral("3#//#schlecht#//#V#//#20.11.05 09:00#//#max#//#4712#//#"),
     };
     m_answer = errors::Next;
-    EXPECT_EQ(storeOwnLines(*m_store, lines, QStringLiteral("ich")), 2);
+    EXPECT_EQ(storeOwnLines(*m_store, lines, QStringLiteral("ich")).rows, 2);
     ASSERT_EQ(m_reported.size(), 2);
     EXPECT_EQ(m_reported[0].module, QStringLiteral("frmAnzeige"));
     EXPECT_EQ(m_reported[0].procedure, QStringLiteral("Command7_Click"));
@@ -209,7 +209,7 @@ TEST_F(StoreTest, StoreStepSkipsBrokenLinesAsAnsweredAndFillsPlaceholders)
 
     // Leaving stops the step at the broken line.
     m_answer = errors::Leave;
-    EXPECT_EQ(storeOwnLines(*m_store, lines, QStringLiteral("du")), 1);
+    EXPECT_EQ(storeOwnLines(*m_store, lines, QStringLiteral("du")).rows, 1);
 }
 
 } // namespace

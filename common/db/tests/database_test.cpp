@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace velmora::db;
@@ -389,6 +391,76 @@ TEST_F(DbWrapperTest, JoinedTransactionLeavesTheOuterOneInCharge)
         }
     }
     EXPECT_EQ(count(), 2);
+}
+
+// After SQLite undid a transaction of ours by itself, a plain statement of the
+// work that went on would run in autocommit and be stored alone; every way of
+// writing fails instead and leaves nothing, reads still run, and the work of
+// the transaction is gone whole.
+TEST_F(DbWrapperTest, WritesAfterSqliteUndidOurTransactionFailAndStoreNothing)
+{
+    Database db;
+    openNew(db);
+    db.exec(QStringLiteral("INSERT INTO t (name) VALUES ('alt')"));
+    const auto insert = QStringLiteral("INSERT INTO t (name) VALUES ('neu')");
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writers[] = {
+        {"Database::exec", [&] { db.exec(insert); }},
+        {"several statements",
+         [&] { db.exec(QStringLiteral("SELECT 1; DELETE FROM t; ") + insert); }},
+        {"Statement::exec", [&] { db.prepare(insert).exec(); }},
+        {"Statement::step",
+         [&] {
+             Statement st = db.prepare(QStringLiteral("UPDATE t SET n = ?"));
+             st.bind(1, 7);
+             st.step();
+         }},
+        {"cached", [&] { db.cached(QStringLiteral("DELETE FROM t")).exec(); }},
+        {"a savepoint of its own",
+         [&] {
+             db.exec(QStringLiteral("SAVEPOINT x; ") + insert + QStringLiteral("; RELEASE x"));
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        {
+            Transaction tx(db);
+            db.cached(insert).exec();
+            const qint64 pages = number(db, QStringLiteral("PRAGMA page_count"));
+            db.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
+            EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO t (name) VALUES (zeroblob(100000))")),
+                         Error);
+            db.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            ASSERT_FALSE(db.inTransaction());
+            try {
+                w.write();
+                ADD_FAILURE() << "written alone";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), SQLITE_ABORT_ROLLBACK);
+                EXPECT_EQ(e.message(), QString::fromUtf8(sqlite3_errstr(SQLITE_ABORT_ROLLBACK)));
+            }
+            EXPECT_FALSE(db.inTransaction());
+            EXPECT_EQ(rows(db), 1);
+            Statement st = db.cached(QStringLiteral("SELECT name, n FROM t"));
+            ASSERT_TRUE(st.step());
+            EXPECT_EQ(st.text(0), QStringLiteral("alt"));
+            EXPECT_TRUE(st.isNull(1));
+            st.reset();
+            try {
+                tx.commit();
+                ADD_FAILURE() << "committed";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), SQLITE_ABORT_ROLLBACK);
+            }
+        }
+        EXPECT_EQ(rows(db), 1);
+    }
+    // With the transaction ended, statements commit on their own again.
+    db.prepare(insert).exec();
+    EXPECT_EQ(rows(db), 2);
 }
 
 // A full database makes SQLite undo the whole transaction by itself; work

@@ -1,0 +1,233 @@
+#include "rating-analysis/tests/WindowFixture.h"
+
+#include "rating-analysis/core/StoreLines.h"
+#include "rating-analysis/ui/RatingList.h"
+
+#include "common/data/UserData.h"
+#include "common/support/modIConnect.h"
+
+#include <QLabel>
+
+// Ratings that the database refuses part-way through a store: a file that is
+// full (max_page_count) and a trigger that raises. A batch is stored whole or
+// not at all, the failure is reported, and rows stored before stay.
+namespace velmora::rating::test {
+
+namespace {
+
+const QString kMember = QStringLiteral("hansi");
+const QString kFull = QStringLiteral("database or disk is full");
+
+QStringList linesOf(const QList<PageRating>& ratings)
+{
+    QStringList lines;
+    for (const PageRating& r : ratings)
+        lines << QString::number(r.kind) + QStringLiteral("#//#") + r.comment +
+                     (r.seller ? QStringLiteral("#//#V#//#") : QStringLiteral("#//#K#//#")) +
+                     r.date + QStringLiteral("#//#") + r.member + QStringLiteral("#//#") + r.item +
+                     QStringLiteral("#//#");
+    return lines;
+}
+
+class StoreFailureTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
+        support::setCheckInet(false);
+        WindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    }
+
+    // The file may grow by `pages` pages from now on; a negative number lifts the limit.
+    void limitGrowth(qint64 pages)
+    {
+        db::Statement st = m_db.prepare(QStringLiteral("PRAGMA page_count"));
+        ASSERT_TRUE(st.step());
+        const qint64 now = st.number(0);
+        st.reset();
+        // PRAGMA takes no parameters; the number is our own.
+        m_db.exec(QStringLiteral("PRAGMA max_page_count = ") +
+                  QString::number(pages < 0 ? 1073741823 : now + pages));
+    }
+    long own(const QString& owner = kMember) { return data::read_Anzahl(m_db, owner); }
+    long temp(const QString& owner) { return m_store->read_AnzahlTemp(owner); }
+    void expectReported(const char* procedure, const QString& description)
+    {
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].module, QStringLiteral("frmAnzeige"));
+        EXPECT_EQ(m_reported[0].procedure, QLatin1String(procedure));
+        EXPECT_EQ(m_reported[0].description, description);
+    }
+
+    // The marketplace's ratings of the member, newest first: the oldest five
+    // are stored before the store under test.
+    const QList<PageRating> m_all = makeRatings(455);
+    const QStringList m_new = linesOf(m_all.mid(0, 450));
+    const QStringList m_earlier = linesOf(m_all.mid(450));
+    QByteArray m_oldRuntime;
+};
+
+TEST_F(StoreFailureTest, FullFileInTheMiddleOfABatchKeepsNothingOfItAndReportsIt)
+{
+    for (const int room : {10, 20, 30}) {
+        SCOPED_TRACE(room);
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        ASSERT_EQ(storeOwnLines(*m_store, m_earlier, kMember).rows, 5);
+        m_reported.clear();
+        limitGrowth(room);
+        const StoredLines stored = storeOwnLines(*m_store, m_new, kMember);
+        limitGrowth(-1);
+        EXPECT_FALSE(stored.complete);
+        expectReported("Command7_Click", kFull);
+        // Whole batches only, the newest first; the earlier rows stay.
+        EXPECT_LT(stored.rows, 450);
+        EXPECT_EQ(stored.rows % kPageRows, 0);
+        EXPECT_EQ(own(), 5 + stored.rows);
+        const RatingPage rows = storedRows(RatingTable::Eigen, kMember);
+        ASSERT_EQ(rows.size(), 5 + stored.rows);
+        for (int i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].comment, m_all[i < stored.rows ? i : 450 + i - stored.rows].comment)
+                << i;
+    }
+}
+
+TEST_F(StoreFailureTest, RowRefusedByATriggerUndoesItsBatchAsTheAnswerSays)
+{
+    const struct
+    {
+        const char* name;
+        RatingTable table;
+        short answer;
+        int stored;
+        bool complete;
+    } cases[] = {
+        {"own, leave", RatingTable::Eigen, errors::Leave, 200, false},
+        {"own, next", RatingTable::Eigen, errors::Next, 250, false},
+        {"own, retry after the cause is gone", RatingTable::Eigen, errors::Retry, 450, true},
+        {"other member, leave", RatingTable::Temp, errors::Leave, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool own = c.table == RatingTable::Eigen;
+        const QString owner = QString::fromLatin1(c.name);
+        const QString table =
+            own ? QStringLiteral("Bewertungeneigen") : QStringLiteral("BewertungenTemp");
+        // Line 300 lies in the second batch of 200.
+        m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ") + table +
+                  QStringLiteral(" WHEN NEW.Bewertungstext = '") + m_all[299].comment +
+                  QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        m_reported.clear();
+        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+            m_reported.append(info);
+            if (c.answer == errors::Retry)
+                m_db.exec(QStringLiteral("DROP TRIGGER refuse"));
+            return c.answer;
+        });
+        const StoredLines stored =
+            own ? storeOwnLines(*m_store, m_new, owner) : storeTempLines(*m_store, m_new, owner);
+        errors::setPrompt(fixturePrompt);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        expectReported(own ? "Command7_Click" : "saveTemp", QStringLiteral("verweigert"));
+        EXPECT_EQ(stored.rows, c.stored);
+        EXPECT_EQ(stored.complete, c.complete);
+        EXPECT_EQ(own ? this->own(owner) : temp(owner), c.stored);
+        const RatingPage rows = storedRows(c.table, owner);
+        ASSERT_EQ(rows.size(), c.stored);
+        // No row of the refused batch, not even those before the refused one.
+        if (!c.complete) {
+            for (const RatingRow& row : rows)
+                EXPECT_FALSE(row.comment == m_all[200].comment ||
+                             row.comment == m_all[299].comment);
+        }
+    }
+}
+
+TEST_F(StoreFailureTest, PlaceholdersAreAddedAllOrNone)
+{
+    ASSERT_EQ(storeOwnLines(*m_store, m_earlier, kMember).rows, 5);
+    // The third placeholder is refused.
+    m_db.exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Bewertungeneigen WHEN NEW.Bewertungszahl = 0 "
+        "AND (SELECT count(*) FROM Bewertungeneigen WHERE Bewertungszahl = 0) >= 2 "
+        "BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+    EXPECT_EQ(addPlaceholders(*m_store, kMember, 10), 0);
+    expectReported("Command7_Click", QStringLiteral("verweigert"));
+    EXPECT_EQ(own(), 5);
+
+    m_reported.clear();
+    m_db.exec(QStringLiteral("DROP TRIGGER refuse"));
+    limitGrowth(0);
+    EXPECT_EQ(addPlaceholders(*m_store, kMember, 1000), 0);
+    limitGrowth(-1);
+    expectReported("Command7_Click", kFull);
+    EXPECT_EQ(own(), 5);
+}
+
+// The check as the user runs it, the store refused part-way: the store says
+// so, the ratings stored before stay, no placeholder takes the place of a
+// rating that came, and the next check fetches what is missing.
+TEST_F(StoreFailureTest, CheckWhoseRatingsCannotAllBeStoredSaysSoAndTheNextOneStoresThem)
+{
+    const auto question = [](int n) -> QString {
+        return QStringLiteral("Sie haben ") + QString::number(n) +
+               QStringLiteral(" neue Bewertungen. Sollen die neuen Bewertungen geladen werden?");
+    };
+    const struct
+    {
+        const char* name;
+        bool full; // else a trigger refuses the rating on line 300
+        long stored;
+        QString failure;
+    } cases[] = {
+        {"full file", true, 5, kFull},
+        {"refused row", false, 205, QStringLiteral("verweigert")},
+    };
+    serveRatings(kMember, 455);
+    m_window->Form_Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        ASSERT_EQ(storeOwnLines(*m_store, m_earlier, kMember).rows, 5);
+        m_messages.clear();
+        m_reported.clear();
+        if (c.full)
+            limitGrowth(10);
+        else
+            m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Bewertungeneigen "
+                                     "WHEN NEW.Bewertungstext = '") +
+                      m_all[299].comment +
+                      QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        m_window->logic().Zuvaro1_Click();
+        limitGrowth(-1);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        expectReported("Command7_Click", c.failure);
+        EXPECT_EQ(m_messages, QStringList{question(450)});
+        EXPECT_EQ(own(), c.stored);
+        EXPECT_EQ(m_store->read_BewertungenPosZahl(kMember, 0, QStringLiteral("Bewertungeneigen")),
+                  0);
+        EXPECT_EQ(m_window->lblinfo()->text(),
+                  QStringLiteral("Anzeige: 1 - ") + QString::number(qMin(200L, c.stored)) +
+                      QStringLiteral(" von ") + QString::number(c.stored));
+        EXPECT_TRUE(m_window->button(Button::JetztPruefen)->isEnabled());
+
+        m_messages.clear();
+        m_reported.clear();
+        m_window->logic().Zuvaro1_Click();
+        EXPECT_TRUE(m_reported.isEmpty());
+        EXPECT_EQ(m_messages, QStringList{question(int(455 - c.stored))});
+        EXPECT_EQ(own(), 455);
+        EXPECT_EQ(m_store->read_BewertungenPosZahl(kMember, 0, QStringLiteral("Bewertungeneigen")),
+                  0);
+    }
+}
+
+} // namespace
+
+} // namespace velmora::rating::test
