@@ -329,14 +329,13 @@ void AnzeigeLogic::saveTemp(const QString& member)
     StoreProgress progress =
         storing(QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!"));
     progress.yield = [this] { m_view.yield(); };
-    storeTempLines(m_store, downloads().colZeilen, member, progress);
+    replaceTempLines(m_store, downloads().colZeilen, member, progress);
     storedThenListed();
 }
 
 void AnzeigeLogic::storeForeign(const QString& member)
 {
-    if (m_store.read_UserTemp(member))
-        m_store.deleteTempUser(member);
+    // The member's earlier rows give way in saveTemp, once the new ones are in.
     m_state.sFremdUser = member;
     m_view.setButtonVisible(Button::JetztPruefen, false);
     m_view.setButtonVisible(Button::StandardUser, true);

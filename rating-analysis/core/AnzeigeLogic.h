@@ -88,7 +88,8 @@ public:
 
     // Shows another member's stored rows (the foreign-member view).
     void showForeign(const QString& member);
-    // Stores the downloaded lines as `member`'s rows of BewertungenTemp and lists them.
+    // Stores the downloaded lines as `member`'s rows of BewertungenTemp in place
+    // of the member's earlier rows, all or none, and lists them.
     void saveTemp(const QString& member);
     // A search's lines replace `member`'s stored rows and the list shows them.
     void storeForeign(const QString& member);

@@ -16,6 +16,16 @@ namespace {
 
 constexpr const char* kModule = "modData";
 
+// Delete a member's overview and downloaded ratings, the one parameter the member.
+QString deleteOverviewSql()
+{
+    return QStringLiteral("DELETE FROM UebersichtBewertung WHERE Ebayuser = ?");
+}
+QString deleteTempSql()
+{
+    return QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?");
+}
+
 QString tableName(RatingTable table)
 {
     return table == RatingTable::Eigen ? QStringLiteral("Bewertungeneigen")
@@ -227,42 +237,56 @@ QStringList RatingStore::read_AllUserTemp()
     });
 }
 
+void RatingStore::insertOverview(const QStringList& Uebersicht, long Gesamt, const QString& sUser)
+{
+    if (Uebersicht.size() < 11)
+        throw errors::Error(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    db::Statement st = m_db.prepare(QStringLiteral(
+        "INSERT INTO UebersichtBewertung (Pos1, Pos2, Pos3, Neu1, Neu2, Neu3, Neg1, Neg2, "
+        "Neg3, Gesamt, Profil, Prozent, Datum, Ebayuser) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // The counts went in as numbers: one that is none fails the insert.
+    const auto number = [](const QString& text) {
+        const auto n = basic::toNumber(text);
+        if (!n)
+            basic::failTypeMismatch();
+        return *n;
+    };
+    for (int i = 0; i < 9; ++i)
+        st.bind(i + 1, static_cast<long long>(number(Uebersicht.at(i))));
+    st.bind(10, static_cast<long long>(Gesamt));
+    const double profil = number(Uebersicht.at(9));
+    if (profil == std::floor(profil))
+        st.bind(11, static_cast<long long>(profil));
+    else
+        st.bind(11, profil);
+    st.bind(12, checknull(Uebersicht.at(10)));
+    st.bind(13, db::parseDate(storedMinute(
+                    Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))));
+    st.bind(14, sUser);
+    st.exec();
+}
+
 bool RatingStore::save_UebersichtBewertungen(const QStringList& Uebersicht, long Gesamt,
                                              const QString& sUser)
 {
     VELMORA_PROC("modData", "Public Function save_UebersichtBewertungen(Uebersicht As "
                             "Collection, Gesamt As Long, sUser As String) As Boolean");
     try {
-        if (Uebersicht.size() < 11)
-            return false;
-        db::Statement st = m_db.prepare(QStringLiteral(
-            "INSERT INTO UebersichtBewertung (Pos1, Pos2, Pos3, Neu1, Neu2, Neu3, Neg1, Neg2, "
-            "Neg3, Gesamt, Profil, Prozent, Datum, Ebayuser) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        // The counts went in as numbers: one that is none fails the insert.
-        const auto number = [](const QString& text) {
-            const auto n = basic::toNumber(text);
-            if (!n)
-                basic::failTypeMismatch();
-            return *n;
-        };
-        for (int i = 0; i < 9; ++i)
-            st.bind(i + 1, static_cast<long long>(number(Uebersicht.at(i))));
-        st.bind(10, static_cast<long long>(Gesamt));
-        const double profil = number(Uebersicht.at(9));
-        if (profil == std::floor(profil))
-            st.bind(11, static_cast<long long>(profil));
-        else
-            st.bind(11, profil);
-        st.bind(12, checknull(Uebersicht.at(10)));
-        st.bind(13, db::parseDate(storedMinute(
-                        Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))));
-        st.bind(14, sUser);
-        st.exec();
+        insertOverview(Uebersicht, Gesamt, sUser);
         return true;
     } catch (...) {
         return false;
     }
+}
+
+void RatingStore::replaceOverview(const QStringList& Uebersicht, long Gesamt, const QString& sUser)
+{
+    db::Transaction tx(m_db);
+    m_db.prepare(deleteOverviewSql()).bind(1, sUser).exec();
+    m_db.prepare(deleteTempSql()).bind(1, sUser).exec();
+    insertOverview(Uebersicht, Gesamt, sUser);
+    tx.commit();
 }
 
 bool RatingStore::insertRow(RatingTable table, int kind, const QString& comment,
@@ -342,20 +366,41 @@ bool RatingStore::save_BewertungenTemp(int Bewertungszahl, const QString& Bewert
                      Artikel.isEmpty() ? QStringLiteral("???") : Artikel, sUser);
 }
 
+qint64 RatingStore::lastTempRow()
+{
+    db::Statement st = m_db.prepare(QStringLiteral("SELECT max(rowid) FROM BewertungenTemp"));
+    const qint64 row = st.step() ? st.number(0) : 0;
+    st.reset();
+    return row;
+}
+
+void RatingStore::deleteTempRowsUpTo(const QString& sUser, qint64 row)
+{
+    m_db.prepare(QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ? AND rowid <= ?"))
+        .bind(1, sUser)
+        .bind(2, static_cast<long long>(row))
+        .exec();
+}
+
+void RatingStore::deleteTempRowsAbove(const QString& sUser, qint64 row)
+{
+    m_db.prepare(QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ? AND rowid > ?"))
+        .bind(1, sUser)
+        .bind(2, static_cast<long long>(row))
+        .exec();
+}
+
 void RatingStore::deleteTempUser(const QString& sUser)
 {
     VELMORA_PROC("modData", "Public Sub deleteTempUser(sUser As String)");
-    deleteFor(m_db, "deleteTempUser",
-              QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?"), sUser);
+    deleteFor(m_db, "deleteTempUser", deleteTempSql(), sUser);
 }
 
 void RatingStore::deleteUebersichtUser(const QString& sUser)
 {
     VELMORA_PROC("modData", "Public Sub deleteUebersichtUser(sUser As String)");
-    deleteFor(m_db, "deleteUebersichtUser",
-              QStringLiteral("DELETE FROM UebersichtBewertung WHERE Ebayuser = ?"), sUser);
-    deleteFor(m_db, "deleteUebersichtUser",
-              QStringLiteral("DELETE FROM BewertungenTemp WHERE Usereigen = ?"), sUser);
+    deleteFor(m_db, "deleteUebersichtUser", deleteOverviewSql(), sUser);
+    deleteFor(m_db, "deleteUebersichtUser", deleteTempSql(), sUser);
 }
 
 void RatingStore::delete_Eigene_Bewertungen(const QString& sStandardUser)

@@ -76,6 +76,10 @@ public:
     // False on any failure (a count that is no number included), unreported.
     bool save_UebersichtBewertungen(const QStringList& Uebersicht, long Gesamt,
                                     const QString& sUser);
+    // A refreshed profile: sUser's stored overview and downloaded ratings give
+    // way to `Uebersicht` in one transaction, all or nothing. Throws the
+    // failure, unreported.
+    void replaceOverview(const QStringList& Uebersicht, long Gesamt, const QString& sUser);
 
     // One rating row; false on any failure, unreported. `sz` is the caller's
     // running number and changes nothing. A failure of the write itself (not
@@ -91,12 +95,21 @@ public:
     // call, then forgotten: a batch with such a row is not whole.
     std::optional<db::Error> takeFailedWrite();
 
+    // The highest row number of BewertungenTemp, 0 when it is empty: rows
+    // inserted later lie above it. Throws on failure, unreported.
+    qint64 lastTempRow();
+    // Deletes sUser's rows of BewertungenTemp up to and with row `row`, or
+    // those above it. Throw on failure, unreported.
+    void deleteTempRowsUpTo(const QString& sUser, qint64 row);
+    void deleteTempRowsAbove(const QString& sUser, qint64 row);
+
     // Deletes; failures are reported under modData.
     void deleteTempUser(const QString& sUser);
     void deleteUebersichtUser(const QString& sUser);
     void delete_Eigene_Bewertungen(const QString& sStandardUser);
 
 private:
+    void insertOverview(const QStringList& Uebersicht, long Gesamt, const QString& sUser);
     bool insertRow(RatingTable table, int kind, const QString& comment, const QString& role,
                    const QString& date, const QString& member, const QString& item,
                    const QString& owner);

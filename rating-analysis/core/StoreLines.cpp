@@ -49,10 +49,12 @@ errors::Handled storeBatch(RatingStore& store, const char* module, const char* p
     });
 }
 
+// With `wholeOnly` a batch that is not stored ends the store: nothing of it
+// will be kept, so later batches would be stored (and reported) for nothing.
 template <class Insert>
 StoredLines storeLines(RatingStore& store, const QStringList& lines, bool skipUnsplit,
-                       const StoreProgress& progress, const char* module, const char* procedure,
-                       Insert&& insert)
+                       bool wholeOnly, const StoreProgress& progress, const char* module,
+                       const char* procedure, Insert&& insert)
 {
     if (progress.setMax)
         progress.setMax(lines.isEmpty() ? 2 : int(lines.size()));
@@ -86,7 +88,7 @@ StoredLines storeLines(RatingStore& store, const QStringList& lines, bool skipUn
             result.rows += batch;
         } else {
             result.complete = false;
-            left = left || handled == errors::Handled::Leave;
+            left = left || wholeOnly || handled == errors::Handled::Leave;
         }
         for (qsizetype i = start; i < end; ++i) {
             if (progress.setValue)
@@ -106,22 +108,37 @@ StoredLines storeOwnLines(RatingStore& store, const QStringList& lines, const QS
                           const StoreProgress& progress)
 {
     VELMORA_PROC("frmAnzeige", "Private Sub Command7_Click()");
-    return storeLines(store, lines, false, progress, "frmAnzeige", "Command7_Click",
+    return storeLines(store, lines, false, false, progress, "frmAnzeige", "Command7_Click",
                       [&](int kind, const QStringList& f, long i) {
                           return store.save_Bewerungen(kind, f[1], f[2], f[3], f[4], f[5], owner,
                                                        i);
                       });
 }
 
-StoredLines storeTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
-                           const StoreProgress& progress)
+StoredLines replaceTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
+                             const StoreProgress& progress)
 {
     VELMORA_PROC("frmAnzeige", "Public Sub saveTemp()");
-    return storeLines(store, lines, true, progress, "frmAnzeige", "saveTemp",
-                      [&](int kind, const QStringList& f, long i) {
-                          return store.save_BewertungenTemp(kind, f[1], f[2], f[3], f[4], f[5],
-                                                            owner, i);
-                      });
+    constexpr const char* module = "frmAnzeige";
+    constexpr const char* procedure = "saveTemp";
+    const auto done = [&](auto&& step) {
+        return errors::runHandled(module, procedure, step) == errors::Handled::Done;
+    };
+    // The member's earlier rows lie at or below the mark, the search's above
+    // it. Each batch commits on its own, so that no write transaction spans
+    // the yields or a report; the earlier rows go once all batches are in.
+    qint64 mark = 0;
+    if (!done([&] { mark = store.lastTempRow(); }))
+        return {0, false};
+    const StoredLines stored = storeLines(store, lines, true, true, progress, module, procedure,
+                                          [&](int kind, const QStringList& f, long i) {
+                                              return store.save_BewertungenTemp(
+                                                  kind, f[1], f[2], f[3], f[4], f[5], owner, i);
+                                          });
+    if (stored.complete && done([&] { store.deleteTempRowsUpTo(owner, mark); }))
+        return stored;
+    done([&] { store.deleteTempRowsAbove(owner, mark); });
+    return {0, false};
 }
 
 int addPlaceholders(RatingStore& store, const QString& owner, long onlineCount)

@@ -33,9 +33,13 @@ struct StoredLines
 // "???".
 StoredLines storeOwnLines(RatingStore& store, const QStringList& lines, const QString& owner,
                           const StoreProgress& progress = {});
-// The same into BewertungenTemp; lines without "#//#" are skipped.
-StoredLines storeTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
-                           const StoreProgress& progress = {});
+// A search's lines in place of `owner`'s rows of BewertungenTemp, as above but
+// whole or not at all: lines without "#//#" are skipped; once every batch is
+// stored the owner's earlier rows are deleted, else the batches stored are, and
+// the owner keeps the earlier rows as they were (rows 0, not complete). The
+// store ends at the first batch not stored.
+StoredLines replaceTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
+                             const StoreProgress& progress = {});
 
 // Tops the owner's rows up to `onlineCount` with placeholder rows (ratings the
 // marketplace counts but did not deliver), all or none; a refused row is

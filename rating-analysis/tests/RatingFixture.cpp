@@ -148,6 +148,32 @@ qint64 RatingFixture::count(const QString& sql, const QVariant& value)
     return n;
 }
 
+QStringList RatingFixture::rowTexts(const QString& sql, const QVariant& value)
+{
+    db::Statement st = m_db.prepare(sql);
+    if (value.isValid())
+        st.bind(1, value);
+    QStringList rows;
+    while (st.step()) {
+        QStringList fields;
+        for (int c = 0; c < st.columnCount(); ++c)
+            fields << st.text(c);
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void RatingFixture::limitGrowth(qint64 pages)
+{
+    db::Statement st = m_db.prepare(QStringLiteral("PRAGMA page_count"));
+    ASSERT_TRUE(st.step());
+    const qint64 now = st.number(0);
+    st.reset();
+    // PRAGMA takes no parameters; the number is our own.
+    m_db.exec(QStringLiteral("PRAGMA max_page_count = ") +
+              QString::number(pages < 0 ? 1073741823 : now + pages));
+}
+
 bool RatingFixture::waitFor(const std::function<bool()>& done, int ms)
 {
     QDeadlineTimer deadline(ms);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace velmora::rating::test {
 
@@ -39,6 +40,12 @@ QByteArray ratingPage(const QString& member, int total, const QList<PageRating>&
 // The request path of page `page` of `size` rows of `member`'s ratings.
 QByteArray pagePath(const QString& member, int size, int page);
 QByteArray countPath(const QString& member);
+
+// The texts joined by "|", for comparisons whose failures read well.
+inline std::string joined(const QStringList& texts)
+{
+    return texts.join(QLatin1Char('|')).toStdString();
+}
 
 // The dialog of a download as a test sees it.
 class RecordingLade : public LadeView
@@ -83,6 +90,12 @@ protected:
     // Stored rows of `table` for `owner`, newest first, as the list reads them.
     RatingPage storedRows(RatingTable table, const QString& owner);
     qint64 count(const QString& sql, const QVariant& value);
+    // Every row that `sql` gives, each as its fields joined by "|": to compare
+    // what is stored before and after. `value` is its one parameter, if any.
+    QStringList rowTexts(const QString& sql, const QVariant& value = {});
+    // The database file may grow by `pages` pages from now on; a negative
+    // number lifts the limit.
+    void limitGrowth(qint64 pages);
     // Runs the event loop until `done` holds, at most `ms`.
     bool waitFor(const std::function<bool()>& done, int ms = 10000);
 

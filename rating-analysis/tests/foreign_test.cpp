@@ -18,11 +18,6 @@ namespace {
 
 const QString kOther = QStringLiteral("anna_a");
 
-std::string joined(const QStringList& texts)
-{
-    return texts.join(QLatin1Char('|')).toStdString();
-}
-
 QStringList items(const char* joinedTexts)
 {
     return QString::fromUtf8(joinedTexts).split(QLatin1Char('|'));
@@ -151,6 +146,64 @@ TEST_F(ForeignTest, CountPageWithoutTheCountFailsAndKeepsTheStoredRows)
         EXPECT_FALSE(m_window->logic().state().bFremdUser);
         EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
         EXPECT_TRUE(m_window->button(Button::JetztPruefen)->isVisibleTo(m_window.get()));
+    }
+}
+
+// A search whose ratings cannot all be stored, as the user runs it: one
+// report, the member's earlier rows stay as they were and are listed, and
+// another member's rows stay too.
+TEST_F(ForeignTest, SearchWhoseRatingsCannotAllBeStoredKeepsTheEarlierRows)
+{
+    const QString rowsOf =
+        QStringLiteral("SELECT rowid, * FROM BewertungenTemp WHERE Usereigen = ? ORDER BY rowid");
+    const QString rowsOfOthers =
+        QStringLiteral("SELECT rowid, * FROM BewertungenTemp WHERE Usereigen <> ? ORDER BY rowid");
+    const struct
+    {
+        const char* name;
+        bool full; // else a trigger refuses the rating on line 300
+        QString failure;
+    } cases[] = {
+        {"full file", true, QStringLiteral("database or disk is full")},
+        {"refused row", false, QStringLiteral("verweigert")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.exec(QStringLiteral("DELETE FROM BewertungenTemp"));
+        serveRatings(kOther, 30);
+        search(kOther, true);
+        serveRatings(QStringLiteral("bert_b"), 3);
+        search(QStringLiteral("bert_b"), true);
+        m_window->logic().cmdback_Click();
+        ASSERT_EQ(m_store->read_AnzahlTemp(kOther), 30);
+        const QStringList before = rowTexts(rowsOf, kOther);
+        const QStringList others = rowTexts(rowsOfOthers, kOther);
+
+        serveRatings(kOther, 450);
+        if (c.full)
+            limitGrowth(10);
+        else
+            m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BewertungenTemp "
+                                     "WHEN NEW.Bewertungstext = '") +
+                      makeRatings(450)[299].comment +
+                      QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        m_messages.clear();
+        m_reported.clear();
+        search(kOther, true);
+        limitGrowth(-1);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].module, QStringLiteral("frmAnzeige"));
+        EXPECT_EQ(m_reported[0].procedure, QStringLiteral("saveTemp"));
+        EXPECT_EQ(m_reported[0].description, c.failure);
+        EXPECT_EQ(joined(m_messages), "");
+        EXPECT_EQ(joined(rowTexts(rowsOf, kOther)), joined(before));
+        EXPECT_EQ(joined(rowTexts(rowsOfOthers, kOther)), joined(others));
+        // The foreign view lists what is stored.
+        EXPECT_TRUE(m_window->logic().state().bFremdUser);
+        EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Fremd-User: anna_a"));
+        EXPECT_EQ(m_window->logic().state().lAnzahl, 30);
     }
 }
 
@@ -326,6 +379,142 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
                     << labels[i];
             EXPECT_EQ(m_user->cmbUser()->currentText().toStdString(), kOther.toStdString());
             EXPECT_EQ(m_user->cmbUser()->count(), after.size() > 1 ? 1 : 0);
+        }
+    }
+}
+
+// A refreshed profile that cannot be stored: the file full (its limit raised
+// a page at a time until the profile fits) or a trigger refusing the overview.
+// One report, the stored overview and ratings stay as they were, and the panel
+// shows what is stored; once it fits the refresh stores as always.
+TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
+{
+    velmora::test::FakeClock clock(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
+    const QDateTime later(QDate(2006, 4, 1), QTime(18, 45));
+    const QStringList storedOverview = items("5|6|7|0|0|1|0|0|0|9|97,5%");
+    const QStringList pageOverview = items("12|40|120|1|2|3|0|1|2|118|99,2%");
+    const QStringList emptyPanel = items("0|0|0|0|0|0|0|0|0|0|-|0|keine Daten");
+    const char* labels[13] = {"lblpos1",    "lblpos2",   "lblpos3", "lblNeu4", "lblNeu5",
+                              "lblNeu6",    "lblNeg7",   "lblNeg8", "lblNeg9", "lblProfil",
+                              "lblprozent", "lblGesamt", "lblDatum"};
+    const QString allOverviews =
+        QStringLiteral("SELECT rowid, * FROM UebersichtBewertung ORDER BY rowid");
+    const QString allRatings =
+        QStringLiteral("SELECT rowid, * FROM BewertungenTemp ORDER BY rowid");
+    const QString otherOverviews = QStringLiteral(
+        "SELECT rowid, * FROM UebersichtBewertung WHERE Ebayuser <> ? ORDER BY rowid");
+    const QString otherRatings =
+        QStringLiteral("SELECT rowid, * FROM BewertungenTemp WHERE Usereigen <> ? ORDER BY rowid");
+    const auto addRating = [&](const QString& owner, int i) {
+        ASSERT_TRUE(m_store->save_BewertungenTemp(
+            1, QStringLiteral("alt"), QStringLiteral("K"), QStringLiteral("01.01.2006 10:00"),
+            QStringLiteral("m") + QString::number(i), QString::number(i), owner, i));
+    };
+    const auto pageCount = [&] {
+        db::Statement st = m_db.prepare(QStringLiteral("PRAGMA page_count"));
+        return st.step() ? st.number(0) : -1;
+    };
+    const auto expectPanel = [&](const QStringList& shown) {
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(m_user->label(QLatin1String(labels[i]))->text().toStdString(),
+                      shown[i].toStdString())
+                << labels[i];
+        EXPECT_EQ(m_user->cmbUser()->currentText().toStdString(), kOther.toStdString());
+    };
+    m_market.setReply(countPath(kOther), ratingPage(kOther, 1500, {}));
+
+    for (bool full : {true, false}) {
+        for (bool stored : {true, false}) {
+            SCOPED_TRACE(std::string(full ? "full file" : "refused overview") +
+                         (stored ? ", profile stored" : ", none stored"));
+            clock.set(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
+            m_db.exec(
+                QStringLiteral("DELETE FROM UebersichtBewertung; DELETE FROM BewertungenTemp"));
+            if (stored) {
+                ASSERT_TRUE(m_store->save_UebersichtBewertungen(storedOverview, 1234, kOther));
+                for (int i = 1; i <= 3; ++i)
+                    addRating(kOther, i);
+            }
+            ASSERT_TRUE(
+                m_store->save_UebersichtBewertungen(storedOverview, 77, QStringLiteral("bert_b")));
+            addRating(QStringLiteral("bert_b"), 1);
+            if (full) {
+                // Other members' overviews until the refresh's own store (tried
+                // in a transaction that is undone) would need a page more.
+                for (int n = 0;; ++n) {
+                    ASSERT_LT(n, 5000);
+                    const qint64 pages = pageCount();
+                    bool grows = false;
+                    {
+                        db::Transaction tx(m_db);
+                        m_store->replaceOverview(pageOverview, 1500, kOther);
+                        grows = pageCount() > pages;
+                    }
+                    if (grows)
+                        break;
+                    ASSERT_TRUE(m_store->save_UebersichtBewertungen(
+                        pageOverview, 1500,
+                        QStringLiteral("zz") +
+                            QString::number(n).rightJustified(4, QLatin1Char('0'))));
+                }
+            }
+            const QStringList overviewsBefore = rowTexts(allOverviews);
+            const QStringList ratingsBefore = rowTexts(allRatings);
+            const QStringList othersBefore =
+                rowTexts(otherOverviews, kOther) + rowTexts(otherRatings, kOther);
+            const QStringList shownBefore =
+                stored ? m_store->read_UebersichtBewertungen(kOther).mid(0, 13) : emptyPanel;
+            m_user->readcmbnew();
+            if (stored)
+                m_user->chooseMember(m_user->cmbUser()->findText(kOther));
+            else
+                m_user->cmbUser()->setEditText(kOther);
+            clock.set(later);
+
+            int failures = 0;
+            for (int room = 0;; ++room) {
+                SCOPED_TRACE(room);
+                ASSERT_LT(room, full ? 50 : 1);
+                if (full)
+                    limitGrowth(room);
+                else
+                    m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON "
+                                             "UebersichtBewertung BEGIN "
+                                             "SELECT RAISE(ABORT, 'verweigert'); END"));
+                m_reported.clear();
+                m_messages.clear();
+                m_user->Zuvaro3_Click();
+                limitGrowth(-1);
+                m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+                EXPECT_EQ(joined(m_messages), "");
+                if (m_reported.isEmpty())
+                    break;
+                ++failures;
+                ASSERT_EQ(m_reported.size(), 1);
+                EXPECT_EQ(m_reported[0].module, QStringLiteral("frmuser"));
+                EXPECT_EQ(m_reported[0].procedure, QStringLiteral("Zuvaro3_Click"));
+                EXPECT_EQ(m_reported[0].description,
+                          full ? QStringLiteral("database or disk is full")
+                               : QStringLiteral("verweigert"));
+                EXPECT_EQ(joined(rowTexts(allOverviews)), joined(overviewsBefore));
+                EXPECT_EQ(joined(rowTexts(allRatings)), joined(ratingsBefore));
+                expectPanel(shownBefore);
+                if (!full)
+                    break;
+            }
+            EXPECT_GE(failures, 1);
+            if (full) {
+                // Room enough at last: stored as always.
+                const QStringList after = m_store->read_UebersichtBewertungen(kOther);
+                ASSERT_EQ(after.size(), 14);
+                EXPECT_EQ(joined(after.mid(0, 11)), joined(pageOverview));
+                EXPECT_EQ(after[11], QStringLiteral("1500"));
+                EXPECT_EQ(after[12], QStringLiteral("01.04.2006 18:45"));
+                EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 0);
+                EXPECT_EQ(joined(rowTexts(otherOverviews, kOther) + rowTexts(otherRatings, kOther)),
+                          joined(othersBefore));
+                expectPanel(after.mid(0, 13));
+            }
         }
     }
 }

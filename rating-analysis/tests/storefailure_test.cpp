@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 // Ratings that the database refuses part-way through a store: a file that is
 // full (max_page_count) and a trigger that raises. A batch is stored whole or
 // not at all, the failure is reported, and rows stored before stay.
@@ -45,17 +47,6 @@ protected:
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
     }
 
-    // The file may grow by `pages` pages from now on; a negative number lifts the limit.
-    void limitGrowth(qint64 pages)
-    {
-        db::Statement st = m_db.prepare(QStringLiteral("PRAGMA page_count"));
-        ASSERT_TRUE(st.step());
-        const qint64 now = st.number(0);
-        st.reset();
-        // PRAGMA takes no parameters; the number is our own.
-        m_db.exec(QStringLiteral("PRAGMA max_page_count = ") +
-                  QString::number(pages < 0 ? 1073741823 : now + pages));
-    }
     long own(const QString& owner = kMember) { return data::read_Anzahl(m_db, owner); }
     long temp(const QString& owner) { return m_store->read_AnzahlTemp(owner); }
     void expectReported(const char* procedure, const QString& description)
@@ -111,7 +102,8 @@ TEST_F(StoreFailureTest, RowRefusedByATriggerUndoesItsBatchAsTheAnswerSays)
         {"own, leave", RatingTable::Eigen, errors::Leave, 200, false},
         {"own, next", RatingTable::Eigen, errors::Next, 250, false},
         {"own, retry after the cause is gone", RatingTable::Eigen, errors::Retry, 450, true},
-        {"other member, leave", RatingTable::Temp, errors::Leave, 200, false},
+        // A search's store keeps nothing of itself when it falls short.
+        {"other member, leave", RatingTable::Temp, errors::Leave, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +123,7 @@ TEST_F(StoreFailureTest, RowRefusedByATriggerUndoesItsBatchAsTheAnswerSays)
             return c.answer;
         });
         const StoredLines stored =
-            own ? storeOwnLines(*m_store, m_new, owner) : storeTempLines(*m_store, m_new, owner);
+            own ? storeOwnLines(*m_store, m_new, owner) : replaceTempLines(*m_store, m_new, owner);
         errors::setPrompt(fixturePrompt);
         m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
         expectReported(own ? "Command7_Click" : "saveTemp", QStringLiteral("verweigert"));
@@ -168,6 +160,131 @@ TEST_F(StoreFailureTest, PlaceholdersAreAddedAllOrNone)
     limitGrowth(-1);
     expectReported("Command7_Click", kFull);
     EXPECT_EQ(own(), 5);
+}
+
+// A search's store in place of the member's earlier rows, refused after none,
+// one or two of its batches had been committed, or when the earlier rows are to
+// go: the earlier rows stay exactly as they were, nothing of the search stays,
+// other members' rows (also one added while the store ran) are untouched, and
+// the failure is reported once. A store that gets through replaces them.
+TEST_F(StoreFailureTest, SearchStoreReplacesTheMembersRowsWholeOrNotAtAll)
+{
+    const QString rowsOf =
+        QStringLiteral("SELECT rowid, * FROM BewertungenTemp WHERE Usereigen = ? ORDER BY rowid");
+    const QString rowsOfOthers =
+        QStringLiteral("SELECT rowid, * FROM BewertungenTemp WHERE Usereigen <> ? ORDER BY rowid");
+    struct Outcome
+    {
+        bool reported;
+        qsizetype committed; // rows of the search seen stored while it ran
+    };
+    // The search's store of m_new for kMember, `arrange` done after the mark
+    // is known. Checked: one report and nothing changed, or no report and the
+    // member's rows replaced; other members' rows untouched either way.
+    const auto run = [&](const std::function<void(qint64 mark)>& arrange, short answer,
+                         const QString& failure) -> Outcome {
+        m_db.exec(QStringLiteral("DELETE FROM BewertungenTemp"));
+        EXPECT_TRUE(replaceTempLines(*m_store, m_earlier, kMember).complete);
+        EXPECT_TRUE(replaceTempLines(*m_store, m_new.mid(0, 3), QStringLiteral("zweite")).complete);
+        const QStringList before = rowTexts(rowsOf, kMember);
+        QStringList others = rowTexts(rowsOfOthers, kMember);
+        const qint64 mark = m_store->lastTempRow();
+        m_reported.clear();
+        m_answer = answer;
+        arrange(mark);
+        Outcome outcome{false, 0};
+        bool addedOther = false;
+        StoreProgress progress;
+        progress.yield = [&] {
+            db::Statement seen = m_db.prepare(QStringLiteral(
+                "SELECT count(*) FROM BewertungenTemp WHERE Usereigen = ? AND rowid > ?"));
+            seen.bind(1, kMember).bind(2, static_cast<long long>(mark));
+            if (seen.step())
+                outcome.committed = qMax(outcome.committed, qsizetype(seen.number(0)));
+            // Another member's row above the mark (unless the file is full).
+            if (!addedOther)
+                addedOther = m_store->save_BewertungenTemp(
+                    1, QStringLiteral("dazwischen"), QStringLiteral("K"),
+                    QStringLiteral("01.01.2006 10:00"), QStringLiteral("m"), QStringLiteral("1"),
+                    QStringLiteral("dritte"), 1);
+        };
+        const StoredLines stored = replaceTempLines(*m_store, m_new, kMember, progress);
+        limitGrowth(-1);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        m_answer = errors::Leave;
+        others << rowTexts(rowsOf, QStringLiteral("dritte"));
+        std::sort(others.begin(), others.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char('|'), 0, 0).toLongLong() <
+                   b.section(QLatin1Char('|'), 0, 0).toLongLong();
+        });
+        EXPECT_EQ(joined(rowTexts(rowsOfOthers, kMember)), joined(others));
+        outcome.reported = !m_reported.isEmpty();
+        if (outcome.reported) {
+            expectReported("saveTemp", failure);
+            EXPECT_FALSE(stored.complete);
+            EXPECT_EQ(stored.rows, 0);
+            EXPECT_EQ(joined(rowTexts(rowsOf, kMember)), joined(before));
+        } else {
+            EXPECT_TRUE(stored.complete);
+            EXPECT_EQ(stored.rows, 450);
+            const RatingPage rows = storedRows(RatingTable::Temp, kMember);
+            EXPECT_EQ(rows.size(), 450);
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                EXPECT_EQ(rows[i].comment, m_all[i].comment) << i;
+        }
+        return outcome;
+    };
+    const auto refuseLine = [&](int line) {
+        return [this, line](qint64) {
+            m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BewertungenTemp "
+                                     "WHEN NEW.Bewertungstext = '") +
+                      m_all[line - 1].comment +
+                      QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        };
+    };
+
+    // The file full after 0, 1 and 2 batches, until it has room for all.
+    QList<qsizetype> committed;
+    for (int room = 0;; ++room) {
+        SCOPED_TRACE(room);
+        ASSERT_LT(room, 300);
+        const Outcome o = run([&](qint64) { limitGrowth(room); }, errors::Next, kFull);
+        if (HasFailure() || !o.reported)
+            break;
+        if (!committed.contains(o.committed))
+            committed << o.committed;
+    }
+    EXPECT_EQ(committed, (QList<qsizetype>{0, 200, 400}));
+
+    const struct
+    {
+        const char* name;
+        std::function<void(qint64)> arrange;
+        short answer;
+        qsizetype committed;
+    } cases[] = {
+        {"first line refused, leave", refuseLine(1), errors::Leave, 0},
+        // Going on after a batch would store what cannot stay.
+        {"line 300 refused, next", refuseLine(300), errors::Next, 200},
+        {"line 401 refused, leave", refuseLine(401), errors::Leave, 400},
+        {"an earlier row refuses to go",
+         [this](qint64 mark) {
+             m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON BewertungenTemp "
+                                      "WHEN OLD.rowid <= ") +
+                       QString::number(mark) +
+                       QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+         },
+         errors::Next, 450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = run(c.arrange, c.answer, QStringLiteral("verweigert"));
+        EXPECT_TRUE(o.reported);
+        EXPECT_EQ(o.committed, c.committed);
+    }
+
+    SCOPED_TRACE("nothing refused");
+    EXPECT_FALSE(run([](qint64) {}, errors::Leave, {}).reported);
 }
 
 // The check as the user runs it, the store refused part-way: the store says

@@ -352,11 +352,15 @@ void frmuser::Zuvaro3_Click()
     m_uebersicht.clear();
     const ForeignOutcome outcome =
         runDownload([&](ForeignDownload& d) { d.getbewertungen(member); });
-    if (outcome == ForeignOutcome::CountFailed) {
-        // The refresh failed with its message: the stored profile stays, and
-        // the panel shows it rather than an empty one.
+    // A refresh that failed with its message, or whose profile could not be
+    // stored, keeps the stored profile: the panel shows it rather than an
+    // empty one or figures that are not stored.
+    const auto showStored = [&] {
         m_uebersicht = m_store.read_UebersichtBewertungen(member);
         check();
+    };
+    if (outcome == ForeignOutcome::CountFailed) {
+        showStored();
         return;
     }
     if (m_abort || m_uebersicht.size() < 11) {
@@ -366,6 +370,12 @@ void frmuser::Zuvaro3_Click()
         return;
     }
     const long total = downloads().lOnlineAnzahl;
+    if (errors::runHandled(kModule, "Zuvaro3_Click", [&] {
+            m_store.replaceOverview(m_uebersicht, total, member);
+        }) != errors::Handled::Done) {
+        showStored();
+        return;
+    }
     QLabel* const targets[11] = {m_counts[0], m_counts[1], m_counts[2], m_counts[3],
                                  m_counts[4], m_counts[5], m_counts[6], m_counts[7],
                                  m_counts[8], m_lblProfil, m_lblprozent};
@@ -374,8 +384,6 @@ void frmuser::Zuvaro3_Click()
     m_lblGesamt->setText(QString::number(total));
     if (m_lblprozent->text() == QLatin1String("Alle erhaltenen Bewertungen"))
         m_lblprozent->setText(QStringLiteral("-"));
-    m_store.deleteUebersichtUser(member);
-    m_store.save_UebersichtBewertungen(m_uebersicht, total, member);
     m_lblDatum->setText(Clock::instance().now().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     readcmbnew();
     m_bComboSetzen = true;
