@@ -2,6 +2,8 @@
 
 #include "rating-analysis/core/RezumoSettings.h"
 
+#include "common/support/modIConnect.h"
+
 namespace velmora::rating::test {
 
 void WindowFixture::SetUp()
@@ -21,6 +23,20 @@ void WindowFixture::TearDown()
     m_window.reset();
     ui::setMessageHook(m_oldHook);
     RatingFixture::TearDown();
+}
+
+void OwnRuntimeWindowFixture::SetUp()
+{
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
+    support::setCheckInet(false);
+    WindowFixture::SetUp();
+}
+
+void OwnRuntimeWindowFixture::TearDown()
+{
+    WindowFixture::TearDown();
+    qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
 }
 
 } // namespace velmora::rating::test

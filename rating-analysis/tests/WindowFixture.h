@@ -5,6 +5,7 @@
 #include "rating-analysis/ui/Messages.h"
 #include "rating-analysis/ui/frmAnzeige.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <memory>
@@ -23,6 +24,18 @@ protected:
     QStringList m_messages;
     bool m_yes = true;
     ui::MessageHook m_oldHook;
+};
+
+// The same with a runtime folder of its own (where the link to the launcher
+// would be looked for) and the online test off.
+class OwnRuntimeWindowFixture : public WindowFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    QByteArray m_oldRuntime;
 };
 
 } // namespace velmora::rating::test

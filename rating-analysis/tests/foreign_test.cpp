@@ -23,6 +23,15 @@ QStringList items(const char* joinedTexts)
     return QString::fromUtf8(joinedTexts).split(QLatin1Char('|'));
 }
 
+// The profile tests' overviews: the stored one unlike the page's, so that the
+// panel shows which one it holds; the panel's labels in the overview's order.
+const QStringList kStoredOverview = items("5|6|7|0|0|1|0|0|0|9|97,5%");
+const QStringList kPageOverview = items("12|40|120|1|2|3|0|1|2|118|99,2%");
+const QStringList kEmptyPanel = items("0|0|0|0|0|0|0|0|0|0|-|0|keine Daten");
+const char* const kPanelLabels[13] = {"lblpos1",    "lblpos2",   "lblpos3", "lblNeu4", "lblNeu5",
+                                      "lblNeu6",    "lblNeg7",   "lblNeg8", "lblNeg9", "lblProfil",
+                                      "lblprozent", "lblGesamt", "lblDatum"};
+
 class ForeignTest : public WindowFixture
 {
 protected:
@@ -310,13 +319,6 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
 {
     velmora::test::FakeClock clock(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
     const QDateTime later(QDate(2006, 4, 1), QTime(18, 45));
-    // Unlike the page's overview, so that the panel shows which one it holds.
-    const QStringList storedOverview = items("5|6|7|0|0|1|0|0|0|9|97,5%");
-    const QStringList pageOverview = items("12|40|120|1|2|3|0|1|2|118|99,2%");
-    const QStringList emptyPanel = items("0|0|0|0|0|0|0|0|0|0|-|0|keine Daten");
-    const char* labels[13] = {"lblpos1",    "lblpos2",   "lblpos3", "lblNeu4", "lblNeu5",
-                              "lblNeu6",    "lblNeg7",   "lblNeg8", "lblNeg9", "lblProfil",
-                              "lblprozent", "lblGesamt", "lblDatum"};
     const struct
     {
         const char* name;
@@ -339,7 +341,7 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
             clock.set(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
             m_store->deleteUebersichtUser(kOther);
             if (stored) {
-                ASSERT_TRUE(m_store->save_UebersichtBewertungen(storedOverview, 1234, kOther));
+                ASSERT_TRUE(m_store->save_UebersichtBewertungen(kStoredOverview, 1234, kOther));
                 for (int i = 1; i <= 3; ++i)
                     m_store->save_BewertungenTemp(1, QStringLiteral("alt"), QStringLiteral("K"),
                                                   QStringLiteral("01.01.2006 10:00"),
@@ -361,7 +363,7 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
             if (c.counted) {
                 EXPECT_EQ(joined(m_messages), "");
                 ASSERT_EQ(after.size(), 14);
-                EXPECT_EQ(joined(after.mid(0, 11)), joined(pageOverview));
+                EXPECT_EQ(joined(after.mid(0, 11)), joined(kPageOverview));
                 EXPECT_EQ(after[11], c.total);
                 EXPECT_EQ(after[12], QStringLiteral("01.04.2006 18:45"));
                 // A refresh removes the member's downloaded ratings.
@@ -372,11 +374,11 @@ TEST_F(ForeignTest, ProfileRefreshWithoutTheCountFailsAndKeepsTheStoredProfile)
                 EXPECT_EQ(m_store->read_AnzahlTemp(kOther), stored ? 3 : 0);
             }
             // The panel shows what is stored, and the member stays in the box.
-            const QStringList shown = after.size() > 1 ? after.mid(0, 13) : emptyPanel;
+            const QStringList shown = after.size() > 1 ? after.mid(0, 13) : kEmptyPanel;
             for (int i = 0; i < 13; ++i)
-                EXPECT_EQ(m_user->label(QLatin1String(labels[i]))->text().toStdString(),
+                EXPECT_EQ(m_user->label(QLatin1String(kPanelLabels[i]))->text().toStdString(),
                           shown[i].toStdString())
-                    << labels[i];
+                    << kPanelLabels[i];
             EXPECT_EQ(m_user->cmbUser()->currentText().toStdString(), kOther.toStdString());
             EXPECT_EQ(m_user->cmbUser()->count(), after.size() > 1 ? 1 : 0);
         }
@@ -391,12 +393,6 @@ TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
 {
     velmora::test::FakeClock clock(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 30)));
     const QDateTime later(QDate(2006, 4, 1), QTime(18, 45));
-    const QStringList storedOverview = items("5|6|7|0|0|1|0|0|0|9|97,5%");
-    const QStringList pageOverview = items("12|40|120|1|2|3|0|1|2|118|99,2%");
-    const QStringList emptyPanel = items("0|0|0|0|0|0|0|0|0|0|-|0|keine Daten");
-    const char* labels[13] = {"lblpos1",    "lblpos2",   "lblpos3", "lblNeu4", "lblNeu5",
-                              "lblNeu6",    "lblNeg7",   "lblNeg8", "lblNeg9", "lblProfil",
-                              "lblprozent", "lblGesamt", "lblDatum"};
     const QString allOverviews =
         QStringLiteral("SELECT rowid, * FROM UebersichtBewertung ORDER BY rowid");
     const QString allRatings =
@@ -416,9 +412,9 @@ TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
     };
     const auto expectPanel = [&](const QStringList& shown) {
         for (int i = 0; i < 13; ++i)
-            EXPECT_EQ(m_user->label(QLatin1String(labels[i]))->text().toStdString(),
+            EXPECT_EQ(m_user->label(QLatin1String(kPanelLabels[i]))->text().toStdString(),
                       shown[i].toStdString())
-                << labels[i];
+                << kPanelLabels[i];
         EXPECT_EQ(m_user->cmbUser()->currentText().toStdString(), kOther.toStdString());
     };
     m_market.setReply(countPath(kOther), ratingPage(kOther, 1500, {}));
@@ -431,12 +427,12 @@ TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
             m_db.exec(
                 QStringLiteral("DELETE FROM UebersichtBewertung; DELETE FROM BewertungenTemp"));
             if (stored) {
-                ASSERT_TRUE(m_store->save_UebersichtBewertungen(storedOverview, 1234, kOther));
+                ASSERT_TRUE(m_store->save_UebersichtBewertungen(kStoredOverview, 1234, kOther));
                 for (int i = 1; i <= 3; ++i)
                     addRating(kOther, i);
             }
             ASSERT_TRUE(
-                m_store->save_UebersichtBewertungen(storedOverview, 77, QStringLiteral("bert_b")));
+                m_store->save_UebersichtBewertungen(kStoredOverview, 77, QStringLiteral("bert_b")));
             addRating(QStringLiteral("bert_b"), 1);
             if (full) {
                 // Other members' overviews until the refresh's own store (tried
@@ -447,13 +443,13 @@ TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
                     bool grows = false;
                     {
                         db::Transaction tx(m_db);
-                        m_store->replaceOverview(pageOverview, 1500, kOther);
+                        m_store->replaceOverview(kPageOverview, 1500, kOther);
                         grows = pageCount() > pages;
                     }
                     if (grows)
                         break;
                     ASSERT_TRUE(m_store->save_UebersichtBewertungen(
-                        pageOverview, 1500,
+                        kPageOverview, 1500,
                         QStringLiteral("zz") +
                             QString::number(n).rightJustified(4, QLatin1Char('0'))));
                 }
@@ -463,7 +459,7 @@ TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
             const QStringList othersBefore =
                 rowTexts(otherOverviews, kOther) + rowTexts(otherRatings, kOther);
             const QStringList shownBefore =
-                stored ? m_store->read_UebersichtBewertungen(kOther).mid(0, 13) : emptyPanel;
+                stored ? m_store->read_UebersichtBewertungen(kOther).mid(0, 13) : kEmptyPanel;
             m_user->readcmbnew();
             if (stored)
                 m_user->chooseMember(m_user->cmbUser()->findText(kOther));
@@ -507,7 +503,7 @@ TEST_F(ForeignTest, ProfileRefreshThatCannotBeStoredKeepsTheStoredProfile)
                 // Room enough at last: stored as always.
                 const QStringList after = m_store->read_UebersichtBewertungen(kOther);
                 ASSERT_EQ(after.size(), 14);
-                EXPECT_EQ(joined(after.mid(0, 11)), joined(pageOverview));
+                EXPECT_EQ(joined(after.mid(0, 11)), joined(kPageOverview));
                 EXPECT_EQ(after[11], QStringLiteral("1500"));
                 EXPECT_EQ(after[12], QStringLiteral("01.04.2006 18:45"));
                 EXPECT_EQ(m_store->read_AnzahlTemp(kOther), 0);

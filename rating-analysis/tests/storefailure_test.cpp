@@ -4,7 +4,6 @@
 #include "rating-analysis/ui/RatingList.h"
 
 #include "common/data/UserData.h"
-#include "common/support/modIConnect.h"
 
 #include <QLabel>
 
@@ -31,22 +30,9 @@ QStringList linesOf(const QList<PageRating>& ratings)
     return lines;
 }
 
-class StoreFailureTest : public WindowFixture
+class StoreFailureTest : public OwnRuntimeWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
-        support::setCheckInet(false);
-        WindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
-    }
-
     long own(const QString& owner = kMember) { return data::read_Anzahl(m_db, owner); }
     long temp(const QString& owner) { return m_store->read_AnzahlTemp(owner); }
     void expectReported(const char* procedure, const QString& description)
@@ -62,7 +48,6 @@ protected:
     const QList<PageRating> m_all = makeRatings(455);
     const QStringList m_new = linesOf(m_all.mid(0, 450));
     const QStringList m_earlier = linesOf(m_all.mid(450));
-    QByteArray m_oldRuntime;
 };
 
 TEST_F(StoreFailureTest, FullFileInTheMiddleOfABatchKeepsNothingOfItAndReportsIt)

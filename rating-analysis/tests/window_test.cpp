@@ -6,7 +6,6 @@
 #include "rating-analysis/ui/frmAnzeige.h"
 
 #include "common/data/UserData.h"
-#include "common/support/modIConnect.h"
 #include "platform/dde/DdeServer.h"
 #include "testsupport/FormChecks.h"
 
@@ -20,24 +19,10 @@ namespace {
 
 const QString kMember = QStringLiteral("hansi");
 
-class WindowTest : public WindowFixture
+class WindowTest : public OwnRuntimeWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
-        support::setCheckInet(false);
-        WindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
-    }
     bool enabled(Button b) const { return m_window->button(b)->isEnabled(); }
-
-    QByteArray m_oldRuntime;
 };
 
 TEST_F(WindowTest, StartsEmptyWithoutLauncherAndOnlyTheCheckUsable)
