@@ -364,6 +364,8 @@ void frmmain::enableall(bool flag)
     button(QStringLiteral("cmdBewertungV"))->setEnabled(seller && m_state.bRezumo);
     if (flag && m_pendingReload)
         QTimer::singleShot(0, this, [this] { errors::guard([this] { runPendingReload(); }); });
+    if (flag && m_pendingRefresh)
+        QTimer::singleShot(0, this, [this] { errors::guard([this] { runPendingRefresh(); }); });
 }
 
 void frmmain::makecmdenable()
