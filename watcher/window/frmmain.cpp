@@ -562,9 +562,10 @@ void frmmain::closeEvent(QCloseEvent* event)
         // A run still going is stopped before the window goes.
         if (m_quellin.isLoaded() || !watcherState().refreshButtonVisible())
             cmdCancel_Click();
+        // From here on nothing reads the list again: the database closes below.
+        m_closed = true;
         queryUnload();
         unloadWindow();
-        m_closed = true;
     }
     event->accept();
 }

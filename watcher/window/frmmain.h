@@ -197,7 +197,8 @@ private:
     void viewCommand(const QString& code, qint32 flag);
     void selectRow(long Index);
     void focusSlider();
-    // A reload waits while the window is busy and while a typed item loads.
+    // A reload waits while the window is busy and while a typed item loads;
+    // a closed window reads nothing.
     bool reloadMustWait() const;
     void runPendingReload();
     void runPendingRefresh();

@@ -213,7 +213,7 @@ void frmmain::subAddListe2(const QString& sAnzahl, const QString& sverkauf, cons
 
 bool frmmain::reloadMustWait() const
 {
-    return watcherState().locked() || m_quellin.typedItemLoading();
+    return m_closed || watcherState().locked() || m_quellin.typedItemLoading();
 }
 
 void frmmain::runPendingReload()

@@ -12,10 +12,11 @@ namespace {
 
 const QString kNone = QStringLiteral("<none>");
 
-// An item number typed into the item number dialog loads on its own, with the
-// window's commands on; the launcher's link, the timers and the refresh
-// command can run while its page is on the way.
-class TypedLoadTest : public LinkedWindowFixture
+// The window with the launcher's link and the fake marketplace, for what comes
+// in while a load runs. An item number typed into the item number dialog loads
+// on its own, with the window's commands on: the launcher's link, the timers
+// and the refresh command can run while its page is on the way.
+class RunsTest : public LinkedWindowFixture
 {
 protected:
     window::frmmain& openLinked()
@@ -60,7 +61,7 @@ protected:
 
 // A reload asked for while a typed item is on its way waits for it: the item
 // is stored and shown, and the reload runs afterwards.
-TEST_F(TypedLoadTest, ReloadAskedForMeanwhileWaitsForTheTypedItem)
+TEST_F(RunsTest, ReloadAskedForMeanwhileWaitsForATypedItem)
 {
     struct Case
     {
@@ -100,7 +101,7 @@ TEST_F(TypedLoadTest, ReloadAskedForMeanwhileWaitsForTheTypedItem)
 // the middle of the run (the launcher's checks resumed, the list read, a
 // reload from the launcher then ending the run), or the run's first request
 // would drop the item.
-TEST_F(TypedLoadTest, RefreshCommandWaitsForTheTypedItem)
+TEST_F(RunsTest, RefreshCommandWaitsForATypedItem)
 {
     auto& w = openLinked();
     queue(QStringLiteral("hansi"), QStringLiteral("501"), QStringLiteral("0"));
@@ -136,6 +137,26 @@ TEST_F(TypedLoadTest, RefreshCommandWaitsForTheTypedItem)
               (QStringList{QStringLiteral("QL-PA"), QStringLiteral("QL-PE (501 in)")}));
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(scalar(shared(), QStringLiteral("SELECT count(*) FROM TabMorbekuEigene")).toInt(), 0);
+}
+
+// A reload the launcher asked for during a run is left waiting when the window
+// closes: it does not run against the closed database while the window waits
+// for the launcher's answer to its goodbye.
+TEST_F(RunsTest, ReloadLeftWaitingAtCloseStaysUnrun)
+{
+    store(QStringLiteral("401"));
+    auto& w = openLinked();
+    serve(QStringLiteral("401"), itemPage());
+    w.cmdaktu_Click();
+    ASSERT_TRUE(w.bGesperrt());
+    launcherAsksForReload();
+    ASSERT_TRUE(waitFor([&] { return w.reloadPending(); }));
+    m_reported.clear();
+    closeWindow();
+    ASSERT_TRUE(heard(QStringLiteral("QL-Close")));
+    EXPECT_TRUE(m_reported.isEmpty())
+        << m_reported.front().number << ' ' << qPrintable(m_reported.front().procedure);
+    EXPECT_EQ(m_market.requests().size(), 1);
 }
 
 } // namespace
