@@ -31,6 +31,9 @@ public:
     void load();
     void unload();
     bool isLoaded() const { return m_loaded; }
+    // A typed item number is on its way: a reload or a run started now would
+    // drop it unstored.
+    bool typedItemLoading() const { return m_request == Request::SingleItem && m_ebay; }
 
     // Refreshes the given stored auctions (at least one).
     void ReadAktAuktion(const std::vector<AuktionPtr>& tempcol);

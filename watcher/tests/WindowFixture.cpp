@@ -84,4 +84,27 @@ QString WindowFixture::rowTitle(long n) const
     return m_window->grid()->row(n).title;
 }
 
+void LinkedWindowFixture::SetUp()
+{
+    WindowFixture::SetUp();
+    m_launcher =
+        std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    m_launcher->addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
+    ASSERT_TRUE(m_launcher->listen()) << qPrintable(m_launcher->errorString());
+    QObject::connect(m_launcher.get(), &dde::DdeServer::executeRequested,
+                     [this](quint64, const QString& command) { m_heard.append(command); });
+}
+
+void LinkedWindowFixture::TearDown()
+{
+    closeWindow();
+    m_launcher.reset();
+    WindowFixture::TearDown();
+}
+
+bool LinkedWindowFixture::heard(const QString& command)
+{
+    return waitFor([&] { return m_heard.contains(command); }, 5000);
+}
+
 } // namespace velmora::watcher::fakes

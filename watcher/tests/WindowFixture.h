@@ -3,6 +3,8 @@
 #include "watcher/tests/LoaderFixture.h"
 #include "watcher/window/frmmain.h"
 
+#include "platform/dde/DdeServer.h"
+
 #include <QByteArray>
 #include <QTemporaryDir>
 
@@ -20,12 +22,17 @@ public:
         asked.append(text);
         askedTitles.append(title);
         askedIcons.append(icon);
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     QList<bool> answers;
     QStringList asked;
     QStringList askedTitles;
     QList<MessageIcon> askedIcons;
+    // What happens while the question waits for its answer: a real message
+    // box runs the event loop.
+    std::function<void()> whileAsking;
 };
 
 // The watcher's database, fake marketplace and loading driver with the real
@@ -54,6 +61,20 @@ protected:
     bool m_online = true;
     QStringList m_dialogs;
     std::unique_ptr<window::frmmain> m_window;
+};
+
+// The window with a launcher of its own: the real DDE server with the item
+// "TextServer", recording the commands it is sent.
+class LinkedWindowFixture : public WindowFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs the event loop until the launcher has heard `command`.
+    bool heard(const QString& command);
+
+    std::unique_ptr<dde::DdeServer> m_launcher;
+    QStringList m_heard;
 };
 
 } // namespace velmora::watcher::fakes

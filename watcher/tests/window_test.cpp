@@ -10,7 +10,6 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/widgets/MenuAdapter.h"
-#include "platform/dde/DdeServer.h"
 #include "testsupport/FormChecks.h"
 
 #include <QLabel>
@@ -605,32 +604,7 @@ TEST_F(WindowTest, RemainingTimeTimerCountsDownUnderTheClock)
     EXPECT_FALSE(w.Timer1().isActive());
 }
 
-class LinkedWindowTest : public WindowTest
-{
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        m_launcher =
-            std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
-        m_launcher->addItem(QStringLiteral("TextServer"), QStringLiteral("Text1"));
-        ASSERT_TRUE(m_launcher->listen()) << qPrintable(m_launcher->errorString());
-        QObject::connect(m_launcher.get(), &dde::DdeServer::executeRequested,
-                         [this](quint64, const QString& command) { m_heard.append(command); });
-    }
-    void TearDown() override
-    {
-        closeWindow();
-        m_launcher.reset();
-        WindowTest::TearDown();
-    }
-    bool heard(const QString& command)
-    {
-        return waitFor([&] { return m_heard.contains(command); }, 5000);
-    }
-    std::unique_ptr<dde::DdeServer> m_launcher;
-    QStringList m_heard;
-};
+using LinkedWindowTest = LinkedWindowFixture;
 
 TEST_F(LinkedWindowTest, AnnouncesPausesResumesAndSaysGoodbye)
 {

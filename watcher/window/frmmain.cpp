@@ -364,6 +364,8 @@ void frmmain::enableall(bool flag)
     button(QStringLiteral("cmdBewertungV"))->setEnabled(seller && m_state.bRezumo);
     if (flag && m_pendingReload)
         QTimer::singleShot(0, this, [this] { errors::guard([this] { runPendingReload(); }); });
+    if (flag && m_pendingRefresh)
+        QTimer::singleShot(0, this, [this] { errors::guard([this] { runPendingRefresh(); }); });
 }
 
 void frmmain::makecmdenable()
@@ -560,9 +562,10 @@ void frmmain::closeEvent(QCloseEvent* event)
         // A run still going is stopped before the window goes.
         if (m_quellin.isLoaded() || !watcherState().refreshButtonVisible())
             cmdCancel_Click();
+        // From here on nothing reads the list again: the database closes below.
+        m_closed = true;
         queryUnload();
         unloadWindow();
-        m_closed = true;
     }
     event->accept();
 }

@@ -197,7 +197,11 @@ private:
     void viewCommand(const QString& code, qint32 flag);
     void selectRow(long Index);
     void focusSlider();
+    // A reload waits while the window is busy and while a typed item loads;
+    // a closed window reads nothing.
+    bool reloadMustWait() const;
     void runPendingReload();
+    void runPendingRefresh();
     void purgeReread();
     void handOverToCalendarOrClock(bool clock);
     void ratingOfSellerRow(long row);
@@ -243,6 +247,8 @@ private:
     long m_popupSeller = 0;
     // A reload asked for while busy: the seller row to load (0 the one loaded last).
     std::optional<long> m_pendingReload;
+    // "Aktualisieren" pressed while a typed item was loading, run once it is in.
+    bool m_pendingRefresh = false;
     // The main categories for the search dialog, read at load.
     QList<CategoryEntry> m_colKategorien;
     // Category names looked up since the list was last read.

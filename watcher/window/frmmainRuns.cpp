@@ -36,6 +36,12 @@ const QString kOffline = QStringLiteral("Es besteht keine Verbindung zum Interne
 void frmmain::cmdaktu_Click()
 {
     VELMORA_PROC("frmmain", "Private Sub cmdaktu_Click()");
+    if (m_quellin.typedItemLoading()) {
+        // Its end would give the window back in the middle of this command,
+        // and the run's first request would drop it: the command waits.
+        m_pendingRefresh = true;
+        return;
+    }
     ViewState& v = viewState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     watcherState().setRefreshButtonVisible(false);
@@ -205,13 +211,26 @@ void frmmain::subAddListe2(const QString& sAnzahl, const QString& sverkauf, cons
     m_sellers->append(sAnzahl, sverkauf, einzeln);
 }
 
+bool frmmain::reloadMustWait() const
+{
+    return m_closed || watcherState().locked() || m_quellin.typedItemLoading();
+}
+
 void frmmain::runPendingReload()
 {
-    if (!m_pendingReload || watcherState().locked())
+    if (!m_pendingReload || reloadMustWait())
         return;
     const long row = *m_pendingReload;
     m_pendingReload.reset();
     labClick2_Click(int(row ? row : viewState().lVerkaeuferZeile));
+}
+
+void frmmain::runPendingRefresh()
+{
+    if (!m_pendingRefresh || m_closed || reloadMustWait())
+        return;
+    m_pendingRefresh = false;
+    cmdaktu_Click();
 }
 
 void frmmain::purgeReread()
@@ -234,8 +253,9 @@ void frmmain::purgeReread()
 void frmmain::labClick2_Click(int Index)
 {
     VELMORA_PROC("frmmain", "Public Sub labClick2_Click(Index As Integer)");
-    if (watcherState().locked()) {
-        // Remembered, and run once when the window is free again.
+    if (reloadMustWait()) {
+        // Remembered, and run once when the window is free again: the unload
+        // below would drop a typed item still on its way.
         m_pendingReload = Index;
         return;
     }
