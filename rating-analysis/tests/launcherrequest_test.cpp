@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
 
 // What the launcher writes into the link's item while the rating analysis
 // downloads, stores or lists a member's ratings, over the real link.
@@ -26,10 +27,9 @@ namespace {
 
 const QString kStandard = QStringLiteral("hansi");
 const QString kOther = QStringLiteral("anna_a");
-const QString kStoring =
-    QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!");
-const QString kQuestion = QStringLiteral(
-    "Sie haben 450 neue Bewertungen. Sollen die neuen Bewertungen geladen werden?");
+const QString kStoring = QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!");
+const QString kQuestion =
+    QStringLiteral("Sie haben 450 neue Bewertungen. Sollen die neuen Bewertungen geladen werden?");
 
 // The main window linked to a launcher of the test's own, the dialogs of the
 // other members opened as the program opens them.
@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         OwnRuntimeWindowFixture::SetUp();
-        m_launcher = std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"),
-                                                      QStringLiteral("Talk"));
+        m_launcher =
+            std::make_unique<dde::DdeServer>(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
         m_launcher->addItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
         ASSERT_TRUE(m_launcher->listen()) << m_launcher->errorString().toStdString();
         bool announced = false;
@@ -152,9 +152,14 @@ struct RequestCase
     const char* name;
     During during;
     const char* request;
-    int atLine;       // progress of the store or list at which it is named
-    bool refused300;  // the rating on line 300, in the second batch, is refused
+    int atLine;      // progress of the store or list at which it is named
+    bool refused300; // the rating on line 300, in the second batch, is refused
 };
+
+void PrintTo(const RequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LauncherRequestTest : public LinkFixture, public ::testing::WithParamInterface<RequestCase>
 {
@@ -270,8 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"SearchedMemberAtTheThirdLine", During::SearchStore, "anna_a", 3, false},
         RequestCase{"SearchedMemberInTheSecondBatch", During::SearchStore, "anna_a", 250, false},
         RequestCase{"OpenInTheSecondBatch", During::SearchStore, "Open", 250, false},
-        RequestCase{"SearchedMemberThenALaterBatchRefused", During::SearchStore, "anna_a", 1,
-                    true},
+        RequestCase{"SearchedMemberThenALaterBatchRefused", During::SearchStore, "anna_a", 1, true},
         RequestCase{"MemberDuringTheOwnDownload", During::OwnDownload, "anna_a", 0, false},
         RequestCase{"MemberWhileTheOwnStoreReports", During::OwnStoreReport, "anna_a", 0, true},
         RequestCase{"ShownMemberWhileTheListFills", During::ListFill, "anna_a", 1, false}),

@@ -133,13 +133,13 @@ TEST_F(WindowTest, MenuCommandClickedJustBeforeACheckRunsAfterIt)
     });
     m_window->SmartMenuXP1_Click(QStringLiteral("keyDelete"));
     m_window->logic().Zuvaro1_Click();
-    EXPECT_EQ(m_messages, QStringList{question});
+    EXPECT_EQ(joined(m_messages), joined({question}));
     EXPECT_EQ(data::read_Anzahl(m_db, kMember), 455);
     EXPECT_EQ(m_store->read_BewertungenPosZahl(kMember, 0, QStringLiteral("Bewertungeneigen")), 0);
 
     EXPECT_TRUE(waitFor([&] { return m_window->pendingMenuKey().isEmpty(); }, 5000));
     ui::setMessageHook(fixtureHook);
-    EXPECT_EQ(m_messages, (QStringList{question, deleteQuestion}));
+    EXPECT_EQ(joined(m_messages), joined({question, deleteQuestion}));
     EXPECT_EQ(data::read_Anzahl(m_db, kMember), 0);
     EXPECT_EQ(m_window->list()->rowCount(), 1);
 }
