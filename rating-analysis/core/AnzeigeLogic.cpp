@@ -106,6 +106,7 @@ void AnzeigeLogic::loadOnce(const std::function<void()>& body)
     // The list's own yield lets a second click in: it is dropped.
     if (m_state.bLaedt)
         return;
+    Run run(*this);
     m_state.bLaedt = true;
     errors::guard([&] {
         m_view.setBusy(true);
@@ -163,6 +164,7 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
 void AnzeigeLogic::kindFilter(int kind)
 {
     const KindTexts& t = kKinds[kind - 1];
+    Run run(*this);
     errors::guard([&] {
         m_view.setBusy(true);
         enableAll(false);
@@ -242,8 +244,9 @@ void AnzeigeLogic::Prozente()
 void AnzeigeLogic::Zuvaro1_Click()
 {
     VELMORA_PROC(kModule, "Private Sub Zuvaro1_Click()");
-    if (m_checkRunning)
+    if (busy())
         return;
+    Run run(*this);
     m_checkRunning = true;
     m_view.setButtonEnabled(Button::JetztPruefen, false);
     errors::guard([&] {
@@ -326,6 +329,7 @@ void AnzeigeLogic::foreignTexts(const QString& name)
 void AnzeigeLogic::saveTemp(const QString& member)
 {
     VELMORA_PROC(kModule, "Public Sub saveTemp()");
+    Run run(*this);
     StoreProgress progress =
         storing(QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!"));
     progress.yield = [this] { m_view.yield(); };
@@ -336,6 +340,7 @@ void AnzeigeLogic::saveTemp(const QString& member)
 void AnzeigeLogic::storeForeign(const QString& member)
 {
     // The member's earlier rows give way in saveTemp, once the new ones are in.
+    Run run(*this);
     m_state.sFremdUser = member;
     m_view.setButtonVisible(Button::JetztPruefen, false);
     m_view.setButtonVisible(Button::StandardUser, true);
@@ -343,6 +348,13 @@ void AnzeigeLogic::storeForeign(const QString& member)
     m_state.bFremdUser = true;
     cmdalleanzeigen_Click();
     foreignTexts(member);
+}
+
+void AnzeigeLogic::foreignRowsDeleted(const QString& member)
+{
+    // Names compare as the table does, without regard to case.
+    if (m_state.bFremdUser && m_state.sFremdUser.compare(member, Qt::CaseInsensitive) == 0)
+        cmdalleanzeigen_Click();
 }
 
 } // namespace velmora::rating

@@ -80,7 +80,25 @@ public:
     // "Positive Bewertungen : …" for the counts given.
     static QString percentText(long pos, long neg);
 
-    // "Jetzt Prüfen" and the launcher's "Open"; nothing while a check runs.
+    // A check or a search with its download and store, a profile refresh, or a
+    // list being filled: while one runs the launcher's requests are refused, as
+    // they are while a download runs, and a menu command waits for its end, so
+    // that nothing deletes or replaces the rows it stores or reads, nor empties
+    // the lines it walks.
+    bool busy() const { return m_runs > 0; }
+    class Run
+    {
+    public:
+        explicit Run(AnzeigeLogic& logic) : m_logic(logic) { ++m_logic.m_runs; }
+        ~Run() { --m_logic.m_runs; }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        AnzeigeLogic& m_logic;
+    };
+
+    // "Jetzt Prüfen" and the launcher's "Open"; nothing while a run goes on.
     void Zuvaro1_Click();
     bool checkRunning() const { return m_checkRunning; }
     // The store step of a check that left lines.
@@ -93,6 +111,9 @@ public:
     void saveTemp(const QString& member);
     // A search's lines replace `member`'s stored rows and the list shows them.
     void storeForeign(const QString& member);
+    // `member`'s downloaded ratings were deleted (profile refresh, delete
+    // button): a list of them shows what is stored now.
+    void foreignRowsDeleted(const QString& member);
 
 private:
     void kindFilter(int kind);
@@ -118,6 +139,7 @@ private:
     QString m_standardUser;
     std::function<bool()> m_ping;
     bool m_checkRunning = false;
+    int m_runs = 0;
     long m_pos = 0;
     long m_neg = 0;
 };

@@ -51,8 +51,10 @@ errors::Handled storeBatch(RatingStore& store, const char* module, const char* p
 
 // With `wholeOnly` a batch that is not stored ends the store: nothing of it
 // will be kept, so later batches would be stored (and reported) for nothing.
+// `lines` is the store's own (shared, not copied): a download started while
+// it yields or reports empties the program's list, not this one.
 template <class Insert>
-StoredLines storeLines(RatingStore& store, const QStringList& lines, bool skipUnsplit,
+StoredLines storeLines(RatingStore& store, const QStringList lines, bool skipUnsplit,
                        bool wholeOnly, const StoreProgress& progress, const char* module,
                        const char* procedure, Insert&& insert)
 {

@@ -41,6 +41,17 @@ QList<PageRating> makeRatings(int count, int firstNumber)
     return list;
 }
 
+QStringList linesOf(const QList<PageRating>& ratings)
+{
+    QStringList lines;
+    for (const PageRating& r : ratings)
+        lines << QString::number(r.kind) + QStringLiteral("#//#") + r.comment +
+                     (r.seller ? QStringLiteral("#//#V#//#") : QStringLiteral("#//#K#//#")) +
+                     r.date + QStringLiteral("#//#") + r.member + QStringLiteral("#//#") + r.item +
+                     QStringLiteral("#//#");
+    return lines;
+}
+
 QByteArray ratingPage(const QString& member, int total, const QList<PageRating>& rows)
 {
     QString html = QStringLiteral(

@@ -34,6 +34,8 @@ struct PageRating
 
 // A member's ratings as the marketplace's pages carry them, newest first.
 QList<PageRating> makeRatings(int count, int firstNumber = 1);
+// The ratings as the download hands them to the store, one line each.
+QStringList linesOf(const QList<PageRating>& ratings);
 // A rating page holding the overview and `rows`; `total` is the count it names
 // for `member` (negative: none named).
 QByteArray ratingPage(const QString& member, int total, const QList<PageRating>& rows);

@@ -19,17 +19,6 @@ namespace {
 const QString kMember = QStringLiteral("hansi");
 const QString kFull = QStringLiteral("database or disk is full");
 
-QStringList linesOf(const QList<PageRating>& ratings)
-{
-    QStringList lines;
-    for (const PageRating& r : ratings)
-        lines << QString::number(r.kind) + QStringLiteral("#//#") + r.comment +
-                     (r.seller ? QStringLiteral("#//#V#//#") : QStringLiteral("#//#K#//#")) +
-                     r.date + QStringLiteral("#//#") + r.member + QStringLiteral("#//#") + r.item +
-                     QStringLiteral("#//#");
-    return lines;
-}
-
 class StoreFailureTest : public OwnRuntimeWindowFixture
 {
 protected:
@@ -270,6 +259,60 @@ TEST_F(StoreFailureTest, SearchStoreReplacesTheMembersRowsWholeOrNotAtAll)
 
     SCOPED_TRACE("nothing refused");
     EXPECT_FALSE(run([](qint64) {}, errors::Leave, {}).reported);
+}
+
+// A download started while a store yields, or while the store's failure is
+// reported, empties the program's list of lines: the store goes on with the
+// lines it began with, and says what became of them.
+TEST_F(StoreFailureTest, LinesEmptiedWhileTheStoreRunsAreStoredAllTheSame)
+{
+    const struct
+    {
+        const char* name;
+        RatingTable table;
+        bool inReport; // emptied while the refused line 300 is reported, else at a yield
+        QList<PageRating> stored;
+        bool complete;
+    } cases[] = {
+        {"other member, emptied at a yield", RatingTable::Temp, false, m_all.mid(0, 450), true},
+        {"own, emptied while a batch is reported", RatingTable::Eigen, true,
+         m_all.mid(0, 200) + m_all.mid(400, 50), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString owner = QString::fromLatin1(c.name);
+        downloads().colZeilen = m_new;
+        StoreProgress progress;
+        errors::Prompt fixturePrompt;
+        if (c.inReport) {
+            m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Bewertungeneigen "
+                                     "WHEN NEW.Bewertungstext = '") +
+                      m_all[299].comment +
+                      QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+            fixturePrompt = errors::setPrompt([](const errors::ErrorInfo&) {
+                downloads().colZeilen.clear();
+                return short(errors::Next);
+            });
+        } else {
+            progress.yield = [] { downloads().colZeilen.clear(); };
+        }
+        const StoredLines stored =
+            c.table == RatingTable::Eigen
+                ? storeOwnLines(*m_store, downloads().colZeilen, owner, progress)
+                : replaceTempLines(*m_store, downloads().colZeilen, owner, progress);
+        if (c.inReport)
+            errors::setPrompt(fixturePrompt);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        EXPECT_EQ(stored.rows, c.stored.size());
+        EXPECT_EQ(stored.complete, c.complete);
+        QStringList expected;
+        for (const PageRating& r : c.stored)
+            expected << r.comment;
+        QStringList comments;
+        for (const RatingRow& row : storedRows(c.table, owner))
+            comments << row.comment;
+        EXPECT_EQ(joined(comments), joined(expected));
+    }
 }
 
 // The check as the user runs it, the store refused part-way: the store says

@@ -7,6 +7,7 @@
 
 #include "common/data/UserData.h"
 #include "platform/dde/DdeServer.h"
+#include "rating-analysis/core/StoreLines.h"
 #include "testsupport/FormChecks.h"
 
 #include <QAction>
@@ -108,6 +109,39 @@ TEST_F(WindowTest, OnlyTheLastMenuClickWithinTheDelayRuns)
                                                      "in der Datenbank gelöscht werden sollen?")});
     EXPECT_EQ(userDialogs, 0);
     EXPECT_TRUE(m_window->pendingMenuKey().isEmpty());
+}
+
+// A menu command clicked just before a check began (its 100 ms still to run)
+// waits for the check's end instead of running inside its question box.
+TEST_F(WindowTest, MenuCommandClickedJustBeforeACheckRunsAfterIt)
+{
+    const QString question = QStringLiteral(
+        "Sie haben 450 neue Bewertungen. Sollen die neuen Bewertungen geladen werden?");
+    const QString deleteQuestion = QStringLiteral(
+        "Sind Sie sicher das die eigenen Bewertungen in der Datenbank gelöscht werden sollen?");
+    serveRatings(kMember, 455);
+    ASSERT_EQ(storeOwnLines(*m_store, linesOf(makeRatings(455).mid(450)), kMember).rows, 5);
+    m_window->Form_Load();
+    int fired = 0;
+    QObject::connect(m_window->menuTimer(), &QTimer::timeout, [&] { ++fired; });
+    // The question box lets timers run, as every modal box does.
+    const ui::MessageHook fixtureHook = ui::setMessageHook([&](const ui::ShownMessage& m) {
+        m_messages << m.text;
+        if (m.text == question)
+            waitFor([&] { return fired >= 2 || m_window->pendingMenuKey().isEmpty(); }, 5000);
+        return true;
+    });
+    m_window->SmartMenuXP1_Click(QStringLiteral("keyDelete"));
+    m_window->logic().Zuvaro1_Click();
+    EXPECT_EQ(joined(m_messages), joined({question}));
+    EXPECT_EQ(data::read_Anzahl(m_db, kMember), 455);
+    EXPECT_EQ(m_store->read_BewertungenPosZahl(kMember, 0, QStringLiteral("Bewertungeneigen")), 0);
+
+    EXPECT_TRUE(waitFor([&] { return m_window->pendingMenuKey().isEmpty(); }, 5000));
+    ui::setMessageHook(fixtureHook);
+    EXPECT_EQ(joined(m_messages), joined({question, deleteQuestion}));
+    EXPECT_EQ(data::read_Anzahl(m_db, kMember), 0);
+    EXPECT_EQ(m_window->list()->rowCount(), 1);
 }
 
 } // namespace

@@ -9,8 +9,10 @@ UserDialogs::UserDialogs(RatingStore& store, frmAnzeige& main) : m_store(store),
 
 void UserDialogs::show(const QString& member)
 {
+    if (!member.isEmpty() && m_main.logic().busy())
+        return;
     if (m_current) {
-        if (!member.isEmpty() && !m_current->downloading())
+        if (!member.isEmpty())
             m_current->selectuserandshow(member);
         return;
     }

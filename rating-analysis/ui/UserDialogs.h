@@ -19,8 +19,9 @@ public:
     UserDialogs(RatingStore& store, frmAnzeige& main);
     // Empty `member`: the dialog as the menu opens it; else the member's
     // refreshed profile (a name from the launcher). A name arriving while the
-    // dialog is open goes into it, unless a download runs there: then it is
-    // dropped, as a second download must not replace the running one.
+    // dialog is open goes into it, unless a run goes on (a download, a store,
+    // a list being filled): then it is dropped, as a second download must not
+    // replace the running one, nor a refresh delete the rows being stored.
     void show(const QString& member);
     frmuser* current() const { return m_current; }
 

@@ -187,6 +187,12 @@ void frmAnzeige::SmartMenuXP1_Click(const QString& key)
 void frmAnzeige::Timer1_Timer()
 {
     VELMORA_PROC(kModule, "Private Sub Timer1_Timer()");
+    // A command clicked just before a run began waits for its end: it could
+    // delete the rows the run stores or start a download of its own.
+    if (m_logic.busy()) {
+        m_timer1->start();
+        return;
+    }
     m_timer1->stop();
     const QString key = m_sMenuKey;
     m_sMenuKey.clear();
@@ -222,6 +228,11 @@ void frmAnzeige::Label1_Change(const QString& text)
 {
     VELMORA_PROC(kModule, "Private Sub Label1_Change()");
     if (text == QLatin1String("nochda") || text.isEmpty() || text == QLatin1String("nix"))
+        return;
+    // Refused while a run goes on, as during a download: a refresh would
+    // delete the rows a search is storing, a check would empty its lines. The
+    // request is tested again when it runs.
+    if (m_logic.busy())
         return;
     update();
     // Run from the event loop, not inside the link's own read.

@@ -304,6 +304,7 @@ void frmuser::cmddelete_Click()
                          QStringLiteral(" aus der Datenbank entfernt werden soll?")))
         return;
     m_store.deleteUebersichtUser(name);
+    m_main.foreignRowsDeleted(name);
     readcmbnew();
     if (m_cmbUser->count() == 0)
         setDbButtons(false);
@@ -316,10 +317,8 @@ ForeignOutcome frmuser::runDownload(const std::function<void(ForeignDownload&)>&
     frmLade dialog(QStringLiteral("Einlesevorgang fremde User"), this);
     ForeignDownload download(dialog);
     dialog.setAbort([&download] { download.cmdabort_Click(); });
-    m_running = &download;
     start(download);
     dialog.run();
-    m_running = nullptr;
     m_abort = download.Abort();
     if (download.outcome() == ForeignDownload::Outcome::Done)
         m_uebersicht = download.UebersichtBewertung().isEmpty() ? m_uebersicht
@@ -330,7 +329,7 @@ ForeignOutcome frmuser::runDownload(const std::function<void(ForeignDownload&)>&
 
 bool frmuser::mayDownload()
 {
-    if (m_running)
+    if (m_main.busy())
         return false;
     if (!m_ping()) {
         showMessage(this, Box::Critical, QStringLiteral("Es besteht keine Verbindung zum Internet!"));
@@ -344,6 +343,7 @@ void frmuser::Zuvaro3_Click()
     VELMORA_PROC(kModule, "Private Sub Zuvaro3_Click()");
     if (!mayDownload())
         return;
+    const AnzeigeLogic::Run run(m_main);
     Zuvaro4_Click();
     if (m_cmbUser->currentText().trimmed().isEmpty())
         return;
@@ -376,6 +376,7 @@ void frmuser::Zuvaro3_Click()
         showStored();
         return;
     }
+    m_main.foreignRowsDeleted(member);
     QLabel* const targets[11] = {m_counts[0], m_counts[1], m_counts[2], m_counts[3],
                                  m_counts[4], m_counts[5], m_counts[6], m_counts[7],
                                  m_counts[8], m_lblProfil, m_lblprozent};
@@ -405,6 +406,8 @@ void frmuser::cmdsuche_Click()
     VELMORA_PROC(kModule, "Private Sub cmdsuche_Click()");
     if (!mayDownload())
         return;
+    // Until the search's lines are stored and listed.
+    const AnzeigeLogic::Run run(m_main);
     m_abort = false;
     if (m_cmbUser->currentText().trimmed().isEmpty()) {
         showMessage(this, Box::Critical, QStringLiteral("Bitte geben Sie einen gültigen Ebay-Namen ein!"));

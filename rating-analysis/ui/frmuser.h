@@ -52,8 +52,6 @@ public:
     bool Abort() const { return m_abort; }
     QStringList UebersichtBewertung() const { return m_uebersicht; }
     const FremdSuche& suche() const { return m_suche; }
-    // A download is running in the dialog.
-    bool downloading() const { return m_running != nullptr; }
 
     QComboBox* cmbUser() const { return m_cmbUser; }
     QLineEdit* txtanzahl() const { return m_txtanzahl; }
@@ -66,7 +64,7 @@ public:
     QLabel* label(const QString& name) const;
 
 private:
-    // No download running and the internet reachable (else its message).
+    // No run going on and the internet reachable (else its message).
     bool mayDownload();
     void onTextChanged();
     void setDbButtons(bool on);
@@ -81,7 +79,6 @@ private:
     bool m_lastReported = false;
     bool m_bComboSetzen = false;
     QStringList m_uebersicht;
-    ForeignDownload* m_running = nullptr;
 
     QComboBox* m_cmbUser;
     QWidget* m_cmddelete;
