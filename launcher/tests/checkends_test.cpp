@@ -397,8 +397,9 @@ protected:
     int m_timerAtNext = -1;
 };
 
-const char* const kOpenReportCases[] = {"OwnItems",    "SellerItems", "AuctionRow",
-                                        "Withdrawn",   "StopLogLine", "CloseLogLine"};
+const char* const kOpenReportCases[] = {"OwnItems",    "SellerItems",  "AuctionRow",
+                                        "Withdrawn",   "StopLogLine",  "CloseLogLine",
+                                        "AuctionRowRetry"};
 
 TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
 {
@@ -429,20 +430,29 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
         break;
     case 2:
     case 3:
+    case 6:
         for (const char* item : {"301", "302"})
             addWatcherRow(QLatin1String(item), QStringLiteral("2005-11-21 10:00:00"));
         refuse("before update", "TabAuktionenWatcher");
         nextRunWhileReported(&CheckWindow::CheckQL);
+        if (GetParam() == 6) {
+            // The row is written again, once its refusal is gone.
+            m_answer = errors::Retry;
+            m_whileReported = [this, next = m_whileReported] {
+                m_db.exec(QStringLiteral("drop trigger refuse"));
+                next();
+            };
+        }
         nextRuns = [this] { return m_window->qlproof(); };
         // The next run's first reply asks for its second auction.
         thenDrive = [this] {
-            m_db.exec(QStringLiteral("drop trigger refuse"));
+            m_db.exec(QStringLiteral("drop trigger if exists refuse"));
             reply301();
             emit current().Finished(false);
         };
         requestsAfterDrive = 1;
         m_window->CheckQL();
-        if (GetParam() == 2)
+        if (GetParam() != 3)
             reply301();
         else
             emit current().Fehler(199, QStringLiteral("Ungültiger Artikel"));
@@ -466,6 +476,12 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
     EXPECT_TRUE(nextRuns());
     EXPECT_EQ(m_made.size(), m_madeAtNext);
     EXPECT_EQ(m_timerOn, m_timerAtNext);
+    if (GetParam() == 6) {
+        EXPECT_EQ(scalar(QStringLiteral("select Preis || '|' || letzteAktu from "
+                                        "TabAuktionenWatcher where Artikelnummer = '301'"))
+                      .toString(),
+                  QStringLiteral("2,00|2005-11-20 19:50:10"));
+    }
     if (thenDrive) {
         thenDrive();
         EXPECT_EQ(m_made.size(), m_madeAtNext + requestsAfterDrive);
@@ -473,7 +489,7 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ReportOpen, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(Steps, ReportOpen, ::testing::Range(0, 7),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(kOpenReportCases[info.param]);
                          });
