@@ -147,8 +147,7 @@ protected:
                                          "TabMorbekuEigene where StandardUser = 'hansi'"))
                 .toString();
         case Store::SellerItems:
-            return scalar(QStringLiteral("select count(*) from TabSellerArtikel"))
-                .toString();
+            return scalar(QStringLiteral("select count(*) from TabSellerArtikel")).toString();
         case Store::AuctionRow:
             return scalar(QStringLiteral("select ifnull(letzteAktu, '') from TabAuktionenWatcher "
                                          "where Artikelnummer = '301'"))
@@ -315,8 +314,8 @@ protected:
     }
     void reply301()
     {
-        emit current().AktuelleAuktionsdaten(QStringLiteral("2,00"), 2, QStringLiteral("bieter"),
-                                             5, QString(), QString(), false);
+        emit current().AktuelleAuktionsdaten(QStringLiteral("2,00"), 2, QStringLiteral("bieter"), 5,
+                                             QString(), QString(), false);
     }
 };
 
@@ -333,11 +332,15 @@ TEST_F(StopStep, ALogLineThatCannotBeWrittenStopsTheRunAllTheSame)
         short answer;
         int reports;
     } cases[] = {
-        {"abort, retry", false, errors::Retry, 1}, {"abort, next", false, errors::Next, 1},
-        {"abort, leave", false, errors::Leave, 1}, {"abort, end", false, errors::End, 1},
+        {"abort, retry", false, errors::Retry, 1},
+        {"abort, next", false, errors::Next, 1},
+        {"abort, leave", false, errors::Leave, 1},
+        {"abort, end", false, errors::End, 1},
         // The close writes the line twice: once itself, once by the abort it makes.
-        {"close, retry", true, errors::Retry, 1},  {"close, next", true, errors::Next, 2},
-        {"close, leave", true, errors::Leave, 2},  {"close, end", true, errors::End, 1},
+        {"close, retry", true, errors::Retry, 1},
+        {"close, next", true, errors::Next, 2},
+        {"close, leave", true, errors::Leave, 2},
+        {"close, end", true, errors::End, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,7 +374,8 @@ TEST_F(StopStep, ALogLineThatCannotBeWrittenStopsTheRunAllTheSame)
         EXPECT_TRUE(runOver());
         EXPECT_GT(m_timerOn, timerBefore);
         if (c.answer == errors::Retry) {
-            EXPECT_TRUE(logLines().startsWith(QStringLiteral("Aktuelle Überprüfung wurde gestoppt")));
+            EXPECT_TRUE(
+                logLines().startsWith(QStringLiteral("Aktuelle Überprüfung wurde gestoppt")));
         }
     }
 }
@@ -397,8 +401,8 @@ protected:
     int m_timerAtNext = -1;
 };
 
-const char* const kOpenReportCases[] = {"OwnItems",    "SellerItems",  "AuctionRow",
-                                        "Withdrawn",   "StopLogLine",  "CloseLogLine",
+const char* const kOpenReportCases[] = {"OwnItems",       "SellerItems", "AuctionRow",
+                                        "Withdrawn",      "StopLogLine", "CloseLogLine",
                                         "AuctionRowRetry"};
 
 TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
