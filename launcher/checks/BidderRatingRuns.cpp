@@ -4,6 +4,7 @@
 #include "common/data/Globals.h"
 #include "common/data/MorbekuData.h"
 #include "common/data/UserData.h"
+#include "common/data/WatcherTable.h"
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
@@ -37,6 +38,7 @@ bool noMemberName()
 void CheckWindow::CheckQM()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQM()");
+    beginRun();
     quellin::clsEbay* e = newRequest();
     m_colMorbeku = read_AllMorbeku(m_db);
     m_morbekuproof = true;
@@ -59,18 +61,34 @@ void CheckWindow::MorbekuWant(const QString& Bieter, const QString& Artikelnumme
     m_colMorbekuResult.append({ok ? item : 0, Bieter});
 }
 
+void CheckWindow::storeOwnItems()
+{
+    // One transaction: the listing's own items are queued whole or not at all.
+    // The steps of save_EigenAuktionen, whose own failure would pass unseen.
+    db::Transaction t(m_db);
+    for (const BidderPair& pair : std::as_const(m_colMorbekuResult)) {
+        // Only a positive number can be an item of the listing.
+        if (pair.item <= 0)
+            continue;
+        const QString item = QString::number(pair.item);
+        if (!exist_Watcher(m_db, item))
+            insertOwnItem(m_db, globals().sStandardUser, item, QStringLiteral("1"));
+    }
+    t.commit();
+}
+
 void CheckWindow::endMorbeku()
 {
-    {
-        // One write transaction for the whole list instead of one per item.
-        db::Transaction t(m_db);
-        for (const BidderPair& pair : std::as_const(m_colMorbekuResult)) {
-            const QString item = QString::number(pair.item);
-            save_EigenAuktionen(m_db, item);
-            if (pair.bidder != QLatin1String("nix"))
-                checkMorbeku(m_colMorbeku, pair.bidder, item);
-        }
-        t.commit();
+    const quint64 run = m_run;
+    // A refused store is reported once; whatever the answer but "end", the run
+    // ends below and the scheduler goes on.
+    errors::guard([this] { storeOwnItems(); });
+    // Stopped, or a new run begun, while the report was open.
+    if (run != m_run || !m_morbekuproof)
+        return;
+    for (const BidderPair& pair : std::as_const(m_colMorbekuResult)) {
+        if (pair.bidder != QLatin1String("nix"))
+            checkMorbeku(m_colMorbeku, pair.bidder, QString::number(pair.item));
     }
     m_colMorbekuResult.clear();
     m_morbekuproof = false;
@@ -81,6 +99,7 @@ void CheckWindow::endMorbeku()
 void CheckWindow::CheckQR()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQR()");
+    beginRun();
     quellin::clsEbay* e = newRequest();
     m_lAnzahlBewertungen = read_Anzahl(m_db, globals().sStandardUser);
     VELMORA_LINE;

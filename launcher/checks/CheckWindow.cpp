@@ -103,9 +103,19 @@ void CheckWindow::clearRunFlags()
     m_morbekuproof = false;
 }
 
+void CheckWindow::logStopped()
+{
+    // The run stops whatever becomes of its log line: a failed line is reported
+    // here, once, and the stop goes on.
+    errors::guard([] { WriteCheckLog(QStringLiteral("Aktuelle Überprüfung wurde gestoppt")); });
+}
+
 void CheckWindow::stopStep()
 {
-    WriteCheckLog(QStringLiteral("Aktuelle Überprüfung wurde gestoppt"));
+    const quint64 run = m_run;
+    logStopped();
+    if (run != m_run)
+        return;
     clearRunFlags();
     // A reply that broke off is no seller list.
     m_sellerPending = false;
@@ -121,13 +131,16 @@ void CheckWindow::abortCurrent()
 void CheckWindow::Finished(bool cAbort)
 {
     VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_Finished(cAbort As Boolean)");
+    const quint64 run = m_run;
     if (launcherGlobals().bBeenden) {
         VELMORA_LINE;
         if (cAbort) {
             stopStep();
             return;
         }
-        WriteCheckLog(QStringLiteral("Aktuelle Überprüfung wurde gestoppt"));
+        logStopped();
+        if (run != m_run)
+            return;
         clearRunFlags();
         abortCurrent();
     }
@@ -139,6 +152,8 @@ void CheckWindow::Finished(bool cAbort)
     if (m_morbekuproof) {
         VELMORA_LINE;
         endMorbeku();
+        if (run != m_run)
+            return;
     }
     if (!m_qkproof) {
         VELMORA_LINE;
@@ -156,6 +171,8 @@ void CheckWindow::Finished(bool cAbort)
     if (!m_qlproof) {
         VELMORA_LINE;
         evaluateSeller();
+        if (run != m_run)
+            return;
         if (m_qkproof && !m_colverkauf.isEmpty()) {
             subcheckqk();
         } else {
@@ -174,7 +191,10 @@ void CheckWindow::Fehler(qint16 Number, const QString& Description)
         "Private Sub clsQuellinBewertungen_Fehler(Number As Integer, Description As String)");
     if (Number == 199 && m_qlproof && !m_colAuktionenRest.isEmpty()) {
         VELMORA_LINE;
+        const quint64 run = m_run;
         markWithdrawn();
+        if (run != m_run)
+            return;
         m_colAuktionenRest.removeFirst();
         Finished(false);
         return;
@@ -191,7 +211,10 @@ void CheckWindow::abortAktion()
 {
     VELMORA_PROC(kModule, "Public Sub abortAktion()");
     const bool hadRequest = m_bewertungen;
+    const quint64 run = m_run;
     errors::ignoringErrors([&] { abortCurrent(); });
+    if (run != m_run)
+        return;
     clearRunFlags();
     // Without a request nothing else would let the scheduler go on.
     if (!hadRequest)

@@ -89,6 +89,8 @@ private:
     void stopStep();
     void clearRunFlags();
     void abortCurrent();
+    void logStopped();
+    void beginRun() { ++m_run; }
 
     // Watched auctions.
     void subcheckql();
@@ -106,6 +108,7 @@ private:
     // Unwanted bidders and ratings.
     void MorbekuWant(const QString& Bieter, const QString& Artikelnummer);
     void endMorbeku();
+    void storeOwnItems();
     void AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seiten);
 
     // Clock synchronisation.
@@ -124,6 +127,9 @@ private:
     bool m_qlproof = false;
     bool m_qkproof = false;
     bool m_morbekuproof = false;
+    // Counts the runs begun. A report window lets events run, among them a stop
+    // and the start of the next run; the step that asked goes no further then.
+    quint64 m_run = 0;
 
     data::AuctionList m_colAuktionenRest;
     std::shared_ptr<records::cAuktion> m_aktAuktion;

@@ -17,6 +17,7 @@ constexpr const char* kModule = "frmquellin";
 void CheckWindow::CheckQK()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQK()");
+    beginRun();
     m_colverkauf = read_AllSeller(m_db);
     m_qkproof = true;
     VELMORA_LINE;

@@ -21,6 +21,7 @@ constexpr const char* kModule = "frmquellin";
 void CheckWindow::CheckQL()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQL()");
+    beginRun();
     m_colAuktionenRest = m_watcher.read_Auktionen();
     m_qlproof = true;
     VELMORA_LINE;
@@ -67,11 +68,14 @@ void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
                           "Long, sofortkaufen As String, verfügbar As String, beendet As Boolean)");
     if (!m_qlproof || !m_aktAuktion || m_colAuktionenRest.isEmpty())
         return;
-    records::cAuktion& a = *m_aktAuktion;
+    // Held here: a run begun while a report is open replaces the window's records.
+    const std::shared_ptr<records::cAuktion> record = m_aktAuktion;
+    records::cAuktion& a = *record;
     // The entry leaves the list whatever the user answers to a failed write, so
     // the run cannot ask for the same auction again and again.
-    const auto done = qScopeGuard([this] {
-        if (!m_colAuktionenRest.isEmpty())
+    const quint64 run = m_run;
+    const auto done = qScopeGuard([this, run] {
+        if (run == m_run && !m_colAuktionenRest.isEmpty())
             m_colAuktionenRest.removeFirst();
     });
     const QDateTime now = Clock::instance().now();

@@ -45,14 +45,41 @@ void ChecksFixture::SetUp()
     setCenterMessages(&m_poster);
     m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& info) {
         m_reported.append(info);
-        return short(errors::Leave);
+        if (m_whileReported)
+            m_whileReported();
+        return m_answer;
     });
+    m_oldEnd = errors::setEndAction([this] { ++m_ended; });
     m_sellers = std::make_unique<SellerWatch>(m_db);
-    CheckWindow::Hooks hooks;
-    hooks.online = [this] { return m_online; };
-    hooks.timerOn = [this] { ++m_timerOn; };
+    remakeWindow();
+}
+
+void ChecksFixture::remakeWindow(CheckWindow::Hooks hooks)
+{
+    if (!hooks.online)
+        hooks.online = [this] { return m_online; };
+    if (!hooks.timerOn)
+        hooks.timerOn = [this] { ++m_timerOn; };
     m_window = std::make_unique<CheckWindow>(m_db, *m_sellers, hooks, &m_setter);
     listen();
+}
+
+void ChecksFixture::driveMarketplace()
+{
+    m_fake.setMode(velmora::test::FakeMarketplace::Mode::NeverAnswer);
+    CheckWindow::Hooks hooks;
+    hooks.marketplace = [this](QObject* parent) {
+        auto* e = new quellin::clsEbay(parent);
+        m_made.append(e);
+        return e;
+    };
+    remakeWindow(hooks);
+}
+
+quellin::clsEbay& ChecksFixture::current()
+{
+    EXPECT_FALSE(m_made.isEmpty());
+    return *m_made.last();
 }
 
 void ChecksFixture::listen()
@@ -71,6 +98,7 @@ void ChecksFixture::TearDown()
     m_window.reset();
     quellin::clsEbay::setIdleTimeoutMs(60000);
     errors::setPrompt(m_oldPrompt);
+    errors::setEndAction(m_oldEnd);
     setCenterMessages(nullptr);
     globals() = Globals();
     launcherGlobals() = LauncherGlobals();

@@ -11,12 +11,14 @@
 #include "testsupport/TempSuite.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -90,6 +92,14 @@ protected:
     bool runOver() const;
     // Records the boxes the check window asks for.
     void listen();
+    // Makes the check window anew; empty hooks take the fixture's online flag
+    // and timer count.
+    void remakeWindow(CheckWindow::Hooks hooks = {});
+    // The window's marketplace objects are made for the test to drive: their
+    // requests go to a server that never answers, every event comes from the test.
+    void driveMarketplace();
+    // The newest driven marketplace object; fails the test when none was made.
+    quellin::clsEbay& current();
 
     velmora::test::TempSuite m_suite;
     velmora::test::FakeMarketplace m_fake;
@@ -102,11 +112,17 @@ protected:
     int m_timerOn = 0;
     bool m_online = true;
     QList<errors::ErrorInfo> m_reported;
+    // The answer to a report, and what happens while the report window is open.
+    short m_answer = errors::Leave;
+    std::function<void()> m_whileReported;
+    int m_ended = 0; // times the answer "end" ended the program
+    QList<QPointer<quellin::clsEbay>> m_made;
     std::unique_ptr<SellerWatch> m_sellers;
     std::unique_ptr<CheckWindow> m_window;
 
 private:
     errors::Prompt m_oldPrompt;
+    errors::EndAction m_oldEnd;
 };
 
 } // namespace velmora::launcher::test

@@ -17,34 +17,16 @@ using velmora::test::FakeMarketplace;
 
 namespace {
 
-// The check window with a marketplace factory whose objects the test drives:
-// their requests go to a server that never answers, and every event comes
-// from the test.
+// The check window with a marketplace factory whose objects the test drives.
 class DrivenChecks : public ChecksFixture
 {
 protected:
     void SetUp() override
     {
         ChecksFixture::SetUp();
-        m_fake.setMode(FakeMarketplace::Mode::NeverAnswer);
-        CheckWindow::Hooks hooks;
-        hooks.online = [this] { return m_online; };
-        hooks.timerOn = [this] { ++m_timerOn; };
-        hooks.marketplace = [this](QObject* parent) {
-            auto* e = new clsEbay(parent);
-            m_made.append(e);
-            return e;
-        };
-        m_window = std::make_unique<CheckWindow>(m_db, *m_sellers, hooks, &m_setter);
-        listen();
+        driveMarketplace();
     }
 
-    // The newest marketplace object; fails the test when none was made.
-    clsEbay& current()
-    {
-        EXPECT_FALSE(m_made.isEmpty());
-        return *m_made.last();
-    }
     QString row(const QString& item)
     {
         return scalar(QStringLiteral("select Preis || '|' || bBeendet || '|' || bebaycancel from "
@@ -52,8 +34,6 @@ protected:
                       {item})
             .toString();
     }
-
-    QList<QPointer<clsEbay>> m_made;
 };
 
 QDateTime berlin(int h, int mi, int s)
