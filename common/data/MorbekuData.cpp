@@ -49,17 +49,21 @@ bool isOwnItemNumber(const QString& text)
 
 } // namespace
 
+bool queueOwnItem(db::Database& db, const QString& Artikelnummer)
+{
+    if (!isOwnItemNumber(Artikelnummer))
+        return false;
+    if (!exist_Watcher(db, Artikelnummer))
+        insertOwnItem(db, globals().sStandardUser, Artikelnummer, QStringLiteral("1"));
+    return true;
+}
+
 bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
 {
     VELMORA_PROC("modData",
                  "Public Function save_EigenAuktionen(Artikelnummer As String) As Boolean");
-    if (!isOwnItemNumber(Artikelnummer))
-        return false;
-    if (exist_Watcher(db, Artikelnummer))
-        return true;
     try {
-        insertOwnItem(db, globals().sStandardUser, Artikelnummer, QStringLiteral("1"));
-        return true;
+        return queueOwnItem(db, Artikelnummer);
     } catch (...) {
         return false;
     }

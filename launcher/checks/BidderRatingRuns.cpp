@@ -4,7 +4,6 @@
 #include "common/data/Globals.h"
 #include "common/data/MorbekuData.h"
 #include "common/data/UserData.h"
-#include "common/data/WatcherTable.h"
 #include "common/db/Database.h"
 #include "common/errors/ErrorReporter.h"
 #include "launcher/checklog/CheckLog.h"
@@ -63,17 +62,11 @@ void CheckWindow::MorbekuWant(const QString& Bieter, const QString& Artikelnumme
 
 void CheckWindow::storeOwnItems()
 {
-    // One transaction: the listing's own items are queued whole or not at all.
-    // The steps of save_EigenAuktionen, whose own failure would pass unseen.
+    // One transaction: the listing's own items are queued whole or not at all,
+    // and a refused one is reported rather than passed over.
     db::Transaction t(m_db);
-    for (const BidderPair& pair : std::as_const(m_colMorbekuResult)) {
-        // Only a positive number can be an item of the listing.
-        if (pair.item <= 0)
-            continue;
-        const QString item = QString::number(pair.item);
-        if (!exist_Watcher(m_db, item))
-            insertOwnItem(m_db, globals().sStandardUser, item, QStringLiteral("1"));
-    }
+    for (const BidderPair& pair : std::as_const(m_colMorbekuResult))
+        queueOwnItem(m_db, QString::number(pair.item));
     t.commit();
 }
 
