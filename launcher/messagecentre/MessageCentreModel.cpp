@@ -121,9 +121,8 @@ long MessageCentreModel::funAddMessage(const QString& sMessage, const QPixmap& p
     // The count sums single characters while the label wraps whole words with
     // kerning and its own line spacing; the two can differ by a line, and a
     // label cut short hides the end of its text.
-    const int textHeight =
-        std::max(int(lines) * m_lineHeight, m_measure.wrappedHeight(notice.text, m_labelWidth));
-    notice.height = textHeight + 90;
+    notice.height = std::max(int(lines) * m_lineHeight + 90,
+                             m_measure.wrappedHeight(notice.text, m_labelWidth));
     m_notices.append(notice);
     relayFrom(k);
     setHeading(k);

@@ -407,6 +407,7 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
                         "Zielcomputer die Verbindung verweigerte.\rBitte prüfen Sie ob eine "
                         "Internetverbindung besteht.")},
         {"one long word", QString(200, QLatin1Char('W'))},
+        {"one line ending at the label's end", fullLine},
         {"words ending at the line's end", QString(fullLine + QLatin1Char(' ')).repeated(6)},
         {"many short lines", shortLines},
     };
@@ -432,6 +433,9 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
         const int drawn = painter.boundingRect(room, flags, shown).height();
         EXPECT_EQ(QFontMetrics(font).boundingRect(room, flags, shown).height(), drawn);
         EXPECT_GE(first.height / 15, drawn);
+
+        // A notice that fits keeps the height its line count gives.
+        EXPECT_EQ(second.height, m.lineHeight() + 90);
 
         // The next notice, the list and the window move by the same height.
         EXPECT_EQ(m.iconRect(2).top, first.top + first.height);
