@@ -118,7 +118,11 @@ long MessageCentreModel::funAddMessage(const QString& sMessage, const QPixmap& p
     notice.picture = picIcon;
     notice.text = sMessage;
     const long lines = funCountLines(notice.text, m_labelWidth);
-    notice.height = int(lines) * m_lineHeight + 90;
+    // The count sums single characters while the label wraps whole words with
+    // kerning and its own line spacing; the two can differ by a line, and a
+    // label cut short hides the end of its text.
+    notice.height = std::max(int(lines) * m_lineHeight + 90,
+                             m_measure.wrappedHeight(notice.text, m_labelWidth));
     m_notices.append(notice);
     relayFrom(k);
     setHeading(k);

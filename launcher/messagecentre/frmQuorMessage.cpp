@@ -20,6 +20,7 @@ constexpr const char* kModule = "frmQuorMessage";
 constexpr int kTwips = widgets::kTwipsPerPixel;
 const QColor kBack(0xFF, 0xFF, 0xC0); // &H00C0FFFF
 const QColor kBlue(0x00, 0x00, 0xFF); // &H00FF0000
+constexpr int kUnbounded = 1 << 20;   // pixels, far beyond any list
 
 using widgets::px;
 
@@ -64,6 +65,13 @@ int FontMeasure::lineHeight() const
 {
     return m_metrics.boundingRect(QLatin1Char('W')).height() > 0 ? m_metrics.height() * kTwips
                                                                  : 13 * kTwips;
+}
+
+int FontMeasure::wrappedHeight(const QString& text, int width) const
+{
+    // Only the width bounds the layout; the height is what it takes.
+    const QRect room(0, 0, px(width), kUnbounded);
+    return m_metrics.boundingRect(room, kLabelFlags, text).height() * kTwips;
 }
 
 // The scrolled list of notices, drawn from the model: only the visible ones are
@@ -130,7 +138,7 @@ protected:
             if (!n.picture.isNull())
                 painter.drawPixmap(icon, n.picture);
             painter.setPen(n.blue ? kBlue : Qt::black);
-            painter.drawText(label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, n.text);
+            painter.drawText(label, FontMeasure::kLabelFlags, n.text);
         }
     }
 

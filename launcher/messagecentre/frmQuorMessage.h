@@ -25,6 +25,10 @@ public:
     int textWidth(const QString& text) const override;
     int charWidth(QChar c) const override;
     int lineHeight() const override;
+    int wrappedHeight(const QString& text, int width) const override;
+
+    // How a notice's text is drawn into its label.
+    static constexpr int kLabelFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 private:
     QFontMetrics m_metrics;

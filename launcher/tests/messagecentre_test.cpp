@@ -1,6 +1,8 @@
 #include "launcher/messagecentre/MessageCentreModel.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +20,7 @@ public:
     int textWidth(const QString& text) const override { return int(text.size()) * 90; }
     int charWidth(QChar) const override { return 90; }
     int lineHeight() const override { return 195; }
+    int wrappedHeight(const QString&, int) const override { return 0; } // the count alone
 };
 
 // The line count as first written: the width of start..i-1 measured anew for
@@ -377,6 +380,71 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     EXPECT_EQ(w->model().scrollTop(), end + 180);
     QTest::mouseClick(w->downButton(), Qt::LeftButton);
     EXPECT_EQ(w->model().scrollTop(), end);
+}
+
+// Each notice is as high as its label needs for the text as the label wraps it
+// (whole words, the font's own advances and line spacing), and the notice
+// after it, the list and the window make room for exactly that.
+TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
+{
+    const QFont font = frmQuorMessage::messageFont();
+    const int labelPx = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth() / 15;
+    // A line of words whose last one ends exactly at the label's right edge.
+    const QString fullLine = QStringLiteral("Wort Wort Wort ") + QString(16, QLatin1Char('x')) +
+                             QString(33, QLatin1Char('i'));
+    ASSERT_EQ(QFontMetrics(font).horizontalAdvance(fullLine), labelPx);
+    QString shortLines;
+    for (int i = 1; i <= 60; ++i)
+        shortLines += QStringLiteral("Zeile %1\r\n").arg(i);
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"refused connection",
+         QStringLiteral("14.12.2026 20:53:06: Fehler bei der Verbindungsaufnahme: 10061\r "
+                        "Beschreibung: Es konnte keine Verbindung hergestellt werden, da der "
+                        "Zielcomputer die Verbindung verweigerte.\rBitte prüfen Sie ob eine "
+                        "Internetverbindung besteht.")},
+        {"one long word", QString(200, QLatin1Char('W'))},
+        {"one line ending at the label's end", fullLine},
+        {"words ending at the line's end", QString(fullLine + QLatin1Char(' ')).repeated(6)},
+        {"many short lines", shortLines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCentre centre(hooks());
+        centre.funAddMessage(c.text, QPixmap(), QStringLiteral("A"), true);
+        centre.funAddMessage(QStringLiteral("kurz"), QPixmap(), QStringLiteral("B"), true);
+        frmQuorMessage* w = centre.window();
+        ASSERT_TRUE(w);
+        const MessageCentreModel& m = w->model();
+        const auto first = m.labelRect(1);
+        const auto second = m.labelRect(2);
+        ASSERT_EQ(first.width / 15, labelPx);
+
+        // What the label's drawing lays out, and the font's own answer.
+        const QString& shown = m.notice(1).text;
+        const QRect room(0, 0, labelPx, 100000);
+        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+        QImage device(1, 1, QImage::Format_ARGB32);
+        QPainter painter(&device);
+        painter.setFont(w->list()->font());
+        const int drawn = painter.boundingRect(room, flags, shown).height();
+        EXPECT_EQ(QFontMetrics(font).boundingRect(room, flags, shown).height(), drawn);
+        EXPECT_GE(first.height / 15, drawn);
+
+        // A notice that fits keeps the height its line count gives.
+        EXPECT_EQ(second.height, m.lineHeight() + 90);
+
+        // The next notice, the list and the window move by the same height.
+        EXPECT_EQ(m.iconRect(2).top, first.top + first.height);
+        EXPECT_EQ(second.top, m.iconRect(2).top + 15);
+        EXPECT_EQ(m.form().height, 450 + first.height + 15 + second.height + 15);
+        EXPECT_LE((second.top + second.height) / 15, w->list()->height());
+        EXPECT_EQ(w->geometry().height(), m.form().height / 15);
+        EXPECT_EQ(w->geometry().bottom(), 737);
+    }
 }
 
 // Pictures of what a user sees, written only when asked for.
