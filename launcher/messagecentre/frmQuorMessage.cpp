@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cmath>
+
 namespace velmora::launcher {
 
 namespace {
@@ -44,7 +46,11 @@ int mouseButton(Qt::MouseButton b)
 }
 } // namespace
 
-FontMeasure::FontMeasure(const QFont& font) : m_metrics(font) {}
+FontMeasure::FontMeasure(const QFont& font) : m_metrics(font), m_metricsF(font)
+{
+    m_firstLine = laidOutHeight(QStringLiteral("W"), kUnbounded);
+    m_nextLine = laidOutHeight(QStringLiteral("W\nW"), kUnbounded) - m_firstLine;
+}
 
 int FontMeasure::textWidth(const QString& text) const
 {
@@ -69,9 +75,82 @@ int FontMeasure::lineHeight() const
 
 int FontMeasure::wrappedHeight(const QString& text, int width) const
 {
+    if (const std::optional<int> lines = linesAtBlanks(text, px(width)))
+        return m_firstLine + (*lines - 1) * m_nextLine;
+    return laidOutHeight(text, width);
+}
+
+int FontMeasure::laidOutHeight(const QString& text, int width) const
+{
     // Only the width bounds the layout; the height is what it takes.
     const QRect room(0, 0, px(width), kUnbounded);
     return m_metrics.boundingRect(room, kLabelFlags, text).height() * kTwips;
+}
+
+namespace {
+// Characters between which the label never breaks a line, so that its only
+// break opportunities are the blanks.
+bool joinsWord(QChar c)
+{
+    return (c.unicode() < 0x250 && c.isLetterOrNumber()) || c == u'.' || c == u',' || c == u':' ||
+           c == u';';
+}
+} // namespace
+
+// Wraps whole words at the blanks, from the widths of the words, as the label
+// does: a layout per notice would cost more than all else it takes to post one.
+// Nothing where another break opportunity stands, or where a line's end lies
+// so close to the label's edge that kerning across a blank could decide it:
+// then the label's own layout is asked.
+std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) const
+{
+    constexpr qreal kDoubt = 1.5; // pixels
+    if (text.isEmpty() || text.front() == u' ' || text.back() == u' ')
+        return std::nullopt;
+    const qreal blank = m_metricsF.horizontalAdvance(QLatin1Char(' '));
+    int lines = 1;
+    qreal line = -1; // no word on the line yet
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype blanks = 0;
+        for (; i < n && text.at(i) == u' '; ++i)
+            ++blanks;
+        qsizetype end = i;
+        for (; end < n && text.at(end) != u' '; ++end) {
+            if (!joinsWord(text.at(end)))
+                return std::nullopt;
+        }
+        const qreal word = wordWidth(QStringView(text).sliced(i, end - i));
+        i = end;
+        if (line < 0) {
+            line = word;
+            continue;
+        }
+        const qreal joined = line + blanks * blank + word;
+        if (std::abs(joined - widthPx) < kDoubt)
+            return std::nullopt;
+        if (joined > widthPx) {
+            ++lines;
+            line = word;
+        } else {
+            line = joined;
+        }
+    }
+    return lines;
+}
+
+qreal FontMeasure::wordWidth(QStringView word) const
+{
+    // Notices repeat their words; names and numbers come and go.
+    const QString key = word.toString();
+    auto it = m_wordWidths.constFind(key);
+    if (it != m_wordWidths.cend())
+        return *it;
+    if (m_wordWidths.size() >= 4096)
+        m_wordWidths.clear();
+    const qreal w = m_metricsF.horizontalAdvance(key);
+    m_wordWidths.insert(key, w);
+    return w;
 }
 
 // The scrolled list of notices, drawn from the model: only the visible ones are

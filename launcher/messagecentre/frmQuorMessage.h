@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -26,13 +27,23 @@ public:
     int charWidth(QChar c) const override;
     int lineHeight() const override;
     int wrappedHeight(const QString& text, int width) const override;
+    // The same as the label's own layout finds it, which costs a layout each.
+    int laidOutHeight(const QString& text, int width) const;
 
     // How a notice's text is drawn into its label.
     static constexpr int kLabelFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 private:
+    std::optional<int> linesAtBlanks(const QString& text, int widthPx) const;
+    qreal wordWidth(QStringView word) const;
+
     QFontMetrics m_metrics;
+    QFontMetricsF m_metricsF;
+    // The label's height for one line, and what each further line adds.
+    int m_firstLine = 0;
+    int m_nextLine = 0;
     mutable QHash<char16_t, int> m_charWidths;
+    mutable QHash<QString, qreal> m_wordWidths;
 };
 
 class NoticeList;

@@ -447,6 +447,36 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
     }
 }
 
+// The wrap at blanks that spares most notices a layout of their own finds the
+// height the label's layout finds, for notices of every length, at line ends
+// near the edge and with other break opportunities than blanks.
+TEST(FontMeasureTest, WrapAtBlanksAgreesWithTheLabelsLayout)
+{
+    const FontMeasure measure(frmQuorMessage::messageFont());
+    const int width = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth();
+    const QStringList words =
+        QStringLiteral(
+            "14.12.2026 20:53:06: Fehler bei der Verbindungsaufnahme: 10061, Beschreibung: Es "
+            "konnte keine Verbindung hergestellt werden, da Zielcomputer verweigerte. Bitte prüfen "
+            "Sie ob eine Internetverbindung besteht. Auktion 123456789 Alte Lampe aus Messing "
+            "endet in 10 Minuten; Verkäufer AVATAR Tüte WWW iiii Ärger Öl Übung 1111 "
+            "lange-Wörter mit/Schrägstrich (Klammer) Frage? Ausruf!")
+            .split(u' ');
+    // Widths around the label's own put every word's end near some line's end.
+    for (int w = width - 20 * 15; w <= width + 20 * 15; w += 15) {
+        for (int start = w % 4; start < words.size(); start += 4) {
+            QString text;
+            for (int k = 0; k < 2 * words.size(); ++k) {
+                if (!text.isEmpty())
+                    text += QString(k % 7 ? 1 : 2, u' ');
+                text += words.at((start + k * 5) % words.size());
+                SCOPED_TRACE(std::to_string(w / 15) + " px: " + text.toStdString());
+                ASSERT_EQ(measure.wrappedHeight(text, w), measure.laidOutHeight(text, w));
+            }
+        }
+    }
+}
+
 // Pictures of what a user sees, written only when asked for.
 TEST_F(Window, ScreenshotsOnRequest)
 {
