@@ -227,7 +227,7 @@ void frmmain::runPendingReload()
 
 void frmmain::runPendingRefresh()
 {
-    if (!m_pendingRefresh || m_closed || reloadMustWait())
+    if (!m_pendingRefresh || reloadMustWait())
         return;
     m_pendingRefresh = false;
     cmdaktu_Click();
