@@ -69,12 +69,11 @@ struct Case
     QString title; // of a shown page
 };
 
-// A whole reply with any status line; the body as given, empty included.
+// A whole reply with another status line; the body as given, empty included.
 QByteArray httpReply(const QByteArray& status, const QByteArray& body)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=windows-1252\r\n" +
-           "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
-           body;
+    return FakeMarketplace::httpOk(body, "text/html; charset=windows-1252")
+        .replace("HTTP/1.1 200 OK\r\n", QByteArray("HTTP/1.1 " + status + "\r\n"));
 }
 
 QByteArray itemBody(const char* title)
