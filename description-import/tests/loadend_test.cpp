@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -52,20 +53,55 @@ void PrintTo(Path path, std::ostream* os)
     *os << (path == Path::Dialog ? "Dialog" : "Launcher");
 }
 
+enum class Outcome {
+    Shown,  // cut, written and shown, its title in the status strip
+    Kept,   // nothing to cut: no message, the loading text stays
+    Failed, // no page: one message, no loading text
+};
+
 struct Case
 {
     const char* name;
     FakeMarketplace::Mode mode;
     QByteArray page;
     int deadlineMs;
-    bool fails;
+    Outcome outcome;
+    QString title; // of a shown page
 };
+
+// A whole reply with another status line; the body as given, empty included.
+QByteArray httpReply(const QByteArray& status, const QByteArray& body)
+{
+    return FakeMarketplace::httpOk(body, "text/html; charset=windows-1252")
+        .replace("HTTP/1.1 200 OK\r\n", QByteArray("HTTP/1.1 " + status + "\r\n"));
+}
+
+QByteArray itemBody(const char* title)
+{
+    return QByteArray("<html><head><title>") + title +
+           "</title></head><body><p>Kopf</p><!-- Begin Description -->"
+           "<b>Eine Kanne</b><!-- End Description --></body></html>";
+}
 
 QByteArray itemPage(const char* title)
 {
-    return FakeMarketplace::httpOk(QByteArray("<html><head><title>") + title +
-                                   "</title></head><body><p>Kopf</p><!-- Begin Description -->"
-                                   "<b>Eine Kanne</b><!-- End Description --></body></html>");
+    return FakeMarketplace::httpOk(itemBody(title));
+}
+
+const QByteArray kInvalidBody = "<html><body><h1>Ung\xFCltiger Artikel</h1></body></html>";
+// What a proxy sends of its own when it cannot reach the site.
+const QByteArray kProxyBody = "<html><head><title>502 Bad Gateway</title></head><body>"
+                              "<h1>Bad Gateway</h1><p>Der Proxy erreicht den Server nicht.</p>"
+                              "</body></html>";
+
+// The window asks the loader for the body as soon as its page came; a script
+// asked after that is answered after it, so once it answers the body is cut.
+bool bodyWasCut(holvento::ui::frmBrowser& window)
+{
+    bool answered = false;
+    window.WebBrowser1()->runJavaScript(QStringLiteral("0"),
+                                        [&](const QVariant&) { answered = true; });
+    return waitFor([&] { return answered; }, 5000);
 }
 
 class HolventoLoadEnd : public ::testing::TestWithParam<Path>
@@ -121,7 +157,8 @@ protected:
 // Every load by number ends: a page that cannot be loaded (refused, reset, no
 // answer until the deadline) with one message and no loading text, while the
 // viewer keeps the page it shows; a page of an item that does not exist keeps
-// its loading text and says nothing; a page that comes is shown.
+// its loading text and says nothing; a page that comes is shown, whatever the
+// status it came with.
 TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
 {
     FakeMarketplace& market = proxyStandIn();
@@ -135,16 +172,41 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
     }
 
     const Case cases[] = {
-        {"page", FakeMarketplace::Mode::Answer, itemPage("Kanne 7001"), 180000, false},
-        {"Ungültiger Artikel", FakeMarketplace::Mode::Answer,
-         FakeMarketplace::httpOk("<html><body><h1>Ung\xFCltiger Artikel</h1></body></html>",
-                                 "text/html; charset=windows-1252"),
-         180000, false},
-        {"refused", FakeMarketplace::Mode::Refuse, {}, 180000, true},
-        {"never answers", FakeMarketplace::Mode::NeverAnswer, {}, 500, true},
-        {"reset", FakeMarketplace::Mode::Reset, {}, 180000, true},
+        {"page", FakeMarketplace::Mode::Answer, itemPage("Kanne 7001"), 180000, Outcome::Shown,
+         QStringLiteral("Kanne 7001")},
+        {"Ungültiger Artikel",
+         FakeMarketplace::Mode::Answer,
+         FakeMarketplace::httpOk(kInvalidBody, "text/html; charset=windows-1252"),
+         180000,
+         Outcome::Kept,
+         {}},
+        {"refused", FakeMarketplace::Mode::Refuse, {}, 180000, Outcome::Failed, {}},
+        {"never answers", FakeMarketplace::Mode::NeverAnswer, {}, 500, Outcome::Failed, {}},
+        {"reset", FakeMarketplace::Mode::Reset, {}, 180000, Outcome::Failed, {}},
         {"page after the failures", FakeMarketplace::Mode::Answer, itemPage("Kanne 7006"), 180000,
-         false},
+         Outcome::Shown, QStringLiteral("Kanne 7006")},
+        // A page served with an error status is a page all the same.
+        {"404 Ungültiger Artikel",
+         FakeMarketplace::Mode::Answer,
+         httpReply("404 Not Found", kInvalidBody),
+         180000,
+         Outcome::Kept,
+         {}},
+        {"the proxy's own 502 page", FakeMarketplace::Mode::Answer,
+         httpReply("502 Bad Gateway", kProxyBody), 180000, Outcome::Shown,
+         QStringLiteral("502 Bad Gateway")},
+        {"500 with the item's page", FakeMarketplace::Mode::Answer,
+         httpReply("500 Internal Server Error", itemBody("Kanne 7009")), 180000, Outcome::Shown,
+         QStringLiteral("Kanne 7009")},
+        // Nothing to cut, as an empty page with status 200; never the engine's own error page.
+        {"404 without a body",
+         FakeMarketplace::Mode::Answer,
+         httpReply("404 Not Found", {}),
+         180000,
+         Outcome::Kept,
+         {}},
+        {"page after the error pages", FakeMarketplace::Mode::Answer, itemPage("Kanne 7011"),
+         180000, Outcome::Shown, QStringLiteral("Kanne 7011")},
     };
     const auto shownTexts = [&] { return boxes.texts.join(QStringLiteral(" | ")).toStdString(); };
     int number = 7000;
@@ -160,24 +222,29 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
 
         load(*window, nr);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
+        // A load refused at once may have ended while the number was handed over.
+        if (window->import().loading()) {
+            EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
+        }
+        const bool fails = c.outcome == Outcome::Failed;
         const bool ended = waitFor(
-            [&] { return !window->import().loading() && (!c.fails || !boxes.texts.isEmpty()); },
+            [&] { return !window->import().loading() && (!fails || !boxes.texts.isEmpty()); },
             10000);
         EXPECT_TRUE(ended) << "status: " << window->lblhttp()->text().toStdString();
         if (!ended)
             continue;
-        if (c.fails) {
+        ASSERT_TRUE(fails || bodyWasCut(*window));
+        if (fails) {
             // Whatever the loader reports after the end says nothing more.
             waitFor([&] { return boxes.texts.size() > 1; }, 500);
             EXPECT_EQ(shownTexts(), support::noConnectionText().toStdString());
             EXPECT_EQ(window->lblhttp()->text(), QString());
             EXPECT_EQ(window->brwWebBrowser()->url(), shown);
             EXPECT_FALSE(QFile::exists(window->import().localPage()));
-        } else if (c.page.contains("Kanne")) {
+        } else if (c.outcome == Outcome::Shown) {
             const QUrl local = QUrl::fromLocalFile(window->import().localPage());
             EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 5000));
-            EXPECT_EQ(window->lblhttp()->text(), QStringLiteral("Kanne ") + nr);
+            EXPECT_EQ(window->lblhttp()->text(), c.title);
             EXPECT_EQ(shownTexts(), "");
         } else {
             waitFor([&] { return !boxes.texts.isEmpty(); }, 500);

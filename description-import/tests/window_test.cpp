@@ -126,6 +126,8 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
     test::ScopedRuntimeDir runtimeDir(runtime.path());
     suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
     test::FakeMarketplace market;
+    // The load stays running while the test looks at its start.
+    market.setMode(test::FakeMarketplace::Mode::NeverAnswer);
     proxyThrough(market);
     MessageBoxes boxes;
 

@@ -22,6 +22,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace velmora::holvento::ui {
@@ -71,6 +72,9 @@ frmBrowser::frmBrowser(QWidget* parent)
     m_viewer->setPage(new GuardedPage(m_import, m_viewer));
     m_viewer->move(px(60), px(480));
     m_loader = new QWebEnginePage(this);
+    // The body read is what the server sent: for an empty error reply the
+    // engine would otherwise put its own error page there to be cut.
+    m_loader->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(m_loader, &QWebEnginePage::loadingChanged, this, &frmBrowser::onLoaderChanged);
 
     m_strip = new QWidget(central);
@@ -175,13 +179,19 @@ void frmBrowser::showEntryDialog()
 
 void frmBrowser::onLoaderChanged(const QWebEngineLoadingInfo& info)
 {
-    // A stopped load (replaced by the next one, or given up at the deadline)
-    // says nothing; one that failed ends with the message.
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+    // A page served with an error status (the marketplace's 404, a proxy's own
+    // 502 page) is reported as failed but came all the same: it is cut like any
+    // page. Only a load that brought no page ends with the message; a stopped
+    // one (replaced by the next, or given up at the deadline) says nothing.
+    const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    const bool pageCame =
+        info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+        (failed && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
+    if (failed && !pageCame) {
         errors::guard([&] { m_import.loadFailed(); });
         return;
     }
-    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus || !m_import.documentArrived())
+    if (!pageCame || !m_import.documentArrived())
         return;
     m_loader->runJavaScript(QString::fromLatin1(kBody), [this](const QVariant& body) {
         if (m_closed)
