@@ -99,17 +99,20 @@ bool joinsWord(QChar c)
 
 // Wraps whole words at the blanks, from the widths of the words, as the label
 // does: a layout per notice would cost more than all else it takes to post one.
-// Nothing where another break opportunity stands, or where a line's end lies
-// so close to the label's edge that kerning across a blank could decide it:
-// then the label's own layout is asked.
+// Where a line's end lies near the label's edge, the line is measured whole,
+// as kerning across its blanks may decide; nothing where even that leaves it
+// open or where another break opportunity stands: then the label's own layout
+// is asked.
 std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) const
 {
-    constexpr qreal kDoubt = 1.5; // pixels
+    constexpr qreal kDoubt = 1.5; // pixels the sum of words may be off
+    constexpr qreal kNear = 0.75; // pixels a line measured whole may be off
     if (text.isEmpty() || text.front() == u' ' || text.back() == u' ')
         return std::nullopt;
     const qreal blank = m_metricsF.horizontalAdvance(QLatin1Char(' '));
     int lines = 1;
     qreal line = -1; // no word on the line yet
+    qsizetype lineStart = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         qsizetype blanks = 0;
@@ -121,17 +124,22 @@ std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) 
                 return std::nullopt;
         }
         const qreal word = wordWidth(QStringView(text).sliced(i, end - i));
+        const qsizetype wordStart = i;
         i = end;
         if (line < 0) {
             line = word;
             continue;
         }
-        const qreal joined = line + blanks * blank + word;
-        if (std::abs(joined - widthPx) < kDoubt)
-            return std::nullopt;
+        qreal joined = line + blanks * blank + word;
+        if (std::abs(joined - widthPx) < kDoubt) {
+            joined = m_metricsF.horizontalAdvance(text.mid(lineStart, end - lineStart));
+            if (std::abs(joined - widthPx) < kNear)
+                return std::nullopt;
+        }
         if (joined > widthPx) {
             ++lines;
             line = word;
+            lineStart = wordStart;
         } else {
             line = joined;
         }
