@@ -46,7 +46,8 @@ int mouseButton(Qt::MouseButton b)
 }
 } // namespace
 
-FontMeasure::FontMeasure(const QFont& font) : m_metrics(font), m_metricsF(font)
+FontMeasure::FontMeasure(const QFont& font)
+    : m_metrics(font), m_metricsF(font), m_blank(m_metricsF.horizontalAdvance(QLatin1Char(' ')))
 {
     m_firstLine = laidOutHeight(QStringLiteral("W"), kUnbounded);
     m_nextLine = laidOutHeight(QStringLiteral("W\nW"), kUnbounded) - m_firstLine;
@@ -109,7 +110,6 @@ std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) 
     constexpr qreal kNear = 0.75; // pixels a line measured whole may be off
     if (text.isEmpty() || text.front() == u' ' || text.back() == u' ')
         return std::nullopt;
-    const qreal blank = m_metricsF.horizontalAdvance(QLatin1Char(' '));
     int lines = 1;
     qreal line = -1; // no word on the line yet
     qsizetype lineStart = 0;
@@ -130,7 +130,7 @@ std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) 
             line = word;
             continue;
         }
-        qreal joined = line + blanks * blank + word;
+        qreal joined = line + blanks * m_blank + word;
         if (std::abs(joined - widthPx) < kDoubt) {
             joined = m_metricsF.horizontalAdvance(text.mid(lineStart, end - lineStart));
             if (std::abs(joined - widthPx) < kNear)

@@ -39,6 +39,7 @@ private:
 
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF;
+    qreal m_blank; // advance of a blank
     // The label's height for one line, and what each further line adds.
     int m_firstLine = 0;
     int m_nextLine = 0;
