@@ -109,6 +109,8 @@ protected:
     RecordingPoster m_poster;
     RecordingClockSetter m_setter;
     QStringList m_boxes;
+    // What happens while a critical box is open.
+    std::function<void()> m_whileBox;
     int m_timerOn = 0;
     bool m_online = true;
     QList<errors::ErrorInfo> m_reported;
