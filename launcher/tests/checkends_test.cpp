@@ -434,7 +434,7 @@ protected:
     void replyItems(std::initializer_list<const char*> items)
     {
         for (const char* item : items)
-            emit current().SellerWant(QLatin1String(item));
+            emit current().SellerWant(QString::fromUtf8(item));
         emit current().Finished(false);
     }
     qsizetype m_madeAtNext = -1;
@@ -574,14 +574,15 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
     case 9:
     case 10:
         // The last seller's stored items cannot be read; meanwhile the next
-        // seller run begins with the first seller (case 10: and its reply for
-        // that seller is compared too). The failed comparison is still olga's.
+        // seller run begins with the first seller (case 10: and its reply, that
+        // the marketplace does not know her, is evaluated too). The comparison
+        // that waited for the read is still olga's.
         m_answer = errors::Retry;
         m_whileReported = nextRun(&CheckWindow::CheckQK, false, restore("TabSellerArtikel"));
         if (GetParam() == 10) {
             m_whileReported = [this, next = m_whileReported] {
                 next();
-                replyItems({"7001"});
+                replyItems({"Ungültig"});
                 m_madeAtNext = m_made.size();
                 m_timerAtNext = m_timerOn;
             };
@@ -594,13 +595,13 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
         expectations = [this] {
             QStringList notices;
             if (GetParam() == 10)
-                notices << QStringLiteral("6| vera hat 1 neue Auktion(en)|vera|");
+                notices << QStringLiteral("99| vera ist kein registriertes Mitglied bei Ebay||");
             notices << QStringLiteral("6| olga hat 2 neue Auktion(en)|olga|");
             EXPECT_EQ(m_poster.lines(), notices);
             const std::optional<SellerItems> olga = m_sellers->keptList(QStringLiteral("olga"));
             ASSERT_TRUE(olga.has_value());
             EXPECT_EQ(olga->items(), QStringList({QStringLiteral("8001"), QStringLiteral("8002")}));
-            EXPECT_EQ(m_sellers->keptList(QStringLiteral("vera")).has_value(), GetParam() == 10);
+            EXPECT_FALSE(m_sellers->keptList(QStringLiteral("vera")).has_value());
         };
         break;
     case 11:
