@@ -21,6 +21,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace velmora::launcher::test {
 
