@@ -1,9 +1,9 @@
 #include "common/data/SellerWatch.h"
 
 #include "common/data/CenterMessages.h"
-#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "common/data/SellerData.h"
+#include "common/errors/ErrorReporter.h"
 
 #include <QUrl>
 
@@ -21,20 +21,19 @@ void post(const QString& text, long kind, const QString& text2)
 
 SellerWatch::SellerWatch(db::Database& db) : m_db(db) {}
 
-void SellerWatch::checkVerkaufCol(const SellerItems& colsellerresult,
-                                  const QStringList& colungueltigresult, const QString& Seller)
+void SellerWatch::checkVerkaufCol(SellerItems colsellerresult, QStringList colungueltigresult,
+                                  QString Seller)
 {
     VELMORA_PROC("modGlobal", "Public Sub checkVerkaufCol(colsellerresult As Collection, "
                               "colungültigresult As Collection, Seller As String)");
     m_fetched = colsellerresult;
-    m_invalid = colungueltigresult;
 
     // A listing that broke off part-way would report ended items and drop unseen ones.
-    if (!m_fetched.failed()) {
-        m_stored = read_AllArtikel_Seller(m_db, Seller);
-        const SellerComparison cmp = compareSellerItems(m_fetched, m_stored);
+    if (!colsellerresult.failed()) {
+        const QStringList stored = read_AllArtikel_Seller(m_db, Seller);
+        const SellerComparison cmp = compareSellerItems(colsellerresult, stored);
         if (cmp.n > 0) {
-            SaveinCollSeller(m_fetched, Seller);
+            SaveinCollSeller(colsellerresult, Seller);
             post(QStringLiteral(" ") + Seller + QStringLiteral(" hat ") + QString::number(cmp.n) +
                      QStringLiteral(" neue Auktion(en)"),
                  6, Seller);
@@ -46,7 +45,7 @@ void SellerWatch::checkVerkaufCol(const SellerItems& colsellerresult,
         }
     }
 
-    for (qsizetype i = 0; i < m_invalid.size(); ++i)
+    for (qsizetype i = 0; i < colungueltigresult.size(); ++i)
         post(QStringLiteral(" ") + Seller +
                  QStringLiteral(" ist kein registriertes Mitglied bei Ebay"),
              99, QString());

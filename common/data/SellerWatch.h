@@ -33,9 +33,11 @@ public:
 
     // Compares one seller's fetched list with its stored list, keeps the fetched
     // list when it holds new items and posts the notices. A fetched list that
-    // broke off is neither compared nor kept.
-    void checkVerkaufCol(const SellerItems& colsellerresult, const QStringList& colungueltigresult,
-                         const QString& Seller);
+    // broke off is neither compared nor kept. Takes copies: a failed read or
+    // delete is reported, and while the report is open the next seller's request
+    // and even its comparison may run.
+    void checkVerkaufCol(SellerItems colsellerresult, QStringList colungueltigresult,
+                         QString Seller);
     // The same with the check form's answers to its most recent seller request.
     void checkVerkaufCol(const SellerAnswers& answers)
     {
@@ -64,10 +66,8 @@ private:
 
     db::Database& m_db;
     QHash<QString, SellerItems> m_collSeller;
-    // The running comparison's lists, kept until the next one.
+    // The latest comparison's fetched list, kept until the next one.
     SellerItems m_fetched;
-    QStringList m_invalid;
-    QStringList m_stored;
 };
 
 // The seller-items page of `Seller`: the template with every "[#Verkaeufer#]"

@@ -37,9 +37,13 @@ bool noMemberName()
 void CheckWindow::CheckQM()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQM()");
-    beginRun();
+    const quint64 run = beginRun();
     quellin::clsEbay* e = newRequest();
-    m_colMorbeku = read_AllMorbeku(m_db);
+    // A failed read is reported, and a run may begin while the report is open.
+    QStringList bidders = read_AllMorbeku(m_db);
+    if (run != m_run)
+        return;
+    m_colMorbeku = std::move(bidders);
     m_morbekuproof = true;
     VELMORA_LINE;
     if (noMemberName()) {
@@ -92,9 +96,13 @@ void CheckWindow::endMorbeku()
 void CheckWindow::CheckQR()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQR()");
-    beginRun();
+    const quint64 run = beginRun();
     quellin::clsEbay* e = newRequest();
-    m_lAnzahlBewertungen = read_Anzahl(m_db, globals().sStandardUser);
+    // A failed read is reported, and a run may begin while the report is open.
+    const long stored = read_Anzahl(m_db, globals().sStandardUser);
+    if (run != m_run)
+        return;
+    m_lAnzahlBewertungen = stored;
     VELMORA_LINE;
     if (noMemberName()) {
         WriteCheckLog(QStringLiteral("Bewertungsüberprüfung gestartet"));

@@ -56,33 +56,39 @@ clsEbay* CheckWindow::newRequest()
     release(m_bewertungen);
     clsEbay* e = makeMarketplace();
     m_bewertungen = e;
-    connect(e, &clsEbay::Finished, this,
-            errors::guarded([this](bool cAbort) { Finished(cAbort); }));
+    // A handler whose report is answered with retry runs again; by then the
+    // report window may have let a new request or run begin, which is not its own.
+    const auto own = [this, request = QPointer<clsEbay>(e)](auto handler) {
+        return errors::guarded(
+            [this, request, handler](auto&&... args) -> decltype(handler(args...), void()) {
+                if (request && request == m_bewertungen)
+                    handler(args...);
+            });
+    };
+    connect(e, &clsEbay::Finished, this, own([this](bool cAbort) { Finished(cAbort); }));
     connect(e, &clsEbay::Fehler, this,
-            errors::guarded([this](qint16 n, const QString& text) { Fehler(n, text); }));
-    connect(
-        e, &clsEbay::AktuelleAuktionsdaten, this,
-        errors::guarded([this](const QString& Preis, qint32 Gebote, const QString& Hoechstbieter,
-                               qint32 lBewertungKaeu, const QString& sofortkaufen,
-                               const QString& verfuegbar, bool beendet) {
-            AktuelleAuktionsdaten(Preis, Gebote, Hoechstbieter, lBewertungKaeu, sofortkaufen,
-                                  verfuegbar, beendet);
-        }));
-    connect(e, &clsEbay::SellerWant, this, errors::guarded([this](const QString& Artikelnummer) {
+            own([this](qint16 n, const QString& text) { Fehler(n, text); }));
+    connect(e, &clsEbay::AktuelleAuktionsdaten, this,
+            own([this](const QString& Preis, qint32 Gebote, const QString& Hoechstbieter,
+                       qint32 lBewertungKaeu, const QString& sofortkaufen,
+                       const QString& verfuegbar, bool beendet) {
+                AktuelleAuktionsdaten(Preis, Gebote, Hoechstbieter, lBewertungKaeu, sofortkaufen,
+                                      verfuegbar, beendet);
+            }));
+    connect(e, &clsEbay::SellerWant, this, own([this](const QString& Artikelnummer) {
                 VELMORA_PROC(kModule, "Private Sub clsQuellinBewertungen_SellerWant(Artikelnummer "
                                       "As String)");
                 m_seller.SellerWant(Artikelnummer);
             }));
     connect(e, &clsEbay::MorbekuWant, this,
-            errors::guarded([this](const QString& Bieter, const QString& Artikelnummer) {
+            own([this](const QString& Bieter, const QString& Artikelnummer) {
                 MorbekuWant(Bieter, Artikelnummer);
             }));
-    connect(
-        e, &clsEbay::AnzahlseitenBewertungen, this,
-        errors::guarded([this](qint32 n, qint32 seiten) { AnzahlseitenBewertungen(n, seiten); }));
+    connect(e, &clsEbay::AnzahlseitenBewertungen, this,
+            own([this](qint32 n, qint32 seiten) { AnzahlseitenBewertungen(n, seiten); }));
     // Only the seller listing's failure mark matters: it must not read as an empty list.
     connect(e, &clsEbay::BewertungenText, this,
-            errors::guarded([this](const QString& text) { m_seller.BewertungenText(text); }));
+            own([this](const QString& text) { m_seller.BewertungenText(text); }));
     return e;
 }
 
@@ -200,10 +206,13 @@ void CheckWindow::Fehler(qint16 Number, const QString& Description)
         return;
     }
     VELMORA_LINE;
+    const quint64 run = m_run;
     if (!m_qlproof)
         emit criticalBox(QStringLiteral("Fehler:") + Description);
     VELMORA_LINE;
-    abortCurrent();
+    // The box lets events run: a run begun meanwhile is not the one that failed.
+    if (run == m_run)
+        abortCurrent();
     WriteCheckLog(QStringLiteral("Fehler beim lesen der Daten!"));
 }
 

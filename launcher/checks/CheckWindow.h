@@ -90,7 +90,7 @@ private:
     void clearRunFlags();
     void abortCurrent();
     void logStopped();
-    void beginRun() { ++m_run; }
+    quint64 beginRun() { return ++m_run; }
 
     // Watched auctions.
     void subcheckql();

@@ -6,9 +6,12 @@
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "marketplace-access/clsEbay.h"
+#include "platform/Clock.h"
 #include "platform/clock/ClockSetter.h"
 
 #include <QTimeZone>
+
+#include <cstdlib>
 
 namespace velmora::launcher {
 
@@ -18,10 +21,28 @@ namespace {
 
 constexpr const char* kModule = "frmquellin";
 
+// The farthest the clock is moved from a time page. A clock that runs freely
+// drifts by minutes; one whose hardware clock keeps local time (beside Windows)
+// stands one or two hours off. A page farther off is stale, wrong or forged.
+constexpr qint64 kLargestStepSecs = 3 * 60 * 60;
+
+// The check log's one line for a synchronisation that set no time.
+QString notSynced()
+{
+    return QStringLiteral("Uhrzeit konnte nicht abgeglichen werden (keine Internetverbindung)");
+}
+
 void post(const QString& text, long kind)
 {
     if (CenterMessages* poster = centerMessages())
         poster->AddCenterMessage(text, kind, QString(), QString());
+}
+
+void postNotSet()
+{
+    post(QStringLiteral(
+             "Fehler beim lesen der aktuellen EbayZeit Die Zeit konnte nicht eingestellt werden!"),
+         99);
 }
 
 } // namespace
@@ -47,8 +68,7 @@ void CheckWindow::CheckebayTime()
         return;
     }
     VELMORA_LINE;
-    WriteCheckLog(
-        QStringLiteral("Uhrzeit konnte nicht abgeglichen werden (keine Internetverbindung)"));
+    WriteCheckLog(notSynced());
     post(QStringLiteral("Keine Internetverbindung!"), 99);
 }
 
@@ -75,6 +95,13 @@ void CheckWindow::EbayTime(const QString& sEbayTime, qint32 Differenz)
     // Date and time come from one instant, so a reading just before midnight
     // cannot set the new time on the old day.
     const QDateTime when = berlin.addSecs(Differenz);
+    VELMORA_LINE;
+    if (std::abs(Clock::instance().now().secsTo(when)) > kLargestStepSecs) {
+        VELMORA_LINE;
+        WriteCheckLog(notSynced());
+        postNotSet();
+        return;
+    }
     VELMORA_LINE;
     QString error;
     platform::ClockSetter& setter = m_clock ? *m_clock : platform::clockSetter();
@@ -110,9 +137,7 @@ void CheckWindow::timeFehler(qint16 Number, const QString& Description)
                  "Private Sub clsQuellinEbayTime_Fehler(Number As Integer, Description As String)");
     if (Number == 5) {
         VELMORA_LINE;
-        post(QStringLiteral("Fehler beim lesen der aktuellen EbayZeit Die Zeit konnte nicht "
-                            "eingestellt werden!"),
-             99);
+        postNotSet();
     } else {
         VELMORA_LINE;
         post(QStringLiteral("Fehler bei der Verbindungsaufnahme: ") + QString::number(Number) +

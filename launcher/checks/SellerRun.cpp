@@ -17,8 +17,12 @@ constexpr const char* kModule = "frmquellin";
 void CheckWindow::CheckQK()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQK()");
-    beginRun();
-    m_colverkauf = read_AllSeller(m_db);
+    const quint64 run = beginRun();
+    // A failed read is reported, and a run may begin while the report is open.
+    QStringList sellers = read_AllSeller(m_db);
+    if (run != m_run)
+        return;
+    m_colverkauf = std::move(sellers);
     m_qkproof = true;
     VELMORA_LINE;
     subcheckqk();

@@ -21,8 +21,12 @@ constexpr const char* kModule = "frmquellin";
 void CheckWindow::CheckQL()
 {
     VELMORA_PROC(kModule, "Public Sub CheckQL()");
-    beginRun();
-    m_colAuktionenRest = m_watcher.read_Auktionen();
+    const quint64 run = beginRun();
+    // A failed read is reported, and a run may begin while the report is open.
+    data::AuctionList auctions = m_watcher.read_Auktionen();
+    if (run != m_run)
+        return;
+    m_colAuktionenRest = std::move(auctions);
     m_qlproof = true;
     VELMORA_LINE;
     subcheckql();

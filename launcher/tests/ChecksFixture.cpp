@@ -85,8 +85,11 @@ quellin::clsEbay& ChecksFixture::current()
 void ChecksFixture::listen()
 {
     CheckWindow* w = m_window.get();
-    QObject::connect(w, &CheckWindow::criticalBox, w,
-                     [this](const QString& t) { m_boxes << QStringLiteral("critical:") + t; });
+    QObject::connect(w, &CheckWindow::criticalBox, w, [this](const QString& t) {
+        m_boxes << QStringLiteral("critical:") + t;
+        if (m_whileBox)
+            m_whileBox();
+    });
     QObject::connect(w, &CheckWindow::informationBox, w,
                      [this](const QString& t) { m_boxes << QStringLiteral("info:") + t; });
     QObject::connect(w, &CheckWindow::clockRefused, w,

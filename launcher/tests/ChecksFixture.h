@@ -21,6 +21,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace velmora::launcher::test {
 
@@ -109,6 +116,8 @@ protected:
     RecordingPoster m_poster;
     RecordingClockSetter m_setter;
     QStringList m_boxes;
+    // What happens while a critical box is open.
+    std::function<void()> m_whileBox;
     int m_timerOn = 0;
     bool m_online = true;
     QList<errors::ErrorInfo> m_reported;

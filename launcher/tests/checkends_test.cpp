@@ -380,38 +380,105 @@ TEST_F(StopStep, ALogLineThatCannotBeWrittenStopsTheRunAllTheSame)
     }
 }
 
-// A report window lets events run. The user may stop the checks while it is
-// open, and the next run begin; the step that asked for the report then leaves
-// that run alone.
+// A report window or box lets events run. The user may stop the checks while
+// it is open, and the next run begin; the step that asked for the report then
+// leaves that run alone.
 class ReportOpen : public DrivenEnds, public ::testing::WithParamInterface<int>
 {
 protected:
-    void nextRunWhileReported(void (CheckWindow::*entry)(), bool unblock = false)
+    // What the user and the scheduler do while the window is open: stop the
+    // checks (or not: a tick after a run's last request), begin the next run.
+    std::function<void()> nextRun(void (CheckWindow::*entry)(), bool stop = true,
+                                  std::function<void()> before = {})
     {
-        m_whileReported = [this, entry, unblock] {
-            if (unblock)
-                unblockLog();
-            m_window->abortAktion();
+        return [this, entry, stop, before] {
+            if (before)
+                before();
+            if (stop)
+                m_window->abortAktion();
             (m_window.get()->*entry)();
             m_madeAtNext = m_made.size();
             m_timerAtNext = m_timerOn;
         };
     }
+    void nextRunWhileReported(void (CheckWindow::*entry)(), bool unblock = false)
+    {
+        m_whileReported = nextRun(entry, true, [this, unblock] {
+            if (unblock)
+                unblockLog();
+        });
+    }
+    // Takes a table away, so that reading it fails, and gives it back.
+    void hide(const char* table)
+    {
+        m_db.exec(QStringLiteral("alter table ") + QLatin1String(table) +
+                  QStringLiteral(" rename to Versteckt"));
+    }
+    std::function<void()> restore(const char* table)
+    {
+        return [this, table] {
+            m_db.exec(QStringLiteral("alter table Versteckt rename to ") + QLatin1String(table));
+        };
+    }
+    void watch301And302(const QString& price = {})
+    {
+        for (const char* item : {"301", "302"})
+            addWatcherRow(QLatin1String(item), QStringLiteral("2005-11-21 10:00:00"), price);
+    }
+    QString stored301()
+    {
+        return scalar(QStringLiteral("select Preis || '|' || letzteAktu from "
+                                     "TabAuktionenWatcher where Artikelnummer = '301'"))
+            .toString();
+    }
+    void replyItems(std::initializer_list<const char*> items)
+    {
+        for (const char* item : items)
+            emit current().SellerWant(QString::fromUtf8(item));
+        emit current().Finished(false);
+    }
     qsizetype m_madeAtNext = -1;
     int m_timerAtNext = -1;
 };
 
-const char* const kOpenReportCases[] = {"OwnItems",       "SellerItems", "AuctionRow",
-                                        "Withdrawn",      "StopLogLine", "CloseLogLine",
-                                        "AuctionRowRetry"};
+const char* const kOpenReportCases[] = {"OwnItems",
+                                        "SellerItems",
+                                        "AuctionRow",
+                                        "Withdrawn",
+                                        "StopLogLine",
+                                        "CloseLogLine",
+                                        "AuctionRowRetry",
+                                        "SellerErrorBox",
+                                        "BidderErrorBox",
+                                        "SellerCompareRead",
+                                        "SellerCompareNested",
+                                        "WatchedAuctionsRead",
+                                        "SellersRead",
+                                        "BiddersRead",
+                                        "RatingsRead",
+                                        "EndLogLineRetry",
+                                        "AuctionRowRetryAfterTwoRuns"};
 
 TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
 {
-    // Each case: drive a run to a step whose report opens; the run that begins
-    // meanwhile, and whether it still runs as it began.
+    // Each case: drive a run to a step whose report or box opens; the run that
+    // begins meanwhile, and whether it still runs as it began.
     std::function<bool()> nextRuns;
     std::function<void()> thenDrive; // drives the next run one reply on, if need be
     qsizetype requestsAfterDrive = 0;
+    // What the case itself shows, before and after the next run's reply.
+    std::function<void()> expectNow;
+    std::function<void()> expectations;
+    const auto watchedAuctionsGoOn = [&] {
+        nextRuns = [this] { return m_window->qlproof(); };
+        // The next run's first reply asks for its second auction.
+        thenDrive = [this] {
+            m_db.exec(QStringLiteral("drop trigger if exists refuse"));
+            reply301();
+            emit current().Finished(false);
+        };
+        requestsAfterDrive = 1;
+    };
     switch (GetParam()) {
     case 0:
         refuse("before insert", "TabMorbekuEigene");
@@ -435,26 +502,27 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
     case 2:
     case 3:
     case 6:
-        for (const char* item : {"301", "302"})
-            addWatcherRow(QLatin1String(item), QStringLiteral("2005-11-21 10:00:00"));
+    case 16:
+        // Case 16: the row stored holds a price of its own, and the run begins
+        // twice over, so that the records the first failed row was read into are
+        // long replaced: a retry still writes the refreshed values.
+        watch301And302(GetParam() == 16 ? QStringLiteral("1,00") : QString());
         refuse("before update", "TabAuktionenWatcher");
         nextRunWhileReported(&CheckWindow::CheckQL);
-        if (GetParam() == 6) {
+        if (GetParam() == 6 || GetParam() == 16) {
             // The row is written again, once its refusal is gone.
             m_answer = errors::Retry;
             m_whileReported = [this, next = m_whileReported] {
                 m_db.exec(QStringLiteral("drop trigger refuse"));
+                if (GetParam() == 16)
+                    next();
                 next();
             };
+            expectNow = [this] {
+                EXPECT_EQ(stored301(), QStringLiteral("2,00|2005-11-20 19:50:10"));
+            };
         }
-        nextRuns = [this] { return m_window->qlproof(); };
-        // The next run's first reply asks for its second auction.
-        thenDrive = [this] {
-            m_db.exec(QStringLiteral("drop trigger if exists refuse"));
-            reply301();
-            emit current().Finished(false);
-        };
-        requestsAfterDrive = 1;
+        watchedAuctionsGoOn();
         m_window->CheckQL();
         if (GetParam() != 3)
             reply301();
@@ -474,26 +542,147 @@ TEST_P(ReportOpen, TheRunBegunWhileTheReportIsOpenIsLeftAlone)
             emit current().Finished(false);
         }
         break;
+    case 7:
+        // The seller run's last request is out and the timer on: a tick starts
+        // the watched-auction check while the connection error's box stands.
+        watch301And302();
+        m_whileBox = nextRun(&CheckWindow::CheckQL, false);
+        watchedAuctionsGoOn();
+        m_window->CheckQK();
+        replyItems({});
+        ASSERT_FALSE(m_window->qkproof());
+        emit current().Fehler(10061, QStringLiteral("Verbindung verweigert"));
+        expectations = [this] {
+            EXPECT_EQ(logLines(), QStringList({QStringLiteral("Verkäuferüberprüfung gestartet"),
+                                               QStringLiteral("Verkäuferüberprüfung beendet "
+                                                              "subcheckqk"),
+                                               QStringLiteral("Auktionsüberprüfung gestartet"),
+                                               QStringLiteral("Fehler beim lesen der Daten!")}));
+        };
+        break;
+    case 8:
+        // The user stops the checks while the box stands, and they begin again.
+        watch301And302();
+        m_whileBox = nextRun(&CheckWindow::CheckQL);
+        watchedAuctionsGoOn();
+        m_window->CheckQM();
+        emit current().Fehler(10061, QStringLiteral("Verbindung verweigert"));
+        expectations = [this] {
+            EXPECT_EQ(logLines().count(QStringLiteral("Aktuelle Überprüfung wurde gestoppt")), 1);
+        };
+        break;
+    case 9:
+    case 10:
+        // The last seller's stored items cannot be read; meanwhile the next
+        // seller run begins with the first seller (case 10: and its reply, that
+        // the marketplace does not know her, is evaluated too). The comparison
+        // that waited for the read is still olga's.
+        m_answer = errors::Retry;
+        m_whileReported = nextRun(&CheckWindow::CheckQK, false, restore("TabSellerArtikel"));
+        if (GetParam() == 10) {
+            m_whileReported = [this, next = m_whileReported] {
+                next();
+                replyItems({"Ungültig"});
+                m_madeAtNext = m_made.size();
+                m_timerAtNext = m_timerOn;
+            };
+        }
+        nextRuns = [this] { return m_window->clsQuellinBewertungen() == m_made.last(); };
+        m_window->CheckQK();
+        replyItems({});
+        hide("TabSellerArtikel");
+        replyItems({"8001", "8002"});
+        expectations = [this] {
+            QStringList notices;
+            if (GetParam() == 10)
+                notices << QStringLiteral("99| vera ist kein registriertes Mitglied bei Ebay||");
+            notices << QStringLiteral("6| olga hat 2 neue Auktion(en)|olga|");
+            EXPECT_EQ(m_poster.lines(), notices);
+            const std::optional<SellerItems> olga = m_sellers->keptList(QStringLiteral("olga"));
+            ASSERT_TRUE(olga.has_value());
+            EXPECT_EQ(olga->items(), QStringList({QStringLiteral("8001"), QStringLiteral("8002")}));
+            EXPECT_FALSE(m_sellers->keptList(QStringLiteral("vera")).has_value());
+        };
+        break;
+    case 11:
+        // A run's own list cannot be read at its start.
+        watch301And302();
+        hide("TabAuktionenWatcher");
+        m_whileReported = nextRun(&CheckWindow::CheckQL, true, restore("TabAuktionenWatcher"));
+        watchedAuctionsGoOn();
+        m_window->CheckQL();
+        break;
+    case 12:
+        hide("TabSeller");
+        m_whileReported = nextRun(&CheckWindow::CheckQK, true, restore("TabSeller"));
+        nextRuns = [this] { return m_window->qkproof(); };
+        m_window->CheckQK();
+        break;
+    case 13:
+        run(QStringLiteral("insert into TabMorbeku (Morbeku, StandardUser) values ('boese', "
+                           "'hansi')"));
+        hide("TabMorbeku");
+        m_whileReported = nextRun(&CheckWindow::CheckQM, true, restore("TabMorbeku"));
+        nextRuns = [this] { return m_window->morbekuproof(); };
+        m_window->CheckQM();
+        // The next run compares with the list it read.
+        thenDrive = [this] {
+            emit current().MorbekuWant(QStringLiteral("boese"), QStringLiteral("8001"));
+            emit current().Finished(false);
+        };
+        expectations = [this] {
+            EXPECT_EQ(m_poster.lines(), QStringList({QStringLiteral("1|8001|boese|")}));
+            EXPECT_EQ(logLines().count(QStringLiteral("Morbekuüberprüfung gestartet")), 1);
+        };
+        break;
+    case 14:
+        for (int i = 0; i < 2; ++i)
+            run(QStringLiteral("insert into Bewertungeneigen (Usereigen) values ('hansi')"));
+        hide("Bewertungeneigen");
+        m_whileReported = nextRun(&CheckWindow::CheckQR, true, restore("Bewertungeneigen"));
+        nextRuns = [this] { return m_window->clsQuellinBewertungen() == m_made.last(); };
+        m_window->CheckQR();
+        // The next run counts from the number it read.
+        thenDrive = [this] {
+            emit current().AnzahlseitenBewertungen(5, 1);
+            emit current().Finished(false);
+        };
+        expectations = [this] {
+            EXPECT_EQ(m_poster.lines(), QStringList({QStringLiteral("2|3||")}));
+            EXPECT_EQ(logLines().count(QStringLiteral("Bewertungsüberprüfung gestartet")), 1);
+        };
+        break;
+    case 15:
+        // The end's last log line fails, the report is answered with retry once
+        // the next run has begun: the retried end is no longer that run's.
+        watch301And302();
+        m_answer = errors::Retry;
+        nextRunWhileReported(&CheckWindow::CheckQL, true);
+        watchedAuctionsGoOn();
+        m_window->CheckQM();
+        blockLog();
+        emit current().Finished(false);
+        break;
     }
-    ASSERT_EQ(m_reported.size(), 1);
+    ASSERT_EQ(m_reported.size() + m_boxes.size(), 1);
     ASSERT_GE(m_madeAtNext, 0) << "no run began";
     EXPECT_TRUE(nextRuns());
     EXPECT_EQ(m_made.size(), m_madeAtNext);
     EXPECT_EQ(m_timerOn, m_timerAtNext);
-    if (GetParam() == 6) {
-        EXPECT_EQ(scalar(QStringLiteral("select Preis || '|' || letzteAktu from "
-                                        "TabAuktionenWatcher where Artikelnummer = '301'"))
-                      .toString(),
-                  QStringLiteral("2,00|2005-11-20 19:50:10"));
-    }
+    if (expectNow)
+        expectNow();
     if (thenDrive) {
         thenDrive();
         EXPECT_EQ(m_made.size(), m_madeAtNext + requestsAfterDrive);
-        EXPECT_TRUE(nextRuns());
+        if (requestsAfterDrive > 0) {
+            EXPECT_TRUE(nextRuns());
+        }
     }
+    if (expectations)
+        expectations();
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ReportOpen, ::testing::Range(0, 7),
+INSTANTIATE_TEST_SUITE_P(Steps, ReportOpen, ::testing::Range(0, int(std::size(kOpenReportCases))),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(kOpenReportCases[info.param]);
                          });

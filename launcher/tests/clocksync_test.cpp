@@ -1,8 +1,10 @@
 #include "launcher/tests/ChecksFixture.h"
 
+#include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "marketplace-access/clsEbay.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 using namespace velmora;
@@ -12,10 +14,17 @@ using velmora::test::FakeMarketplace;
 
 namespace {
 
-using ClockSync = ChecksFixture;
+class ClockSync : public ChecksFixture
+{
+protected:
+    void synchronise(const QByteArray& timePage, bool fromOptions);
+    QList<QDateTime> setInBerlin() const;
+};
 
 const QString kSet =
     QStringLiteral("5| - Datum und Uhrzeit wurde auf die aktuelle EbayZeit geändert!||");
+const QString kNotSet = QStringLiteral(
+    "99|Fehler beim lesen der aktuellen EbayZeit Die Zeit konnte nicht eingestellt werden!||");
 
 QDateTime berlin(int d, int mo, int y, int h, int mi, int s)
 {
@@ -34,49 +43,85 @@ TEST_F(ClockSync, OfflineLeavesTheClock)
     EXPECT_TRUE(m_fake.requests().isEmpty());
 }
 
+// Reads the time page from the fake marketplace: the reply comes in two pieces
+// and the computer's clock moves 3 s on with the first, so the page's time plus
+// 3 s is the instant received.
+void ClockSync::synchronise(const QByteArray& timePage, bool fromOptions)
+{
+    m_fake.setDefaultReply(timePage);
+    m_fake.setPieces(2, 100);
+    m_window->CheckebayTime();
+    launcherGlobals().bZeitMeldung = fromOptions;
+    quellin::clsEbay* e = m_window->clsQuellinEbayTime();
+    ASSERT_NE(e, nullptr);
+    bool moved = false;
+    QObject::connect(e, &quellin::clsEbay::bytesloaded, [&] {
+        if (!std::exchange(moved, true))
+            m_clock.advanceSecs(3);
+    });
+    ASSERT_TRUE(waitUntil([&] { return m_window->clsQuellinEbayTime() == nullptr; }));
+}
+
+QList<QDateTime> ClockSync::setInBerlin() const
+{
+    QList<QDateTime> set;
+    for (const QDateTime& t : m_setter.calls)
+        set << t.toTimeZone(QTimeZone("Europe/Berlin"));
+    return set;
+}
+
 TEST_F(ClockSync, PagesAndAnswers)
 {
     struct Case
     {
         const char* name;
         QByteArray page;
+        QDateTime clock;  // the computer's clock when the reply begins
         bool fromOptions; // bZeitMeldung
         bool refuse;      // the system refuses the setting
         QList<QDateTime> set;
         QStringList notices;
         QStringList boxes;
     };
-    // The reply comes in two pieces and the clock moves 3 s on with the first, so
-    // the page's time plus 3 s is the instant set.
     const QByteArray midnight =
         page("time_summer.html",
              {{"Samstag, 20.08.2005 12:15:07 MESZ", "Samstag, 20.08.2005 23:59:58 MESZ"}});
     const Case cases[] = {
         {"at start",
          page("time_summer.html"),
+         berlin(20, 8, 2005, 12, 15, 7),
          false,
          false,
          {berlin(20, 8, 2005, 12, 15, 10)},
          {kSet},
          {}},
-        {"from the options",
+        {"from the options, the clock minutes behind",
          page("time_winter.html"),
+         berlin(10, 12, 2005, 12, 8, 30),
          true,
          false,
          {berlin(10, 12, 2005, 12, 15, 10)},
          {kSet},
          {QStringLiteral("info:Die Uhrzeit des Computers wurde mit der Ebay-Zeit abgeglichen")}},
-        {"across midnight", midnight, false, false, {berlin(21, 8, 2005, 0, 0, 1)}, {kSet}, {}},
+        {"across midnight",
+         midnight,
+         berlin(20, 8, 2005, 23, 59, 50),
+         false,
+         false,
+         {berlin(21, 8, 2005, 0, 0, 1)},
+         {kSet},
+         {}},
         {"no time on the page",
          page("listing_items.html"),
+         berlin(20, 8, 2005, 12, 15, 7),
          true,
          false,
          {},
-         {QStringLiteral("99|Fehler beim lesen der aktuellen EbayZeit Die Zeit konnte nicht "
-                         "eingestellt werden!||")},
+         {kNotSet},
          {}},
         {"refused",
          page("time_summer.html"),
+         berlin(20, 8, 2005, 12, 15, 7),
          true,
          true,
          {berlin(20, 8, 2005, 12, 15, 10)},
@@ -90,24 +135,80 @@ TEST_F(ClockSync, PagesAndAnswers)
         m_boxes.clear();
         m_setter.calls.clear();
         m_setter.refuse = c.refuse;
-        m_fake.setDefaultReply(c.page);
-        m_fake.setPieces(2, 100);
-        m_window->CheckebayTime();
-        launcherGlobals().bZeitMeldung = c.fromOptions;
-        quellin::clsEbay* e = m_window->clsQuellinEbayTime();
-        ASSERT_NE(e, nullptr);
-        bool moved = false;
-        QObject::connect(e, &quellin::clsEbay::bytesloaded, [&] {
-            if (!std::exchange(moved, true))
-                m_clock.advanceSecs(3);
-        });
-        ASSERT_TRUE(waitUntil([&] { return m_window->clsQuellinEbayTime() == nullptr; }));
-        QList<QDateTime> set;
-        for (const QDateTime& t : m_setter.calls)
-            set << t.toTimeZone(QTimeZone("Europe/Berlin"));
-        EXPECT_EQ(set, c.set);
+        m_clock.set(c.clock);
+        synchronise(c.page, c.fromOptions);
+        EXPECT_EQ(setInBerlin(), c.set);
         EXPECT_EQ(m_poster.lines(), c.notices);
         EXPECT_EQ(m_boxes, c.boxes);
+        EXPECT_FALSE(launcherGlobals().bZeitMeldung);
+    }
+}
+
+// The clock is set from a page only when the page's time lies within three
+// hours of the computer's, either way; beyond, the clock stays and the
+// synchronisation counts as failed.
+TEST_F(ClockSync, TheClockMovesAtMostThreeHours)
+{
+    const QDateTime received = berlin(20, 8, 2005, 12, 15, 10);
+    constexpr qint64 bound = 3 * 60 * 60;
+    const struct
+    {
+        const char* name;
+        QByteArray page;
+        QDateTime clock; // the computer's clock when the page's time is read
+        QDateTime set;   // invalid: the clock stays
+    } cases[] = {
+        {"the same", page("time_summer.html"), received, received},
+        {"an hour ahead", page("time_summer.html"), received.addSecs(3600), received},
+        {"at the bound, ahead", page("time_summer.html"), received.addSecs(bound), received},
+        {"at the bound, behind", page("time_summer.html"), received.addSecs(-bound), received},
+        {"a second past the bound, ahead",
+         page("time_summer.html"),
+         received.addSecs(bound + 1),
+         {}},
+        {"a second past the bound, behind",
+         page("time_summer.html"),
+         received.addSecs(-bound - 1),
+         {}},
+        {"a day behind", page("time_summer.html"), received.addDays(-1), {}},
+        // An old page read today would move the clock 21 years back.
+        {"a page of 2005 in 2026",
+         page("time_summer.html"),
+         QDateTime(QDate(2026, 12, 14), QTime(20, 53, 6)),
+         {}},
+        {"a page of 2026 in 2005", page("time_winter_january.html"), received, {}},
+        // The page's time and its delay carry past midnight; the computer is
+        // still on the old day.
+        {"across midnight",
+         page("time_summer.html",
+              {{"Samstag, 20.08.2005 12:15:07 MESZ", "Samstag, 20.08.2005 23:59:58 MESZ"}}),
+         berlin(20, 8, 2005, 23, 59, 59), berlin(21, 8, 2005, 0, 0, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(checkLogFile());
+        m_poster.notices.clear();
+        m_boxes.clear();
+        m_setter.calls.clear();
+        m_clock.set(c.clock.addSecs(-3));
+        synchronise(c.page, true);
+        if (c.set.isValid()) {
+            EXPECT_EQ(setInBerlin(), QList<QDateTime>{c.set});
+            EXPECT_EQ(m_poster.lines(), QStringList{kSet});
+            EXPECT_EQ(m_boxes, QStringList{QStringLiteral(
+                                   "info:Die Uhrzeit des Computers wurde mit der Ebay-Zeit "
+                                   "abgeglichen")});
+            EXPECT_EQ(logLines(), QStringList{QStringLiteral("Uhrzeit wird abgeglichen")});
+        } else {
+            EXPECT_TRUE(m_setter.calls.isEmpty());
+            EXPECT_EQ(m_poster.lines(), QStringList{kNotSet});
+            EXPECT_TRUE(m_boxes.isEmpty());
+            EXPECT_EQ(logLines(),
+                      QStringList({QStringLiteral("Uhrzeit wird abgeglichen"),
+                                   QStringLiteral("Uhrzeit konnte nicht abgeglichen werden "
+                                                  "(keine Internetverbindung)")}));
+        }
+        EXPECT_TRUE(m_reported.isEmpty());
         EXPECT_FALSE(launcherGlobals().bZeitMeldung);
     }
 }
