@@ -67,7 +67,13 @@ void FakeMarketplace::setPieces(int pieces, int delayMs)
 
 QByteArray FakeMarketplace::httpOk(const QByteArray& body, const QByteArray& contentType)
 {
-    return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+    return httpReply("200 OK", body, contentType);
+}
+
+QByteArray FakeMarketplace::httpReply(const QByteArray& status, const QByteArray& body,
+                                      const QByteArray& contentType)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType +
            "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
            "\r\n\r\n" + body;
 }

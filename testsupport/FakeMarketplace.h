@@ -56,6 +56,9 @@ public:
     // Wraps a body into a complete HTTP/1.1 200 answer.
     static QByteArray httpOk(const QByteArray& body,
                              const QByteArray& contentType = "text/html");
+    // The same with another status line ("404 Not Found"); an empty body too.
+    static QByteArray httpReply(const QByteArray& status, const QByteArray& body,
+                                const QByteArray& contentType = "text/html");
 
 signals:
     void requestReceived(const QByteArray& raw);

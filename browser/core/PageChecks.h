@@ -14,8 +14,8 @@ struct PageSnapshot
     QString address;
     QString title;
     QString body; // the body markup
-    // False when no document is loaded: the load failed or the page has no
-    // body to read.
+    // False when no document is loaded: the load brought no page (a page
+    // served with an error status is one) or the page has no body to read.
     bool loaded = true;
 };
 

@@ -177,6 +177,85 @@ TEST_F(WindowTest, FailedLoadOfAnItemAddressTakesNoNumber)
     EXPECT_FALSE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
 }
 
+// A page that came with an error status is a loaded page: its body decides as
+// for status 200, and the view shows the server's own page. Only a load that
+// brought no page reads no number. Each case differs from the one before, so
+// a check that did not run shows.
+TEST_F(WindowTest, APageServedWithAnErrorStatusIsCheckedAsLoaded)
+{
+    installTool("Lotrava");
+    struct Case
+    {
+        const char* name;
+        QByteArray reply; // empty: nothing listens
+        bool numberRead;
+        bool stored;           // the stored mark shows
+        const char* shownBody; // the view's body holds it; null: not looked at
+    };
+    const QByteArray invalid =
+        answer(QStringLiteral("<html><head><title>Artikel</title></head><body><h1>Ungültiger "
+                              "Artikel</h1></body></html>"));
+    const auto withStatus = [](const char* status, const QByteArray& whole) {
+        return whole.sliced(whole.indexOf("\r\n")).prepend(QByteArray("HTTP/1.1 ") + status);
+    };
+    const Case cases[] = {
+        {"200 item page", itemPage(ItemPage{.nr = QStringLiteral("4711000101")}), true, false,
+         nullptr},
+        {"404 holding the invalid-item text", withStatus("404 Not Found", invalid), false, false,
+         "Ungültiger Artikel"},
+        {"500 with an item page",
+         withStatus("500 Internal Server Error",
+                    itemPage(ItemPage{.nr = QStringLiteral("4711000103")})),
+         true, true, "Alte Taschenuhr aus Silber"},
+        {"refused", {}, false, false, nullptr},
+        {"a gateway's own 502 page",
+         withStatus("502 Bad Gateway",
+                    answer(QStringLiteral("<html><head><title>502 Bad Gateway</title></head>"
+                                          "<body><h1>Bad Gateway</h1></body></html>"))),
+         true, false, "Bad Gateway"},
+        // The view shows the engine's own page for it, as for a refused load.
+        {"404 without a body", velmora::test::FakeMarketplace::httpReply("404 Not Found", {}), true,
+         false, nullptr},
+        {"404 holding the invalid-item text after an empty one",
+         withStatus("404 Not Found", invalid), false, false, "Ungültiger Artikel"},
+    };
+    // The 500's item is stored: its mark shows that the stored check ran.
+    exec(QStringLiteral("insert into TabAuktionenWatcher (Artikelnummer, StandardUser) values "
+                        "('4711000103', 'hansi')"));
+
+    market->setDefaultReply(answer(QStringLiteral("<html><body>leer</body></html>")));
+    open(url(QStringLiteral("/leer")));
+    ASSERT_TRUE(
+        waitUntil([&] { return window->statusLabel()->text() == QStringLiteral("Fertig"); }));
+    int finished = 0;
+    QObject::connect(window->webView()->page(), &QWebEnginePage::loadFinished, window.get(),
+                     [&finished] { ++finished; });
+    int checkedAfter = 0;
+    QObject::connect(window.get(), &frmMain::pageChecked, window.get(),
+                     [&] { checkedAfter = finished; });
+    int n = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString nr = QString::number(4711000000LL + ++n);
+        market->setMode(c.reply.isEmpty() ? velmora::test::FakeMarketplace::Mode::Refuse
+                                          : velmora::test::FakeMarketplace::Mode::Answer);
+        market->setDefaultReply(c.reply);
+        const int before = finished;
+        window->subShowHTML(url(itemPath(nr)));
+        ASSERT_TRUE(waitForCheck([&] { return finished > before && checkedAfter > before; }));
+        EXPECT_EQ(window->checks().sArtikelNr().toStdString(),
+                  c.numberRead ? nr.toStdString() : std::string());
+        EXPECT_EQ(window->button(QStringLiteral("cmdAuktion"))->isEnabled(), c.numberRead);
+        EXPECT_EQ(window->storedMark()->isVisible(), c.stored);
+        if (c.shownBody) {
+            EXPECT_TRUE(
+                evaluate(window->webView()->page(), QStringLiteral("document.body.innerHTML"))
+                    .toString()
+                    .contains(QString::fromUtf8(c.shownBody)));
+        }
+    }
+}
+
 TEST_F(WindowTest, ResultPageFillsTheListShownByTheButton)
 {
     installTool("Lotrava");
@@ -391,6 +470,7 @@ TEST_F(WindowTest, Shots)
 // button's height.
 TEST_F(WindowTest, ButtonCaptionsFitOnOneLine)
 {
+    market->setDefaultReply(answer(QStringLiteral("<html><body>leer</body></html>")));
     open(url(QStringLiteral("/leer")));
     EXPECT_EQ(velmora::test::clippedCaptions(*window), "");
     const std::pair<const char*, const char*> buttons[] = {

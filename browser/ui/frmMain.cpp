@@ -8,6 +8,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/launcherlink/LauncherLink.h"
+#include "common/web/LoadEnd.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 
@@ -277,10 +278,12 @@ void frmMain::buildControls()
             [this](int p) { progressChange(p, 100); });
     connect(page, &QWebEnginePage::loadFinished, this, &frmMain::loadFinished);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        // What the engine shows for a failed load is no document of the
-        // address; a stopped load keeps what it has.
-        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-            m_loadFailed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+        // What the engine shows for a load that brought no page is no document
+        // of the address; a page served with an error status is one, and a
+        // stopped load keeps what it has.
+        const web::LoadEnd end = web::loadEnd(info);
+        if (end != web::LoadEnd::Running)
+            m_noPage = end == web::LoadEnd::NoPage;
     });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
         setWebStatus(url.isEmpty() ? (m_loading ? m_web->url().toString() : kFertig) : url);
@@ -514,7 +517,7 @@ void frmMain::withSnapshot(std::function<void(const PageSnapshot&)> then)
                         [this, snap, then = std::move(then)](const QVariant& body) mutable {
                             if (m_closing)
                                 return;
-                            snap.loaded = !m_loadFailed && body.typeId() == QMetaType::QString;
+                            snap.loaded = !m_noPage && body.typeId() == QMetaType::QString;
                             snap.body = body.toString();
                             then(snap);
                         });

@@ -181,7 +181,7 @@ private:
     bool m_bEinfuegemodus = false;
     QString m_sZwischenablage;
     bool m_loading = false;
-    bool m_loadFailed = false;
+    bool m_noPage = false; // the last load ended without a page
     bool m_listValue = false;
     bool m_downValue = false;
     bool m_quitOnClose = false;

@@ -72,8 +72,7 @@ struct Case
 // A whole reply with another status line; the body as given, empty included.
 QByteArray httpReply(const QByteArray& status, const QByteArray& body)
 {
-    return FakeMarketplace::httpOk(body, "text/html; charset=windows-1252")
-        .replace("HTTP/1.1 200 OK\r\n", QByteArray("HTTP/1.1 " + status + "\r\n"));
+    return FakeMarketplace::httpReply(status, body, "text/html; charset=windows-1252");
 }
 
 QByteArray itemBody(const char* title)

@@ -5,6 +5,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/launcherlink/LauncherLink.h"
 #include "common/support/modIConnect.h"
+#include "common/web/LoadEnd.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -179,19 +180,15 @@ void frmBrowser::showEntryDialog()
 
 void frmBrowser::onLoaderChanged(const QWebEngineLoadingInfo& info)
 {
-    // A page served with an error status (the marketplace's 404, a proxy's own
-    // 502 page) is reported as failed but came all the same: it is cut like any
-    // page. Only a load that brought no page ends with the message; a stopped
-    // one (replaced by the next, or given up at the deadline) says nothing.
-    const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
-    const bool pageCame =
-        info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
-        (failed && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
-    if (failed && !pageCame) {
+    // A page served with an error status is cut like any page. Only a load that
+    // brought no page ends with the message; a stopped one (replaced by the
+    // next, or given up at the deadline) says nothing.
+    const web::LoadEnd end = web::loadEnd(info);
+    if (end == web::LoadEnd::NoPage) {
         errors::guard([&] { m_import.loadFailed(); });
         return;
     }
-    if (!pageCame || !m_import.documentArrived())
+    if (end != web::LoadEnd::Page || !m_import.documentArrived())
         return;
     m_loader->runJavaScript(QString::fromLatin1(kBody), [this](const QVariant& body) {
         if (m_closed)
