@@ -166,19 +166,21 @@ std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) 
         const Word w = word(QStringView(text).sliced(i, end - i));
         if (!w.plain)
             return std::nullopt;
-        const Letter last = letter(text.at(end - 1));
+        const Letter last = letter(text.at(end - 1), At::End);
         // The last letter's advance takes its kerning with the blank after it.
         const qreal width = w.width + (end < n ? last.beforeBlank : 0);
-        const qreal gap = (blanks - 1) * m_blankBlank + m_blank + letter(text.at(i)).afterBlank;
+        const QChar first = text.at(i);
         i = end;
-        if (line < 0) {
-            line = width;
-        } else if (line + gap + width + last.overhang <= widthPx) {
-            line += gap + width;
-        } else {
+        if (line >= 0) {
+            const qreal joined = line + (blanks - 1) * m_blankBlank + m_blank +
+                                 letter(first, At::Start).afterBlank + width;
+            if (joined + last.overhang <= widthPx) {
+                line = joined;
+                continue;
+            }
             ++lines;
-            line = width;
         }
+        line = width;
     }
     return lines;
 }
@@ -199,22 +201,28 @@ const FontMeasure::Word& FontMeasure::word(QStringView text) const
     return *m_words.insert(key, w);
 }
 
-const FontMeasure::Letter& FontMeasure::letter(QChar c) const
+FontMeasure::Letter FontMeasure::letter(QChar c, At at) const
 {
-    auto it = m_letters.constFind(c.unicode());
-    if (it != m_letters.cend())
-        return *it;
-    Letter l;
-    l.plain = joinsWord(c) && m_font.supportsCharacter(c);
-    if (l.plain) {
-        const QString alone(c);
-        const qreal advance = m_metricsF.horizontalAdvance(alone);
-        l.beforeBlank = m_metricsF.horizontalAdvance(alone + u' ') - advance - m_blank;
-        l.afterBlank = m_metricsF.horizontalAdvance(u' ' + alone) - advance - m_blank;
-        // The layout counts a negative right bearing, up to the font's bound.
-        l.overhang = std::min(m_maxOverhang, std::max<qreal>(0, -m_metricsF.rightBearing(c)));
+    auto it = m_letters.find(c.unicode());
+    if (it == m_letters.end()) {
+        Letter l;
+        l.plain = joinsWord(c) && m_font.supportsCharacter(c);
+        it = m_letters.insert(c.unicode(), l);
     }
-    return *m_letters.insert(c.unicode(), l);
+    if (!it->plain)
+        return *it;
+    if (at == At::Start && !it->starts) {
+        it->afterBlank = m_metricsF.horizontalAdvance(QString(u' ') + c) -
+                         m_metricsF.horizontalAdvance(c) - m_blank;
+        it->starts = true;
+    } else if (at == At::End && !it->ends) {
+        it->beforeBlank = m_metricsF.horizontalAdvance(QString(c) + u' ') -
+                          m_metricsF.horizontalAdvance(c) - m_blank;
+        // The layout counts a negative right bearing, up to the font's bound.
+        it->overhang = std::min(m_maxOverhang, std::max<qreal>(0, -m_metricsF.rightBearing(c)));
+        it->ends = true;
+    }
+    return *it;
 }
 
 // The scrolled list of notices, drawn from the model: only the visible ones are

@@ -35,14 +35,17 @@ public:
     static constexpr int kLabelFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 private:
-    // What a character adds where it stands beside a blank or ends a line.
+    // What a character adds where it stands beside a blank or ends a line,
+    // measured when a word first starts or ends in it.
     struct Letter
     {
-        bool plain = false;    // the font's own, and no break opportunity beside it
-        qreal beforeBlank = 0; // kerning with a blank after it
-        qreal afterBlank = 0;  // a blank's kerning with it
-        qreal overhang = 0;    // room its ink needs past its advance at a line's end
+        bool plain = false;                // the font's own, and no break opportunity beside it
+        bool starts = false, ends = false; // measured as a word's first, last letter
+        qreal afterBlank = 0;              // a blank's kerning with it
+        qreal beforeBlank = 0;             // its kerning with a blank after it
+        qreal overhang = 0;                // room its ink needs past its advance at a line's end
     };
+    enum class At { Inside, Start, End };
     struct Word
     {
         bool plain = false; // of plain letters only
@@ -50,7 +53,7 @@ private:
     };
     std::optional<int> linesAtBlanks(const QString& text, int widthPx) const;
     const Word& word(QStringView text) const;
-    const Letter& letter(QChar c) const;
+    Letter letter(QChar c, At at = At::Inside) const;
 
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF;
