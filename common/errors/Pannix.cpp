@@ -16,6 +16,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWindow>
 #include <QTimer>
 #include <QUrl>
@@ -55,10 +57,38 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y)
     return l;
 }
 
+// A push button whose caption wraps at its blanks, centred in the button, so
+// that a caption wider than the button shows whole on two lines.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option); // the button without its caption
+        QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (option.state & (QStyle::State_On | QStyle::State_Sunken))
+            room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+        painter.drawItemText(room, flags, option.palette, isEnabled(), caption,
+                             QPalette::ButtonText);
+    }
+};
+
 void placeButtons(QGroupBox* box, QPushButton* (&buttons)[4], const char* const captions[4])
 {
     for (int i = 0; i < 4; ++i) {
-        buttons[i] = new QPushButton(QString::fromUtf8(captions[i]), box);
+        buttons[i] = new WrappingButton(QString::fromUtf8(captions[i]), box);
         buttons[i]->setFont(sansSerif(8.25));
         buttons[i]->setGeometry(px(kButtonX[i]), px(240), px(1335), px(495));
         buttons[i]->setAutoDefault(false);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPixmap>
 #include <QPointer>
+#include <QRawFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,17 +35,39 @@ public:
     static constexpr int kLabelFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 private:
+    // What a character adds where it stands beside a blank or ends a line,
+    // measured when a word first starts or ends in it.
+    struct Letter
+    {
+        bool plain = false;                // the font's own, and no break opportunity beside it
+        bool starts = false, ends = false; // measured as a word's first, last letter
+        qreal afterBlank = 0;              // a blank's kerning with it
+        qreal beforeBlank = 0;             // its kerning with a blank after it
+        qreal overhang = 0;                // room its ink needs past its advance at a line's end
+    };
+    enum class At { Inside, Start, End };
+    struct Word
+    {
+        bool plain = false; // of plain letters only
+        qreal width = 0;
+    };
     std::optional<int> linesAtBlanks(const QString& text, int widthPx) const;
-    qreal wordWidth(QStringView word) const;
+    const Word& word(QStringView text) const;
+    Letter letter(QChar c, At at = At::Inside) const;
 
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF;
-    qreal m_blank; // advance of a blank
+    QRawFont m_font;     // the font itself, without fallbacks
+    bool m_pairKerning;  // shaping only kerns pairs of glyphs
+    qreal m_blank;       // advance of a blank
+    qreal m_blankBlank;  // advance of a blank before a blank
+    qreal m_maxOverhang; // the most the layout counts past a line's last advance
     // The label's height for one line, and what each further line adds.
     int m_firstLine = 0;
     int m_nextLine = 0;
     mutable QHash<char16_t, int> m_charWidths;
-    mutable QHash<QString, qreal> m_wordWidths;
+    mutable QHash<char16_t, Letter> m_letters;
+    mutable QHash<QString, Word> m_words;
 };
 
 class NoticeList;

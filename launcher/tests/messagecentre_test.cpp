@@ -1,6 +1,8 @@
 #include "launcher/messagecentre/MessageCentreModel.h"
+#include "launcher/messagecentre/NoticePoster.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -410,6 +412,12 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
         {"one line ending at the label's end", fullLine},
         {"words ending at the line's end", QString(fullLine + QLatin1Char(' ')).repeated(6)},
         {"many short lines", shortLines},
+        // The last line's "aus" fits by its advance, not with the overhang of
+        // the letter before it.
+        {"auction notice whose last word needs a line of its own",
+         QStringLiteral("14.12.2026 20:53:06: Die Auktion: 4711010853 Kiste Maria Zubeh\u00f6r "
+                        "Oma Auktion da Verkauf Kauf Kinderwagen H0 M\u00e4rklin l\u00e4uft in "
+                        "10 Minuten aus")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,6 +481,113 @@ TEST(FontMeasureTest, WrapAtBlanksAgreesWithTheLabelsLayout)
                 SCOPED_TRACE(std::to_string(w / 15) + " px: " + text.toStdString());
                 ASSERT_EQ(measure.wrappedHeight(text, w), measure.laidOutHeight(text, w));
             }
+        }
+    }
+}
+
+namespace {
+// A line that ends in `last` and takes an advance in (from, to] pixels when
+// nothing follows it; empty when no filling reaches that. Most letters of the
+// font advance by whole steps of 39/64 px or one unit more: the fillers give
+// every remainder.
+QString lineEndingIn(QChar last, qreal from, qreal to)
+{
+    const QFontMetricsF f(frmQuorMessage::messageFont());
+    const QString start = QStringLiteral("Kiste ");
+    const qreal base = f.horizontalAdvance(start) + f.horizontalAdvance(last);
+    const qreal x = f.horizontalAdvance(u'x'), r = f.horizontalAdvance(u'r'),
+                t = f.horizontalAdvance(u't'), i = f.horizontalAdvance(u'i');
+    for (int nx = 0; nx <= 40; ++nx) {
+        for (int nr = 0; nr <= 6; ++nr) {
+            for (int nt = 0; nt <= 6; ++nt) {
+                for (int ni = 0; ni <= 30; ++ni) {
+                    const qreal guess = base + nx * x + nr * r + nt * t + ni * i;
+                    if (guess <= from - 1 || guess > to + 1) // kerning aside
+                        continue;
+                    const QString line = start + QString(nx, u'x') + QString(nr, u'r') +
+                                         QString(nt, u't') + QString(ni, u'i') + last;
+                    const qreal advance = f.horizontalAdvance(line);
+                    if (advance > from && advance <= to)
+                        return line;
+                }
+            }
+        }
+    }
+    return {};
+}
+} // namespace
+
+// Letters whose ink reaches past their advance (a negative right bearing) need
+// that much room at the end of a line: the label breaks before a word that
+// ends in one and fits by its advance alone.
+TEST(FontMeasureTest, ALineEndingInALetterThatReachesPastItsAdvance)
+{
+    const QFont font = frmQuorMessage::messageFont();
+    const FontMeasure measure(font);
+    const QFontMetricsF f(font);
+    const int labelPx = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth() / 15;
+    for (const int widthPx : {labelPx - 9, labelPx, labelPx + 14}) {
+        for (const QChar last : QStringLiteral("afAKVWXY\u00e4")) {
+            const qreal reach = -f.rightBearing(last);
+            ASSERT_GT(reach, 0) << QString(last).toStdString();
+            const struct
+            {
+                const char* name;
+                qreal from, to; // the line's advance
+                int lines;
+            } cases[] = {
+                {"over the edge only with its ink", widthPx - reach, widthPx - reach + 0.25, 2},
+                {"inside with its ink", widthPx - reach - 0.25, widthPx - reach, 1},
+            };
+            for (const auto& c : cases) {
+                const QString line = lineEndingIn(last, c.from, c.to);
+                SCOPED_TRACE(std::to_string(widthPx) + " px, " + c.name + ": " +
+                             line.toStdString());
+                ASSERT_FALSE(line.isEmpty());
+                const int laidOut = measure.laidOutHeight(line, widthPx * 15);
+                // The case is what it says: the label takes that many lines.
+                ASSERT_EQ(laidOut,
+                          measure.laidOutHeight(
+                              QStringList(c.lines, QStringLiteral("W")).join(u'\n'), widthPx * 15));
+                EXPECT_EQ(measure.wrappedHeight(line, widthPx * 15), laidOut);
+            }
+        }
+    }
+}
+
+// Auction notices as the poster builds them, of every length and with words
+// that kern with the blanks beside them, at widths around the label's: the
+// height the message centre takes is the one the label's layout needs.
+TEST(FontMeasureTest, AuctionNoticesOfEveryLengthTakeTheLabelsOwnHeight)
+{
+    const FontMeasure measure(frmQuorMessage::messageFont());
+    const int labelPx = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth() / 15;
+    const QStringList words =
+        QStringLiteral("Kiste Maria Zubeh\u00f6r Oma Auktion da Verkauf Kauf Kinderwagen H0 "
+                       "M\u00e4rklin Lampe aus Messing Alte AVATAR T\u00fcte WWW \u00c4rger "
+                       "\u00d6l \u00dcbung Yacht Vase Kaffee Tasse Teller Wagen Auto Modell "
+                       "Spur Sammlung Konvolut Paket Bild Rahmen Buch Karte Foto TOP OVP "
+                       "Taschenuhr neu RAR selten antik Silber 925 333 Ring Kette Anh\u00e4nger "
+                       "XXL XL L M S Lego Figur Set Puppe Teddy Steiff Porzellan Villeroy Boch "
+                       "Sofa Kaufpreis Schaf Elf Kalif Gala Villa A Y T P 1\u00bd 5\u00b5m m\u00b2 "
+                       "\u00c6ra \u0153il \u0149 Ko\u0142o \u0187x")
+            .split(u' ');
+    QRandomGenerator random(20261214);
+    for (int n = 0; n < 2000; ++n) {
+        const QDateTime now(QDate(2026, 1, 1).addDays(random.bounded(365)),
+                            QTime(0, 0).addSecs(random.bounded(86400)));
+        QStringList title;
+        for (int k = random.bounded(1, 14); k > 0; --k)
+            title << words.at(random.bounded(words.size()));
+        QString text, tag, picture;
+        ASSERT_TRUE(NoticePoster::buildNotice(
+            7, now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+            QString::number(random.bounded(Q_INT64_C(1000000000), Q_INT64_C(9999999999))),
+            QString::number(random.bounded(1, 61)), title.join(u' '), text, tag, picture));
+        for (int widthPx = labelPx - 24; widthPx <= labelPx + 24; widthPx += 2) {
+            SCOPED_TRACE(std::to_string(widthPx) + " px: " + text.toStdString());
+            ASSERT_EQ(measure.wrappedHeight(text, widthPx * 15),
+                      measure.laidOutHeight(text, widthPx * 15));
         }
     }
 }

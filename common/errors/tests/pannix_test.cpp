@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -67,6 +70,47 @@ TEST_F(PannixTest, FramesAndButtonsFollowTheProgramOptions)
         EXPECT_EQ(window.framCallStack()->isHidden(), !c.callStack);
         EXPECT_EQ(window.height(), c.height);
         EXPECT_EQ(window.width(), 7215 / 15);
+    }
+}
+
+// Each button shows its whole caption in the room the style leaves inside its
+// frame: a caption wider than the button goes on two lines, none is cut.
+TEST_F(PannixTest, EveryButtonShowsItsWholeCaption)
+{
+    setOptions(optionsForProgram(QStringLiteral("Holvento"))); // all eight buttons shown
+    window.ArrangeFrames();
+    for (int k = 0; k < 8; ++k) {
+        QPushButton* button = k < 4 ? window.cmdProtocol(k) : window.cmdContinue(k - 4);
+        const QString caption = button->text();
+        SCOPED_TRACE(caption.toStdString());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+
+        // The caption as the font wraps it at that width fits the room.
+        const QRect needed = button->fontMetrics().boundingRect(
+            room, Qt::AlignCenter | Qt::TextWordWrap, QString(caption).remove(u'&'));
+        EXPECT_TRUE(room.contains(needed));
+
+        // The caption's ink, what the button paints with it and not without it,
+        // keeps off the room's edges, where a line too long for it is cut.
+        const QImage with = button->grab().toImage();
+        button->setText(QString());
+        const QImage without = button->grab().toImage();
+        button->setText(caption);
+        ASSERT_EQ(with.size(), without.size());
+        QRect ink;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(room.adjusted(1, 1, -1, -1).contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+            << " in " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
     }
 }
 
