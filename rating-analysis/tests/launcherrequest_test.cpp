@@ -116,10 +116,12 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    // A search of all of `member`'s ratings in the dialog that the menu opens.
-    void searchInDialog(const QString& member)
+    // A search of all of `member`'s ratings in the dialog that the menu opens;
+    // with `eventsAsItCloses` events run once it has closed, before its modal
+    // call returns.
+    void searchInDialog(const QString& member, bool eventsAsItCloses = false)
     {
-        QTimer::singleShot(0, m_window.get(), [this, member] {
+        QTimer::singleShot(0, m_window.get(), [this, member, eventsAsItCloses] {
             ui::frmuser* u = m_users->current();
             ASSERT_NE(u, nullptr);
             m_searchDialog = u;
@@ -129,6 +131,8 @@ protected:
             u->Option1_Click(0);
             u->cmdsuche_Click();
             u->close();
+            if (eventsAsItCloses)
+                QCoreApplication::sendPostedEvents();
         });
         m_users->show(QString());
         m_searchDialog = nullptr;
@@ -176,6 +180,8 @@ struct RequestCase
     const char* later = nullptr;
     int laterAtLine = 0;
     short answer = errors::Next; // to the report of the own store's refused batch
+    // Events run as the search's dialog closes, before its modal call returns.
+    bool eventsAsTheDialogCloses = false;
 };
 
 void PrintTo(const RequestCase& c, std::ostream* os)
@@ -262,7 +268,7 @@ TEST_P(LauncherRequestTest, RequestDuringARunIsCarriedOutOnceAfterTheRunEndsWhol
     case During::SearchStore:
         nameAt(request, kStoring, c.atLine);
         armLater(kStoring);
-        searchInDialog(kOther);
+        searchInDialog(kOther, c.eventsAsTheDialogCloses);
         break;
     case During::ListFill:
         searchInDialog(kOther);
@@ -404,6 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"MemberDuringTheOwnDownload", During::OwnDownload, "anna_a", 0, false},
         RequestCase{"MemberWhileTheOwnStoreReports", During::OwnStoreReport, "anna_a", 0, true},
         RequestCase{"ShownMemberWhileTheListFills", During::ListFill, "anna_a", 1, false},
+        RequestCase{"SearchedMemberCarriedOutAsTheSearchDialogCloses", During::SearchStore,
+                    "anna_a", 250, false, nullptr, 0, errors::Next, true},
         RequestCase{"AnotherMemberInTheSecondBatch", During::SearchStore, "bert_b", 250, false},
         RequestCase{"OpenThenAnotherMemberTheLastWins", During::SearchStore, "Open", 1, false,
                     "bert_b", 250},
