@@ -147,7 +147,7 @@ TEST_F(Shots, ANameSentDuringASearch)
         }
         if (!shotWhileKept && window.logic().keptRequest() == QLatin1String("bert_b")) {
             shotWhileKept = true;
-            shoot(window, "10-name-kept-during-store.png");
+            shoot(window, "11-name-kept-during-store.png");
         }
     });
     ui::frmuser* search = nullptr;
@@ -158,7 +158,7 @@ TEST_F(Shots, ANameSentDuringASearch)
         if (!u || u == search || !u->isVisible() || window.logic().busy())
             return;
         ++profiles;
-        shoot(*u, "11-profile-after-the-search.png");
+        shoot(*u, "12-profile-after-the-search.png");
         u->close();
     });
     poll.start(200);
@@ -171,14 +171,14 @@ TEST_F(Shots, ANameSentDuringASearch)
         search->option(0)->setChecked(true);
         search->Option1_Click(0);
         waitFor([] { return false; }, 300);
-        shoot(*search, "09-search-for-anna_a.png");
+        shoot(*search, "10-search-for-anna_a.png");
         search->cmdsuche_Click();
     });
     users.show(QString());
     search = nullptr;
     ASSERT_TRUE(waitFor([&] { return profiles == 1; }, 30000));
     waitFor([] { return false; }, 300);
-    shoot(window, "12-list-after-the-profile.png");
+    shoot(window, "13-list-after-the-profile.png");
     poll.stop();
     EXPECT_TRUE(shotWhileKept);
     window.close();
