@@ -30,6 +30,7 @@ EndAction& endAction()
 }
 
 bool g_asking = false;
+unsigned g_endRequests = 0;
 thread_local int t_guards = 0;
 
 // Number and description of the exception being handled.
@@ -142,10 +143,16 @@ void endProgram()
         throw EndRequested{};
 }
 
+unsigned endRequests() noexcept
+{
+    return g_endRequests;
+}
+
 namespace detail {
 
 void runEndAction()
 {
+    ++g_endRequests;
     if (endAction()) {
         endAction()();
         return;

@@ -145,6 +145,9 @@ VELMORA_ERRORS_EXPORT void endProgram();
 struct VELMORA_ERRORS_EXPORT EndRequested
 {
 };
+// How often the end was asked for so far: what waits for later (a request kept
+// until a run ends) can tell that the program was asked to end meanwhile.
+VELMORA_ERRORS_EXPORT unsigned endRequests() noexcept;
 
 // Registers a signature given as text (a copy of it; the fast path is VELMORA_PROC).
 // On return `a` holds the call-stack entry: "hh:mm:ss " + signature.

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace velmora::rating {
 
@@ -348,6 +349,29 @@ void AnzeigeLogic::storeForeign(const QString& member)
     m_state.bFremdUser = true;
     cmdalleanzeigen_Click();
     foreignTexts(member);
+}
+
+void AnzeigeLogic::keepRequest(const QString& request)
+{
+    if (m_kept.isEmpty())
+        m_endsWhenKept = errors::endRequests();
+    m_kept = request;
+}
+
+void AnzeigeLogic::runsEnded()
+{
+    if (!m_kept.isEmpty() && m_requestWaiting)
+        m_requestWaiting();
+}
+
+QString AnzeigeLogic::takeKeptRequest()
+{
+    if (busy())
+        return {};
+    // A program told to end carries out nothing more.
+    if (errors::endRequests() != m_endsWhenKept)
+        m_kept.clear();
+    return std::exchange(m_kept, QString());
 }
 
 void AnzeigeLogic::foreignRowsDeleted(const QString& member)

@@ -81,22 +81,36 @@ public:
     static QString percentText(long pos, long neg);
 
     // A check or a search with its download and store, a profile refresh, or a
-    // list being filled: while one runs the launcher's requests are refused, as
-    // they are while a download runs, and a menu command waits for its end, so
-    // that nothing deletes or replaces the rows it stores or reads, nor empties
-    // the lines it walks.
+    // list being filled: while one runs the launcher's requests and a menu
+    // command wait for its end, so that nothing deletes or replaces the rows it
+    // stores or reads, nor empties the lines it walks.
     bool busy() const { return m_runs > 0; }
     class Run
     {
     public:
         explicit Run(AnzeigeLogic& logic) : m_logic(logic) { ++m_logic.m_runs; }
-        ~Run() { --m_logic.m_runs; }
+        ~Run()
+        {
+            if (--m_logic.m_runs == 0)
+                m_logic.runsEnded();
+        }
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
 
     private:
         AnzeigeLogic& m_logic;
     };
+
+    // A launcher request ("Open" or a member name) that came during a run is
+    // kept until the run ends; a later one replaces it.
+    void keepRequest(const QString& request);
+    QString keptRequest() const { return m_kept; }
+    // Called when the last run has ended while a request is kept; it must not
+    // act at once (the run's callers are still on the stack), only schedule.
+    void setRequestWaiting(std::function<void()> waiting) { m_requestWaiting = std::move(waiting); }
+    // The kept request, handed out once; none while a run goes on, and none
+    // when the program was asked to end since it was kept.
+    QString takeKeptRequest();
 
     // "Jetzt Prüfen" and the launcher's "Open"; nothing while a run goes on.
     void Zuvaro1_Click();
@@ -116,6 +130,7 @@ public:
     void foreignRowsDeleted(const QString& member);
 
 private:
+    void runsEnded();
     void kindFilter(int kind);
     void turnPage(long step);
     void listPage(const RatingPage& page);
@@ -140,6 +155,9 @@ private:
     std::function<bool()> m_ping;
     bool m_checkRunning = false;
     int m_runs = 0;
+    QString m_kept;
+    unsigned m_endsWhenKept = 0;
+    std::function<void()> m_requestWaiting;
     long m_pos = 0;
     long m_neg = 0;
 };

@@ -53,22 +53,22 @@ protected:
         m_users = std::make_unique<ui::UserDialogs>(*m_store, *m_window);
         m_window->setUserDialog([this](const QString& member) { m_users->show(member); });
         QObject::connect(&m_window->link(), &link::LauncherLink::itemChanged,
-                         [this](const QString& value, bool) {
-                             if (value == m_request && !m_arrived) {
-                                 m_arrived = true;
-                                 m_arrivedBusy = m_window->logic().busy();
-                             }
+                         [this](const QString& value, bool atLink) {
+                             if (!atLink && value != QLatin1String("nix"))
+                                 m_arrivals.append({value, m_window->logic().busy()});
                          });
         m_window->makeconnection();
         const bool linked = waitFor([&] { return announced; });
         QObject::disconnect(announcement);
         ASSERT_TRUE(linked);
         // A dialog of the other members that the test did not open is closed
-        // once shown: m_onDialog sees it first.
+        // once shown and at rest (no run, no request waiting): m_onDialog sees
+        // it first.
         m_closer.setInterval(20);
         QObject::connect(&m_closer, &QTimer::timeout, [this] {
             ui::frmuser* u = m_users->current();
-            if (!u || !u->isVisible() || u == m_searchDialog)
+            if (!u || !u->isVisible() || u == m_searchDialog || m_window->logic().busy() ||
+                !m_window->logic().keptRequest().isEmpty())
                 return;
             ++m_dialogs;
             if (m_onDialog)
@@ -76,12 +76,11 @@ protected:
             u->close();
         });
         m_closer.start();
-        // Named when the progress of the list or store reaches m_atLine.
+        // Named when the progress of the list or store reaches the line armed.
         QObject::connect(m_window->progressBar(), &QProgressBar::valueChanged, [this](int value) {
-            if (m_armed && value == m_atLine && m_window->lblinfo()->text() == m_armedInfo) {
-                m_armed = false;
-                name(m_request);
-            }
+            if (!m_armed.isEmpty() && value == m_armed.front().line &&
+                m_window->lblinfo()->text() == m_armed.front().info)
+                name(m_armed.takeFirst().request);
         });
     }
     void TearDown() override
@@ -95,21 +94,34 @@ protected:
     // The launcher clears the item and writes the request, as it does.
     void name(const QString& request)
     {
-        m_request = request;
         m_launcher->setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
         m_launcher->setItem(QStringLiteral("txtQR"), request);
     }
     void nameAt(const QString& request, const QString& info, int line)
     {
-        m_request = request;
-        m_armedInfo = info;
-        m_atLine = line;
-        m_armed = true;
+        m_armed.append({request, info, line});
     }
-    // A search of all of `member`'s ratings in the dialog that the menu opens.
-    void searchInDialog(const QString& member)
+    bool arrived(const QString& request) const
     {
-        QTimer::singleShot(0, m_window.get(), [this, member] {
+        for (const Arrival& a : m_arrivals)
+            if (a.request == request)
+                return true;
+        return false;
+    }
+    // Names `request` and lets it reach the program, which keeps it or acts.
+    void nameAndDeliver(const QString& request)
+    {
+        name(request);
+        waitFor([&] { return arrived(request); });
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // A search of all of `member`'s ratings in the dialog that the menu opens;
+    // with `eventsAsItCloses` events run once it has closed, before its modal
+    // call returns.
+    void searchInDialog(const QString& member, bool eventsAsItCloses = false)
+    {
+        QTimer::singleShot(0, m_window.get(), [this, member, eventsAsItCloses] {
             ui::frmuser* u = m_users->current();
             ASSERT_NE(u, nullptr);
             m_searchDialog = u;
@@ -119,6 +131,8 @@ protected:
             u->Option1_Click(0);
             u->cmdsuche_Click();
             u->close();
+            if (eventsAsItCloses)
+                QCoreApplication::sendPostedEvents();
         });
         m_users->show(QString());
         m_searchDialog = nullptr;
@@ -131,18 +145,25 @@ protected:
         return comments;
     }
 
+    struct Arrival
+    {
+        QString request;
+        bool busy; // a run went on when it came
+    };
+    struct Armed
+    {
+        QString request;
+        QString info;
+        int line;
+    };
     std::unique_ptr<dde::DdeServer> m_launcher;
     std::unique_ptr<ui::UserDialogs> m_users;
     QTimer m_closer;
     ui::frmuser* m_searchDialog = nullptr;
     std::function<void(ui::frmuser&)> m_onDialog;
     int m_dialogs = 0;
-    QString m_request;
-    bool m_arrived = false;
-    bool m_arrivedBusy = false;
-    bool m_armed = false;
-    QString m_armedInfo;
-    int m_atLine = 0;
+    QList<Arrival> m_arrivals;
+    QList<Armed> m_armed;
 };
 
 enum class During { SearchStore, OwnDownload, OwnStoreReport, ListFill };
@@ -154,6 +175,13 @@ struct RequestCase
     const char* request;
     int atLine;      // progress of the store or list at which it is named
     bool refused300; // the rating on line 300, in the second batch, is refused
+    // A second request, named at this line of the same run, or (0) during the
+    // run of the request carried out first.
+    const char* later = nullptr;
+    int laterAtLine = 0;
+    short answer = errors::Next; // to the report of the own store's refused batch
+    // Events run as the search's dialog closes, before its modal call returns.
+    bool eventsAsTheDialogCloses = false;
 };
 
 void PrintTo(const RequestCase& c, std::ostream* os)
@@ -165,19 +193,24 @@ class LauncherRequestTest : public LinkFixture, public ::testing::WithParamInter
 {
 };
 
-// The request arrives while the run goes on and is refused, as it is while a
-// download runs: nothing of it is asked of the marketplace, no profile stored
-// and no dialog opened. The run ends whole: every line stored and listed, or,
-// when a batch is refused, its report and nothing of it (a search keeps the
-// member's earlier rows).
-TEST_P(LauncherRequestTest, RequestDuringARunIsRefusedAndTheRunEndsWhole)
+// The request arrives while the run goes on and waits: the run ends whole
+// (every line stored and listed, or, when a batch is refused, its report and
+// nothing of it; a search keeps the member's earlier rows), and only then is
+// the request carried out, once: a member name fetches, stores and shows that
+// member's profile (which removes the member's downloaded ratings, as every
+// refresh does), "Open" runs the check. A later request replaces a waiting
+// one; one that comes during the waiting request's own run waits in turn. A
+// run left with "end" drops the request.
+TEST_P(LauncherRequestTest, RequestDuringARunIsCarriedOutOnceAfterTheRunEndsWhole)
 {
     const RequestCase& c = GetParam();
     const bool own = c.during == During::OwnDownload || c.during == During::OwnStoreReport;
+    const QString kThird = QStringLiteral("bert_b");
     const QList<PageRating> all = makeRatings(450);
     const QList<PageRating> earlier = makeRatings(30, 1001);
     serveRatings(kOther, 450);
     serveRatings(kStandard, 450);
+    serveRatings(kThird, 3);
     ASSERT_TRUE(replaceTempLines(*m_store, linesOf(earlier), kOther).complete);
     if (c.refused300)
         m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ") +
@@ -185,12 +218,57 @@ TEST_P(LauncherRequestTest, RequestDuringARunIsRefusedAndTheRunEndsWhole)
                   QStringLiteral(" WHEN NEW.Bewertungstext = '") + all[299].comment +
                   QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
     const QString request = QString::fromLatin1(c.request);
+    const QString later = c.later ? QString::fromLatin1(c.later) : QString();
+    const bool ends = c.answer == errors::End;
+    int ended = 0;
+    const errors::EndAction fixtureEnd = errors::setEndAction([&] { ++ended; });
     m_messages.clear();
+
+    const auto comments = [](const QList<PageRating>& ratings) {
+        QStringList texts;
+        for (const PageRating& r : ratings)
+            texts << r.comment;
+        return texts;
+    };
+    QStringList expected; // what the run leaves stored and listed
+    if (own)
+        // A refused batch is skipped ("next") or ends the store: no placeholder.
+        expected = comments(!c.refused300              ? all
+                            : c.answer == errors::Next ? all.mid(0, 200) + all.mid(400)
+                                                       : all.mid(0, 200));
+    else
+        expected = comments(c.refused300 ? earlier : all);
+    const RatingTable runTable = own ? RatingTable::Eigen : RatingTable::Temp;
+    const QString runOwner = own ? kStandard : kOther;
+
+    // What stood when the first request after the run's four reached the marketplace.
+    std::string atDeferredRows = "not asked";
+    long atDeferredListed = -1;
+    const auto deferredStart = QObject::connect(
+        &m_market, &velmora::test::FakeMarketplace::requestReceived, &m_market, [&] {
+            if (m_market.requests().size() != 5)
+                return;
+            atDeferredRows = joined(commentsOf(runTable, runOwner));
+            atDeferredListed = m_window->logic().state().lAnzahl;
+            if (!later.isEmpty() && c.laterAtLine == 0)
+                nameAndDeliver(later);
+        });
+    QString shownMember;
+    QString shownTotal;
+    m_onDialog = [&](ui::frmuser& u) {
+        shownMember = u.cmbUser()->currentText();
+        shownTotal = u.label(QStringLiteral("lblGesamt"))->text();
+    };
+    const auto armLater = [&](const QString& info) {
+        if (!later.isEmpty() && c.laterAtLine > 0)
+            nameAt(later, info, c.laterAtLine);
+    };
 
     switch (c.during) {
     case During::SearchStore:
         nameAt(request, kStoring, c.atLine);
-        searchInDialog(kOther);
+        armLater(kStoring);
+        searchInDialog(kOther, c.eventsAsTheDialogCloses);
         break;
     case During::ListFill:
         searchInDialog(kOther);
@@ -213,45 +291,96 @@ TEST_P(LauncherRequestTest, RequestDuringARunIsRefusedAndTheRunEndsWhole)
         // The report window lets events run until it is answered.
         const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
             m_reported.append(info);
-            name(request);
-            waitFor([&] { return m_arrived; });
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            return short(errors::Next);
+            nameAndDeliver(request);
+            return c.answer;
         });
         m_window->logic().Zuvaro1_Click();
         errors::setPrompt(fixturePrompt);
         break;
     }
     }
+    // What is carried out after the run, in order.
+    QStringList carried;
+    if (!ends)
+        carried = c.laterAtLine > 0 ? QStringList{later} : QStringList{request};
+    if (!ends && !later.isEmpty() && c.laterAtLine == 0)
+        carried << later;
+    QStringList members;
+    int requests = 4; // the run's count and three pages
+    for (const QString& r : carried) {
+        requests += r == QLatin1String("Open") ? 4 : 1;
+        if (r != QLatin1String("Open"))
+            members << r;
+    }
+    const bool checked = carried.contains(QStringLiteral("Open"));
+    waitFor([&] {
+        return m_market.requests().size() >= requests && !m_window->logic().busy() &&
+               m_window->logic().keptRequest().isEmpty() &&
+               m_dialogs >= (members.isEmpty() ? 0 : 1);
+    });
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QObject::disconnect(deferredStart);
+    m_onDialog = nullptr;
+    errors::setEndAction(fixtureEnd);
     m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
 
-    EXPECT_TRUE(m_arrived);
-    EXPECT_TRUE(m_arrivedBusy);
-    EXPECT_EQ(m_dialogs, 0);
-    EXPECT_EQ(m_market.requests().size(), 4); // the run's count and three pages
-    EXPECT_EQ(m_store->read_UebersichtBewertungen(kOther).size(), 1);
+    // Each request came during a run.
+    QStringList named{request};
+    if (!later.isEmpty())
+        named << later;
+    QStringList arrivals;
+    for (const Arrival& a : m_arrivals) {
+        arrivals << a.request;
+        EXPECT_TRUE(a.busy) << a.request.toStdString();
+    }
+    EXPECT_EQ(joined(arrivals), joined(named));
+    EXPECT_EQ(ended, ends ? 1 : 0);
+    EXPECT_TRUE(m_window->logic().keptRequest().isEmpty());
 
-    const auto comments = [](const QList<PageRating>& ratings) {
-        QStringList texts;
-        for (const PageRating& r : ratings)
-            texts << r.comment;
-        return texts;
+    // The run had ended whole, its rows listed, before the request was carried out.
+    if (!carried.isEmpty()) {
+        EXPECT_EQ(atDeferredRows, joined(expected));
+        EXPECT_EQ(atDeferredListed, expected.size());
+        ASSERT_GE(m_market.requests().size(), 5);
+        const QString first = carried[0] == QLatin1String("Open") ? kStandard : carried[0];
+        const QByteArray asked = "userid=" + first.toLatin1() + '&';
+        EXPECT_TRUE(m_market.requests()[4].contains(asked)) << m_market.requests()[4].toStdString();
+    }
+    // Carried out once: each name's profile fetched and shown, "Open" checked.
+    EXPECT_EQ(m_market.requests().size(), requests);
+    EXPECT_EQ(m_dialogs, members.isEmpty() ? 0 : 1);
+    const auto totalOf = [&](const QString& member) {
+        return member == kThird ? QStringLiteral("3") : QStringLiteral("450");
     };
-    QStringList expected; // what the run leaves stored and listed
+    if (!members.isEmpty()) {
+        EXPECT_EQ(shownMember, members.last());
+        EXPECT_EQ(shownTotal, totalOf(members.last()));
+    }
+    for (const QString& member : {kOther, kThird}) {
+        SCOPED_TRACE(member.toStdString());
+        if (members.contains(member))
+            EXPECT_EQ(joined(m_store->read_UebersichtBewertungen(member).mid(9, 3)),
+                      joined({QStringLiteral("118"), QStringLiteral("99,2%"), totalOf(member)}));
+        else
+            EXPECT_EQ(m_store->read_UebersichtBewertungen(member).size(), 1);
+    }
+    QStringList question;
+    if (own || checked)
+        question << kQuestion;
+    EXPECT_EQ(joined(m_messages), joined(question));
+
+    // The run's rows stay, but for a refreshed member's downloaded ratings.
+    const bool refreshedRunOwner = !own && members.contains(kOther);
+    const QStringList left = refreshedRunOwner ? QStringList() : expected;
+    EXPECT_EQ(joined(commentsOf(runTable, runOwner)), joined(left));
     if (own) {
-        // A refused batch is skipped ("next"): the others stay, no placeholder.
-        expected = comments(c.refused300 ? all.mid(0, 200) + all.mid(400) : all);
-        EXPECT_EQ(joined(commentsOf(RatingTable::Eigen, kStandard)), joined(expected));
-        EXPECT_EQ(joined(commentsOf(RatingTable::Temp, kOther)), joined(comments(earlier)));
-        EXPECT_EQ(joined(m_messages), joined({kQuestion}));
+        EXPECT_EQ(joined(commentsOf(RatingTable::Temp, kOther)),
+                  joined(members.contains(kOther) ? QStringList() : comments(earlier)));
         EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
     } else {
-        expected = comments(c.refused300 ? earlier : all);
-        EXPECT_EQ(joined(commentsOf(RatingTable::Temp, kOther)), joined(expected));
-        EXPECT_EQ(joined(m_messages), "");
+        EXPECT_EQ(joined(commentsOf(RatingTable::Eigen, kStandard)),
+                  joined(checked ? comments(all) : QStringList()));
         EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Fremd-User: anna_a"));
     }
     if (c.refused300) {
@@ -263,9 +392,11 @@ TEST_P(LauncherRequestTest, RequestDuringARunIsRefusedAndTheRunEndsWhole)
     } else {
         EXPECT_TRUE(m_reported.isEmpty());
     }
-    // The list shows what is stored.
-    EXPECT_EQ(m_window->logic().state().lAnzahl, expected.size());
-    EXPECT_EQ(m_window->list()->rowCount(), 1 + qMin(qsizetype(kPageRows), expected.size()));
+    // The list shows what is stored; a run left with "end" lists nothing more.
+    if (!ends) {
+        EXPECT_EQ(m_window->logic().state().lAnzahl, left.size());
+        EXPECT_EQ(m_window->list()->rowCount(), 1 + qMin(qsizetype(kPageRows), left.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,7 +409,18 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"SearchedMemberThenALaterBatchRefused", During::SearchStore, "anna_a", 1, true},
         RequestCase{"MemberDuringTheOwnDownload", During::OwnDownload, "anna_a", 0, false},
         RequestCase{"MemberWhileTheOwnStoreReports", During::OwnStoreReport, "anna_a", 0, true},
-        RequestCase{"ShownMemberWhileTheListFills", During::ListFill, "anna_a", 1, false}),
+        RequestCase{"ShownMemberWhileTheListFills", During::ListFill, "anna_a", 1, false},
+        RequestCase{"SearchedMemberCarriedOutAsTheSearchDialogCloses", During::SearchStore,
+                    "anna_a", 250, false, nullptr, 0, errors::Next, true},
+        RequestCase{"AnotherMemberInTheSecondBatch", During::SearchStore, "bert_b", 250, false},
+        RequestCase{"OpenThenAnotherMemberTheLastWins", During::SearchStore, "Open", 1, false,
+                    "bert_b", 250},
+        RequestCase{"AnotherMemberDuringTheWaitingRefresh", During::SearchStore, "anna_a", 250,
+                    false, "bert_b", 0},
+        RequestCase{"MemberWhileTheOwnStoreReportsLeave", During::OwnStoreReport, "anna_a", 0, true,
+                    nullptr, 0, errors::Leave},
+        RequestCase{"MemberWhileTheOwnStoreReportsEnd", During::OwnStoreReport, "anna_a", 0, true,
+                    nullptr, 0, errors::End}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
 
 // Once a member's downloaded ratings were deleted (a profile refresh, named

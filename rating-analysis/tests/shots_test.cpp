@@ -2,17 +2,22 @@
 
 #include "rating-analysis/core/RezumoSettings.h"
 #include "rating-analysis/ui/Messages.h"
+#include "rating-analysis/ui/UserDialogs.h"
 #include "rating-analysis/ui/frmAnzeige.h"
 #include "rating-analysis/ui/frmLade.h"
 #include "rating-analysis/ui/frmuser.h"
 
 #include "common/launcherlink/LauncherLink.h"
 #include "common/support/modIConnect.h"
+#include "common/widgets/chbox.h"
 #include "platform/dde/DdeServer.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace velmora::rating::test {
@@ -87,6 +92,95 @@ TEST_F(Shots, WindowsAsAUserSeesThem)
     user.Zuvaro2_Click();
     user.grab().save(dir + QStringLiteral("/09-search-panel.png"));
     user.close();
+    window.close();
+    ui::setMessageHook({});
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+// A member named through the launcher while a search stores its ratings: the
+// store goes on, then the member's profile opens over the searched list.
+TEST_F(Shots, ANameSentDuringASearch)
+{
+    const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "REZUMO_SHOT_DIR not set";
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
+    support::setCheckInet(false);
+    settings() = Settings();
+    settings().sStandardUser = QStringLiteral("hansi");
+    ui::setMessageHook([](const ui::ShownMessage&) { return true; });
+    serveRatings(QStringLiteral("anna_a"), 450);
+    serveRatings(QStringLiteral("bert_b"), 37);
+    // The whole screen where there is one, as the user sees it.
+    const auto shoot = [&](QWidget& w, const char* name) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QPixmap shot = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                 ? w.grab()
+                                 : screen->grabWindow(0);
+        shot.save(dir + QLatin1Char('/') + QLatin1String(name));
+    };
+
+    dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    launcher.addItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+    ASSERT_TRUE(launcher.listen());
+    ui::frmAnzeige window(*m_store);
+    ui::UserDialogs users(*m_store, window);
+    window.setUserDialog([&](const QString& member) { users.show(member); });
+    window.Form_Load();
+    window.makeconnection();
+    window.resize(1100, 700);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.link().isLinked(); }));
+
+    const QString storing =
+        QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!");
+    bool named = false;
+    bool shotWhileKept = false;
+    QObject::connect(window.progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        if (window.lblinfo()->text() != storing)
+            return;
+        if (!named && value == 250) {
+            named = true;
+            launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+            launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("bert_b"));
+        }
+        if (!shotWhileKept && window.logic().keptRequest() == QLatin1String("bert_b")) {
+            shotWhileKept = true;
+            shoot(window, "11-name-kept-during-store.png");
+        }
+    });
+    ui::frmuser* search = nullptr;
+    int profiles = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ui::frmuser* u = users.current();
+        if (!u || u == search || !u->isVisible() || window.logic().busy())
+            return;
+        ++profiles;
+        shoot(*u, "12-profile-after-the-search.png");
+        u->close();
+    });
+    poll.start(200);
+    QTimer::singleShot(0, &window, [&] {
+        search = users.current();
+        search->cmbUser()->setEditText(QStringLiteral("anna_a"));
+        search->Zuvaro2_Click();
+        for (int k = 0; k < 3; ++k)
+            search->kindBox(k)->setValue(true);
+        search->option(0)->setChecked(true);
+        search->Option1_Click(0);
+        waitFor([] { return false; }, 300);
+        shoot(*search, "10-search-for-anna_a.png");
+        search->cmdsuche_Click();
+    });
+    users.show(QString());
+    search = nullptr;
+    ASSERT_TRUE(waitFor([&] { return profiles == 1; }, 30000));
+    waitFor([] { return false; }, 300);
+    shoot(window, "13-list-after-the-profile.png");
+    poll.stop();
+    EXPECT_TRUE(shotWhileKept);
     window.close();
     ui::setMessageHook({});
     qputenv("XDG_RUNTIME_DIR", oldRuntime);

@@ -20,8 +20,9 @@ public:
     // Empty `member`: the dialog as the menu opens it; else the member's
     // refreshed profile (a name from the launcher). A name arriving while the
     // dialog is open goes into it, unless a run goes on (a download, a store,
-    // a list being filled): then it is dropped, as a second download must not
-    // replace the running one, nor a refresh delete the rows being stored.
+    // a list being filled): then it waits for the run's end, as a second
+    // download must not replace the running one, nor a refresh delete the rows
+    // being stored.
     void show(const QString& member);
     frmuser* current() const { return m_current; }
 

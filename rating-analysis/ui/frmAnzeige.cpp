@@ -139,6 +139,8 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
                 if (!atLink)
                     Label1_Change(value);
             }));
+    m_logic.setRequestWaiting(
+        [this] { QTimer::singleShot(0, this, errors::guarded([this] { carryOutKept(); })); });
     connect(m_menu, &widgets::MenuAdapter::Click, this,
             [this](int id) { SmartMenuXP1_Click(m_menu->keyOf(id)); });
 }
@@ -229,23 +231,34 @@ void frmAnzeige::Label1_Change(const QString& text)
     VELMORA_PROC(kModule, "Private Sub Label1_Change()");
     if (text == QLatin1String("nochda") || text.isEmpty() || text == QLatin1String("nix"))
         return;
-    // Refused while a run goes on, as during a download: a refresh would
-    // delete the rows a search is storing, a check would empty its lines. The
-    // request is tested again when it runs.
-    if (m_logic.busy())
-        return;
-    update();
     // Run from the event loop, not inside the link's own read.
-    if (text == QLatin1String("Open")) {
-        QTimer::singleShot(0, this, errors::guarded([this] { m_logic.Zuvaro1_Click(); }));
+    QTimer::singleShot(0, this, errors::guarded([this, text] { carryOut(text); }));
+}
+
+void frmAnzeige::carryOut(const QString& request)
+{
+    // During a run the request waits for its end: a refresh would delete the
+    // rows a search is storing, a check would empty the lines being stored.
+    if (m_logic.busy()) {
+        m_logic.keepRequest(request);
+        return;
+    }
+    update();
+    if (request == QLatin1String("Open")) {
+        m_logic.Zuvaro1_Click();
         return;
     }
     if (isMinimized())
         showNormal();
-    QTimer::singleShot(0, this, errors::guarded([this, text] {
-                           if (m_showUser)
-                               m_showUser(text);
-                       }));
+    if (m_showUser)
+        m_showUser(request);
+}
+
+void frmAnzeige::carryOutKept()
+{
+    const QString request = m_logic.takeKeptRequest();
+    if (!request.isEmpty())
+        carryOut(request);
 }
 
 void frmAnzeige::OpenLink(const QString& address, bool /*OpenNew*/)

@@ -44,7 +44,8 @@ public:
     // Opens the link and announces the program; `timeoutMs` bounds the wait.
     void makeconnection(int timeoutMs = 10000);
     link::LauncherLink& link() { return *m_link; }
-    // What the launcher writes into the item.
+    // What the launcher writes into the item; a request that comes during a
+    // run is carried out once the run has ended.
     void Label1_Change(const QString& text);
 
     // The menu's click: the command runs 100 ms later.
@@ -97,6 +98,10 @@ protected:
 private:
     void pbuildmenus();
     void Timer1_Timer();
+    // "Open" runs the check, a member name shows the member's refreshed
+    // profile; during a run the request is kept instead.
+    void carryOut(const QString& request);
+    void carryOutKept();
     void layoutControls();
 
     RatingStore& m_store;
