@@ -328,7 +328,7 @@ TEST_F(LoaderTest, AFailedStepOfTheStoreIsReportedOnceAfterItIsUndone)
             enter(item);
             errors::setPrompt(old);
             ASSERT_EQ(reported.size(), 1);
-            EXPECT_EQ(reported[0].procedure, QLatin1String(step.procedure));
+            EXPECT_EQ(reported[0].procedure.toStdString(), step.procedure);
             EXPECT_TRUE(reported[0].description.contains(QStringLiteral("verweigert")));
             EXPECT_EQ(written, 1) << refused.toStdString();
             const qint64 stored = answer == errors::Retry ? 1 : 0;

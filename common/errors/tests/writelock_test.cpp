@@ -185,6 +185,7 @@ TEST_F(WriteLock, UnderFailuresPassUpAStepsFailureIsReportedOnceAfterTheRollback
         SCOPED_TRACE(c.answer);
         d.exec(QStringLiteral("DELETE FROM t"));
         int runs = 0;
+        bool failed = false; // the check fails once
         bool otherWrote = false;
         std::vector<errors::ErrorInfo> reports;
         const errors::Prompt oldPrompt = errors::setPrompt([&](const errors::ErrorInfo& e) {
@@ -206,8 +207,10 @@ TEST_F(WriteLock, UnderFailuresPassUpAStepsFailureIsReportedOnceAfterTheRollback
                 d.prepare(QStringLiteral("INSERT INTO t VALUES (?1)")).bind(1, v).exec();
                 errors::runHandled("modTest", "pruefen", [&] {
                     VELMORA_PROC("modTest", "Public Function pruefen() As Boolean");
-                    if (runs == 1 && qstrcmp(v, "zwei") == 0)
+                    if (!failed && qstrcmp(v, "zwei") == 0) {
+                        failed = true;
                         throw errors::Error(3021, QStringLiteral("Kein aktueller Datensatz."));
+                    }
                 });
             }
             t.commit();
