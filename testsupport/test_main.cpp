@@ -1,3 +1,6 @@
+#include "common/errors/BoxWatch.h"
+#include "common/errors/WriteLock.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -14,5 +17,11 @@ int main(int argc, char** argv)
     // The context a web engine shares, there before any test loads one.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // A box or report that would stand while this process holds the shared
+    // database's write lock fails the test it happens in, test prompts included.
+    velmora::errors::setBoxUnderWriteLock([](const QString& what) {
+        ADD_FAILURE() << "a box opens inside a write transaction: " << what.toStdString();
+    });
+    velmora::errors::watchModalBoxes();
     return RUN_ALL_TESTS();
 }

@@ -49,7 +49,9 @@ bool isOwnItemNumber(const QString& text)
 
 } // namespace
 
-bool queueOwnItem(db::Database& db, const QString& Artikelnummer)
+namespace {
+
+bool queueUnlessWatched(db::Database& db, const QString& Artikelnummer)
 {
     if (!isOwnItemNumber(Artikelnummer))
         return false;
@@ -58,12 +60,22 @@ bool queueOwnItem(db::Database& db, const QString& Artikelnummer)
     return true;
 }
 
+} // namespace
+
+bool queueOwnItem(db::Database& db, const QString& Artikelnummer)
+{
+    // Inside the caller's transaction a failed read is not reported here: the
+    // caller undoes its store first.
+    const errors::FailuresPassUp passUp;
+    return queueUnlessWatched(db, Artikelnummer);
+}
+
 bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer)
 {
     VELMORA_PROC("modData",
                  "Public Function save_EigenAuktionen(Artikelnummer As String) As Boolean");
     try {
-        return queueOwnItem(db, Artikelnummer);
+        return queueUnlessWatched(db, Artikelnummer);
     } catch (...) {
         return false;
     }

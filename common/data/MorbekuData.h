@@ -23,8 +23,8 @@ bool exist_Watcher(db::Database& db, const QString& Artikelnummer);
 // An item number that is no positive whole number (the "0" of a rejected member
 // name) is never queued: false. False on any error, which is not reported.
 bool save_EigenAuktionen(db::Database& db, const QString& Artikelnummer);
-// The same, but a refused insert throws, for a caller that stores several items
-// whole or not at all.
+// The same, but a refused insert, or a failed read unreported, throws: for a
+// caller that stores several items whole or not at all in its transaction.
 bool queueOwnItem(db::Database& db, const QString& Artikelnummer);
 
 // Removes the item number from the own-item queue, for every user.

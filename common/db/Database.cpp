@@ -3,6 +3,7 @@
 #include "common/db/EngineError.h"
 #include "common/db/FileLock.h"
 #include "common/db/StatementCache.h"
+#include "common/errors/WriteLock.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 
 #include <unistd.h>
@@ -419,6 +421,25 @@ bool Database::columnExists(const QString& table, const QString& column)
 
 // -------------------------------------------------------------- Transaction
 
+namespace {
+
+// Outermost transactions of ours begun and not yet ended, over all connections.
+std::atomic<int> g_openWrites{0};
+
+void countWrite(int delta)
+{
+    static const bool told = (errors::setWriteLockQuery(&writeTransactionOpen), true);
+    Q_UNUSED(told);
+    g_openWrites.fetch_add(delta, std::memory_order_relaxed);
+}
+
+} // namespace
+
+bool writeTransactionOpen() noexcept
+{
+    return g_openWrites.load(std::memory_order_relaxed) > 0;
+}
+
 Transaction::Transaction(Database& db, Nesting nesting)
     : m_db(db), m_nested(db.inTransaction())
 {
@@ -430,6 +451,8 @@ Transaction::Transaction(Database& db, Nesting nesting)
     }
     run(m_nested ? QStringLiteral("SAVEPOINT velmora_nested") : QStringLiteral("BEGIN IMMEDIATE"));
     ++db.m_openTransactions;
+    if (!m_nested)
+        countWrite(1);
 }
 
 void Transaction::run(const QString& sql)
@@ -473,6 +496,8 @@ void Transaction::end()
 {
     m_open = false;
     --m_db.m_openTransactions;
+    if (!m_nested)
+        countWrite(-1);
 }
 
 void Transaction::rollback()

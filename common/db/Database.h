@@ -43,6 +43,11 @@ private:
 class Database;
 class StatementCache;
 
+// Whether this process holds a write transaction of ours open, on any
+// connection. The file is shared with the other programs, whose writes wait
+// meanwhile: the error reporter and the boxes ask this before they open.
+bool writeTransactionOpen() noexcept;
+
 class Statement
 {
 public:

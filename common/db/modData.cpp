@@ -4,6 +4,7 @@
 #include "common/db/DbSettings.h"
 #include "common/errors/Conversion.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/errors/WriteLock.h"
 #include "common/db/FileLock.h"
 #include "common/db/Schema.h"
 
@@ -162,6 +163,7 @@ bool InitDB()
         qWarning("database not opened: %s", qUtf8Printable(error));
         shared().reset();
         unavailable() = true;
+        errors::boxOpens("the database message");
         if (messageHandler())
             messageHandler()(unavailableText());
         return false;

@@ -1,5 +1,6 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/errors/Report.h"
+#include "common/errors/WriteLock.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -32,6 +33,7 @@ EndAction& endAction()
 bool g_asking = false;
 unsigned g_endRequests = 0;
 thread_local int t_guards = 0;
+thread_local int t_passUp = 0;
 
 // Number and description of the exception being handled.
 void describeCurrent(ErrorInfo& info)
@@ -105,6 +107,10 @@ short report(const ErrorInfo& error)
                              << error.description << error.module << error.procedure;
         return Leave;
     }
+    if (writeLockHeld())
+        boxUnderWriteLock(QStringLiteral("error report %1 \"%2\" of %3.%4")
+                              .arg(QString::number(error.number), error.description, error.module,
+                                   error.procedure));
     detail::setLastError(error);
     if (progInfo().isEmpty())
         SetProgInfo(defaultProgInfo());
@@ -124,6 +130,21 @@ short report(const ErrorInfo& error)
         g_asking = false;
     }
     return (answer == Retry || answer == Next || answer == End) ? answer : short(Leave);
+}
+
+FailuresPassUp::FailuresPassUp() noexcept
+{
+    ++t_passUp;
+}
+
+FailuresPassUp::~FailuresPassUp()
+{
+    --t_passUp;
+}
+
+bool FailuresPassUp::active() noexcept
+{
+    return t_passUp > 0;
 }
 
 Prompt setPrompt(Prompt p)

@@ -225,13 +225,29 @@ template <class F> void ignoringErrors(F&& step)
     }
 }
 
+// While one lives on this thread, a step run by runHandled() that fails is not
+// reported there: the failure goes up to the caller. For a store that spans
+// several such steps in one transaction, which is undone before its report
+// opens (the other programs' writes wait while it is open), so that the one
+// report comes from the guard or handler around the store.
+class VELMORA_ERRORS_EXPORT FailuresPassUp
+{
+public:
+    FailuresPassUp() noexcept;
+    ~FailuresPassUp();
+    FailuresPassUp(const FailuresPassUp&) = delete;
+    FailuresPassUp& operator=(const FailuresPassUp&) = delete;
+    static bool active() noexcept;
+};
+
 // What became of a step that handles its own failures; see runHandled().
 enum class Handled { Done, Next, Leave };
 
 // Runs one step of a procedure that handles its own failures: a failure is
 // reported under `module` and `procedure`; retry runs the step again, next and
 // leave come back to the caller, end ends the program and comes back as leave.
-// The request to end the program passes through untouched.
+// The request to end the program passes through untouched, and so does every
+// failure under FailuresPassUp.
 //     long n = 0;
 //     runHandled("modData", "funcCheckNullLng", [&] { n = convert(v); });
 template <class F> Handled runHandled(const char* module, const char* procedure, F&& step)
@@ -243,6 +259,8 @@ template <class F> Handled runHandled(const char* module, const char* procedure,
         } catch (const EndRequested&) {
             throw;
         } catch (...) {
+            if (FailuresPassUp::active())
+                throw;
             switch (OnError(QString::fromLatin1(module), QString::fromLatin1(procedure))) {
             case Retry:
                 continue;

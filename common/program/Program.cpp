@@ -3,6 +3,7 @@
 
 #include "common/db/DbMessageBox.h"
 #include "common/db/modData.h"
+#include "common/errors/BoxWatch.h"
 #include "common/errors/Pannix.h"
 #include "common/errors/Report.h"
 #include "common/records/AuktionCore.h"
@@ -69,6 +70,8 @@ Program::Program(int& argc, char** argv, Setup setup)
     if (m_setup.icon)
         QApplication::setWindowIcon(m_setup.icon());
     errors::installReportWindow(errors::optionsForProgram(m_setup.name));
+    // A box under this program's write lock stalls every other program: the log says so.
+    errors::watchModalBoxes();
     db::installMessageBox();
     if (auto install = styledButtonInstaller())
         install();

@@ -49,9 +49,14 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
     m_view.setProgressValue(3);
     VELMORA_LINE;
     // The watcher row, its ended mark and the copy for the clock land together.
+    // A failed step is reported once, by the guard around this handler, after
+    // the transaction is undone; retry stores it all anew.
     std::optional<db::Transaction> tx;
-    if (db::Database* shared = db::sharedConnection())
+    std::optional<errors::FailuresPassUp> passUp;
+    if (db::Database* shared = db::sharedConnection()) {
         tx.emplace(*shared);
+        passUp.emplace();
+    }
     const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
     // The ended mark goes onto the row just stored, so the row is ended too.
     if (a.bBeendet())
@@ -59,6 +64,7 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
     if (stored)
         data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
     data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
+    passUp.reset();
     if (tx)
         tx->commit();
 }

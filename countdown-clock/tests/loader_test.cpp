@@ -4,6 +4,7 @@
 #include "countdown-clock/ui/frmartikelinput.h"
 
 #include "common/data/ReminderTick.h"
+#include "common/db/DbSettings.h"
 #include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
 #include "marketplace-access/clsEbay.h"
@@ -277,6 +278,69 @@ TEST_F(LoaderTest, AddedAuctionWithEditedReminderFiresAtItsTime)
     data::fireDueReminders(table, &windows);
     EXPECT_EQ(windows.shown, QStringList{QStringLiteral("4711000001|Alte Taschenuhr aus Silber")});
     EXPECT_EQ(scalar(QStringLiteral("select FlagE1 from TabTikora")).toLongLong(), 0);
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// The watcher row, its ended mark, the queue's entry and the copy for the
+// clock are one store. A step of it that fails is reported once, after the
+// store is undone: while the report stands another program writes to the
+// shared file. Retry, once the cause is gone, stores it whole; leave, nothing.
+TEST_F(LoaderTest, AFailedStepOfTheStoreIsReportedOnceAfterItIsUndone)
+{
+    const struct
+    {
+        const char* trigger;
+        const char* procedure;
+    } steps[] = {
+        {"delete on TabMorbekuEigene", "deleteArtikelnummerMorbeku"},
+        {"insert on TabTikora", "save_Tikora"},
+        {"insert on TabAuktionenWatcher", "save_Auktion"},
+    };
+    m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+    db::Database other;
+    db::OpenOptions o;
+    o.busyTimeoutMs = 1000;
+    ASSERT_TRUE(other.open(shared().path(), db::databasePassword(), o));
+    const QString item = QStringLiteral("4711000001");
+    for (const auto& step : steps) {
+        for (const short answer : {short(errors::Retry), short(errors::Leave)}) {
+            SCOPED_TRACE(std::string(step.trigger) + (answer == errors::Retry ? ", retry" : ", leave"));
+            run(QStringLiteral("insert into TabMorbekuEigene (Artikelnummer, StandardUser) values (?, 'otto')"),
+                {item});
+            run(QStringLiteral("create trigger refuse before ") + QLatin1String(step.trigger) +
+                QStringLiteral(" begin select raise(abort, 'verweigert'); end"));
+            QList<errors::ErrorInfo> reported;
+            int written = 0;
+            QString refused;
+            const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+                reported.append(e);
+                try {
+                    other.exec(QStringLiteral("insert into TabMorbeku (Morbeku, StandardUser) "
+                                              "values ('bieter', 'otto')"));
+                    ++written;
+                } catch (const db::Error& e) {
+                    refused = e.message();
+                }
+                if (answer == errors::Retry)
+                    run(QStringLiteral("drop trigger refuse"));
+                return answer;
+            });
+            enter(item);
+            errors::setPrompt(old);
+            ASSERT_EQ(reported.size(), 1);
+            EXPECT_EQ(reported[0].procedure.toStdString(), step.procedure);
+            EXPECT_TRUE(reported[0].description.contains(QStringLiteral("verweigert")));
+            EXPECT_EQ(written, 1) << refused.toStdString();
+            const qint64 stored = answer == errors::Retry ? 1 : 0;
+            EXPECT_EQ(count("TabAuktionenWatcher", item), stored);
+            EXPECT_EQ(count("TabTikora", item), stored);
+            EXPECT_EQ(count("TabMorbekuEigene", item), 1 - stored);
+            if (answer == errors::Leave)
+                run(QStringLiteral("drop trigger refuse"));
+            shared().exec(QStringLiteral("delete from TabAuktionenWatcher; delete from TabTikora; "
+                                         "delete from TabMorbekuEigene"));
+        }
+    }
     EXPECT_TRUE(m_reported.isEmpty());
 }
 

@@ -196,13 +196,18 @@ bool funSaveAuktionnew(tAuktion& oAuktion, QString& sKundennr)
 
 bool storeTogether(const std::function<bool()>& steps)
 {
-    return recordOperation(kSaveFailed, false, [&] {
+    // A failed step's message waits until the transaction is undone: no box
+    // stands while the other programs' writes wait for this one.
+    HeldFailures held;
+    const bool done = recordOperation(kSaveFailed, false, [&] {
         db::Transaction tx(connection());
         if (!steps())
-            return false; // each step has shown its own failure
+            return false;
         tx.commit();
         return true;
     });
+    held.show();
+    return done;
 }
 
 bool funSaveAuktion(tAuktion& oAuktion, QString& sKundennr)

@@ -6,12 +6,14 @@
 #include "common/db/DbSettings.h"
 #include "common/db/Schema.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/errors/WriteLock.h"
 
 #include "platform/appdir/AppDir.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
 
 namespace velmora::postelo {
 
@@ -25,6 +27,36 @@ public:
 };
 
 Prompter* g_prompter = nullptr;
+HeldFailures* g_held = nullptr;
+
+// Each box asks first whether this program holds the write lock, whichever
+// prompter answers it.
+class CheckedPrompter : public Prompter
+{
+public:
+    void message(Icon icon, const QString& title, const QString& text) override
+    {
+        opens(text);
+        target().message(icon, title, text);
+    }
+    bool askYesNo(Icon icon, const QString& title, const QString& text) override
+    {
+        opens(text);
+        return target().askYesNo(icon, title, text);
+    }
+
+private:
+    static void opens(const QString& text)
+    {
+        if (errors::writeLockHeld())
+            errors::boxUnderWriteLock(QStringLiteral("message box \"") + text + QLatin1Char('"'));
+    }
+    static Prompter& target()
+    {
+        static SilentPrompter silent;
+        return g_prompter ? *g_prompter : silent;
+    }
+};
 int g_busyTimeoutMs = 10000;
 
 struct Connection
@@ -59,8 +91,8 @@ void setPrompter(Prompter* prompter)
 
 Prompter& prompter()
 {
-    static SilentPrompter silent;
-    return g_prompter ? *g_prompter : silent;
+    static CheckedPrompter checked;
+    return checked;
 }
 
 void setBusyTimeoutMs(int ms)
@@ -122,9 +154,34 @@ void reportFailure(const QString& failureText)
         number = 5;
         description = QString::fromUtf8(e.what());
     }
-    prompter().message(Prompter::Icon::Exclamation, programName(),
-                       failureText + QLatin1Char('\r') + QString::number(number) +
-                           QStringLiteral(": ") + description);
+    const QString text = failureText + QLatin1Char('\r') + QString::number(number) +
+                         QStringLiteral(": ") + description;
+    if (g_held) {
+        if (g_held->m_message.isNull())
+            g_held->m_message = text;
+        return;
+    }
+    prompter().message(Prompter::Icon::Exclamation, programName(), text);
+}
+
+HeldFailures::HeldFailures() : m_outer(std::exchange(g_held, this)) {}
+
+HeldFailures::~HeldFailures()
+{
+    g_held = m_outer;
+}
+
+void HeldFailures::show()
+{
+    const QString text = std::exchange(m_message, QString());
+    if (text.isNull())
+        return;
+    if (m_outer) {
+        if (m_outer->m_message.isNull())
+            m_outer->m_message = text;
+        return;
+    }
+    prompter().message(Prompter::Icon::Exclamation, programName(), text);
 }
 
 } // namespace velmora::postelo

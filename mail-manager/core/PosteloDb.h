@@ -61,6 +61,26 @@ template <class T, class F> T recordOperation(const QString& failureText, T fail
 // The failure message of a caught exception (used by recordOperation).
 void reportFailure(const QString& failureText);
 
+// For a store that spans several record operations in one transaction: while
+// it lives, their failure messages are held back instead of shown, so that no
+// box stands while the write lock is held. show() then shows the first one,
+// once, after the transaction has been undone.
+class HeldFailures
+{
+public:
+    HeldFailures();
+    ~HeldFailures();
+    HeldFailures(const HeldFailures&) = delete;
+    HeldFailures& operator=(const HeldFailures&) = delete;
+
+    void show();
+
+private:
+    friend void reportFailure(const QString& failureText);
+    HeldFailures* m_outer;
+    QString m_message;
+};
+
 template <class T, class F> T recordOperation(const QString& failureText, T failure, F&& body)
 {
     try {

@@ -536,6 +536,85 @@ TEST_F(EinlesenTest, AGroupingTakeOverWhoseWriteFailsLeavesNothingBehind)
               1);
 }
 
+// All programs share the file. While the take-over's failure is shown, the
+// launcher queues an item (a second connection, as that program has): its
+// write goes through at once, for the take-over has undone its store before
+// the box, and the box comes once.
+TEST_F(EinlesenTest, AnotherProgramWritesWhileTheTakeOversFailureIsShown)
+{
+    struct OtherProgramWrites : velmora::postelo::test::RecordingPrompter
+    {
+        void message(Icon icon, const QString& title, const QString& text) override
+        {
+            RecordingPrompter::message(icon, title, text);
+            db::Database other;
+            db::OpenOptions o;
+            o.busyTimeoutMs = 1000;
+            if (!other.open(path, db::databasePassword(), o))
+                return;
+            try {
+                other
+                    .prepare(QStringLiteral("INSERT INTO TabMorbekuEigene (Artikelnummer, Eigene, "
+                                            "StandardUser) VALUES (?1, '1', 'hansi')"))
+                    .bind(1, text.size())
+                    .exec();
+                ++written;
+            } catch (const db::Error& e) {
+                refused = e.message();
+            }
+        }
+        QString path;
+        int written = 0;
+        QString refused;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* trigger; // a refusing trigger's event, or none
+        bool group;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"the customer's write", "INSERT ON Kunden", true,
+         "Beim Speichern der Käuferdaten ist ein Fehler aufgetreten:\r"},
+        {"the group's stamp", "UPDATE ON Auktionen", true,
+         "Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r"},
+        {"the sale's write", "INSERT ON Auktionen", false,
+         "Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r"},
+        {"the sale's end date", nullptr, true,
+         "Beim Speichern der Auktionsdaten ist ein Fehler aufgetreten:\r"},
+    };
+    seedOpenSales(2, QStringLiteral("alt"));
+    OtherProgramWrites prompter;
+    prompter.path = dbPath();
+    setPrompter(&prompter);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = contents();
+        if (c.trigger)
+            run(QStringLiteral("CREATE TRIGGER refuse BEFORE ") + QLatin1String(c.trigger) +
+                QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        Einlesen r;
+        ASSERT_EQ(r.cmdEinlesen(fixture("verkauf.txt")), Einlesen::Kind::Verkauf);
+        if (!c.trigger)
+            r.setBox(QStringLiteral("txtEndeDatum"), QStringLiteral("bald"));
+        prompter.shown.clear();
+        prompter.answers = {c.group};
+        prompter.written = 0;
+        EXPECT_FALSE(r.cmdUebernehmen());
+        // The grouping question, then the one failure.
+        ASSERT_EQ(prompter.shown.size(), 2u);
+        EXPECT_TRUE(prompter.shown[1].text.startsWith(QString::fromUtf8(c.failure)))
+            << prompter.shown[1].text.toStdString();
+        EXPECT_EQ(prompter.written, 1) << prompter.refused.toStdString();
+        EXPECT_EQ(contents(), before);
+        if (c.trigger)
+            run(QStringLiteral("DROP TRIGGER refuse"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TabMorbekuEigene")), 4);
+    setPrompter(&prompts);
+}
+
 // The database fills in the middle of a take-over, grouped or not, of a new
 // buyer or of one on file. Whatever the limit, the store goes in whole or
 // leaves nothing, and says so once: never a sale without its customer and group.
