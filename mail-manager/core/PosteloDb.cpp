@@ -168,11 +168,16 @@ HeldFailures::HeldFailures() : m_outer(std::exchange(g_held, this)) {}
 
 HeldFailures::~HeldFailures()
 {
-    g_held = m_outer;
+    if (g_held == this)
+        g_held = m_outer;
 }
 
 void HeldFailures::show()
 {
+    // Holding ends here: a failure reported while the box below stands is
+    // another one, and shows as its own.
+    if (g_held == this)
+        g_held = m_outer;
     const QString text = std::exchange(m_message, QString());
     if (text.isNull())
         return;

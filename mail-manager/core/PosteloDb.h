@@ -64,7 +64,7 @@ void reportFailure(const QString& failureText);
 // For a store that spans several record operations in one transaction: while
 // it lives, their failure messages are held back instead of shown, so that no
 // box stands while the write lock is held. show() then shows the first one,
-// once, after the transaction has been undone.
+// once, after the transaction has been undone, and holds nothing more.
 class HeldFailures
 {
 public:

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -612,6 +613,43 @@ TEST_F(EinlesenTest, AnotherProgramWritesWhileTheTakeOversFailureIsShown)
             run(QStringLiteral("DROP TRIGGER refuse"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TabMorbekuEigene")), 4);
+    setPrompter(&prompts);
+}
+
+// Another operation that fails while the take-over's failure box stands (its
+// event loop runs a timer, say) shows its own box: nothing holds it back then.
+TEST_F(EinlesenTest, AFailureWhileTheTakeOversBoxStandsShowsItsOwnBox)
+{
+    struct FailsMeanwhile : velmora::postelo::test::RecordingPrompter
+    {
+        void message(Icon icon, const QString& title, const QString& text) override
+        {
+            RecordingPrompter::message(icon, title, text);
+            if (shown.size() != 2)
+                return;
+            try {
+                throw std::runtime_error("nebenher");
+            } catch (...) {
+                reportFailure(
+                    QStringLiteral("Beim Laden der Auktionsdaten ist ein Fehler aufgetreten:"));
+            }
+        }
+    };
+    seedOpenSales(2, QStringLiteral("alt"));
+    FailsMeanwhile prompter;
+    setPrompter(&prompter);
+    run(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Kunden BEGIN SELECT RAISE(ABORT, "
+                       "'verweigert'); END"));
+    Einlesen r;
+    ASSERT_EQ(r.cmdEinlesen(fixture("verkauf.txt")), Einlesen::Kind::Verkauf);
+    prompter.answers = {true};
+    EXPECT_FALSE(r.cmdUebernehmen());
+    // The grouping question, the take-over's failure, then the other one.
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_TRUE(prompter.shown[1].text.startsWith(
+        QString::fromUtf8("Beim Speichern der Käuferdaten ist ein Fehler aufgetreten:\r")));
+    EXPECT_TRUE(prompter.shown[2].text.startsWith(
+        QStringLiteral("Beim Laden der Auktionsdaten ist ein Fehler aufgetreten:\r")));
     setPrompter(&prompts);
 }
 
