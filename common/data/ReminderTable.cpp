@@ -70,10 +70,10 @@ ReminderTable::ReminderTable() {}
 
 ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
 
-void ReminderTable::checkTikoraData(DateSeconds endSeconds)
+void ReminderTable::checkTikoraData(DateSeconds endSeconds, const QString& only)
 {
     VELMORA_PROC("modData", "Public Sub checkTikoraData()");
-    const AuctionList auctions = read_Auktionen_Tikora();
+    const AuctionList auctions = read_Auktionen_Tikora(only);
     for (const auto& a : auctions) {
         // A failed copy is reported; going on takes the next auction.
         if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a, endSeconds); }) ==
@@ -82,21 +82,25 @@ void ReminderTable::checkTikoraData(DateSeconds endSeconds)
     }
 }
 
-AuctionList ReminderTable::read_Auktionen_Tikora()
+AuctionList ReminderTable::read_Auktionen_Tikora(const QString& only)
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen_Tikora() As Collection");
     AuctionList result;
     bool left = false;
     rv::readReporting("read_Auktionen_Tikora", result, [&] {
-        db::Statement st =
-            connectionOf(m_db, false)
-                .cached(QStringLiteral(
-                    "select w.Artikelnummer, w.Bezeichnung, w.Endet, w.bBeendet "
-                    "from TabAuktionenWatcher w where not exists "
-                    "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
-                    "w.Artikelnummer) "
-                    "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0"));
+        const QString all = QStringLiteral(
+            "select w.Artikelnummer, w.Bezeichnung, w.Endet, w.bBeendet "
+            "from TabAuktionenWatcher w where not exists "
+            "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
+            "w.Artikelnummer) "
+            "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0");
+        db::Database& conn = connectionOf(m_db, false);
+        db::Statement st = only.isEmpty()
+                               ? conn.cached(all)
+                               : conn.cached(all + QStringLiteral(" and w.Artikelnummer = ?2"));
         st.bind(1, globals().sStandardUser);
+        if (!only.isEmpty())
+            st.bind(2, only);
 
         long id = 2;
         rv::Columns col(st);

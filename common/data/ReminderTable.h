@@ -31,11 +31,14 @@ public:
     explicit ReminderTable(db::Database& db);
 
     // Copies every flagged auction not yet in the table, with the default
-    // reminders. A failed copy is reported; going on takes the next auction.
-    // The reminders go in to the minute, the end as `endSeconds` says.
-    void checkTikoraData(DateSeconds endSeconds = DateSeconds::Keep);
-    // The user's flagged auctions outside the ended list that have no reminder row yet.
-    AuctionList read_Auktionen_Tikora();
+    // reminders; or only the auction `only`, when given. A failed copy is
+    // reported; going on takes the next auction. The reminders go in to the
+    // minute, the end as `endSeconds` says.
+    void checkTikoraData(DateSeconds endSeconds = DateSeconds::Keep,
+                         const QString& only = QString());
+    // The user's flagged auctions outside the ended list that have no reminder
+    // row yet; or only the auction `only`, when given.
+    AuctionList read_Auktionen_Tikora(const QString& only = QString());
     // Inserts the reminder row of one auction, unless the user has one for that
     // item already (the countdown clock copies too): false then.
     bool save_Tikora(records::cAuktion& tempauktion,

@@ -48,7 +48,7 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
     data::WatcherTable watcher;
     m_view.setProgressValue(3);
     VELMORA_LINE;
-    // The watcher row, its ended mark and the copy for the clock land together.
+    // The watcher row, its ended mark and its copy for the clock land together.
     // A failed step is reported once, by the guard around this handler, after
     // the transaction is undone; retry stores it all anew.
     std::optional<db::Transaction> tx;
@@ -63,10 +63,15 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
         watcher.save_bBeendet(a.sArtikelnummer());
     if (stored)
         data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
-    data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
+    data::ReminderTable clock;
+    clock.checkTikoraData(data::DateSeconds::Drop, a.sArtikelnummer());
     passUp.reset();
     if (tx)
         tx->commit();
+    // The other flagged auctions are copied after the store, each failure
+    // reported on its own: a bad row of another auction never undoes this one.
+    VELMORA_LINE;
+    clock.checkTikoraData(data::DateSeconds::Drop);
 }
 
 void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)

@@ -344,6 +344,59 @@ TEST_F(LoaderTest, AFailedStepOfTheStoreIsReportedOnceAfterItIsUndone)
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
+// A flagged row of another auction that cannot be copied (its end is no
+// date) is read, reported and skipped after the added auction is stored: the
+// added auction lands whole whatever the user answers, and going on copies the
+// other good row. The bad row reads before the added one ("1000") or after it
+// ("9000").
+TEST_F(LoaderTest, ABadRowOfAnotherAuctionLeavesTheAddedOneWhole)
+{
+    const struct
+    {
+        const char* name;
+        QString bad;
+        QList<short> answers;
+        qint64 goodCopied; // and the bad row
+    } cases[] = {
+        {"before, next", QStringLiteral("1000"), {errors::Next}, 1},
+        {"after, next", QStringLiteral("9000"), {errors::Next}, 1},
+        {"before, retry then next", QStringLiteral("1000"), {errors::Retry, errors::Next}, 1},
+        {"after, retry then next", QStringLiteral("9000"), {errors::Retry, errors::Next}, 1},
+        {"before, leave", QStringLiteral("1000"), {errors::Leave}, 0},
+        {"after, leave", QStringLiteral("9000"), {errors::Leave}, 0},
+    };
+    m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+    const QString item = QStringLiteral("4711000001");
+    const QString good = QStringLiteral("2000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addWatcher(good, kNow.addSecs(3600), true);
+        addWatcher(c.bad, kNow.addSecs(3600), true);
+        run(QStringLiteral("update TabAuktionenWatcher set Endet = 'kaputt' where Artikelnummer = ?"),
+            {c.bad});
+        QStringList reported;
+        QList<short> answers = c.answers;
+        const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+            reported.append(e.procedure);
+            return answers.isEmpty() ? short(errors::Leave) : answers.takeFirst();
+        });
+        enter(item);
+        errors::setPrompt(old);
+        QStringList expected;
+        for (qsizetype i = 0; i < c.answers.size(); ++i)
+            expected << QStringLiteral("read_Auktionen_Tikora");
+        EXPECT_EQ(reported, expected);
+        EXPECT_EQ(count("TabAuktionenWatcher", item), 1);
+        EXPECT_EQ(count("TabTikora", item), 1);
+        EXPECT_EQ(count("TabTikora", good), c.goodCopied);
+        // Going on copies the bad row too, with the end it could not read left empty.
+        EXPECT_EQ(count("TabTikora", c.bad), c.goodCopied);
+        EXPECT_EQ(m_win->list()->lZeilen(), 2 + 2 * c.goodCopied);
+        shared().exec(QStringLiteral("delete from TabAuktionenWatcher; delete from TabTikora"));
+    }
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
 TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)
 {
     auto& l = m_win->loader();

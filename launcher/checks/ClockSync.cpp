@@ -26,6 +26,11 @@ constexpr const char* kModule = "frmquellin";
 // stands one or two hours off. A page farther off is stale, wrong or forged.
 constexpr qint64 kLargestStepSecs = 3 * 60 * 60;
 
+// The page gives whole seconds and its delay is counted in whole seconds: a
+// clock this close already shows the marketplace's time. Setting it anyway
+// would ask for a right most desktops do not give, at every start.
+constexpr qint64 kAgreeingMsecs = 2000;
+
 // The check log's one line for a synchronisation that set no time.
 QString notSynced()
 {
@@ -96,21 +101,25 @@ void CheckWindow::EbayTime(const QString& sEbayTime, qint32 Differenz)
     // cannot set the new time on the old day.
     const QDateTime when = berlin.addSecs(Differenz);
     VELMORA_LINE;
-    if (std::abs(Clock::instance().now().secsTo(when)) > kLargestStepSecs) {
+    const QDateTime now = Clock::instance().now();
+    if (std::abs(now.secsTo(when)) > kLargestStepSecs) {
         VELMORA_LINE;
         WriteCheckLog(notSynced());
         postNotSet();
         return;
     }
     VELMORA_LINE;
-    QString error;
-    platform::ClockSetter& setter = m_clock ? *m_clock : platform::clockSetter();
-    if (!setter.setSystemTime(when, &error)) {
+    if (std::abs(now.msecsTo(when)) > kAgreeingMsecs) {
         VELMORA_LINE;
-        emit clockRefused(QStringLiteral("Die Uhrzeit des Computers konnte nicht mit der "
-                                         "Ebay-Zeit abgeglichen werden.\r\n") +
-                          error);
-        return;
+        QString error;
+        platform::ClockSetter& setter = m_clock ? *m_clock : platform::clockSetter();
+        if (!setter.setSystemTime(when, &error)) {
+            VELMORA_LINE;
+            emit clockRefused(QStringLiteral("Die Uhrzeit des Computers konnte nicht mit der "
+                                             "Ebay-Zeit abgeglichen werden.\r\n") +
+                              error);
+            return;
+        }
     }
     m_timeSet = true;
     post(QStringLiteral(" - Datum und Uhrzeit wurde auf die aktuelle EbayZeit geändert!"), 5);
@@ -121,7 +130,7 @@ void CheckWindow::timeFinished(bool cAbort)
     VELMORA_PROC(kModule, "Private Sub clsQuellinEbayTime_Finished(cAbort As Boolean)");
     release(m_ebayTime);
     LauncherGlobals& g = launcherGlobals();
-    // Confirmed only when the clock was really set.
+    // Confirmed only when the clock shows the marketplace's time.
     if (!cAbort && g.bZeitMeldung && m_timeSet) {
         VELMORA_LINE;
         emit informationBox(

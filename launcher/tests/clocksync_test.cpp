@@ -89,7 +89,7 @@ TEST_F(ClockSync, PagesAndAnswers)
     const Case cases[] = {
         {"at start",
          page("time_summer.html"),
-         berlin(20, 8, 2005, 12, 15, 7),
+         berlin(20, 8, 2005, 12, 14, 37),
          false,
          false,
          {berlin(20, 8, 2005, 12, 15, 10)},
@@ -121,7 +121,7 @@ TEST_F(ClockSync, PagesAndAnswers)
          {}},
         {"refused",
          page("time_summer.html"),
-         berlin(20, 8, 2005, 12, 15, 7),
+         berlin(20, 8, 2005, 12, 15, 1),
          true,
          true,
          {berlin(20, 8, 2005, 12, 15, 10)},
@@ -158,7 +158,7 @@ TEST_F(ClockSync, TheClockMovesAtMostThreeHours)
         QDateTime clock; // the computer's clock when the page's time is read
         QDateTime set;   // invalid: the clock stays
     } cases[] = {
-        {"the same", page("time_summer.html"), received, received},
+        {"a minute behind", page("time_summer.html"), received.addSecs(-60), received},
         {"an hour ahead", page("time_summer.html"), received.addSecs(3600), received},
         {"at the bound, ahead", page("time_summer.html"), received.addSecs(bound), received},
         {"at the bound, behind", page("time_summer.html"), received.addSecs(-bound), received},
@@ -182,7 +182,7 @@ TEST_F(ClockSync, TheClockMovesAtMostThreeHours)
         {"across midnight",
          page("time_summer.html",
               {{"Samstag, 20.08.2005 12:15:07 MESZ", "Samstag, 20.08.2005 23:59:58 MESZ"}}),
-         berlin(20, 8, 2005, 23, 59, 59), berlin(21, 8, 2005, 0, 0, 1)},
+         berlin(20, 8, 2005, 23, 59, 50), berlin(21, 8, 2005, 0, 0, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +208,50 @@ TEST_F(ClockSync, TheClockMovesAtMostThreeHours)
                                    QStringLiteral("Uhrzeit konnte nicht abgeglichen werden "
                                                   "(keine Internetverbindung)")}));
         }
+        EXPECT_TRUE(m_reported.isEmpty());
+        EXPECT_FALSE(launcherGlobals().bZeitMeldung);
+    }
+}
+
+// A clock that agrees with the page to within its two seconds is left as it
+// is and the synchronisation counts as done, so a computer that may not set
+// its clock sees no refusal while it shows the right time.
+TEST_F(ClockSync, AClockWithinTwoSecondsOfThePageIsLeftAndCountsAsSet)
+{
+    const QDateTime received = berlin(20, 8, 2005, 12, 15, 10);
+    const QString refusal = QStringLiteral("refused:Die Uhrzeit des Computers konnte nicht mit "
+                                           "der Ebay-Zeit abgeglichen werden.\r\nverweigert");
+    const QString confirmed =
+        QStringLiteral("info:Die Uhrzeit des Computers wurde mit der Ebay-Zeit abgeglichen");
+    const struct
+    {
+        qint64 offMsecs; // the computer's clock less the time received
+        bool fromOptions;
+        bool tried;
+    } cases[] = {
+        {0, false, false},     {0, true, false},      {2000, true, false},
+        {-2000, true, false},  {1500, false, false},  {2001, true, true},
+        {-2001, true, true},   {3000, false, true},   {-3000, true, true},
+    };
+    m_setter.refuse = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offMsecs << " ms, from the options " << c.fromOptions);
+        QFile::remove(checkLogFile());
+        m_poster.notices.clear();
+        m_boxes.clear();
+        m_setter.calls.clear();
+        m_clock.set(received.addMSecs(c.offMsecs - 3000));
+        synchronise(page("time_summer.html"), c.fromOptions);
+        if (c.tried) {
+            EXPECT_EQ(setInBerlin(), QList<QDateTime>{received});
+            EXPECT_TRUE(m_poster.lines().isEmpty());
+            EXPECT_EQ(m_boxes, QStringList{refusal});
+        } else {
+            EXPECT_TRUE(m_setter.calls.isEmpty());
+            EXPECT_EQ(m_poster.lines(), QStringList{kSet});
+            EXPECT_EQ(m_boxes, c.fromOptions ? QStringList{confirmed} : QStringList());
+        }
+        EXPECT_EQ(logLines(), QStringList{QStringLiteral("Uhrzeit wird abgeglichen")});
         EXPECT_TRUE(m_reported.isEmpty());
         EXPECT_FALSE(launcherGlobals().bZeitMeldung);
     }

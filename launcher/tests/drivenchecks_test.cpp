@@ -133,7 +133,7 @@ TEST_F(DrivenChecks, SellerAndBidderRunsWithPausesAndAStopBetween)
 TEST_F(DrivenChecks, ClockSynchronisationEventByEvent)
 {
     // Time, then the end of the request: set, posted and confirmed once when asked for.
-    m_clock.set(berlin(12, 15, 10));
+    m_clock.set(berlin(12, 14, 10));
     m_window->CheckebayTime();
     ASSERT_EQ(m_made.size(), 1);
     launcherGlobals().bZeitMeldung = true;
@@ -162,7 +162,7 @@ TEST_F(DrivenChecks, ClockSynchronisationEventByEvent)
     m_poster.notices.clear();
     m_setter.refuse = true;
     launcherGlobals().bZeitMeldung = true;
-    m_clock.set(QDateTime(QDate(2005, 8, 21), QTime(0, 0, 2), QTimeZone("Europe/Berlin")));
+    m_clock.set(QDateTime(QDate(2005, 8, 20), QTime(23, 59, 40), QTimeZone("Europe/Berlin")));
     m_window->CheckebayTime();
     ASSERT_EQ(m_made.size(), 3);
     emit current().EbayTime(QStringLiteral("Samstag, 20.08.2005 23:59:58 "), 4);
