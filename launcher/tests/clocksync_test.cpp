@@ -229,9 +229,9 @@ TEST_F(ClockSync, AClockWithinTwoSecondsOfThePageIsLeftAndCountsAsSet)
         bool fromOptions;
         bool tried;
     } cases[] = {
-        {0, false, false},     {0, true, false},      {2000, true, false},
-        {-2000, true, false},  {1500, false, false},  {2001, true, true},
-        {-2001, true, true},   {3000, false, true},   {-3000, true, true},
+        {0, false, false},    {0, true, false},     {2000, true, false},
+        {-2000, true, false}, {1500, false, false}, {2001, true, true},
+        {-2001, true, true},  {3000, false, true},  {-3000, true, true},
     };
     m_setter.refuse = true;
     for (const auto& c : cases) {
