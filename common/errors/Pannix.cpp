@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace velmora::errors {
 
 namespace {
@@ -29,6 +31,11 @@ namespace {
 using basic::px;
 
 constexpr int kFrameWidth = 7215;
+constexpr int kCommentFrameHeight = 975;
+constexpr int kCommentHeight = 615;
+constexpr int kFehlerFrameHeight = 1695;
+constexpr int kDescriptionHeight = 675;
+const int kErrorRows[] = {240, 960, 1200, 1440};
 const int kButtonX[] = {240, 2040, 3840, 5640};
 
 QFont sansSerif(qreal points, bool bold = false, bool italic = false)
@@ -55,6 +62,16 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y)
     l->setFont(sansSerif(8.25));
     l->move(px(x), px(y));
     return l;
+}
+
+// Gives a word-wrapped label its designed height, or the height its text needs
+// when the font wraps it to more lines than that holds; returns the extra pixels.
+int fitWrapped(QLabel* label, int designedTwips)
+{
+    const int designed = px(designedTwips);
+    const int needed = std::max(designed, label->heightForWidth(label->width()));
+    label->resize(label->width(), needed);
+    return needed - designed;
 }
 
 // A push button whose caption wraps at its blanks, centred in the button, so
@@ -107,24 +124,23 @@ Pannix::Pannix(QWidget* parent)
     setFont(sansSerif(8.25));
     setModal(true);
 
-    m_framComment = frame(this, QStringLiteral("Hinweise:"), 975);
+    m_framComment = frame(this, QStringLiteral("Hinweise:"), kCommentFrameHeight);
     m_lblComment = label(m_framComment, QString(), 120, 240);
-    m_lblComment->resize(px(6855), px(615));
+    m_lblComment->resize(px(6855), px(kCommentHeight));
     m_lblComment->setWordWrap(true);
 
-    m_framFehler = frame(this, QStringLiteral("Fehlerbeschreibung:"), 1695);
+    m_framFehler = frame(this, QStringLiteral("Fehlerbeschreibung:"), kFehlerFrameHeight);
     QLabel* bang = label(m_framFehler, QStringLiteral(" ! "), 90, 240);
     bang->setFont(sansSerif(36, true));
     bang->setStyleSheet(QStringLiteral("QLabel { color: red; border: 1px solid black; }"));
     bang->adjustSize();
     static const char* const titles[] = {"Fehler-Nr:", "Modul:", "Prozedur:", "Zeilen-Nr.:"};
-    static const int rows[] = {240, 960, 1200, 1440};
     for (int i = 0; i < 4; ++i) {
-        QLabel* title = label(m_framFehler, QString::fromUtf8(titles[i]), 960, rows[i]);
-        title->setFont(sansSerif(8.25, false, true));
-        m_lblError[i] = label(m_framFehler, QString(), 1920, rows[i]);
+        m_lblErrTitel[i] = label(m_framFehler, QString::fromUtf8(titles[i]), 960, kErrorRows[i]);
+        m_lblErrTitel[i]->setFont(sansSerif(8.25, false, true));
+        m_lblError[i] = label(m_framFehler, QString(), 1920, kErrorRows[i]);
     }
-    m_lblError[0]->resize(px(5205), px(675));
+    m_lblError[0]->resize(px(5205), px(kDescriptionHeight));
     m_lblError[0]->setWordWrap(true);
     m_lblError[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -184,8 +200,18 @@ void Pannix::ArrangeFrames()
     int top = 0;
     m_framComment->move(0, 0);
     m_framComment->show();
-    top += m_framComment->height();
     m_lblComment->setText(noticeText());
+    // A wrapped text that needs more lines than its label was drawn for pushes
+    // what stands below it down, so every line shows whole in any font.
+    m_framComment->resize(px(kFrameWidth),
+                          px(kCommentFrameHeight) + fitWrapped(m_lblComment, kCommentHeight));
+    top += m_framComment->height();
+    const int longer = fitWrapped(m_lblError[0], kDescriptionHeight);
+    for (int i = 1; i < 4; ++i) {
+        m_lblErrTitel[i]->move(px(960), px(kErrorRows[i]) + longer);
+        m_lblError[i]->move(px(1920), px(kErrorRows[i]) + longer);
+    }
+    m_framFehler->resize(px(kFrameWidth), px(kFehlerFrameHeight) + longer);
     for (QGroupBox* box : {m_framFehler, m_framProgInfo, m_framProtocol}) {
         box->move(0, top);
         box->show();

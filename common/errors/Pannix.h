@@ -52,7 +52,11 @@ public:
 
     QPushButton* cmdProtocol(int index) const { return m_protocol[index]; }
     QPushButton* cmdContinue(int index) const { return m_continue[index]; }
+    QGroupBox* framComment() const { return m_framComment; }
+    QGroupBox* framFehler() const { return m_framFehler; }
     QGroupBox* framCallStack() const { return m_framCallStack; }
+    QLabel* lblComment() const { return m_lblComment; }
+    QLabel* lblError(int index) const { return m_lblError[index]; }
     short answer() const { return m_answer; }
 
     // Prints the report line by line as the print button does.
@@ -75,6 +79,7 @@ private:
     QGroupBox* m_framCallStack;
     QGroupBox* m_framContinue;
     QLabel* m_lblComment;
+    QLabel* m_lblErrTitel[4];
     QLabel* m_lblError[4];
     QLabel* m_lblProgInfo;
     QListWidget* m_lstCallStack;

@@ -10,12 +10,16 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace velmora::errors;
 using velmora::test::FakeClock;
@@ -68,7 +72,10 @@ TEST_F(PannixTest, FramesAndButtonsFollowTheProgramOptions)
         EXPECT_FALSE(window.cmdProtocol(1)->isHidden());
         EXPECT_FALSE(window.cmdProtocol(2)->isHidden());
         EXPECT_EQ(window.framCallStack()->isHidden(), !c.callStack);
-        EXPECT_EQ(window.height(), c.height);
+        // The designed height, and what the note needs beyond its designed room.
+        const int noteGrowth = window.framComment()->height() - 975 / 15;
+        EXPECT_GE(noteGrowth, 0);
+        EXPECT_EQ(window.height(), c.height + noteGrowth);
         EXPECT_EQ(window.width(), 7215 / 15);
     }
 }
@@ -111,6 +118,123 @@ TEST_F(PannixTest, EveryButtonShowsItsWholeCaption)
         EXPECT_TRUE(room.adjusted(1, 1, -1, -1).contains(ink))
             << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
             << " in " << room.x() << "," << room.y() << " " << room.width() << "x" << room.height();
+    }
+}
+
+namespace {
+
+std::string describe(const QRect& r)
+{
+    return QString::asprintf("%d,%d %dx%d", r.x(), r.y(), r.width(), r.height()).toStdString();
+}
+
+// What a label's text paints: the pixels that differ from the label without it.
+QRect inkOf(QLabel& label)
+{
+    const QString text = label.text();
+    const QImage with = label.grab().toImage();
+    label.setText(QString());
+    const QImage without = label.grab().toImage();
+    label.setText(text);
+    QRect ink;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+QRect inWindow(const QWidget& w, const QWidget& window)
+{
+    return {w.mapTo(&window, QPoint(0, 0)), w.size()};
+}
+
+// Every line of a word-wrapped label shows whole: its text as the label's font
+// wraps it at the label's width fits the label and paints there what it paints
+// in a label with room to spare; the label lies inside its frame, clear of every
+// other control, and the window holds the frame, clear of the other frames.
+void expectEveryLineWhole(QLabel& label, const QGroupBox& frame, const QWidget& window)
+{
+    const QRect room = label.contentsRect();
+    const QRect needed = label.fontMetrics().boundingRect(
+        room, int(label.alignment()) | Qt::TextWordWrap, label.text());
+    EXPECT_TRUE(room.contains(needed)) << describe(needed) << " in " << describe(room);
+
+    QLabel roomy(label.text());
+    roomy.setFont(label.font());
+    roomy.setWordWrap(true);
+    roomy.setAlignment(label.alignment());
+    roomy.resize(label.width(), needed.height() + 40);
+    const QRect shown = inkOf(label);
+    const QRect whole = inkOf(roomy);
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_TRUE(shown.size() == whole.size()) << describe(shown) << " of " << describe(whole);
+
+    // Inside the frame's border, below its one-line caption.
+    QRect inside = frame.contentsRect();
+    inside.setTop(frame.fontMetrics().height());
+    EXPECT_TRUE(inside.contains(label.geometry()))
+        << describe(label.geometry()) << " in " << describe(inside);
+    const QRect place = inWindow(label, window);
+    for (const QWidget* other : window.findChildren<QWidget*>()) {
+        if (other != &label && other->isVisible() && !other->isAncestorOf(&label)) {
+            EXPECT_FALSE(inWindow(*other, window).intersects(place))
+                << other->metaObject()->className() << " " << describe(inWindow(*other, window));
+        }
+    }
+    EXPECT_TRUE(window.rect().contains(frame.geometry())) << describe(frame.geometry());
+    for (const QGroupBox* other : window.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (other != &frame && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(frame.geometry()))
+                << other->title().toStdString();
+        }
+    }
+}
+
+// Shows the window for the error just reported, as the reporter does, and looks
+// at it while it waits for an answer.
+void whileAsking(Pannix& window, const std::function<void()>& look)
+{
+    QTimer::singleShot(0, &window, [&] {
+        look();
+        window.cmdContinue(Leave)->click();
+    });
+    window.ask();
+}
+
+} // namespace
+
+// The note and the error description show every line whole, however many lines
+// the font wraps them to; the frames below move down and the window grows.
+TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
+{
+    setOptions(optionsForProgram(QStringLiteral("Holvento"))); // every frame shown
+    const struct
+    {
+        const char* description;
+        bool longerThanDesigned; // wraps to more than the designed three lines
+    } cases[] = {
+        {"Index außerhalb des gültigen Bereichs", false},
+        {"Die Datenbank '/home/benutzer/Velmora/Programme/Postelo/Daten/Postelo.mdb' kann nicht "
+         "geöffnet werden: unable to open database file (Die Datei wird von einem anderen "
+         "Programm verwendet oder der Ordner ist schreibgeschützt.)",
+         true},
+        {"Typen unverträglich", false}, // back to the designed room
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        {
+            ScriptedPrompt prompt(Leave);
+            report({3049, QString::fromUtf8(c.description), QStringLiteral("modData"),
+                    QStringLiteral("OpenDB"), 50030});
+        }
+        whileAsking(window, [&] {
+            expectEveryLineWhole(*window.lblComment(), *window.framComment(), window);
+            expectEveryLineWhole(*window.lblError(0), *window.framFehler(), window);
+            EXPECT_EQ(window.lblError(0)->height() > 675 / 15, c.longerThanDesigned);
+        });
     }
 }
 
