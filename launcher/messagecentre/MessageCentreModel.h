@@ -16,7 +16,7 @@ public:
     virtual int textWidth(const QString& text) const = 0;
     virtual int charWidth(QChar c) const = 0;
     virtual int lineHeight() const = 0; // height of "W"
-    // Height the notice label needs for the text as it wraps it at blanks
+    // Height the notice label needs for the text as its own layout wraps it
     // within the given width.
     virtual int wrappedHeight(const QString& text, int width) const = 0;
 };

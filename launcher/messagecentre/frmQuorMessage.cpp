@@ -13,10 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <QtEndian>
-
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace velmora::launcher {
 
@@ -49,57 +46,7 @@ int mouseButton(Qt::MouseButton b)
 }
 } // namespace
 
-namespace {
-// Characters between which the label never breaks a line, so that its only
-// break opportunities are the blanks.
-bool joinsWord(QChar c)
-{
-    return (c.unicode() < 0x250 && c.isLetterOrNumber()) || c == u'.' || c == u',' || c == u':' ||
-           c == u';';
-}
-
-// True when the font substitutes no glyph and moves glyphs only by the kerning
-// of pairs: then a word is shaped alone as within its line, and the blanks
-// beside it kern as with its first and last letter alone.
-bool kernsPairsOnly(const QRawFont& font)
-{
-    const auto u16 = [](const QByteArray& table, int at) {
-        return at >= 0 && at + 2 <= table.size() ? int(qFromBigEndian<quint16>(table.data() + at))
-                                                 : -1;
-    };
-    const QByteArray gsub = font.fontTable("GSUB");
-    if (!gsub.isEmpty() && u16(gsub, u16(gsub, 6)) != 0) // features
-        return false;
-    const QByteArray gpos = font.fontTable("GPOS");
-    if (gpos.isEmpty())
-        return font.fontTable("kern").isEmpty();
-    const int list = u16(gpos, 8);
-    const int count = u16(gpos, list);
-    if (list < 0 || count < 0)
-        return false;
-    for (int k = 0; k < count; ++k) {
-        const int lookup = list + u16(gpos, list + 2 + 2 * k);
-        int type = u16(gpos, lookup);
-        if (type == 9) // an extension names the type of its first table
-            type = u16(gpos, lookup + u16(gpos, lookup + 6) + 2);
-        if (type != 2) // pair adjustment
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-FontMeasure::FontMeasure(const QFont& font)
-    : m_metrics(font), m_metricsF(font), m_font(QRawFont::fromFont(font)),
-      m_pairKerning(kernsPairsOnly(m_font)),
-      m_blank(m_metricsF.horizontalAdvance(QLatin1Char(' '))),
-      m_blankBlank(m_metricsF.horizontalAdvance(QStringLiteral("  ")) - m_blank),
-      // The layout's bound, in its units of 1/64 px, rounded away from zero.
-      m_maxOverhang(std::ceil(-std::min<qreal>(0, m_metricsF.minRightBearing()) * 64) / 64)
-{
-    m_firstLine = laidOutHeight(QStringLiteral("W"), kUnbounded);
-    m_nextLine = laidOutHeight(QStringLiteral("W\nW"), kUnbounded) - m_firstLine;
-}
+FontMeasure::FontMeasure(const QFont& font) : m_metrics(font) {}
 
 int FontMeasure::textWidth(const QString& text) const
 {
@@ -124,105 +71,9 @@ int FontMeasure::lineHeight() const
 
 int FontMeasure::wrappedHeight(const QString& text, int width) const
 {
-    if (const std::optional<int> lines = linesAtBlanks(text, px(width)))
-        return m_firstLine + (*lines - 1) * m_nextLine;
-    return laidOutHeight(text, width);
-}
-
-int FontMeasure::laidOutHeight(const QString& text, int width) const
-{
     // Only the width bounds the layout; the height is what it takes.
     const QRect room(0, 0, px(width), kUnbounded);
     return m_metrics.boundingRect(room, kLabelFlags, text).height() * kTwips;
-}
-
-// Wraps whole words at the blanks, from the widths of the words, as the label
-// does: a layout per notice would cost more than all else it takes to post one.
-// The label's layout sums the advances of a line's glyphs, shaped with their
-// neighbours, and keeps a word on the line when that sum and the room the ink
-// of its last glyph needs past its advance fit the width. In a font that only
-// kerns pairs that sum is the words' own widths, the blanks' and each blank's
-// kerning with the letters beside it. Text with a break opportunity other than
-// a blank, a letter from another font, or a font that shapes otherwise is left
-// to the label's layout.
-std::optional<int> FontMeasure::linesAtBlanks(const QString& text, int widthPx) const
-{
-    if (!m_pairKerning || text.isEmpty() || text.front() == u' ' || text.back() == u' ')
-        return std::nullopt;
-    int lines = 1;
-    qreal line = -1; // the line's advance; no word on it yet
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        qsizetype blanks = 0;
-        for (; i < n && text.at(i) == u' '; ++i)
-            ++blanks;
-        // Blanks as wide as the line end it where they stand.
-        if ((blanks + 1) * std::max(m_blank, m_blankBlank) >= widthPx)
-            return std::nullopt;
-        qsizetype end = i;
-        while (end < n && text.at(end) != u' ')
-            ++end;
-        // Copies: a lookup may add to the caches.
-        const Word w = word(QStringView(text).sliced(i, end - i));
-        if (!w.plain)
-            return std::nullopt;
-        const Letter last = letter(text.at(end - 1), At::End);
-        // The last letter's advance takes its kerning with the blank after it.
-        const qreal width = w.width + (end < n ? last.beforeBlank : 0);
-        const QChar first = text.at(i);
-        i = end;
-        if (line >= 0) {
-            const qreal joined = line + (blanks - 1) * m_blankBlank + m_blank +
-                                 letter(first, At::Start).afterBlank + width;
-            if (joined + last.overhang <= widthPx) {
-                line = joined;
-                continue;
-            }
-            ++lines;
-        }
-        line = width;
-    }
-    return lines;
-}
-
-const FontMeasure::Word& FontMeasure::word(QStringView text) const
-{
-    // Notices repeat their words; names and numbers come and go.
-    const QString key = text.toString();
-    auto it = m_words.constFind(key);
-    if (it != m_words.cend())
-        return *it;
-    if (m_words.size() >= 4096)
-        m_words.clear();
-    Word w;
-    w.plain = std::all_of(key.cbegin(), key.cend(), [this](QChar c) { return letter(c).plain; });
-    if (w.plain)
-        w.width = m_metricsF.horizontalAdvance(key);
-    return *m_words.insert(key, w);
-}
-
-FontMeasure::Letter FontMeasure::letter(QChar c, At at) const
-{
-    auto it = m_letters.find(c.unicode());
-    if (it == m_letters.end()) {
-        Letter l;
-        l.plain = joinsWord(c) && m_font.supportsCharacter(c);
-        it = m_letters.insert(c.unicode(), l);
-    }
-    if (!it->plain)
-        return *it;
-    if (at == At::Start && !it->starts) {
-        it->afterBlank = m_metricsF.horizontalAdvance(QString(u' ') + c) -
-                         m_metricsF.horizontalAdvance(c) - m_blank;
-        it->starts = true;
-    } else if (at == At::End && !it->ends) {
-        it->beforeBlank = m_metricsF.horizontalAdvance(QString(c) + u' ') -
-                          m_metricsF.horizontalAdvance(c) - m_blank;
-        // The layout counts a negative right bearing, up to the font's bound.
-        it->overhang = std::min(m_maxOverhang, std::max<qreal>(0, -m_metricsF.rightBearing(c)));
-        it->ends = true;
-    }
-    return *it;
 }
 
 // The scrolled list of notices, drawn from the model: only the visible ones are

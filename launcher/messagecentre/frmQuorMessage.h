@@ -5,15 +5,14 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
-#include <QRawFont>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QLabel;
 
@@ -27,47 +26,15 @@ public:
     int textWidth(const QString& text) const override;
     int charWidth(QChar c) const override;
     int lineHeight() const override;
+    // The height the notice's label paints the text in: the same layout.
     int wrappedHeight(const QString& text, int width) const override;
-    // The same as the label's own layout finds it, which costs a layout each.
-    int laidOutHeight(const QString& text, int width) const;
 
     // How a notice's text is drawn into its label.
     static constexpr int kLabelFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 private:
-    // What a character adds where it stands beside a blank or ends a line,
-    // measured when a word first starts or ends in it.
-    struct Letter
-    {
-        bool plain = false;                // the font's own, and no break opportunity beside it
-        bool starts = false, ends = false; // measured as a word's first, last letter
-        qreal afterBlank = 0;              // a blank's kerning with it
-        qreal beforeBlank = 0;             // its kerning with a blank after it
-        qreal overhang = 0;                // room its ink needs past its advance at a line's end
-    };
-    enum class At { Inside, Start, End };
-    struct Word
-    {
-        bool plain = false; // of plain letters only
-        qreal width = 0;
-    };
-    std::optional<int> linesAtBlanks(const QString& text, int widthPx) const;
-    const Word& word(QStringView text) const;
-    Letter letter(QChar c, At at = At::Inside) const;
-
     QFontMetrics m_metrics;
-    QFontMetricsF m_metricsF;
-    QRawFont m_font;     // the font itself, without fallbacks
-    bool m_pairKerning;  // shaping only kerns pairs of glyphs
-    qreal m_blank;       // advance of a blank
-    qreal m_blankBlank;  // advance of a blank before a blank
-    qreal m_maxOverhang; // the most the layout counts past a line's last advance
-    // The label's height for one line, and what each further line adds.
-    int m_firstLine = 0;
-    int m_nextLine = 0;
     mutable QHash<char16_t, int> m_charWidths;
-    mutable QHash<char16_t, Letter> m_letters;
-    mutable QHash<QString, Word> m_words;
 };
 
 class NoticeList;

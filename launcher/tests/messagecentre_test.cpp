@@ -3,13 +3,18 @@
 #include "launcher/messagecentre/frmQuorMessage.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace velmora::launcher;
 
@@ -384,9 +389,80 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     EXPECT_EQ(w->model().scrollTop(), end);
 }
 
+namespace {
+constexpr int kRoomy = 4000; // pixels, more than any notice's text takes
+
+// A notice's text as its label paints it: the label's font and flags, black on
+// the window's yellow, in a room of the given size.
+QImage paintedLikeALabel(const QString& text, int widthPx, int heightPx)
+{
+    QPixmap room(widthPx, heightPx);
+    room.fill(QColor(0xFF, 0xFF, 0xC0));
+    QPainter painter(&room);
+    painter.setFont(frmQuorMessage::messageFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, widthPx, heightPx), FontMeasure::kLabelFlags, text);
+    painter.end();
+    return room.toImage();
+}
+
+// The height the label's painting lays the text out in.
+int paintedHeight(const QString& text, int widthPx)
+{
+    QPixmap device(1, 1);
+    QPainter painter(&device);
+    painter.setFont(frmQuorMessage::messageFont());
+    return painter.boundingRect(QRect(0, 0, widthPx, kRoomy), FontMeasure::kLabelFlags, text)
+        .height();
+}
+
+// True when what a label shows of its text is all of it: the same picture as
+// with all the room it could take, and nothing of it further down.
+::testing::AssertionResult shownWhole(const QImage& shown, const QString& text)
+{
+    const int roomy = std::max(shown.height(), paintedHeight(text, shown.width())) + 40;
+    const QImage all = paintedLikeALabel(text, shown.width(), roomy);
+    if (all.copy(0, 0, shown.width(), shown.height()) != shown.convertToFormat(all.format()))
+        return ::testing::AssertionFailure() << "the label shows it otherwise";
+    QImage blank(all.width(), roomy - shown.height(), all.format());
+    blank.fill(QColor(0xFF, 0xFF, 0xC0));
+    if (all.copy(0, shown.height(), blank.width(), blank.height()) != blank)
+        return ::testing::AssertionFailure()
+               << "more of it stands below the label's " << shown.height() << " px";
+    return ::testing::AssertionSuccess();
+}
+
+// What the window's list shows in the place of notice k's label.
+QImage shownLabel(frmQuorMessage& w, long k)
+{
+    const MessageCentreModel& m = w.model();
+    const auto r = m.labelRect(k);
+    return w.list()
+        ->grab(QRect(r.left / 15, (r.top + m.scrollTop()) / 15, r.width / 15, r.height / 15))
+        .toImage();
+}
+
+// Posts one notice alone into a message centre and tells whether its label
+// shows the whole text.
+::testing::AssertionResult postedAloneShowsWhole(MessageCentre& centre, const QString& text)
+{
+    centre.funAddMessage(text, QPixmap(), QStringLiteral("A"), true);
+    frmQuorMessage* w = centre.window();
+    if (!w || w->model().count() != 1)
+        return ::testing::AssertionFailure() << "not shown alone";
+    return shownWhole(shownLabel(*w, 1), w->model().notice(1).text);
+}
+
+QRect workArea()
+{
+    return {0, 0, 1024, 738};
+}
+} // namespace
+
 // Each notice is as high as its label needs for the text as the label wraps it
-// (whole words, the font's own advances and line spacing), and the notice
-// after it, the list and the window make room for exactly that.
+// (whole words, the font's own advances and line spacing), the label shows all
+// of it, and the notice after it, the list and the window make room for
+// exactly that.
 TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
 {
     const QFont font = frmQuorMessage::messageFont();
@@ -412,6 +488,10 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
         {"one line ending at the label's end", fullLine},
         {"words ending at the line's end", QString(fullLine + QLatin1Char(' ')).repeated(6)},
         {"many short lines", shortLines},
+        {"breaks at other places than blanks, and double blanks",
+         QStringLiteral("14.12.2026 20:53:06: Verk\u00e4ufer-Bewertungen/Kommentare "
+                        "(ge\u00e4ndert)  Ersatzteil-Sammlung-Konvolut/Restposten  "
+                        "Frage? Ausruf! lange-W\u00f6rter-mit-Bindestrichen/Schr\u00e4gstrich")},
         // The last line's "aus" fits by its advance, not with the overhang of
         // the letter before it.
         {"auction notice whose last word needs a line of its own",
@@ -433,17 +513,16 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
 
         // What the label's drawing lays out, and the font's own answer.
         const QString& shown = m.notice(1).text;
-        const QRect room(0, 0, labelPx, 100000);
-        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-        QImage device(1, 1, QImage::Format_ARGB32);
-        QPainter painter(&device);
-        painter.setFont(w->list()->font());
-        const int drawn = painter.boundingRect(room, flags, shown).height();
-        EXPECT_EQ(QFontMetrics(font).boundingRect(room, flags, shown).height(), drawn);
+        const int drawn = paintedHeight(shown, labelPx);
+        const QRect room(0, 0, labelPx, kRoomy);
+        EXPECT_EQ(QFontMetrics(font).boundingRect(room, FontMeasure::kLabelFlags, shown).height(),
+                  drawn);
         EXPECT_GE(first.height / 15, drawn);
+        EXPECT_TRUE(shownWhole(shownLabel(*w, 1), shown));
 
         // A notice that fits keeps the height its line count gives.
         EXPECT_EQ(second.height, m.lineHeight() + 90);
+        EXPECT_TRUE(shownWhole(shownLabel(*w, 2), m.notice(2).text));
 
         // The next notice, the list and the window move by the same height.
         EXPECT_EQ(m.iconRect(2).top, first.top + first.height);
@@ -452,36 +531,6 @@ TEST_F(Window, ANoticeHoldsItsWholeWrappedTextAndTheNextOneStandsBelowIt)
         EXPECT_LE((second.top + second.height) / 15, w->list()->height());
         EXPECT_EQ(w->geometry().height(), m.form().height / 15);
         EXPECT_EQ(w->geometry().bottom(), 737);
-    }
-}
-
-// The wrap at blanks that spares most notices a layout of their own finds the
-// height the label's layout finds, for notices of every length, at line ends
-// near the edge and with other break opportunities than blanks.
-TEST(FontMeasureTest, WrapAtBlanksAgreesWithTheLabelsLayout)
-{
-    const FontMeasure measure(frmQuorMessage::messageFont());
-    const int width = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth();
-    const QStringList words =
-        QStringLiteral(
-            "14.12.2026 20:53:06: Fehler bei der Verbindungsaufnahme: 10061, Beschreibung: Es "
-            "konnte keine Verbindung hergestellt werden, da Zielcomputer verweigerte. Bitte prüfen "
-            "Sie ob eine Internetverbindung besteht. Auktion 123456789 Alte Lampe aus Messing "
-            "endet in 10 Minuten; Verkäufer AVATAR Tüte WWW iiii Ärger Öl Übung 1111 "
-            "lange-Wörter mit/Schrägstrich (Klammer) Frage? Ausruf!")
-            .split(u' ');
-    // Widths around the label's own put every word's end near some line's end.
-    for (int w = width - 20 * 15; w <= width + 20 * 15; w += 15) {
-        for (int start = w % 4; start < words.size(); start += 4) {
-            QString text;
-            for (int k = 0; k < 2 * words.size(); ++k) {
-                if (!text.isEmpty())
-                    text += QString(k % 7 ? 1 : 2, u' ');
-                text += words.at((start + k * 5) % words.size());
-                SCOPED_TRACE(std::to_string(w / 15) + " px: " + text.toStdString());
-                ASSERT_EQ(measure.wrappedHeight(text, w), measure.laidOutHeight(text, w));
-            }
-        }
     }
 }
 
@@ -519,12 +568,14 @@ QString lineEndingIn(QChar last, qreal from, qreal to)
 
 // Letters whose ink reaches past their advance (a negative right bearing) need
 // that much room at the end of a line: the label breaks before a word that
-// ends in one and fits by its advance alone.
+// ends in one and fits by its advance alone, and the notice is as high as the
+// lines the label then shows.
 TEST(FontMeasureTest, ALineEndingInALetterThatReachesPastItsAdvance)
 {
     const QFont font = frmQuorMessage::messageFont();
     const FontMeasure measure(font);
     const QFontMetricsF f(font);
+    MessageCentre centre({workArea, {}, {}});
     const int labelPx = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth() / 15;
     for (const int widthPx : {labelPx - 9, labelPx, labelPx + 14}) {
         for (const QChar last : QStringLiteral("afAKVWXY\u00e4")) {
@@ -544,23 +595,30 @@ TEST(FontMeasureTest, ALineEndingInALetterThatReachesPastItsAdvance)
                 SCOPED_TRACE(std::to_string(widthPx) + " px, " + c.name + ": " +
                              line.toStdString());
                 ASSERT_FALSE(line.isEmpty());
-                const int laidOut = measure.laidOutHeight(line, widthPx * 15);
+                const int drawn = paintedHeight(line, widthPx);
                 // The case is what it says: the label takes that many lines.
-                ASSERT_EQ(laidOut,
-                          measure.laidOutHeight(
-                              QStringList(c.lines, QStringLiteral("W")).join(u'\n'), widthPx * 15));
-                EXPECT_EQ(measure.wrappedHeight(line, widthPx * 15), laidOut);
+                ASSERT_EQ(
+                    drawn,
+                    paintedHeight(QStringList(c.lines, QStringLiteral("W")).join(u'\n'), widthPx));
+                const int height = measure.wrappedHeight(line, widthPx * 15);
+                EXPECT_EQ(height, drawn * 15);
+                EXPECT_TRUE(shownWhole(paintedLikeALabel(line, widthPx, height / 15), line));
+                if (widthPx == labelPx) {
+                    EXPECT_TRUE(postedAloneShowsWhole(centre, line));
+                }
             }
         }
     }
 }
 
 // Auction notices as the poster builds them, of every length and with words
-// that kern with the blanks beside them, at widths around the label's: the
-// height the message centre takes is the one the label's layout needs.
+// that kern with the blanks beside them: at widths around the label's the
+// height taken is the one the label's painting lays the text out in, and at
+// the label's own width the window shows each notice whole.
 TEST(FontMeasureTest, AuctionNoticesOfEveryLengthTakeTheLabelsOwnHeight)
 {
     const FontMeasure measure(frmQuorMessage::messageFont());
+    MessageCentre centre({workArea, {}, {}});
     const int labelPx = MessageCentreModel(FixedMeasure(), 0, 0).labelWidth() / 15;
     const QStringList words =
         QStringLiteral("Kiste Maria Zubeh\u00f6r Oma Auktion da Verkauf Kauf Kinderwagen H0 "
@@ -584,11 +642,12 @@ TEST(FontMeasureTest, AuctionNoticesOfEveryLengthTakeTheLabelsOwnHeight)
             7, now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
             QString::number(random.bounded(Q_INT64_C(1000000000), Q_INT64_C(9999999999))),
             QString::number(random.bounded(1, 61)), title.join(u' '), text, tag, picture));
+        SCOPED_TRACE(text.toStdString());
         for (int widthPx = labelPx - 24; widthPx <= labelPx + 24; widthPx += 2) {
-            SCOPED_TRACE(std::to_string(widthPx) + " px: " + text.toStdString());
-            ASSERT_EQ(measure.wrappedHeight(text, widthPx * 15),
-                      measure.laidOutHeight(text, widthPx * 15));
+            SCOPED_TRACE(std::to_string(widthPx) + " px");
+            ASSERT_EQ(measure.wrappedHeight(text, widthPx * 15), paintedHeight(text, widthPx) * 15);
         }
+        ASSERT_TRUE(postedAloneShowsWhole(centre, text));
     }
 }
 
@@ -598,19 +657,37 @@ TEST_F(Window, ScreenshotsOnRequest)
     const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
     if (dir.isEmpty())
         GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder";
-    for (int count : {3, 7}) {
+    // A long auction notice whose last line ends in a letter that leans past
+    // its advance.
+    QString auction, tag, picture;
+    ASSERT_TRUE(NoticePoster::buildNotice(
+        7, QStringLiteral("14.12.2026 20:53:06"), QStringLiteral("4711010853"),
+        QStringLiteral("10"),
+        QStringLiteral("Kiste Maria Zubehör Oma Auktion da Verkauf Kauf Kinderwagen H0 "
+                       "Märklin"),
+        auction, tag, picture));
+    const QStringList texts = {
+        QStringLiteral("20.11.2005 20:15:37: Sie haben 4 neue Bewertungen bekommen."),
+        QStringLiteral("20.11.2005 20:15:40: Die Auktion: 123456789  - Alte Lampe aus Messing "
+                       "läuft in 15 Minuten aus"),
+        QStringLiteral("20.11.2005 20:16:02: Der Höchstbietende auf die Auktion:555 ist ein "
+                       "User aus der Morbeku-Liste (bieter)"),
+        auction};
+    for (int count : {4, 7}) {
         MessageCentre centre(hooks());
         listen(centre);
         QPixmap icon(16, 16);
         icon.fill(Qt::darkGreen);
-        const QStringList texts = {
-            QStringLiteral("20.11.2005 20:15:37: Sie haben 4 neue Bewertungen bekommen."),
-            QStringLiteral("20.11.2005 20:15:40: Die Auktion: 123456789  - Alte Lampe aus Messing "
-                           "läuft in 15 Minuten aus"),
-            QStringLiteral("20.11.2005 20:16:02: Der Höchstbietende auf die Auktion:555 ist ein "
-                           "User aus der Morbeku-Liste (bieter)")};
         for (int i = 0; i < count; ++i)
-            centre.funAddMessage(texts.at(i % 3), icon, QString::number(i), true);
-        centre.window()->grab().save(dir + QStringLiteral("/messagecentre-%1.png").arg(count));
+            centre.funAddMessage(texts.at(i % texts.size()), icon, QString::number(i), true);
+        frmQuorMessage* w = centre.window();
+        w->grab().save(dir + QStringLiteral("/messagecentre-%1.png").arg(count));
+        // On a real display also the screen as a user sees it.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+            QTest::qWaitForWindowExposed(w)) {
+            QCoreApplication::processEvents();
+            w->screen()->grabWindow(0).save(
+                dir + QStringLiteral("/messagecentre-%1-screen.png").arg(count));
+        }
     }
 }
