@@ -358,8 +358,17 @@ void AnzeigeLogic::keepRequest(const QString& request)
     m_kept = request;
 }
 
-void AnzeigeLogic::runsEnded()
+void AnzeigeLogic::runBegins()
 {
+    if (m_runs++ == 0)
+        emit busyChanged(true);
+}
+
+void AnzeigeLogic::runEnds()
+{
+    if (--m_runs > 0)
+        return;
+    emit busyChanged(false);
     if (!m_kept.isEmpty() && m_requestWaiting)
         m_requestWaiting();
 }

@@ -2,6 +2,7 @@
 
 #include "rating-analysis/core/RatingStore.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -55,8 +56,9 @@ public:
 
 // The logic of the main window: the view state, the list's filters and pages,
 // the counts and percentage, the check for new ratings and its store step.
-class AnzeigeLogic
+class AnzeigeLogic : public QObject
 {
+    Q_OBJECT
 public:
     AnzeigeLogic(RatingStore& store, AnzeigeView& view);
 
@@ -88,12 +90,8 @@ public:
     class Run
     {
     public:
-        explicit Run(AnzeigeLogic& logic) : m_logic(logic) { ++m_logic.m_runs; }
-        ~Run()
-        {
-            if (--m_logic.m_runs == 0)
-                m_logic.runsEnded();
-        }
+        explicit Run(AnzeigeLogic& logic) : m_logic(logic) { m_logic.runBegins(); }
+        ~Run() { m_logic.runEnds(); }
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
 
@@ -129,8 +127,14 @@ public:
     // button): a list of them shows what is stored now.
     void foreignRowsDeleted(const QString& member);
 
+signals:
+    // The first run began (true) or the last one ended (false), however it
+    // ended: what must wait for a run's end shows so.
+    void busyChanged(bool busy);
+
 private:
-    void runsEnded();
+    void runBegins();
+    void runEnds();
     void kindFilter(int kind);
     void turnPage(long step);
     void listPage(const RatingPage& page);

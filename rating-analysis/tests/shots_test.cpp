@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 namespace velmora::rating::test {
@@ -181,6 +182,128 @@ TEST_F(Shots, ANameSentDuringASearch)
     shoot(window, "13-list-after-the-profile.png");
     poll.stop();
     EXPECT_TRUE(shotWhileKept);
+    window.close();
+    ui::setMessageHook({});
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+// The other members' dialog open while a check runs (the launcher's "Open"),
+// then while a search stores: its refresh and search show off during the run
+// and on again after it, when a click on them works.
+TEST_F(Shots, MemberDialogDuringARun)
+{
+    const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "REZUMO_SHOT_DIR not set";
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
+    support::setCheckInet(false);
+    settings() = Settings();
+    settings().sStandardUser = QStringLiteral("hansi");
+    ui::setMessageHook([](const ui::ShownMessage&) { return true; });
+    serveRatings(QStringLiteral("hansi"), 450);
+    serveRatings(QStringLiteral("anna_a"), 450);
+    serveRatings(QStringLiteral("bert_b"), 37);
+    const auto shoot = [&](QWidget& w, const QString& name) {
+        // Painted as a run's own yield lets it paint.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QPixmap shot = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                 ? w.grab()
+                                 : screen->grabWindow(0);
+        shot.save(dir + QLatin1Char('/') + name);
+    };
+    // A click as the window system delivers it, at the button's middle.
+    const auto click = [](QWidget* button) {
+        QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(button->window(), button->rect().center()));
+    };
+
+    dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    launcher.addItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+    ASSERT_TRUE(launcher.listen());
+    ui::frmAnzeige window(*m_store);
+    ui::UserDialogs users(*m_store, window);
+    window.setUserDialog([&](const QString& member) { users.show(member); });
+    window.Form_Load();
+    window.makeconnection();
+    window.resize(1100, 700);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.link().isLinked(); }));
+
+    // Shots along the check: its download (slow pages), its store, its end.
+    m_market.setPieces(8, 60);
+    bool downloadShot = false;
+    bool storeShot = false;
+    int clicksDuringRun = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* lade = qobject_cast<ui::frmLade*>(QApplication::activeModalWidget());
+        if (!downloadShot && lade && lade->progressBar()->value() > 100) {
+            downloadShot = true;
+            shoot(window, QStringLiteral("20-dialog-during-the-download.png"));
+        }
+    });
+    QObject::connect(window.progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        ui::frmuser* u = users.current();
+        if (storeShot || !u || value != 300 || !window.logic().busy())
+            return;
+        storeShot = true;
+        // A click on the refresh, shown off, asks nothing.
+        const qsizetype asked = m_market.requests().size();
+        click(u->refreshButton());
+        clicksDuringRun += int(m_market.requests().size() - asked);
+        shoot(window, QStringLiteral("21-dialog-during-the-store.png"));
+        u->Zuvaro2_Click();
+        shoot(window, QStringLiteral("22-search-panel-during-the-store.png"));
+        u->Zuvaro4_Click();
+    });
+    QTimer::singleShot(0, &window, [&] {
+        ui::frmuser* u = users.current();
+        u->cmbUser()->setEditText(QStringLiteral("bert_b"));
+        waitFor([] { return false; }, 300);
+        shoot(window, QStringLiteral("19-dialog-before-the-check.png"));
+        poll.start(20);
+        launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
+        // The check runs inside this wait, as inside the dialog's own loop.
+        waitFor([&] { return m_market.requests().size() >= 4 && !window.logic().busy(); }, 60000);
+        poll.stop();
+        waitFor([] { return false; }, 300);
+        shoot(window, QStringLiteral("23-dialog-after-the-check.png"));
+        m_market.setPieces(1);
+        click(u->refreshButton());
+        waitFor([] { return false; }, 300);
+        shoot(window, QStringLiteral("24-profile-clicked-after-the-check.png"));
+
+        // The dialog's own search: its buttons are off while it stores.
+        u->Zuvaro2_Click();
+        u->cmbUser()->setEditText(QStringLiteral("anna_a"));
+        for (int k = 0; k < 3; ++k)
+            u->kindBox(k)->setValue(true);
+        u->option(0)->setChecked(true);
+        u->Option1_Click(0);
+        bool searchShot = false;
+        const auto during =
+            QObject::connect(window.progressBar(), &QProgressBar::valueChanged, [&](int value) {
+                if (searchShot || value != 100 ||
+                    window.lblinfo()->text() !=
+                        QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!"))
+                    return;
+                searchShot = true;
+                shoot(window, QStringLiteral("25-search-storing.png"));
+            });
+        click(u->searchButton());
+        QObject::disconnect(during);
+    });
+    users.show(QString());
+    EXPECT_TRUE(downloadShot);
+    EXPECT_TRUE(storeShot);
+    EXPECT_EQ(clicksDuringRun, 0);
+    EXPECT_EQ(m_store->read_UebersichtBewertungen(QStringLiteral("bert_b")).value(11),
+              QStringLiteral("37"));
+    EXPECT_EQ(m_store->read_AnzahlTemp(QStringLiteral("anna_a")), 450);
+    waitFor([] { return false; }, 300);
+    shoot(window, QStringLiteral("26-after-the-search.png"));
     window.close();
     ui::setMessageHook({});
     qputenv("XDG_RUNTIME_DIR", oldRuntime);

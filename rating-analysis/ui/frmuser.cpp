@@ -101,8 +101,8 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     grid->addWidget(m_lblProfil, 6, 2);
     grid->addWidget(new QLabel(QStringLiteral("Positive Bewertungen:"), m_frame5), 7, 0, 1, 2);
     grid->addWidget(m_lblprozent, 7, 2);
-    QWidget* zuvaro3 = button("Aktualisieren", m_frame5);
-    grid->addWidget(zuvaro3, 7, 4);
+    m_zuvaro3 = button("Aktualisieren", m_frame5);
+    grid->addWidget(m_zuvaro3, 7, 4);
     left->addWidget(m_frame5);
 
     // The search panel.
@@ -139,8 +139,8 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     m_txtanzahl->setEnabled(false);
     rangeLayout->addWidget(m_txtanzahl);
     search->addWidget(range);
-    QWidget* cmdsuche = button("Suche starten", m_frame4);
-    search->addWidget(cmdsuche, 0, Qt::AlignBottom);
+    m_cmdsuche = button("Suche starten", m_frame4);
+    search->addWidget(m_cmdsuche, 0, Qt::AlignBottom);
     m_frame4->hide();
     left->addWidget(m_frame4);
 
@@ -160,16 +160,19 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     widgets::onStyledButtonClick(m_zuvaro1, this, errors::guarded([this] { Zuvaro1_Click(); }));
     widgets::onStyledButtonClick(m_zuvaro2, this, errors::guarded([this] { Zuvaro2_Click(); }));
     widgets::onStyledButtonClick(m_zuvaro4, this, errors::guarded([this] { Zuvaro4_Click(); }));
-    widgets::onStyledButtonClick(zuvaro3, this, errors::guarded([this] { Zuvaro3_Click(); }));
+    widgets::onStyledButtonClick(m_zuvaro3, this, errors::guarded([this] { Zuvaro3_Click(); }));
     widgets::onStyledButtonClick(m_cmddelete, this,
                                  errors::guarded([this] { cmddelete_Click(); }));
-    widgets::onStyledButtonClick(cmdsuche, this, errors::guarded([this] { cmdsuche_Click(); }));
+    widgets::onStyledButtonClick(m_cmdsuche, this, errors::guarded([this] { cmdsuche_Click(); }));
     widgets::onStyledButtonClick(cmdCancel, this, [this] { close(); });
     connect(group, &QButtonGroup::idClicked, this,
             errors::guarded([this](int id) { Option1_Click(id); }));
     connect(m_cmbUser, &QComboBox::editTextChanged, this, [this] { onTextChanged(); });
     connect(m_cmbUser, qOverload<int>(&QComboBox::activated), this,
             errors::guarded([this](int index) { chooseMember(index); }));
+    connect(&m_main, &AnzeigeLogic::busyChanged, this,
+            [this](bool busy) { setDownloadButtons(!busy); });
+    setDownloadButtons(!m_main.busy());
 
     // Form_Load
     m_suche.lMaxAnzahl = 100;
@@ -195,6 +198,12 @@ QLabel* frmuser::label(const QString& name) const
     if (ok && i >= 1 && i <= 9)
         return m_counts[i - 1];
     return nullptr;
+}
+
+void frmuser::setDownloadButtons(bool on)
+{
+    m_zuvaro3->setEnabled(on);
+    m_cmdsuche->setEnabled(on);
 }
 
 void frmuser::setDbButtons(bool on)

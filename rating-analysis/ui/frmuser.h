@@ -59,13 +59,19 @@ public:
     QRadioButton* option(int index) const { return m_option[index]; }
     QWidget* datenbank() const { return m_zuvaro1; }
     QWidget* deleteButton() const { return m_cmddelete; }
+    QWidget* refreshButton() const { return m_zuvaro3; }
+    QWidget* searchButton() const { return m_cmdsuche; }
     QWidget* profilePanel() const { return m_frame5; }
     QWidget* searchPanel() const { return m_frame4; }
     QLabel* label(const QString& name) const;
 
 private:
-    // No run going on and the internet reachable (else its message).
+    // No run going on and the internet reachable (else its message). The
+    // buttons are off during a run; this is the last guard.
     bool mayDownload();
+    // The refresh and the search are off while a run of the main window goes
+    // on: they would replace the running download or delete what it stores.
+    void setDownloadButtons(bool on);
     void onTextChanged();
     void setDbButtons(bool on);
     // Runs the download in its dialog; gives how it ended.
@@ -85,6 +91,8 @@ private:
     QWidget* m_zuvaro1;
     QWidget* m_zuvaro2;
     QWidget* m_zuvaro4;
+    QWidget* m_zuvaro3;
+    QWidget* m_cmdsuche;
     QWidget* m_frame5;
     QWidget* m_frame4;
     widgets::chbox* m_chbox[3];
