@@ -29,19 +29,38 @@ namespace {
 // REZUMO_SHOT_DIR names a folder.
 class Shots : public RatingFixture
 {
+protected:
+    void SetUp() override
+    {
+        RatingFixture::SetUp();
+        if (dir.isEmpty())
+            return;
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
+        support::setCheckInet(false);
+        settings() = Settings();
+        settings().sStandardUser = QStringLiteral("hansi");
+        ui::setMessageHook([](const ui::ShownMessage&) { return true; });
+    }
+    void TearDown() override
+    {
+        if (!dir.isEmpty()) {
+            ui::setMessageHook({});
+            qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        }
+        RatingFixture::TearDown();
+    }
+
+    const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
+
+private:
+    QByteArray m_oldRuntime;
 };
 
 TEST_F(Shots, WindowsAsAUserSeesThem)
 {
-    const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "REZUMO_SHOT_DIR not set";
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
-    support::setCheckInet(false);
-    settings() = Settings();
-    settings().sStandardUser = QStringLiteral("hansi");
-    ui::setMessageHook([](const ui::ShownMessage&) { return true; });
     m_market.setPieces(4, 30);
     serveRatings(QStringLiteral("hansi"), 450);
     serveRatings(QStringLiteral("anna_a"), 1234, 0);
@@ -94,23 +113,14 @@ TEST_F(Shots, WindowsAsAUserSeesThem)
     user.grab().save(dir + QStringLiteral("/09-search-panel.png"));
     user.close();
     window.close();
-    ui::setMessageHook({});
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 // A member named through the launcher while a search stores its ratings: the
 // store goes on, then the member's profile opens over the searched list.
 TEST_F(Shots, ANameSentDuringASearch)
 {
-    const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "REZUMO_SHOT_DIR not set";
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
-    support::setCheckInet(false);
-    settings() = Settings();
-    settings().sStandardUser = QStringLiteral("hansi");
-    ui::setMessageHook([](const ui::ShownMessage&) { return true; });
     serveRatings(QStringLiteral("anna_a"), 450);
     serveRatings(QStringLiteral("bert_b"), 37);
     // The whole screen where there is one, as the user sees it.
@@ -183,8 +193,6 @@ TEST_F(Shots, ANameSentDuringASearch)
     poll.stop();
     EXPECT_TRUE(shotWhileKept);
     window.close();
-    ui::setMessageHook({});
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 // The other members' dialog open while a check runs (the launcher's "Open"),
@@ -192,15 +200,8 @@ TEST_F(Shots, ANameSentDuringASearch)
 // and on again after it, when a click on them works.
 TEST_F(Shots, MemberDialogDuringARun)
 {
-    const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "REZUMO_SHOT_DIR not set";
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", m_suite.programDir().toUtf8());
-    support::setCheckInet(false);
-    settings() = Settings();
-    settings().sStandardUser = QStringLiteral("hansi");
-    ui::setMessageHook([](const ui::ShownMessage&) { return true; });
     serveRatings(QStringLiteral("hansi"), 450);
     serveRatings(QStringLiteral("anna_a"), 450);
     serveRatings(QStringLiteral("bert_b"), 37);
@@ -305,8 +306,6 @@ TEST_F(Shots, MemberDialogDuringARun)
     waitFor([] { return false; }, 300);
     shoot(window, QStringLiteral("26-after-the-search.png"));
     window.close();
-    ui::setMessageHook({});
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 } // namespace
