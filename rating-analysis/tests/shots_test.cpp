@@ -25,6 +25,19 @@ namespace velmora::rating::test {
 
 namespace {
 
+// The main window with its member dialogs, beside a stand-in launcher.
+struct Scene
+{
+    explicit Scene(RatingStore& store) : window(store), users(store, window)
+    {
+        launcher.addItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
+        window.setUserDialog([this](const QString& member) { users.show(member); });
+    }
+    dde::DdeServer launcher{QStringLiteral("QuorVelmora"), QStringLiteral("Talk")};
+    ui::frmAnzeige window;
+    ui::UserDialogs users;
+};
+
 // Pictures of the windows for a person to look at; runs only when
 // REZUMO_SHOT_DIR names a folder.
 class Shots : public RatingFixture
@@ -49,6 +62,27 @@ protected:
             qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
         }
         RatingFixture::TearDown();
+    }
+
+    // Loads and shows the main window, linked to the stand-in launcher.
+    bool showLinked(ui::frmAnzeige& window, dde::DdeServer& launcher)
+    {
+        if (!launcher.listen())
+            return false;
+        window.Form_Load();
+        window.makeconnection();
+        window.resize(1100, 700);
+        window.show();
+        return waitFor([&] { return window.link().isLinked(); });
+    }
+
+    // The whole screen where there is one, as the user sees it.
+    void save(QWidget& w, const QString& name) const
+    {
+        const QPixmap shot = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                 ? w.grab()
+                                 : QGuiApplication::primaryScreen()->grabWindow(0);
+        shot.save(dir + QLatin1Char('/') + name);
     }
 
     const QString dir = qEnvironmentVariable("REZUMO_SHOT_DIR");
@@ -88,8 +122,12 @@ TEST_F(Shots, WindowsAsAUserSeesThem)
     poll.start(5);
     launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
     launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
-    ASSERT_TRUE(waitFor([&] { return m_store->read_Bewertungen(QStringLiteral("hansi"), 1).size() == 200 &&
-                                     !window.logic().checkRunning(); }, 30000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return m_store->read_Bewertungen(QStringLiteral("hansi"), 1).size() == 200 &&
+                   !window.logic().checkRunning();
+        },
+        30000));
     poll.stop();
     window.grab().save(dir + QStringLiteral("/03-list-450.png"));
     window.logic().Command1_Click();
@@ -123,26 +161,13 @@ TEST_F(Shots, ANameSentDuringASearch)
         GTEST_SKIP() << "REZUMO_SHOT_DIR not set";
     serveRatings(QStringLiteral("anna_a"), 450);
     serveRatings(QStringLiteral("bert_b"), 37);
-    // The whole screen where there is one, as the user sees it.
-    const auto shoot = [&](QWidget& w, const char* name) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QPixmap shot = QGuiApplication::platformName() == QLatin1String("offscreen")
-                                 ? w.grab()
-                                 : screen->grabWindow(0);
-        shot.save(dir + QLatin1Char('/') + QLatin1String(name));
-    };
+    const auto shoot = [&](QWidget& w, const char* name) { save(w, QLatin1String(name)); };
 
-    dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
-    launcher.addItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
-    ASSERT_TRUE(launcher.listen());
-    ui::frmAnzeige window(*m_store);
-    ui::UserDialogs users(*m_store, window);
-    window.setUserDialog([&](const QString& member) { users.show(member); });
-    window.Form_Load();
-    window.makeconnection();
-    window.resize(1100, 700);
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.link().isLinked(); }));
+    Scene scene(*m_store);
+    ASSERT_TRUE(showLinked(scene.window, scene.launcher));
+    ui::frmAnzeige& window = scene.window;
+    ui::UserDialogs& users = scene.users;
+    dde::DdeServer& launcher = scene.launcher;
 
     const QString storing =
         QStringLiteral("Bewertungen werden in der Datenbank zwischengespeichert!");
@@ -208,11 +233,7 @@ TEST_F(Shots, MemberDialogDuringARun)
     const auto shoot = [&](QWidget& w, const QString& name) {
         // Painted as a run's own yield lets it paint.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QPixmap shot = QGuiApplication::platformName() == QLatin1String("offscreen")
-                                 ? w.grab()
-                                 : screen->grabWindow(0);
-        shot.save(dir + QLatin1Char('/') + name);
+        save(w, name);
     };
     // A click as the window system delivers it, at the button's middle.
     const auto click = [](QWidget* button) {
@@ -220,17 +241,11 @@ TEST_F(Shots, MemberDialogDuringARun)
                           button->mapTo(button->window(), button->rect().center()));
     };
 
-    dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
-    launcher.addItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
-    ASSERT_TRUE(launcher.listen());
-    ui::frmAnzeige window(*m_store);
-    ui::UserDialogs users(*m_store, window);
-    window.setUserDialog([&](const QString& member) { users.show(member); });
-    window.Form_Load();
-    window.makeconnection();
-    window.resize(1100, 700);
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.link().isLinked(); }));
+    Scene scene(*m_store);
+    ASSERT_TRUE(showLinked(scene.window, scene.launcher));
+    ui::frmAnzeige& window = scene.window;
+    ui::UserDialogs& users = scene.users;
+    dde::DdeServer& launcher = scene.launcher;
 
     // Shots along the check: its download (slow pages), its store, its end.
     m_market.setPieces(8, 60);
