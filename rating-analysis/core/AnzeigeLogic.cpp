@@ -366,11 +366,8 @@ void AnzeigeLogic::runBegins()
 
 void AnzeigeLogic::runEnds()
 {
-    if (--m_runs > 0)
-        return;
-    emit busyChanged(false);
-    if (!m_kept.isEmpty() && m_requestWaiting)
-        m_requestWaiting();
+    if (--m_runs == 0)
+        emit busyChanged(false);
 }
 
 QString AnzeigeLogic::takeKeptRequest()

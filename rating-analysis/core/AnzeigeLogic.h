@@ -103,9 +103,6 @@ public:
     // kept until the run ends; a later one replaces it.
     void keepRequest(const QString& request);
     QString keptRequest() const { return m_kept; }
-    // Called when the last run has ended while a request is kept; it must not
-    // act at once (the run's callers are still on the stack), only schedule.
-    void setRequestWaiting(std::function<void()> waiting) { m_requestWaiting = std::move(waiting); }
     // The kept request, handed out once; none while a run goes on, and none
     // when the program was asked to end since it was kept.
     QString takeKeptRequest();
@@ -129,7 +126,9 @@ public:
 
 signals:
     // The first run began (true) or the last one ended (false), however it
-    // ended: what must wait for a run's end shows so.
+    // ended: what must wait for a run's end shows so, and a kept request may
+    // go. A receiver must not act at once (the run's callers are still on the
+    // stack), only schedule.
     void busyChanged(bool busy);
 
 private:
@@ -161,7 +160,6 @@ private:
     int m_runs = 0;
     QString m_kept;
     unsigned m_endsWhenKept = 0;
-    std::function<void()> m_requestWaiting;
     long m_pos = 0;
     long m_neg = 0;
 };

@@ -139,8 +139,10 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
                 if (!atLink)
                     Label1_Change(value);
             }));
-    m_logic.setRequestWaiting(
-        [this] { QTimer::singleShot(0, this, errors::guarded([this] { carryOutKept(); })); });
+    connect(&m_logic, &AnzeigeLogic::busyChanged, this, [this](bool busy) {
+        if (!busy && !m_logic.keptRequest().isEmpty())
+            QTimer::singleShot(0, this, errors::guarded([this] { carryOutKept(); }));
+    });
     connect(m_menu, &widgets::MenuAdapter::Click, this,
             [this](int id) { SmartMenuXP1_Click(m_menu->keyOf(id)); });
 }
