@@ -70,10 +70,21 @@ ReminderTable::ReminderTable() {}
 
 ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
 
-void ReminderTable::checkTikoraData(DateSeconds endSeconds, const QString& only)
+void ReminderTable::checkTikoraData(DateSeconds endSeconds)
 {
     VELMORA_PROC("modData", "Public Sub checkTikoraData()");
-    const AuctionList auctions = read_Auktionen_Tikora(only);
+    copyFlagged(read_Auktionen_Tikora(), endSeconds);
+}
+
+void ReminderTable::checkTikoraItem(const QString& Artikelnummer, DateSeconds endSeconds)
+{
+    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
+    if (!Artikelnummer.isEmpty())
+        copyFlagged(readFlagged(&Artikelnummer), endSeconds);
+}
+
+void ReminderTable::copyFlagged(const AuctionList& auctions, DateSeconds endSeconds)
+{
     for (const auto& a : auctions) {
         // A failed copy is reported; going on takes the next auction.
         if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a, endSeconds); }) ==
@@ -82,7 +93,12 @@ void ReminderTable::checkTikoraData(DateSeconds endSeconds, const QString& only)
     }
 }
 
-AuctionList ReminderTable::read_Auktionen_Tikora(const QString& only)
+AuctionList ReminderTable::read_Auktionen_Tikora()
+{
+    return readFlagged(nullptr);
+}
+
+AuctionList ReminderTable::readFlagged(const QString* only)
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen_Tikora() As Collection");
     AuctionList result;
@@ -95,12 +111,11 @@ AuctionList ReminderTable::read_Auktionen_Tikora(const QString& only)
             "w.Artikelnummer) "
             "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0");
         db::Database& conn = connectionOf(m_db, false);
-        db::Statement st = only.isEmpty()
-                               ? conn.cached(all)
-                               : conn.cached(all + QStringLiteral(" and w.Artikelnummer = ?2"));
+        db::Statement st =
+            only ? conn.cached(all + QStringLiteral(" and w.Artikelnummer = ?2")) : conn.cached(all);
         st.bind(1, globals().sStandardUser);
-        if (!only.isEmpty())
-            st.bind(2, only);
+        if (only)
+            st.bind(2, *only);
 
         long id = 2;
         rv::Columns col(st);

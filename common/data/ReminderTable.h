@@ -31,14 +31,16 @@ public:
     explicit ReminderTable(db::Database& db);
 
     // Copies every flagged auction not yet in the table, with the default
-    // reminders; or only the auction `only`, when given. A failed copy is
-    // reported; going on takes the next auction. The reminders go in to the
-    // minute, the end as `endSeconds` says.
-    void checkTikoraData(DateSeconds endSeconds = DateSeconds::Keep,
-                         const QString& only = QString());
+    // reminders. A failed copy is reported; going on takes the next auction.
+    // The reminders go in to the minute, the end as `endSeconds` says.
+    void checkTikoraData(DateSeconds endSeconds = DateSeconds::Keep);
+    // The same for the one auction `Artikelnummer` alone, for a store of that
+    // auction that must not wait on the others; an empty number copies nothing.
+    void checkTikoraItem(const QString& Artikelnummer,
+                         DateSeconds endSeconds = DateSeconds::Keep);
     // The user's flagged auctions outside the ended list that have no reminder
-    // row yet; or only the auction `only`, when given.
-    AuctionList read_Auktionen_Tikora(const QString& only = QString());
+    // row yet.
+    AuctionList read_Auktionen_Tikora();
     // Inserts the reminder row of one auction, unless the user has one for that
     // item already (the countdown clock copies too): false then.
     bool save_Tikora(records::cAuktion& tempauktion,
@@ -69,6 +71,9 @@ public:
 private:
     // False when the reader is to be left.
     bool readDue(long FlagE, ReminderList& result);
+    // read_Auktionen_Tikora(), or its row of one item when `only` is given.
+    AuctionList readFlagged(const QString* only);
+    void copyFlagged(const AuctionList& auctions, DateSeconds endSeconds);
 
     db::Database* m_db = nullptr;
 };

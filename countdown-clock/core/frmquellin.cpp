@@ -1,15 +1,12 @@
 #include "countdown-clock/core/frmquellin.h"
 
+#include "countdown-clock/core/ClockStore.h"
 #include "countdown-clock/core/TikoraSettings.h"
 
 #include "common/data/MorbekuData.h"
 #include "common/data/ReminderTable.h"
 #include "common/data/WatcherTable.h"
-#include "common/db/Database.h"
-#include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
-
-#include <optional>
 
 namespace velmora::tikora {
 
@@ -48,30 +45,18 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
     data::WatcherTable watcher;
     m_view.setProgressValue(3);
     VELMORA_LINE;
-    // The watcher row, its ended mark and its copy for the clock land together.
-    // A failed step is reported once, by the guard around this handler, after
-    // the transaction is undone; retry stores it all anew.
-    std::optional<db::Transaction> tx;
-    std::optional<errors::FailuresPassUp> passUp;
-    if (db::Database* shared = db::sharedConnection()) {
-        tx.emplace(*shared);
-        passUp.emplace();
-    }
-    const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
-    // The ended mark goes onto the row just stored, so the row is ended too.
-    if (a.bBeendet())
-        watcher.save_bBeendet(a.sArtikelnummer());
-    if (stored)
-        data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
-    data::ReminderTable clock;
-    clock.checkTikoraData(data::DateSeconds::Drop, a.sArtikelnummer());
-    passUp.reset();
-    if (tx)
-        tx->commit();
-    // The other flagged auctions are copied after the store, each failure
-    // reported on its own: a bad row of another auction never undoes this one.
+    // The watcher row, its ended mark, the queue's entry and the copy for the
+    // clock land together; retry stores it all anew.
+    storeForClock(a.sArtikelnummer(), [&] {
+        const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
+        // The ended mark goes onto the row just stored, so the row is ended too.
+        if (a.bBeendet())
+            watcher.save_bBeendet(a.sArtikelnummer());
+        if (stored)
+            data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
+    });
     VELMORA_LINE;
-    clock.checkTikoraData(data::DateSeconds::Drop);
+    data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
 }
 
 void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)

@@ -397,6 +397,112 @@ TEST_F(LoaderTest, ABadRowOfAnotherAuctionLeavesTheAddedOneWhole)
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
+// A number that is already watched gets its flag and its own copy first: a
+// flagged row of another auction that reads before it and fails (its end is no
+// date, or its copy is refused) is reported once, and whatever the user
+// answers the number lands in the clock. Going on copies the good row behind
+// the bad one; leaving ends the other rows' copy there.
+TEST_F(LoaderTest, AKnownNumberLandsWhateverABadRowOfAnotherAuctionGets)
+{
+    const struct
+    {
+        const char* name;
+        bool refusedCopy; // else an end that is no date
+        short answer;
+        const char* procedure;
+        qint64 goodCopied;
+    } cases[] = {
+        {"end no date, next", false, errors::Next, "read_Auktionen_Tikora", 1},
+        {"end no date, leave", false, errors::Leave, "read_Auktionen_Tikora", 0},
+        {"copy refused, next", true, errors::Next, "checkTikoraData", 1},
+        {"copy refused, leave", true, errors::Leave, "checkTikoraData", 0},
+    };
+    const QString item = QStringLiteral("4711000001");
+    const QString bad = QStringLiteral("1000"), good = QStringLiteral("2000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addWatcher(bad, kNow.addSecs(3600), true);
+        addWatcher(good, kNow.addSecs(3600), true);
+        addWatcher(item, kNow.addSecs(7200), false);
+        if (c.refusedCopy)
+            run(QStringLiteral("create trigger refuse before insert on TabTikora when "
+                               "new.Artikelnummer = '1000' begin select raise(abort, 'verweigert'); end"));
+        else
+            run(QStringLiteral("update TabAuktionenWatcher set Endet = 'kaputt' where Artikelnummer = ?"),
+                {bad});
+        QStringList reported;
+        const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+            reported.append(e.procedure);
+            return c.answer;
+        });
+        enter(item);
+        errors::setPrompt(old);
+        EXPECT_EQ(reported.join(u',').toStdString(), c.procedure);
+        EXPECT_TRUE(m_market.requests().isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("select bTikora from TabAuktionenWatcher where Artikelnummer = ?"),
+                         {item})
+                      .toLongLong(),
+                  -1);
+        EXPECT_EQ(count("TabTikora", item), 1);
+        EXPECT_EQ(count("TabTikora", good), c.goodCopied);
+        // Going on past an end it could not read copies the bad row too.
+        EXPECT_EQ(count("TabTikora", bad), c.refusedCopy ? 0 : c.goodCopied);
+        EXPECT_EQ(m_win->list()->lZeilen(), 2 + c.goodCopied + count("TabTikora", bad));
+        if (c.refusedCopy)
+            run(QStringLiteral("drop trigger refuse"));
+        shared().exec(QStringLiteral("delete from TabAuktionenWatcher; delete from TabTikora"));
+    }
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// The flag of a known number and its copy land together. A refused copy is
+// reported once, after the flag is undone, while another program may write:
+// retry, once the cause is gone, stores both and closes the dialog; leaving
+// stores neither and keeps the dialog open.
+TEST_F(LoaderTest, AKnownNumbersFlagAndCopyLandTogether)
+{
+    db::Database other;
+    db::OpenOptions o;
+    o.busyTimeoutMs = 1000;
+    ASSERT_TRUE(other.open(shared().path(), db::databasePassword(), o));
+    const QString item = QStringLiteral("555");
+    addWatcher(item, kNow.addSecs(3600), false);
+    for (const short answer : {short(errors::Leave), short(errors::Retry)}) {
+        const bool retry = answer == errors::Retry;
+        SCOPED_TRACE(retry ? "retry" : "leave");
+        run(QStringLiteral("create trigger refuse before insert on TabTikora "
+                           "begin select raise(abort, 'verweigert'); end"));
+        QStringList reported;
+        int written = 0;
+        const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+            reported.append(e.procedure);
+            try {
+                other.exec(QStringLiteral("insert into TabMorbeku (Morbeku, StandardUser) "
+                                          "values ('bieter', 'otto')"));
+                ++written;
+            } catch (const db::Error&) {
+            }
+            if (retry)
+                run(QStringLiteral("drop trigger refuse"));
+            return answer;
+        });
+        ui::frmartikelinput dlg(*m_win);
+        dlg.txtAuktion()->setText(item);
+        dlg.cmdOK_Click();
+        errors::setPrompt(old);
+        EXPECT_EQ(reported.join(u',').toStdString(), "save_Tikora");
+        EXPECT_EQ(written, 1);
+        EXPECT_EQ(scalar(QStringLiteral("select bTikora from TabAuktionenWatcher")).toLongLong(),
+                  retry ? -1 : 0);
+        EXPECT_EQ(count("TabTikora", item), retry ? 1 : 0);
+        EXPECT_EQ(m_win->list()->lZeilen(), retry ? 2 : 1);
+        EXPECT_EQ(dlg.result(), retry ? QDialog::Accepted : QDialog::Rejected);
+        if (!retry)
+            run(QStringLiteral("drop trigger refuse"));
+    }
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
 TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)
 {
     auto& l = m_win->loader();

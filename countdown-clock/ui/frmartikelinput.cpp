@@ -1,6 +1,7 @@
 #include "countdown-clock/ui/frmartikelinput.h"
 #include "countdown-clock/ui/frmmain.h"
 
+#include "countdown-clock/core/ClockStore.h"
 #include "countdown-clock/core/TikoraSettings.h"
 #include "countdown-clock/core/frmquellin.h"
 
@@ -65,7 +66,13 @@ void frmartikelinput::cmdOK_Click()
     }
     data::WatcherTable watcher;
     if (watcher.Exist_Artikel(nr)) {
-        watcher.save_bTikora_Auktion_exist(nr);
+        // The flag and the number's own copy first, reported here once after
+        // they are undone; leaving keeps the dialog open.
+        if (!errors::guard([&] {
+                storeForClock(nr, [&] { watcher.save_bTikora_Auktion_exist(nr); });
+            }))
+            return;
+        VELMORA_LINE;
         data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
         m_main.refreshListe();
     } else {

@@ -166,6 +166,20 @@ TEST_F(ReminderTableTest, CopyTakesOnlyNewFlaggedLiveRowsOfTheUser)
         items << a->sArtikelnummer() + QLatin1Char('/') + QString::number(a->ID());
     EXPECT_EQ(items, QStringList({QStringLiteral("1/2"), QStringLiteral("6/3")}));
 
+    // The copy of one number takes that row alone, by the same rules; an empty
+    // number takes none.
+    const auto copied = [&] {
+        return scalar(QStringLiteral("select group_concat(Artikelnummer) from TabTikora where "
+                                     "StandardUser = 'hansi'"))
+            .toString()
+            .toStdString();
+    };
+    for (const char* item : {"", "2", "3", "4"})
+        table.checkTikoraItem(QLatin1String(item));
+    EXPECT_EQ(copied(), "5");
+    table.checkTikoraItem(QStringLiteral("6"));
+    EXPECT_EQ(copied(), "5,6");
+
     table.checkTikoraData();
     table.checkTikoraData();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from TabTikora where StandardUser = 'hansi'"))
