@@ -14,13 +14,17 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace velmora::rating::ui {
 
@@ -41,6 +45,40 @@ QLabel* iconLabel(long kind, QWidget* parent)
     l->setPixmap(kindIcon(kind));
     return l;
 }
+
+// A column head whose run of blanks breaks it into lines: the label is as wide
+// as its widest piece, so the word wrap breaks at the blanks and nowhere else,
+// in whatever font it is shown. Left to the grid, the cell's width decides,
+// and a wide cell keeps the head on one line or breaks it in the wrong place.
+class ColumnHead : public QLabel
+{
+public:
+    ColumnHead(const QString& caption, QWidget* parent) : QLabel(caption, parent)
+    {
+        setWordWrap(true);
+        fitToPieces();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fitToPieces();
+    }
+
+private:
+    void fitToPieces()
+    {
+        static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+        const QFontMetricsF fm(font());
+        qreal widest = 0;
+        for (const QString& piece : text().split(blanks))
+            widest = qMax(widest, fm.horizontalAdvance(piece));
+        const QMargins m = contentsMargins();
+        setFixedWidth(qCeil(widest) + m.left() + m.right() + 2 * margin());
+    }
+};
 
 } // namespace
 
@@ -75,9 +113,7 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     grid->addWidget(m_lblDatum, 0, 2, 1, 3);
     const char* heads[3] = {"Letzter Monat:", "Letzte      6 Monate:", "Letzte         12 Monate:"};
     for (int c = 0; c < 3; ++c) {
-        auto* h = new QLabel(QString::fromUtf8(heads[c]), m_frame5);
-        h->setWordWrap(true);
-        grid->addWidget(h, 1, c + 2);
+        grid->addWidget(new ColumnHead(QString::fromUtf8(heads[c]), m_frame5), 1, c + 2);
     }
     const QColor colours[3] = {QColor(0x00, 0x80, 0x00), QColor(0x66, 0x66, 0x66),
                                QColor(0xFF, 0x00, 0x00)};
