@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace velmora::errors;
@@ -72,9 +73,12 @@ TEST_F(PannixTest, FramesAndButtonsFollowTheProgramOptions)
         EXPECT_FALSE(window.cmdProtocol(1)->isHidden());
         EXPECT_FALSE(window.cmdProtocol(2)->isHidden());
         EXPECT_EQ(window.framCallStack()->isHidden(), !c.callStack);
-        // The designed height, and what the note needs beyond its designed room.
-        const int noteGrowth = window.framComment()->height() - 975 / 15;
-        EXPECT_GE(noteGrowth, 0);
+        // The designed height, and what the note's lines need beyond its
+        // designed room as its font wraps them at the label's designed width.
+        const QRect noteLines = window.lblComment()->fontMetrics().boundingRect(
+            QRect(0, 0, 6855 / 15, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+            noticeText());
+        const int noteGrowth = std::max(0, noteLines.height() - 615 / 15);
         EXPECT_EQ(window.height(), c.height + noteGrowth);
         EXPECT_EQ(window.width(), 7215 / 15);
     }
