@@ -18,9 +18,9 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QWindow>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -35,6 +35,8 @@ constexpr int kCommentFrameHeight = 975;
 constexpr int kCommentHeight = 615;
 constexpr int kFehlerFrameHeight = 1695;
 constexpr int kDescriptionHeight = 675;
+constexpr int kBangX = 90;
+constexpr int kTitleX = 960;
 const int kErrorRows[] = {240, 960, 1200, 1440};
 const int kButtonX[] = {240, 2040, 3840, 5640};
 
@@ -130,13 +132,24 @@ Pannix::Pannix(QWidget* parent)
     m_lblComment->setWordWrap(true);
 
     m_framFehler = frame(this, QStringLiteral("Fehlerbeschreibung:"), kFehlerFrameHeight);
-    QLabel* bang = label(m_framFehler, QStringLiteral(" ! "), 90, 240);
-    bang->setFont(sansSerif(36, true));
-    bang->setStyleSheet(QStringLiteral("QLabel { color: red; border: 1px solid black; }"));
-    bang->adjustSize();
+    // The box holds its text and ends before the titles in whatever font
+    // stands in for Arial: a wider one is taken smaller until it fits.
+    m_bang = label(m_framFehler, QStringLiteral(" ! "), kBangX, 240);
+    m_bang->setStyleSheet(QStringLiteral("QLabel { color: red; border: 1px solid black; }"));
+    m_bang->setIndent(0);
+    QFont bangFont = sansSerif(36, true);
+    const int bangRoom = px(kTitleX) - px(kBangX) - 4; // a few pixels clear of them
+    for (;;) {
+        m_bang->setFont(bangFont);
+        m_bang->adjustSize();
+        if (m_bang->width() <= bangRoom || bangFont.pointSizeF() <= 8)
+            break;
+        bangFont.setPointSizeF(bangFont.pointSizeF() - 1);
+    }
     static const char* const titles[] = {"Fehler-Nr:", "Modul:", "Prozedur:", "Zeilen-Nr.:"};
     for (int i = 0; i < 4; ++i) {
-        m_lblErrTitel[i] = label(m_framFehler, QString::fromUtf8(titles[i]), 960, kErrorRows[i]);
+        m_lblErrTitel[i] =
+            label(m_framFehler, QString::fromUtf8(titles[i]), kTitleX, kErrorRows[i]);
         m_lblErrTitel[i]->setFont(sansSerif(8.25, false, true));
         m_lblError[i] = label(m_framFehler, QString(), 1920, kErrorRows[i]);
     }
@@ -235,7 +248,8 @@ void Pannix::ArrangeFrames()
     setFixedSize(px(kFrameWidth), top);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
-        move((s.width() - frameGeometry().width()) / 2, (s.height() - frameGeometry().height()) / 2);
+        move((s.width() - frameGeometry().width()) / 2,
+             (s.height() - frameGeometry().height()) / 2);
     }
 }
 

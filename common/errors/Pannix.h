@@ -56,7 +56,10 @@ public:
     QGroupBox* framFehler() const { return m_framFehler; }
     QGroupBox* framCallStack() const { return m_framCallStack; }
     QLabel* lblComment() const { return m_lblComment; }
+    QLabel* lblErrTitel(int index) const { return m_lblErrTitel[index]; }
     QLabel* lblError(int index) const { return m_lblError[index]; }
+    // The red " ! " box beside the titles.
+    QLabel* bang() const { return m_bang; }
     short answer() const { return m_answer; }
 
     // Prints the report line by line as the print button does.
@@ -79,6 +82,7 @@ private:
     QGroupBox* m_framCallStack;
     QGroupBox* m_framContinue;
     QLabel* m_lblComment;
+    QLabel* m_bang;
     QLabel* m_lblErrTitel[4];
     QLabel* m_lblError[4];
     QLabel* m_lblProgInfo;

@@ -242,6 +242,22 @@ TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
     }
 }
 
+// The red " ! " box holds its text and ends before the titles beside it.
+TEST_F(PannixTest, TheExclamationBoxEndsBeforeTheTitles)
+{
+    setOptions(optionsForProgram(QStringLiteral("Velmora")));
+    whileAsking(window, [&] {
+        QLabel& bang = *window.bang();
+        EXPECT_LT(bang.geometry().right(), window.lblErrTitel(0)->x());
+        EXPECT_LT(bang.geometry().right(), window.lblErrTitel(1)->x());
+        EXPECT_LE(bang.fontMetrics().horizontalAdvance(bang.text()), bang.contentsRect().width());
+        const QRect ink = inkOf(bang);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(bang.contentsRect().contains(ink))
+            << describe(ink) << " in " << describe(bang.contentsRect());
+    });
+}
+
 TEST_F(PannixTest, OnlyAnAnswerButtonEndsTheWait)
 {
     window.reject();
