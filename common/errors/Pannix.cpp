@@ -16,13 +16,17 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QWindow>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::errors {
 
@@ -34,7 +38,10 @@ constexpr int kFrameWidth = 7215;
 constexpr int kCommentFrameHeight = 975;
 constexpr int kCommentHeight = 615;
 constexpr int kFehlerFrameHeight = 1695;
+constexpr int kDescriptionWidth = 5205;
 constexpr int kDescriptionHeight = 675;
+constexpr int kBangX = 90;
+constexpr int kTitleX = 960;
 const int kErrorRows[] = {240, 960, 1200, 1440};
 const int kButtonX[] = {240, 2040, 3840, 5640};
 
@@ -72,6 +79,55 @@ int fitWrapped(QLabel* label, int designedTwips)
     const int needed = std::max(designed, label->heightForWidth(label->width()));
     label->resize(label->width(), needed);
     return needed - designed;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\' || c == u'_' || c == u'.' || c == u'-';
+}
+
+// Lets a stretch of text without a break opportunity (a path, an address) that
+// is wider than `width` break after its separators, and a piece still too wide
+// anywhere, so that no character is cut at the right. The breaks are zero-width
+// spaces for the window's eyes only: the report keeps the text as it is.
+QString breakableRuns(const QString& text, const QFontMetrics& fm, int width)
+{
+    const QChar zwsp(0x200B);
+    QString out;
+    out.reserve(text.size());
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype to = lines.toNextBoundary(); to != -1; to = lines.toNextBoundary()) {
+        const QString run = text.mid(from, to - from);
+        from = to;
+        if (fm.horizontalAdvance(run.trimmed()) <= width) {
+            out += run;
+            continue;
+        }
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            if (!isSeparator(run.at(i)) && i + 1 < run.size())
+                continue;
+            const QStringView piece = QStringView(run).mid(start, i + 1 - start);
+            if (start > 0)
+                out += zwsp;
+            start = i + 1;
+            if (fm.horizontalAdvance(piece.trimmed().toString()) <= width) {
+                out += piece;
+                continue;
+            }
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece.toString());
+            qsizetype g = 0;
+            for (qsizetype next = graphemes.toNextBoundary(); next != -1;
+                 next = graphemes.toNextBoundary()) {
+                if (g > 0)
+                    out += zwsp;
+                out += piece.mid(g, next - g);
+                g = next;
+            }
+        }
+    }
+    return out;
 }
 
 // A push button whose caption wraps at its blanks, centred in the button, so
@@ -130,19 +186,41 @@ Pannix::Pannix(QWidget* parent)
     m_lblComment->setWordWrap(true);
 
     m_framFehler = frame(this, QStringLiteral("Fehlerbeschreibung:"), kFehlerFrameHeight);
-    QLabel* bang = label(m_framFehler, QStringLiteral(" ! "), 90, 240);
-    bang->setFont(sansSerif(36, true));
-    bang->setStyleSheet(QStringLiteral("QLabel { color: red; border: 1px solid black; }"));
-    bang->adjustSize();
+    // The box holds its text and ends before the titles in whatever font
+    // stands in for Arial: a wider one is taken smaller until it fits.
+    m_bang = label(m_framFehler, QStringLiteral(" ! "), kBangX, 240);
+    m_bang->setStyleSheet(QStringLiteral("QLabel { color: red; border: 1px solid black; }"));
+    m_bang->setIndent(0);
+    QFont bangFont = sansSerif(36, true);
+    const int bangRoom = px(kTitleX) - px(kBangX) - 4; // a few pixels clear of them
+    for (;;) {
+        m_bang->setFont(bangFont);
+        m_bang->adjustSize();
+        if (m_bang->width() <= bangRoom || bangFont.pointSizeF() <= 8)
+            break;
+        bangFont.setPointSizeF(bangFont.pointSizeF() - 1);
+    }
     static const char* const titles[] = {"Fehler-Nr:", "Modul:", "Prozedur:", "Zeilen-Nr.:"};
     for (int i = 0; i < 4; ++i) {
-        m_lblErrTitel[i] = label(m_framFehler, QString::fromUtf8(titles[i]), 960, kErrorRows[i]);
+        m_lblErrTitel[i] =
+            label(m_framFehler, QString::fromUtf8(titles[i]), kTitleX, kErrorRows[i]);
         m_lblErrTitel[i]->setFont(sansSerif(8.25, false, true));
         m_lblError[i] = label(m_framFehler, QString(), 1920, kErrorRows[i]);
     }
-    m_lblError[0]->resize(px(5205), px(kDescriptionHeight));
+    // The description lies in an area without a border that looks like the
+    // label itself; it scrolls only when the screen leaves too little room.
+    m_descriptionArea = new QScrollArea(m_framFehler);
+    m_descriptionArea->setFrameShape(QFrame::NoFrame);
+    m_descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionArea->setGeometry(px(1920), px(kErrorRows[0]), px(kDescriptionWidth),
+                                   px(kDescriptionHeight));
+    m_lblError[0]->resize(px(kDescriptionWidth), px(kDescriptionHeight));
     m_lblError[0]->setWordWrap(true);
     m_lblError[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_descriptionArea->setWidget(m_lblError[0]);
+    m_lblError[0]->setAutoFillBackground(false);
+    m_descriptionArea->viewport()->setAutoFillBackground(false);
 
     m_framProgInfo = frame(this, QStringLiteral("Programm-Infos:"), 615);
     m_lblProgInfo = label(m_framProgInfo, QString(), 30, 240);
@@ -183,15 +261,62 @@ Pannix::Pannix(QWidget* parent)
 void Pannix::fill()
 {
     const QStringList values = errorValues();
-    for (int i = 0; i < 4; ++i) {
+    m_description = values.at(0);
+    for (int i = 1; i < 4; ++i) {
         m_lblError[i]->setText(values.at(i));
-        if (i > 0)
-            m_lblError[i]->adjustSize();
+        m_lblError[i]->adjustSize();
     }
     m_lblProgInfo->setText(progInfo());
     m_shownVersion = callStackVersion();
     m_lstCallStack->clear();
     m_lstCallStack->addItems(callStackEntries());
+}
+
+// Sets the description into its label, wrapped to the lines it needs, and
+// gives its area the designed height or more, at most `spare` more; the rest
+// scrolls. Returns the pixels the area grew by.
+int Pannix::fitDescription(int spare)
+{
+    QLabel* label = m_lblError[0];
+    const int designed = px(kDescriptionHeight);
+    const int width = px(kDescriptionWidth);
+    auto wrapTo = [&](int w) {
+        label->setText(breakableRuns(m_description, label->fontMetrics(), w));
+        return std::max(designed, label->heightForWidth(w));
+    };
+    int labelWidth = width;
+    int needed = wrapTo(labelWidth);
+    spare = std::max(0, spare); // the designed room stays on a screen too small for it
+    const bool scrolls = needed - designed > spare;
+    if (scrolls) {
+        labelWidth -= m_descriptionArea->verticalScrollBar()->sizeHint().width();
+        needed = wrapTo(labelWidth);
+    }
+    const int shown = scrolls ? designed + spare : needed;
+    m_descriptionArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
+    // Reached by keyboard only when there is something to scroll.
+    m_descriptionArea->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+    m_descriptionArea->resize(width, shown);
+    label->resize(labelWidth, needed);
+    m_descriptionArea->verticalScrollBar()->setValue(0);
+    return shown - designed;
+}
+
+// The title bar and borders the window manager adds: as it framed this window
+// or another of the program's, else a guess no smaller than common ones.
+QMargins Pannix::decoration() const
+{
+    auto framed = [](const QWidget* w) {
+        return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    };
+    QMargins m = framed(this);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = 0; m.isNull() && i < windows.size(); ++i) {
+        if (windows[i] != this && windows[i]->isVisible())
+            m = framed(windows[i]);
+    }
+    return m.isNull() ? QMargins(10, 40, 10, 10) : m;
 }
 
 void Pannix::ArrangeFrames()
@@ -206,9 +331,21 @@ void Pannix::ArrangeFrames()
     m_framComment->resize(px(kFrameWidth),
                           px(kCommentFrameHeight) + fitWrapped(m_lblComment, kCommentHeight));
     top += m_framComment->height();
-    const int longer = fitWrapped(m_lblError[0], kDescriptionHeight);
+
+    // The description grows as far as the screen the window is on leaves room
+    // for; the window and its answer buttons stay on that screen.
+    const QScreen* screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QMargins frame = decoration();
+    int designedHeight = top + px(kFehlerFrameHeight) + m_framProgInfo->height() +
+                         m_framProtocol->height() + m_framContinue->height();
+    if (o.ShowCallStackFrame)
+        designedHeight += m_framCallStack->height();
+    const int spare = screen ? area.height() - frame.top() - frame.bottom() - designedHeight
+                             : std::numeric_limits<int>::max();
+    const int longer = fitDescription(spare);
     for (int i = 1; i < 4; ++i) {
-        m_lblErrTitel[i]->move(px(960), px(kErrorRows[i]) + longer);
+        m_lblErrTitel[i]->move(px(kTitleX), px(kErrorRows[i]) + longer);
         m_lblError[i]->move(px(1920), px(kErrorRows[i]) + longer);
     }
     m_framFehler->resize(px(kFrameWidth), px(kFehlerFrameHeight) + longer);
@@ -233,9 +370,15 @@ void Pannix::ArrangeFrames()
     for (QPushButton* b : m_continue)
         b->show();
     setFixedSize(px(kFrameWidth), top);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - frameGeometry().width()) / 2, (s.height() - frameGeometry().height()) / 2);
+    if (screen) {
+        const QSize outer = size().grownBy(frame);
+        // Centred, but never above or left of the area when the designed layout
+        // alone is taller or wider than it. Placed by its inner area, so that a
+        // frame not yet known stays within the margins allowed for it.
+        const QPoint corner(
+            std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
+            std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
     }
 }
 
@@ -244,13 +387,15 @@ short Pannix::ask()
     fill();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    ArrangeFrames();
-    // Kept out of the task bar: it belongs to the window the user works in.
+    // Kept out of the task bar: it belongs to the window the user works in,
+    // and shows on that window's screen.
     QWidget* active = QApplication::activeWindow();
     if (active && active != this && active->windowHandle()) {
         winId();
         windowHandle()->setTransientParent(active->windowHandle());
+        setScreen(active->screen());
     }
+    ArrangeFrames();
     QApplication::beep();
     m_answer = Leave;
     m_refresh->start();

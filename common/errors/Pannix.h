@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QPrinter;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace velmora::errors {
@@ -56,7 +57,12 @@ public:
     QGroupBox* framFehler() const { return m_framFehler; }
     QGroupBox* framCallStack() const { return m_framCallStack; }
     QLabel* lblComment() const { return m_lblComment; }
+    QLabel* lblErrTitel(int index) const { return m_lblErrTitel[index]; }
     QLabel* lblError(int index) const { return m_lblError[index]; }
+    // The red " ! " box beside the titles.
+    QLabel* bang() const { return m_bang; }
+    // Holds the description; it scrolls what the screen leaves no room for.
+    QScrollArea* descriptionArea() const { return m_descriptionArea; }
     short answer() const { return m_answer; }
 
     // Prints the report line by line as the print button does.
@@ -70,6 +76,8 @@ protected:
 
 private:
     void fill();
+    int fitDescription(int spare);
+    QMargins decoration() const;
     bool message(const QString& text, bool yesNo);
 
     QGroupBox* m_framComment;
@@ -79,8 +87,11 @@ private:
     QGroupBox* m_framCallStack;
     QGroupBox* m_framContinue;
     QLabel* m_lblComment;
+    QLabel* m_bang;
     QLabel* m_lblErrTitel[4];
     QLabel* m_lblError[4];
+    QScrollArea* m_descriptionArea;
+    QString m_description;
     QLabel* m_lblProgInfo;
     QListWidget* m_lstCallStack;
     QPushButton* m_protocol[4];

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace velmora::errors;
@@ -72,9 +75,12 @@ TEST_F(PannixTest, FramesAndButtonsFollowTheProgramOptions)
         EXPECT_FALSE(window.cmdProtocol(1)->isHidden());
         EXPECT_FALSE(window.cmdProtocol(2)->isHidden());
         EXPECT_EQ(window.framCallStack()->isHidden(), !c.callStack);
-        // The designed height, and what the note needs beyond its designed room.
-        const int noteGrowth = window.framComment()->height() - 975 / 15;
-        EXPECT_GE(noteGrowth, 0);
+        // The designed height, and what the note's lines need beyond its
+        // designed room as its font wraps them at the label's designed width.
+        const QRect noteLines = window.lblComment()->fontMetrics().boundingRect(
+            QRect(0, 0, 6855 / 15, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+            noticeText());
+        const int noteGrowth = std::max(0, noteLines.height() - 615 / 15);
         EXPECT_EQ(window.height(), c.height + noteGrowth);
         EXPECT_EQ(window.width(), 7215 / 15);
     }
@@ -151,10 +157,21 @@ QRect inWindow(const QWidget& w, const QWidget& window)
     return {w.mapTo(&window, QPoint(0, 0)), w.size()};
 }
 
+// Where a label stands in its window: the area it scrolls in, if any.
+const QWidget& placeOf(const QLabel& label)
+{
+    for (const QWidget* w = label.parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* area = qobject_cast<const QScrollArea*>(w))
+            return *area;
+    }
+    return label;
+}
+
 // Every line of a word-wrapped label shows whole: its text as the label's font
 // wraps it at the label's width fits the label and paints there what it paints
-// in a label with room to spare; the label lies inside its frame, clear of every
-// other control, and the window holds the frame, clear of the other frames.
+// in a label with room to spare; the label (or the area it scrolls in) lies
+// inside its frame, clear of every other control, and the window holds the
+// frame, clear of the other frames.
 void expectEveryLineWhole(QLabel& label, const QGroupBox& frame, const QWidget& window)
 {
     const QRect room = label.contentsRect();
@@ -173,13 +190,15 @@ void expectEveryLineWhole(QLabel& label, const QGroupBox& frame, const QWidget& 
     EXPECT_TRUE(shown.size() == whole.size()) << describe(shown) << " of " << describe(whole);
 
     // Inside the frame's border, below its one-line caption.
+    const QWidget& placed = placeOf(label);
     QRect inside = frame.contentsRect();
     inside.setTop(frame.fontMetrics().height());
-    EXPECT_TRUE(inside.contains(label.geometry()))
-        << describe(label.geometry()) << " in " << describe(inside);
-    const QRect place = inWindow(label, window);
+    const QRect inFrame(placed.mapTo(&frame, QPoint(0, 0)), placed.size());
+    EXPECT_TRUE(inside.contains(inFrame)) << describe(inFrame) << " in " << describe(inside);
+    const QRect place = inWindow(placed, window);
     for (const QWidget* other : window.findChildren<QWidget*>()) {
-        if (other != &label && other->isVisible() && !other->isAncestorOf(&label)) {
+        if (other != &placed && other->isVisible() && !other->isAncestorOf(&placed) &&
+            !placed.isAncestorOf(other)) {
             EXPECT_FALSE(inWindow(*other, window).intersects(place))
                 << other->metaObject()->className() << " " << describe(inWindow(*other, window));
         }
@@ -190,6 +209,41 @@ void expectEveryLineWhole(QLabel& label, const QGroupBox& frame, const QWidget& 
             EXPECT_FALSE(other->geometry().intersects(frame.geometry()))
                 << other->title().toStdString();
         }
+    }
+}
+
+// No two shown controls of a frame overlap.
+void expectNoOverlapInFrames(const QWidget& window)
+{
+    for (const QGroupBox* frame : window.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!frame->isVisible())
+            continue;
+        const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype k = i + 1; k < controls.size(); ++k) {
+                const QWidget* a = controls[i];
+                const QWidget* b = controls[k];
+                if (a->isVisible() && b->isVisible()) {
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << frame->title().toStdString() << ": " << describe(a->geometry())
+                        << " and " << describe(b->geometry());
+                }
+            }
+        }
+    }
+}
+
+// The window's frame lies within the work area of its screen, and so does each
+// answer button, the only way out of it.
+void expectOnItsScreen(const Pannix& window)
+{
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << describe(window.frameGeometry()) << " on " << describe(area);
+    for (int i = 0; i < 4; ++i) {
+        const QPushButton* b = window.cmdContinue(i);
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_TRUE(area.contains(onScreen)) << describe(onScreen) << " on " << describe(area);
     }
 }
 
@@ -204,38 +258,98 @@ void whileAsking(Pannix& window, const std::function<void()>& look)
     window.ask();
 }
 
+QString repeated(const QString& part, int times)
+{
+    QString s;
+    for (int i = 0; i < times; ++i)
+        s += part.arg(i + 1);
+    return s;
+}
+
 } // namespace
 
 // The note and the error description show every line whole, however many lines
-// the font wraps them to; the frames below move down and the window grows.
+// the font wraps them to; the frames below move down and the window grows, as
+// far as the screen leaves room: what is left over scrolls. A run without blanks
+// too wide for the label breaks in the window, not in the report.
 TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
 {
     setOptions(optionsForProgram(QStringLiteral("Holvento"))); // every frame shown
+    const QString longPath = QStringLiteral(
+        "/home/benutzer/.local/share/Velmora/Profile/Standardprofil_mit_einem_sehr_langen_"
+        "Namen/Postelo.mdb");
+    ASSERT_EQ(longPath.size(), 98);
     const struct
     {
-        const char* description;
+        QString description;
         bool longerThanDesigned; // wraps to more than the designed three lines
+        bool scrolls;            // more than the screen leaves room for
     } cases[] = {
-        {"Index außerhalb des gültigen Bereichs", false},
-        {"Die Datenbank '/home/benutzer/Velmora/Programme/Postelo/Daten/Postelo.mdb' kann nicht "
-         "geöffnet werden: unable to open database file (Die Datei wird von einem anderen "
-         "Programm verwendet oder der Ordner ist schreibgeschützt.)",
-         true},
-        {"Typen unverträglich", false}, // back to the designed room
+        {QStringLiteral("Index außerhalb des gültigen Bereichs"), false, false},
+        {QStringLiteral("Die Datenbank '/home/benutzer/Velmora/Programme/Postelo/Daten/"
+                        "Postelo.mdb' kann nicht geöffnet werden: unable to open database "
+                        "file (Die Datei wird von einem anderen Programm verwendet oder der "
+                        "Ordner ist schreibgeschützt.)"),
+         true, false},
+        {QStringLiteral("Typen unverträglich"), false, false}, // back to the designed room
+        {QStringLiteral("Die Datenbank '") + longPath + QStringLiteral("' fehlt."), false, false},
+        {QStringLiteral("Pfad C:\\Dokumente_und_Einstellungen\\Benutzer\\Anwendungsdaten\\"
+                        "Velmora\\Vorlagen\\Standard.dat nicht gefunden"),
+         false, false},
+        {QStringLiteral("Antwort ") + QString(150, u'X'), true, false}, // no separator at all
+        {repeated(QStringLiteral("Wort%1 "), 700), true, true},         // about 6,000 characters
+        {repeated(QStringLiteral("Zeile %1\n"), 60), true, true},
+        {QStringLiteral("Wieder kurz"), false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.description.left(120).toStdString());
         {
             ScriptedPrompt prompt(Leave);
-            report({3049, QString::fromUtf8(c.description), QStringLiteral("modData"),
-                    QStringLiteral("OpenDB"), 50030});
+            report(
+                {3049, c.description, QStringLiteral("modData"), QStringLiteral("OpenDB"), 50030});
         }
+        window.move(-2000, -2000); // where a screen no longer there left it
         whileAsking(window, [&] {
+            expectOnItsScreen(window);
+            expectNoOverlapInFrames(window);
             expectEveryLineWhole(*window.lblComment(), *window.framComment(), window);
-            expectEveryLineWhole(*window.lblError(0), *window.framFehler(), window);
-            EXPECT_EQ(window.lblError(0)->height() > 675 / 15, c.longerThanDesigned);
+            QLabel& description = *window.lblError(0);
+            expectEveryLineWhole(description, *window.framFehler(), window);
+            EXPECT_EQ(description.height() > 675 / 15, c.longerThanDesigned);
+
+            // Every character is there; only the breaks the window lets it take
+            // are added, and the report keeps the text as it came.
+            EXPECT_EQ(QString(description.text()).remove(QChar(0x200B)), errorValues().at(0));
+            EXPECT_TRUE(buildReport().contains(c.description));
+            EXPECT_FALSE(buildReport().contains(QChar(0x200B)));
+
+            // What the area cannot show is reached with its scroll bar, which
+            // keeps clear of the text.
+            QScrollBar* bar = window.descriptionArea()->verticalScrollBar();
+            const QWidget* viewport = window.descriptionArea()->viewport();
+            EXPECT_EQ(bar->isVisible(), c.scrolls);
+            EXPECT_LE(description.width(), viewport->width());
+            bar->setValue(bar->maximum());
+            EXPECT_LE(description.mapTo(viewport, QPoint(0, description.height())).y(),
+                      viewport->height());
         });
     }
+}
+
+// The red " ! " box holds its text and ends before the titles beside it.
+TEST_F(PannixTest, TheExclamationBoxEndsBeforeTheTitles)
+{
+    setOptions(optionsForProgram(QStringLiteral("Velmora")));
+    whileAsking(window, [&] {
+        QLabel& bang = *window.bang();
+        EXPECT_LT(bang.geometry().right(), window.lblErrTitel(0)->x());
+        EXPECT_LT(bang.geometry().right(), window.lblErrTitel(1)->x());
+        EXPECT_LE(bang.fontMetrics().horizontalAdvance(bang.text()), bang.contentsRect().width());
+        const QRect ink = inkOf(bang);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(bang.contentsRect().contains(ink))
+            << describe(ink) << " in " << describe(bang.contentsRect());
+    });
 }
 
 TEST_F(PannixTest, OnlyAnAnswerButtonEndsTheWait)
