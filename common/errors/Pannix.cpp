@@ -207,20 +207,17 @@ Pannix::Pannix(QWidget* parent)
         m_lblErrTitel[i]->setFont(sansSerif(8.25, false, true));
         m_lblError[i] = label(m_framFehler, QString(), 1920, kErrorRows[i]);
     }
-    // The description lies in an area without a border that looks like the
-    // label itself; it scrolls only when the screen leaves too little room.
-    m_descriptionArea = new QScrollArea(m_framFehler);
-    m_descriptionArea->setFrameShape(QFrame::NoFrame);
-    m_descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_descriptionArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_descriptionArea->setGeometry(px(1920), px(kErrorRows[0]), px(kDescriptionWidth),
-                                   px(kDescriptionHeight));
     m_lblError[0]->resize(px(kDescriptionWidth), px(kDescriptionHeight));
     m_lblError[0]->setWordWrap(true);
     m_lblError[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_descriptionArea->setWidget(m_lblError[0]);
-    m_lblError[0]->setAutoFillBackground(false);
+    // A description longer than the screen leaves room for goes into an area
+    // without a border in the label's place, and scrolls there.
+    m_descriptionArea = new QScrollArea(m_framFehler);
+    m_descriptionArea->setFrameShape(QFrame::NoFrame);
+    m_descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_descriptionArea->viewport()->setAutoFillBackground(false);
+    m_descriptionArea->hide();
 
     m_framProgInfo = frame(this, QStringLiteral("Programm-Infos:"), 615);
     m_lblProgInfo = label(m_framProgInfo, QString(), 30, 240);
@@ -293,13 +290,25 @@ int Pannix::fitDescription(int spare)
         needed = wrapTo(labelWidth);
     }
     const int shown = scrolls ? designed + spare : needed;
-    m_descriptionArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
-                                                          : Qt::ScrollBarAlwaysOff);
-    // Reached by keyboard only when there is something to scroll.
-    m_descriptionArea->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
-    m_descriptionArea->resize(width, shown);
-    label->resize(labelWidth, needed);
-    m_descriptionArea->verticalScrollBar()->setValue(0);
+    const QRect place(px(1920), px(kErrorRows[0]), width, shown);
+    if (scrolls) {
+        if (m_descriptionArea->widget() != label) {
+            m_descriptionArea->setWidget(label);
+            label->setAutoFillBackground(false);
+        }
+        m_descriptionArea->setGeometry(place);
+        label->resize(labelWidth, needed);
+        m_descriptionArea->verticalScrollBar()->setValue(0);
+        m_descriptionArea->show();
+    } else {
+        if (m_descriptionArea->widget() == label) {
+            m_descriptionArea->takeWidget();
+            label->setParent(m_framFehler);
+            label->show();
+        }
+        m_descriptionArea->hide();
+        label->setGeometry(place);
+    }
     return shown - designed;
 }
 

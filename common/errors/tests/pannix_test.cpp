@@ -323,15 +323,21 @@ TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
             EXPECT_TRUE(buildReport().contains(c.description));
             EXPECT_FALSE(buildReport().contains(QChar(0x200B)));
 
-            // What the area cannot show is reached with its scroll bar, which
-            // keeps clear of the text.
-            QScrollBar* bar = window.descriptionArea()->verticalScrollBar();
-            const QWidget* viewport = window.descriptionArea()->viewport();
-            EXPECT_EQ(bar->isVisible(), c.scrolls);
-            EXPECT_LE(description.width(), viewport->width());
-            bar->setValue(bar->maximum());
-            EXPECT_LE(description.mapTo(viewport, QPoint(0, description.height())).y(),
-                      viewport->height());
+            // Only what the screen leaves no room for scrolls: the label stands
+            // in its frame as designed, or in an area with a scroll bar that
+            // keeps clear of the text and reaches its last line.
+            QScrollArea* area = window.descriptionArea();
+            EXPECT_EQ(area->isVisible(), c.scrolls);
+            EXPECT_EQ(description.parentWidget() == window.framFehler(), !c.scrolls);
+            if (c.scrolls) {
+                QScrollBar* bar = area->verticalScrollBar();
+                const QWidget* viewport = area->viewport();
+                EXPECT_TRUE(bar->isVisible());
+                EXPECT_LE(description.width(), viewport->width());
+                bar->setValue(bar->maximum());
+                EXPECT_LE(description.mapTo(viewport, QPoint(0, description.height())).y(),
+                          viewport->height());
+            }
         });
     }
 }
