@@ -312,20 +312,55 @@ int Pannix::fitDescription(int spare)
     return shown - designed;
 }
 
-// The title bar and borders the window manager adds: as it framed this window
-// or another of the program's, else a guess no smaller than common ones.
-QMargins Pannix::decoration() const
+namespace {
+
+// A maximized or full-screen window loses borders and title height that a
+// dialog keeps; a tool or frameless window has less decoration than a dialog.
+bool framedAsNormal(const FramedWindow& w)
 {
-    auto framed = [](const QWidget* w) {
-        return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-    };
-    QMargins m = framed(this);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (qsizetype i = 0; m.isNull() && i < windows.size(); ++i) {
-        if (windows[i] != this && windows[i]->isVisible())
-            m = framed(windows[i]);
+    const auto type = Qt::WindowType(int(w.flags & Qt::WindowType_Mask));
+    if (type != Qt::Window && type != Qt::Dialog)
+        return false;
+    if (w.flags & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint))
+        return false;
+    if ((w.flags & Qt::CustomizeWindowHint) && !(w.flags & Qt::WindowTitleHint))
+        return false;
+    return !(w.states & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+FramedWindow framedWindow(const QWidget& w)
+{
+    return {w.windowHandle() ? w.windowHandle()->frameMargins() : QMargins(), w.windowFlags(),
+            w.windowState(), w.isVisible()};
+}
+
+} // namespace
+
+QMargins dialogFrame(const QMargins& own, const QList<FramedWindow>& others)
+{
+    if (!own.isNull())
+        return own;
+    for (const FramedWindow& w : others) {
+        if (w.visible && !w.frame.isNull() && framedAsNormal(w))
+            return w.frame;
     }
-    return m.isNull() ? QMargins(10, 40, 10, 10) : m;
+    return QMargins(10, 40, 10, 10);
+}
+
+QList<FramedWindow> framedWindows(const QWidget* except)
+{
+    QList<FramedWindow> windows;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != except)
+            windows.append(framedWindow(*w));
+    }
+    return windows;
+}
+
+QMargins Pannix::ownFrame() const
+{
+    const QMargins now = framedWindow(*this).frame;
+    return now.isNull() ? m_lastFrame : now;
 }
 
 void Pannix::ArrangeFrames()
@@ -345,7 +380,7 @@ void Pannix::ArrangeFrames()
     // for; the window and its answer buttons stay on that screen.
     const QScreen* screen = this->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QMargins frame = decoration();
+    const QMargins frame = dialogFrame(ownFrame(), framedWindows(this));
     int designedHeight = top + px(kFehlerFrameHeight) + m_framProgInfo->height() +
                          m_framProtocol->height() + m_framContinue->height();
     if (o.ShowCallStackFrame)
@@ -428,6 +463,15 @@ void Pannix::reject()
 void Pannix::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+}
+
+void Pannix::hideEvent(QHideEvent* event)
+{
+    // The answer closes the window, which drops its native window and the
+    // frame known with it; the next report is placed by that frame.
+    if (const QMargins m = framedWindow(*this).frame; !m.isNull())
+        m_lastFrame = m;
+    QDialog::hideEvent(event);
 }
 
 bool Pannix::message(const QString& text, bool yesNo)

@@ -6,6 +6,8 @@
 #include "common/errors/Report.h"
 
 #include <QDialog>
+#include <QList>
+#include <QMargins>
 
 #include <functional>
 
@@ -73,11 +75,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fill();
     int fitDescription(int spare);
-    QMargins decoration() const;
+    QMargins ownFrame() const;
     bool message(const QString& text, bool yesNo);
 
     QGroupBox* m_framComment;
@@ -99,8 +102,26 @@ private:
     QTimer* m_refresh;
     unsigned m_shownVersion = 0;
     short m_answer = Leave;
+    QMargins m_lastFrame;
     MessageHook m_message;
 };
+
+// A top-level window as the window manager framed it.
+struct FramedWindow
+{
+    QMargins frame; // null until the window manager has framed it
+    Qt::WindowFlags flags;
+    Qt::WindowStates states;
+    bool visible = false;
+};
+
+// The title bar and borders a window manager gives a dialog: the dialog's own
+// once it was framed, else those of a visible window of the program that it
+// framed as a normal one (decorated, neither maximized nor full-screen), else
+// a guess no smaller than common ones.
+QMargins dialogFrame(const QMargins& own, const QList<FramedWindow>& others);
+// The program's top-level windows but `except`, as they stand.
+QList<FramedWindow> framedWindows(const QWidget* except);
 
 // Makes the report window the reporter's prompt, with the program's options.
 void installReportWindow(const Options& options);

@@ -6,6 +6,7 @@
 #include "testsupport/UrlCatcher.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -340,6 +341,110 @@ TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
             }
         });
     }
+}
+
+// The frame a dialog is given is taken from a window the window manager framed
+// as it frames a dialog: not from a maximized or full-screen one, which loses
+// borders and title height, nor from a tool, frameless or hidden one.
+TEST(DialogFrame, IsTakenFromAWindowFramedAsADialogIs)
+{
+    const QMargins dialog(1, 23, 1, 5);    // as a window manager frames a dialog
+    const QMargins maximized(0, 19, 0, 0); // no borders, a lower title bar
+    const QMargins tool(1, 17, 1, 1);
+    const FramedWindow mainMaximized{maximized, Qt::Window, Qt::WindowMaximized, true};
+    const FramedWindow mainFullScreen{maximized, Qt::Window, Qt::WindowFullScreen, true};
+    const FramedWindow maximizedMinimized{maximized, Qt::Window,
+                                          Qt::WindowMaximized | Qt::WindowMinimized, true};
+    const FramedWindow normal{dialog, Qt::Dialog, Qt::WindowNoState, true};
+    const FramedWindow hidden{maximized, Qt::Window, Qt::WindowNoState, false};
+    const FramedWindow toolWindow{tool, Qt::Tool, Qt::WindowNoState, true};
+    const FramedWindow frameless{maximized, Qt::Window | Qt::FramelessWindowHint, Qt::WindowNoState,
+                                 true};
+    const FramedWindow untitled{maximized, Qt::Window | Qt::CustomizeWindowHint, Qt::WindowNoState,
+                                true};
+    const FramedWindow notYetFramed{QMargins(), Qt::Window, Qt::WindowNoState, true};
+    const QMargins guess = dialogFrame(QMargins(), {});
+    ASSERT_FALSE(guess.isNull());
+    const struct
+    {
+        const char* name;
+        QMargins own;
+        QList<FramedWindow> others;
+        QMargins expected;
+    } cases[] = {
+        {"its own, once framed", dialog, {mainMaximized}, dialog},
+        {"beside a maximized main window", {}, {mainMaximized, normal}, dialog},
+        {"a maximized main window alone", {}, {mainMaximized}, guess},
+        {"a full-screen one", {}, {mainFullScreen}, guess},
+        {"a minimized maximized one", {}, {maximizedMinimized}, guess},
+        {"a hidden one", {}, {hidden, normal}, dialog},
+        {"a tool window", {}, {toolWindow}, guess},
+        {"a frameless one", {}, {frameless, normal}, dialog},
+        {"one without a title bar", {}, {untitled}, guess},
+        {"one not yet framed", {}, {notYetFramed, normal}, dialog},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QMargins m = dialogFrame(c.own, c.others);
+        EXPECT_EQ(m, c.expected) << m.left() << "," << m.top() << "," << m.right() << ","
+                                 << m.bottom();
+    }
+}
+
+// The same, read from the program's windows as they stand, but the one placed.
+TEST(DialogFrame, IsReadFromTheProgramsWindows)
+{
+    const QMargins guess = dialogFrame(QMargins(), {});
+    QWidget main;
+    main.showMaximized();
+    QWidget tool(nullptr, Qt::Tool);
+    tool.show();
+    QWidget splash(nullptr, Qt::SplashScreen);
+    splash.show();
+    QDialog hidden;
+    hidden.winId();
+    QDialog placed;
+    placed.show();
+    for (QWidget* w : {&main, &tool, &splash, static_cast<QWidget*>(&placed)})
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_FALSE(main.windowHandle()->frameMargins().isNull());
+    EXPECT_EQ(dialogFrame(QMargins(), framedWindows(&placed)), guess);
+
+    QDialog other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_FALSE(other.windowHandle()->frameMargins().isNull());
+    EXPECT_EQ(dialogFrame(QMargins(), framedWindows(&placed)),
+              other.windowHandle()->frameMargins());
+}
+
+// The frame the window was given when shown places it at the next report,
+// though the answer closed it: beside a maximized main window, a description
+// longer than the screen has room for makes it as tall as the work area,
+// frame included.
+TEST_F(PannixTest, TheNextReportIsPlacedByTheFrameTheWindowWasGiven)
+{
+    setOptions(optionsForProgram(QStringLiteral("Velmora")));
+    QWidget main;
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    {
+        ScriptedPrompt prompt(Leave);
+        report({3049, repeated(QStringLiteral("Wort%1 "), 700), QStringLiteral("modData"),
+                QStringLiteral("OpenDB"), 50030});
+    }
+    QMargins given;
+    whileAsking(window, [&] { given = window.windowHandle()->frameMargins(); });
+    ASSERT_FALSE(given.isNull());
+    ASSERT_TRUE(window.windowHandle()->frameMargins().isNull()); // gone with the close
+
+    whileAsking(window, [&] {
+        ASSERT_TRUE(window.descriptionArea()->isVisible());
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_EQ(window.frameGeometry().top(), area.top()) << describe(window.frameGeometry());
+        EXPECT_EQ(window.frameGeometry().height(), area.height())
+            << describe(window.frameGeometry()) << " on " << describe(area);
+    });
 }
 
 // The red " ! " box holds its text and ends before the titles beside it.
