@@ -5,6 +5,7 @@
 
 #include "testsupport/UrlCatcher.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,13 +137,14 @@ std::string describe(const QRect& r)
     return QString::asprintf("%d,%d %dx%d", r.x(), r.y(), r.width(), r.height()).toStdString();
 }
 
-// What a label's text paints: the pixels that differ from the label without it.
-QRect inkOf(QLabel& label)
+// What a label's text paints in `painter` (the label itself, or the window
+// that shows it): the pixels that differ when the label has no text.
+QRect inkOf(QLabel& label, QWidget& painter)
 {
     const QString text = label.text();
-    const QImage with = label.grab().toImage();
+    const QImage with = painter.grab().toImage();
     label.setText(QString());
-    const QImage without = label.grab().toImage();
+    const QImage without = painter.grab().toImage();
     label.setText(text);
     QRect ink;
     for (int y = 0; y < with.height(); ++y) {
@@ -151,6 +154,11 @@ QRect inkOf(QLabel& label)
         }
     }
     return ink;
+}
+
+QRect inkOf(QLabel& label)
+{
+    return inkOf(label, label);
 }
 
 QRect inWindow(const QWidget& w, const QWidget& window)
@@ -259,6 +267,39 @@ void whileAsking(Pannix& window, const std::function<void()>& look)
     window.ask();
 }
 
+// The window paints the control in its place as the control paints itself:
+// shown, and nothing drawn over it.
+bool showsWhole(QWidget& window, QWidget& control)
+{
+    const QImage shown = window.grab(inWindow(control, window)).toImage();
+    const QImage own = control.grab().toImage();
+    return shown.convertToFormat(QImage::Format_RGB32) == own.convertToFormat(QImage::Format_RGB32);
+}
+
+// Turns the mouse wheel towards the user, notch by notch, with the pointer at
+// `at` in the window, until nothing scrolls further. Each notch goes to the
+// control under the pointer and on to its parents until one takes it, as the
+// system hands on a wheel event no control takes.
+void turnWheelDown(QWidget& window, const QPoint& at)
+{
+    QWidget* under = window.childAt(at);
+    ASSERT_NE(under, nullptr);
+    for (int notch = 0; notch < 10000; ++notch) {
+        bool taken = false;
+        for (QWidget* w = under; w && !taken; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            const QPoint local = w->mapFrom(&window, at);
+            QWheelEvent wheel(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.ignore();
+            QApplication::sendEvent(w, &wheel);
+            taken = wheel.isAccepted();
+        }
+        if (!taken)
+            return;
+    }
+    FAIL() << "the wheel never came to an end";
+}
+
 QString repeated(const QString& part, int times)
 {
     QString s;
@@ -276,6 +317,7 @@ QString repeated(const QString& part, int times)
 TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
 {
     setOptions(optionsForProgram(QStringLiteral("Holvento"))); // every frame shown
+    velmora::test::UrlCatcher catcher({QStringLiteral("mailto")});
     const QString longPath = QStringLiteral(
         "/home/benutzer/.local/share/Velmora/Profile/Standardprofil_mit_einem_sehr_langen_"
         "Namen/Postelo.mdb");
@@ -319,26 +361,38 @@ TEST_F(PannixTest, WrappedTextsShowEveryLineWhole)
             EXPECT_EQ(description.height() > 675 / 15, c.longerThanDesigned);
 
             // Every character is there; only the breaks the window lets it take
-            // are added, and the report keeps the text as it came.
+            // are added, and the report the user pastes into a mail keeps the
+            // text as it came.
             EXPECT_EQ(QString(description.text()).remove(QChar(0x200B)), errorValues().at(0));
-            EXPECT_TRUE(buildReport().contains(c.description));
-            EXPECT_FALSE(buildReport().contains(QChar(0x200B)));
+            window.cmdProtocol(2)->click();
+            const QString pasted = QGuiApplication::clipboard()->text();
+            EXPECT_TRUE(pasted.contains(c.description));
+            EXPECT_FALSE(pasted.contains(QChar(0x200B)));
 
-            // Only what the screen leaves no room for scrolls: the label stands
-            // in its frame as designed, or in an area with a scroll bar that
-            // keeps clear of the text and reaches its last line.
+            // Only what the screen leaves no room for scrolls: the window shows
+            // every line of the description at once, or its first lines beside a
+            // scroll bar clear of the text, and a wheel turned over it brings its
+            // last line into view.
             QScrollArea* area = window.descriptionArea();
             EXPECT_EQ(area->isVisible(), c.scrolls);
-            EXPECT_EQ(description.parentWidget() == window.framFehler(), !c.scrolls);
-            if (c.scrolls) {
-                QScrollBar* bar = area->verticalScrollBar();
-                const QWidget* viewport = area->viewport();
-                EXPECT_TRUE(bar->isVisible());
-                EXPECT_LE(description.width(), viewport->width());
-                bar->setValue(bar->maximum());
-                EXPECT_LE(description.mapTo(viewport, QPoint(0, description.height())).y(),
-                          viewport->height());
+            const QRect ink = inkOf(description);
+            ASSERT_FALSE(ink.isEmpty());
+            const QRect inkInWindow(description.mapTo(&window, ink.topLeft()), ink.size());
+            const QRect painted = inkOf(description, window);
+            if (!c.scrolls) {
+                EXPECT_EQ(painted, inkInWindow)
+                    << describe(painted) << " of " << describe(inkInWindow);
+                return;
             }
+            EXPECT_EQ(painted.top(), inkInWindow.top());
+            EXPECT_LT(painted.bottom(), inkInWindow.bottom());
+            QScrollBar* bar = area->verticalScrollBar();
+            EXPECT_TRUE(showsWhole(window, *bar));
+            EXPECT_LE(description.width(), area->viewport()->width());
+            turnWheelDown(window, inWindow(*area->viewport(), window).center());
+            const QRect lastShown = inkOf(description, window);
+            EXPECT_EQ(lastShown.bottom(), description.mapTo(&window, ink.bottomLeft()).y())
+                << describe(lastShown) << " of " << describe(inkInWindow);
         });
     }
 }
