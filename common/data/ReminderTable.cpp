@@ -80,7 +80,13 @@ void ReminderTable::checkTikoraItem(const QString& Artikelnummer, DateSeconds en
 {
     VELMORA_PROC("modData", "Public Sub checkTikoraData()");
     if (!Artikelnummer.isEmpty())
-        copyFlagged(readFlagged(&Artikelnummer), endSeconds);
+        copyFlagged(readFlagged(Rows::Item, Artikelnummer), endSeconds);
+}
+
+void ReminderTable::checkTikoraOthers(const QString& Artikelnummer, DateSeconds endSeconds)
+{
+    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
+    copyFlagged(readFlagged(Rows::AllButItem, Artikelnummer), endSeconds);
 }
 
 void ReminderTable::copyFlagged(const AuctionList& auctions, DateSeconds endSeconds)
@@ -95,10 +101,10 @@ void ReminderTable::copyFlagged(const AuctionList& auctions, DateSeconds endSeco
 
 AuctionList ReminderTable::read_Auktionen_Tikora()
 {
-    return readFlagged(nullptr);
+    return readFlagged(Rows::All);
 }
 
-AuctionList ReminderTable::readFlagged(const QString* only)
+AuctionList ReminderTable::readFlagged(Rows rows, const QString& item)
 {
     VELMORA_PROC("modData", "Public Function read_Auktionen_Tikora() As Collection");
     AuctionList result;
@@ -111,11 +117,14 @@ AuctionList ReminderTable::readFlagged(const QString* only)
             "w.Artikelnummer) "
             "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0");
         db::Database& conn = connectionOf(m_db, false);
-        db::Statement st =
-            only ? conn.cached(all + QStringLiteral(" and w.Artikelnummer = ?2")) : conn.cached(all);
+        db::Statement st = rows == Rows::Item
+                               ? conn.cached(all + QStringLiteral(" and w.Artikelnummer = ?2"))
+                           : rows == Rows::AllButItem
+                               ? conn.cached(all + QStringLiteral(" and w.Artikelnummer <> ?2"))
+                               : conn.cached(all);
         st.bind(1, globals().sStandardUser);
-        if (only)
-            st.bind(2, *only);
+        if (rows != Rows::All)
+            st.bind(2, item);
 
         long id = 2;
         rv::Columns col(st);

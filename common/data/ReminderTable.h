@@ -38,6 +38,10 @@ public:
     // auction that must not wait on the others; an empty number copies nothing.
     void checkTikoraItem(const QString& Artikelnummer,
                          DateSeconds endSeconds = DateSeconds::Keep);
+    // The same for all but `Artikelnummer`, after that store: its row is
+    // copied or answered for there, and is not tried a second time.
+    void checkTikoraOthers(const QString& Artikelnummer,
+                           DateSeconds endSeconds = DateSeconds::Keep);
     // The user's flagged auctions outside the ended list that have no reminder
     // row yet.
     AuctionList read_Auktionen_Tikora();
@@ -71,8 +75,9 @@ public:
 private:
     // False when the reader is to be left.
     bool readDue(long FlagE, ReminderList& result);
-    // read_Auktionen_Tikora(), or its row of one item when `only` is given.
-    AuctionList readFlagged(const QString* only);
+    enum class Rows { All, Item, AllButItem };
+    // read_Auktionen_Tikora(), or its rows of `item`, or all of them but those.
+    AuctionList readFlagged(Rows rows, const QString& item = QString());
     void copyFlagged(const AuctionList& auctions, DateSeconds endSeconds);
 
     db::Database* m_db = nullptr;

@@ -34,6 +34,7 @@ bool g_asking = false;
 unsigned g_endRequests = 0;
 thread_local int t_guards = 0;
 thread_local int t_passUp = 0;
+thread_local GoOnAnswers* t_answers = nullptr;
 
 // Number and description of the exception being handled.
 void describeCurrent(ErrorInfo& info)
@@ -137,14 +138,87 @@ FailuresPassUp::FailuresPassUp() noexcept
     ++t_passUp;
 }
 
+FailuresPassUp::FailuresPassUp(GoOnAnswers& answers) noexcept
+    : m_answers(&answers), m_outer(t_answers)
+{
+    ++t_passUp;
+    t_answers = &answers;
+}
+
 FailuresPassUp::~FailuresPassUp()
 {
     --t_passUp;
+    if (m_answers)
+        t_answers = m_outer;
 }
 
 bool FailuresPassUp::active() noexcept
 {
     return t_passUp > 0;
+}
+
+bool FailuresPassUp::answeredNext(const char* module, const char* procedure)
+{
+    GoOnAnswers* answers = t_answers;
+    if (!answers)
+        return false;
+    ErrorInfo info;
+    describeCurrent(info);
+    const GoOnAnswers::Step step{QByteArray(module), QByteArray(procedure), info.number,
+                                 info.description};
+    if (answers->take(step)) {
+        // Handled here, as after a report: the spot noted for one is spent.
+        const Procedure* proc = nullptr;
+        int line = 0;
+        detail::takeSite(proc, line, true);
+        return true;
+    }
+    // The innermost step that passes it up is the one that goes on after it.
+    const std::exception_ptr ex = std::current_exception();
+    if (answers->m_passingException != ex) {
+        answers->m_passing = step;
+        answers->m_passingException = ex;
+    }
+    return false;
+}
+
+GoOnAnswers::GoOnAnswers() = default;
+
+GoOnAnswers::~GoOnAnswers() = default;
+
+void GoOnAnswers::startRun()
+{
+    m_open = m_answered;
+    m_passingException = nullptr;
+    m_leftByPassing = false;
+}
+
+void GoOnAnswers::noteLeaving()
+{
+    m_leftByPassing = m_passingException && m_passingException == std::current_exception();
+}
+
+bool GoOnAnswers::goOnNextRun()
+{
+    const bool again = m_leftByPassing;
+    if (again)
+        m_answered.append(m_passing);
+    m_passingException = nullptr;
+    m_leftByPassing = false;
+    return again;
+}
+
+bool GoOnAnswers::take(const Step& step)
+{
+    for (qsizetype i = 0; i < m_open.size(); ++i) {
+        const Step& s = m_open[i];
+        if (s.module == step.module && s.procedure == step.procedure && s.number == step.number &&
+            s.description == step.description) {
+            m_open.removeAt(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 Prompt setPrompt(Prompt p)

@@ -225,6 +225,8 @@ template <class F> void ignoringErrors(F&& step)
     }
 }
 
+class GoOnAnswers;
+
 // While one lives on this thread, a step run by runHandled() that fails is not
 // reported there: the failure goes up to the caller. For a store that spans
 // several such steps in one transaction, which is undone before its report
@@ -234,10 +236,55 @@ class VELMORA_ERRORS_EXPORT FailuresPassUp
 {
 public:
     FailuresPassUp() noexcept;
+    // For a run of runStore(): a failure that the user has answered "next" to
+    // in an earlier run goes on after its step as that step's own report would.
+    explicit FailuresPassUp(GoOnAnswers& answers) noexcept;
     ~FailuresPassUp();
     FailuresPassUp(const FailuresPassUp&) = delete;
     FailuresPassUp& operator=(const FailuresPassUp&) = delete;
     static bool active() noexcept;
+    // For runHandled(), in the catch block of its step's failure while active():
+    // true when that failure is answered "next" already.
+    static bool answeredNext(const char* module, const char* procedure);
+
+private:
+    GoOnAnswers* m_answers = nullptr;
+    GoOnAnswers* m_outer = nullptr;
+};
+
+// The failures of one store that the user answered "next" to, for runStore().
+class VELMORA_ERRORS_EXPORT GoOnAnswers
+{
+public:
+    GoOnAnswers();
+    ~GoOnAnswers();
+    GoOnAnswers(const GoOnAnswers&) = delete;
+    GoOnAnswers& operator=(const GoOnAnswers&) = delete;
+
+    // At the start of each run: every answer counts again.
+    void startRun();
+    // In the catch block of the failure that leaves the run.
+    void noteLeaving();
+    // After "next" to that failure: true when a step that handles its own
+    // failures passed it up; the next run then goes on after it there.
+    bool goOnNextRun();
+
+private:
+    friend class FailuresPassUp;
+    struct Step
+    {
+        QByteArray module;
+        QByteArray procedure;
+        int number;
+        QString description;
+    };
+    bool take(const Step& step);
+
+    QList<Step> m_answered; // one entry for each time the failure was met
+    QList<Step> m_open;     // those not met yet in this run
+    Step m_passing{};
+    std::exception_ptr m_passingException;
+    bool m_leftByPassing = false;
 };
 
 // What became of a step that handles its own failures; see runHandled().
@@ -247,7 +294,7 @@ enum class Handled { Done, Next, Leave };
 // reported under `module` and `procedure`; retry runs the step again, next and
 // leave come back to the caller, end ends the program and comes back as leave.
 // The request to end the program passes through untouched, and so does every
-// failure under FailuresPassUp.
+// failure under FailuresPassUp that is not answered already (see runStore()).
 //     long n = 0;
 //     runHandled("modData", "funcCheckNullLng", [&] { n = convert(v); });
 template <class F> Handled runHandled(const char* module, const char* procedure, F&& step)
@@ -259,8 +306,11 @@ template <class F> Handled runHandled(const char* module, const char* procedure,
         } catch (const EndRequested&) {
             throw;
         } catch (...) {
-            if (FailuresPassUp::active())
+            if (FailuresPassUp::active()) {
+                if (FailuresPassUp::answeredNext(module, procedure))
+                    return Handled::Next;
                 throw;
+            }
             switch (OnError(QString::fromLatin1(module), QString::fromLatin1(procedure))) {
             case Retry:
                 continue;
@@ -291,6 +341,38 @@ template <class F> struct Guarded
 template <class F> Guarded<std::decay_t<F>> guarded(F&& handler)
 {
     return {std::forward<F>(handler)};
+}
+
+// Runs a store that is undone before its failure is reported: `store(answers)`
+// holds its transaction and a FailuresPassUp(answers), both gone when the
+// failure leaves it, so the report under guard() stands outside them. Retry
+// runs the store again. "Next" runs it again as well when a step that handles
+// its own failures passed the failure up: that step, meeting it again, goes on
+// after it as its own report would have (a value that cannot be read keeps its
+// empty value), so the store lands with what the user chose; a failure of any
+// other step leaves the store out and goes on after it. False for leave and end.
+template <class F> bool runStore(F&& store)
+{
+    GoOnAnswers answers;
+    for (;;) {
+        bool stored = false;
+        const bool goOn = guard([&] {
+            answers.startRun();
+            try {
+                store(answers);
+            } catch (const EndRequested&) {
+                throw;
+            } catch (...) {
+                answers.noteLeaving();
+                throw;
+            }
+            stored = true;
+        });
+        if (!goOn)
+            return false;
+        if (stored || !answers.goOnNextRun())
+            return true;
+    }
 }
 
 } // namespace velmora::errors

@@ -9,19 +9,21 @@
 
 namespace velmora::tikora {
 
-void storeForClock(const QString& Artikelnummer, const std::function<void()>& ownSteps)
+bool storeForClock(const QString& Artikelnummer, const std::function<void()>& ownSteps)
 {
-    std::optional<db::Transaction> tx;
-    std::optional<errors::FailuresPassUp> passUp;
-    if (db::Database* shared = db::sharedConnection()) {
-        tx.emplace(*shared);
-        passUp.emplace();
-    }
-    ownSteps();
-    data::ReminderTable().checkTikoraItem(Artikelnummer, data::DateSeconds::Drop);
-    passUp.reset();
-    if (tx)
-        tx->commit();
+    return errors::runStore([&](errors::GoOnAnswers& answers) {
+        std::optional<db::Transaction> tx;
+        std::optional<errors::FailuresPassUp> passUp;
+        if (db::Database* shared = db::sharedConnection()) {
+            tx.emplace(*shared);
+            passUp.emplace(answers);
+        }
+        ownSteps();
+        data::ReminderTable().checkTikoraItem(Artikelnummer, data::DateSeconds::Drop);
+        passUp.reset();
+        if (tx)
+            tx->commit();
+    });
 }
 
 } // namespace velmora::tikora

@@ -47,7 +47,7 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
     VELMORA_LINE;
     // The watcher row, its ended mark, the queue's entry and the copy for the
     // clock land together; retry stores it all anew.
-    storeForClock(a.sArtikelnummer(), [&] {
+    const bool goOn = storeForClock(a.sArtikelnummer(), [&] {
         const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
         // The ended mark goes onto the row just stored, so the row is ended too.
         if (a.bBeendet())
@@ -55,8 +55,10 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
         if (stored)
             data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
     });
+    if (!goOn)
+        return;
     VELMORA_LINE;
-    data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
+    data::ReminderTable().checkTikoraOthers(a.sArtikelnummer(), data::DateSeconds::Drop);
 }
 
 void frmquellin::clsQuellinBewertungen_Finished(bool cAbort)

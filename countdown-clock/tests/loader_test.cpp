@@ -503,6 +503,134 @@ TEST_F(LoaderTest, AKnownNumbersFlagAndCopyLandTogether)
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
+// A watched number whose own end cannot be read: the read is reported once
+// per run, with no write lock held (another program writes meanwhile). Going
+// on flags and copies it with the empty end, listed as ended, and closes the
+// dialog, as for any other row; leaving stores nothing and keeps the dialog
+// open; retry reads it again. Going on past a refused copy leaves it flagged
+// and not copied, as for any other row.
+TEST_F(LoaderTest, AKnownNumberWhoseOwnRowFailsToCopyLandsAsTheAnswerSays)
+{
+    db::Database other;
+    db::OpenOptions o;
+    o.busyTimeoutMs = 1000;
+    ASSERT_TRUE(other.open(shared().path(), db::databasePassword(), o));
+    const QString item = QStringLiteral("4711000001");
+    const QString empty = QStringLiteral("1899-12-30 00:00:00");
+    const struct
+    {
+        const char* name;
+        QList<short> answers;
+        bool mendEnd; // the other program writes a readable end while the report stands
+        bool refuseCopy; // else the end is unreadable
+        qint64 flag;
+        QString clockEnd; // none: no clock row
+        bool accepted;
+    } cases[] = {
+        {"next", {errors::Next}, false, false, -1, empty, true},
+        {"leave", {errors::Leave}, false, false, 0, QString(), false},
+        {"retry once the end is mended", {errors::Retry}, true, false, -1,
+         QStringLiteral("2005-11-20 20:50:00"), true},
+        {"retry, still unreadable, then next", {errors::Retry, errors::Next}, false, false, -1,
+         empty, true},
+        {"copy refused, next", {errors::Next}, false, true, -1, QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addWatcher(item, kNow.addSecs(3600), false);
+        if (c.refuseCopy)
+            run(QStringLiteral("create trigger refuse before insert on TabTikora "
+                               "begin select raise(abort, 'verweigert'); end"));
+        else
+            run(QStringLiteral("update TabAuktionenWatcher set Endet = 'kaputt'"));
+        QStringList reported;
+        QList<short> answers = c.answers;
+        int written = 0;
+        const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+            reported.append(e.procedure);
+            try {
+                if (c.mendEnd)
+                    other.prepare(QStringLiteral("update TabAuktionenWatcher set Endet = ?"))
+                        .bind(1, db::dateText(kNow.addSecs(3600)))
+                        .exec();
+                else
+                    other.exec(QStringLiteral("insert into TabMorbeku (Morbeku, StandardUser) "
+                                              "values ('bieter', 'otto')"));
+                ++written;
+            } catch (const db::Error&) {
+            }
+            return answers.isEmpty() ? short(errors::Leave) : answers.takeFirst();
+        });
+        ui::frmartikelinput dlg(*m_win);
+        dlg.show();
+        dlg.txtAuktion()->setText(item);
+        dlg.cmdOK_Click();
+        errors::setPrompt(old);
+        QStringList expected;
+        for (qsizetype i = 0; i < c.answers.size(); ++i)
+            expected << (c.refuseCopy ? QStringLiteral("save_Tikora")
+                                      : QStringLiteral("read_Auktionen_Tikora"));
+        EXPECT_EQ(reported.join(u',').toStdString(), expected.join(u',').toStdString());
+        EXPECT_EQ(written, c.answers.size());
+        EXPECT_TRUE(m_market.requests().isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("select bTikora from TabAuktionenWatcher")).toLongLong(), c.flag);
+        EXPECT_EQ(scalar(QStringLiteral("select group_concat(Endet) from TabTikora")).toString().toStdString(),
+                  c.clockEnd.toStdString());
+        EXPECT_EQ(dlg.isVisible(), !c.accepted);
+        EXPECT_EQ(dlg.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(m_win->list()->lZeilen(), c.clockEnd.isEmpty() ? 1 : 2);
+        if (!c.clockEnd.isEmpty() && m_win->list()->lZeilen() == 2) {
+            EXPECT_EQ(m_win->list()->row(2).art.caption.trimmed(), item);
+            EXPECT_EQ(m_win->list()->row(2).art.fore == QColor(255, 0, 0), c.clockEnd == empty);
+        }
+        if (c.refuseCopy)
+            run(QStringLiteral("drop trigger refuse"));
+        shared().exec(QStringLiteral("delete from TabAuktionenWatcher; delete from TabTikora; "
+                                     "delete from TabMorbeku"));
+        m_win->refreshListe();
+    }
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// While a number's page loads, another program adds the same number to the
+// watcher table, flagged for the clock, with an end that cannot be read. The
+// copy of the loaded number meets that row and reports it once; going on
+// stores the loaded auction and copies the number, leaving stores nothing of
+// the load (the queue entry stays).
+TEST_F(LoaderTest, AnUnreadableRowOfTheLoadedNumberLandsAsTheAnswerSays)
+{
+    m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+    const QString item = QStringLiteral("4711000001");
+    for (const short answer : {short(errors::Next), short(errors::Leave)}) {
+        const bool next = answer == errors::Next;
+        SCOPED_TRACE(next ? "next" : "leave");
+        run(QStringLiteral("insert into TabMorbekuEigene (Artikelnummer, StandardUser) values (?, 'otto')"),
+            {item});
+        QStringList reported;
+        const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) {
+            reported.append(e.procedure);
+            return answer;
+        });
+        ui::frmartikelinput dlg(*m_win);
+        dlg.txtAuktion()->setText(item);
+        dlg.cmdOK_Click();
+        ASSERT_TRUE(m_win->loader().loading());
+        addWatcher(item, kNow.addSecs(3600), true);
+        run(QStringLiteral("update TabAuktionenWatcher set Endet = 'kaputt'"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_win->loader().loading(), 5000);
+        errors::setPrompt(old);
+        EXPECT_EQ(reported.join(u',').toStdString(), "read_Auktionen_Tikora");
+        EXPECT_EQ(count("TabAuktionenWatcher", item), next ? 2 : 1);
+        EXPECT_EQ(count("TabTikora", item), next ? 1 : 0);
+        EXPECT_EQ(count("TabMorbekuEigene", item), next ? 0 : 1);
+        EXPECT_EQ(m_win->list()->lZeilen(), next ? 2 : 1);
+        EXPECT_TRUE(m_win->labWebStatus()->text().isEmpty());
+        shared().exec(QStringLiteral("delete from TabAuktionenWatcher; delete from TabTikora; "
+                                     "delete from TabMorbekuEigene"));
+    }
+    EXPECT_TRUE(m_reported.isEmpty());
+}
+
 TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)
 {
     auto& l = m_win->loader();

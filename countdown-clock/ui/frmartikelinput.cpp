@@ -66,14 +66,11 @@ void frmartikelinput::cmdOK_Click()
     }
     data::WatcherTable watcher;
     if (watcher.Exist_Artikel(nr)) {
-        // The flag and the number's own copy first, reported here once after
-        // they are undone; leaving keeps the dialog open.
-        if (!errors::guard([&] {
-                storeForClock(nr, [&] { watcher.save_bTikora_Auktion_exist(nr); });
-            }))
+        // The flag and the number's own copy first; leaving keeps the dialog open.
+        if (!storeForClock(nr, [&] { watcher.save_bTikora_Auktion_exist(nr); }))
             return;
         VELMORA_LINE;
-        data::ReminderTable().checkTikoraData(data::DateSeconds::Drop);
+        data::ReminderTable().checkTikoraOthers(nr, data::DateSeconds::Drop);
         m_main.refreshListe();
     } else {
         frmquellin& loader = m_main.loader();

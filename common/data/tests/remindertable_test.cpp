@@ -194,6 +194,25 @@ TEST_F(ReminderTableTest, CopyTakesOnlyNewFlaggedLiveRowsOfTheUser)
               1);
 }
 
+// After the store of one number, the copy of the others leaves that number's
+// rows out; a copy of every row takes it.
+TEST_F(ReminderTableTest, TheCopyOfTheOthersLeavesTheNumberOut)
+{
+    const QString end = QStringLiteral("2005-11-20 20:15:37");
+    for (const char* item : {"1", "2", "3"})
+        addWatcherRow(QStringLiteral("hansi"), QLatin1String(item), end, true);
+    ReminderTable table(m_db);
+    const auto copied = [&] {
+        return scalar(QStringLiteral("select group_concat(Artikelnummer) from TabTikora"))
+            .toString()
+            .toStdString();
+    };
+    table.checkTikoraOthers(QStringLiteral("2"));
+    EXPECT_EQ(copied(), "1,3");
+    table.checkTikoraData();
+    EXPECT_EQ(copied(), "1,2,3");
+}
+
 TEST_F(ReminderTableTest, TwoProgramsCopyingAtOnceNeverDuplicate)
 {
     const int kItems = 300;

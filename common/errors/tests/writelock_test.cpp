@@ -229,4 +229,94 @@ TEST_F(WriteLock, UnderFailuresPassUpAStepsFailureIsReportedOnceAfterTheRollback
     EXPECT_FALSE(errors::FailuresPassUp::active());
 }
 
+// runStore(): each failure is reported once, after the store is undone. "Next"
+// to a failure that a step handling its own failures passed up runs the store
+// again, and that step goes on after it, each time it meets it (nested in
+// another such step too); "next" to a failure of any other step leaves the
+// store out; leave gives false.
+TEST_F(WriteLock, RunStoreGoesOnAfterTheStepThatFailedWhenAnsweredNext)
+{
+    db::Database d, other;
+    open(d, path("a.db"));
+    open(other, path("a.db"), 200);
+    Told told;
+    const auto insert = [&](const char* v) {
+        d.prepare(QStringLiteral("INSERT INTO t VALUES (?1)")).bind(1, v).exec();
+    };
+    // Fails every time: the cause stays.
+    const auto check = [&](const char* procedure) {
+        errors::runHandled("modTest", procedure, [&] {
+            VELMORA_PROC("modTest", "Public Function pruefen() As Boolean");
+            throw errors::Error(3021, QStringLiteral("Kein aktueller Datensatz."));
+        });
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> body; // between "eins" and "zwei"
+        QList<short> answers;
+        int runs;
+        bool result;
+        const char* stored;
+    } cases[] = {
+        {"own handler, next", [&] { check("pruefen"); }, {errors::Next}, 2, true, "eins,zwei"},
+        {"own handler met twice, next to each", [&] { check("pruefen"); check("pruefen"); },
+         {errors::Next, errors::Next}, 3, true, "eins,zwei"},
+        {"nested in another step, next",
+         [&] {
+             errors::runHandled("modTest", "aussen", [&] {
+                 check("pruefen");
+                 insert("innen");
+             });
+         },
+         {errors::Next}, 2, true, "eins,innen,zwei"},
+        {"own handler, retry then next", [&] { check("pruefen"); }, {errors::Retry, errors::Next},
+         3, true, "eins,zwei"},
+        {"own handler, leave", [&] { check("pruefen"); }, {errors::Leave}, 1, false, ""},
+        {"no handler of its own, next",
+         [&] {
+             VELMORA_PROC("modTest", "Public Function pruefen() As Boolean");
+             throw errors::Error(3021, QStringLiteral("Kein aktueller Datensatz."));
+         },
+         {errors::Next}, 1, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.exec(QStringLiteral("DELETE FROM t"));
+        int runs = 0, otherWrote = 0;
+        QList<short> answers = c.answers;
+        QStringList reported;
+        const errors::Prompt oldPrompt = errors::setPrompt([&](const errors::ErrorInfo& e) {
+            reported << e.procedure;
+            try {
+                other.exec(QStringLiteral("INSERT INTO t VALUES ('andere')"));
+                other.exec(QStringLiteral("DELETE FROM t WHERE v = 'andere'"));
+                ++otherWrote;
+            } catch (const db::Error&) {
+            }
+            return answers.isEmpty() ? short(errors::Leave) : answers.takeFirst();
+        });
+        const bool result = errors::runStore([&](errors::GoOnAnswers& a) {
+            ++runs;
+            db::Transaction t(d);
+            const errors::FailuresPassUp passUp(a);
+            insert("eins");
+            c.body();
+            insert("zwei");
+            t.commit();
+        });
+        errors::setPrompt(oldPrompt);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(reported.size(), c.answers.size());
+        EXPECT_EQ(reported.filter(QStringLiteral("pruefen")).size(), reported.size());
+        EXPECT_EQ(otherWrote, c.answers.size());
+        db::Statement rows = d.prepare(QStringLiteral("SELECT group_concat(v) FROM t"));
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.text(0).toStdString(), c.stored);
+    }
+    EXPECT_TRUE(told.boxes.isEmpty()) << told.boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(errors::FailuresPassUp::active());
+}
+
 } // namespace
