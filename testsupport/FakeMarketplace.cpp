@@ -63,6 +63,22 @@ void FakeMarketplace::setPieces(int pieces, int delayMs)
 {
     m_pieces = qMax(1, pieces);
     m_delayMs = qMax(0, delayMs);
+    m_onDemand = false;
+}
+
+void FakeMarketplace::setPiecesOnDemand(int pieces)
+{
+    m_pieces = qMax(1, pieces);
+    m_onDemand = true;
+}
+
+bool FakeMarketplace::sendNextPiece()
+{
+    if (!m_held.socket || m_held.parts.isEmpty())
+        return false;
+    const QByteArray part = m_held.parts.takeFirst();
+    sendPart(*m_held.socket, part, m_held.parts.isEmpty(), m_held.close, m_held.reset);
+    return true;
 }
 
 QByteArray FakeMarketplace::httpOk(const QByteArray& body, const QByteArray& contentType)
@@ -140,6 +156,18 @@ void resetConnection(QTcpSocket& socket)
 
 } // namespace
 
+void FakeMarketplace::sendPart(QTcpSocket& socket, const QByteArray& part, bool last, bool close,
+                               bool reset)
+{
+    if (!part.isEmpty())
+        socket.write(part);
+    socket.flush();
+    if (last && reset)
+        resetConnection(socket);
+    else if (last && close)
+        socket.disconnectFromHost();
+}
+
 void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
 {
     if (m_mode == Mode::NeverAnswer)
@@ -152,19 +180,19 @@ void FakeMarketplace::answer(QTcpSocket* socket, const QByteArray& raw)
     const qsizetype size = reply.size();
     const qsizetype piece = m_pieces > 1 ? (size + m_pieces - 1) / m_pieces : size;
     QPointer<QTcpSocket> guard(socket);
+    if (m_onDemand) {
+        m_held = HeldParts{guard, {}, close, reset};
+        for (int i = 0; i < m_pieces; ++i)
+            m_held.parts.append(reply.mid(i * piece, piece));
+        QTimer::singleShot(0, this, [this] { sendNextPiece(); });
+        return;
+    }
     for (int i = 0; i < m_pieces; ++i) {
         const QByteArray part = reply.mid(i * piece, piece);
         const bool last = i == m_pieces - 1;
         QTimer::singleShot(i * m_delayMs, this, [guard, part, last, close, reset] {
-            if (!guard)
-                return;
-            if (!part.isEmpty())
-                guard->write(part);
-            guard->flush();
-            if (last && reset)
-                resetConnection(*guard);
-            else if (last && close)
-                guard->disconnectFromHost();
+            if (guard)
+                sendPart(*guard, part, last, close, reset);
         });
     }
 }

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <utility>
 
@@ -42,6 +44,13 @@ public:
     void setDefaultReply(const QByteArray& bytes);
     // Sends each reply in `pieces` parts, `delayMs` apart.
     void setPieces(int pieces, int delayMs = 20);
+    // Sends each reply in `pieces` parts: the first at once, each further one
+    // when sendNextPiece() is called. A test that sends the next part once the
+    // client has taken the last one sees every part arrive on its own, which
+    // parts on a timer do not promise when the machine is busy.
+    void setPiecesOnDemand(int pieces);
+    // Sends the next held part of the last reply; false when none is held.
+    bool sendNextPiece();
     // Sends only the first `bytes` bytes of each reply and then resets the
     // connection (a TCP RST, as a peer or a router that drops it) instead of
     // closing it; negative: off.
@@ -65,7 +74,9 @@ signals:
 
 private:
     void onNewConnection();
-    void answer(class QTcpSocket* socket, const QByteArray& raw);
+    void answer(QTcpSocket* socket, const QByteArray& raw);
+    static void sendPart(QTcpSocket& socket, const QByteArray& part, bool last, bool close,
+                         bool reset);
     QByteArray replyFor(const QByteArray& raw) const;
     void listen();
 
@@ -76,6 +87,15 @@ private:
     QByteArray m_defaultReply;
     int m_pieces = 1;
     int m_delayMs = 20;
+    bool m_onDemand = false;
+    struct HeldParts
+    {
+        QPointer<QTcpSocket> socket;
+        QList<QByteArray> parts;
+        bool close = false;
+        bool reset = false;
+    };
+    HeldParts m_held;
     qsizetype m_resetAfter = -1;
     QList<QByteArray> m_requests;
     int m_connections = 0;

@@ -1,5 +1,7 @@
 #include "testsupport/ProgramRun.h"
 
+#include "platform/instance/SingleInstance.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -62,12 +64,27 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult answersLaterStarts(QProcess& p, const QString& name, int ms)
+{
+    instance::SingleInstance later(name);
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && p.state() == QProcess::Running) {
+        if (later.tellRunning(QString(), 500))
+            return ::testing::AssertionSuccess();
+        p.waitForFinished(100);
+    }
+    if (p.state() != QProcess::Running)
+        return ::testing::AssertionFailure()
+               << "ended before it answered: " << p.readAllStandardError().toStdString();
+    return ::testing::AssertionFailure() << "no answer as the running " << name.toStdString();
+}
+
 ::testing::AssertionResult endsByItself(QProcess& p, const QString& exe,
                                         const QProcessEnvironment& env, const QStringList& args)
 {
     p.setProcessEnvironment(env);
     p.start(exe, args);
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(30000))
         return ::testing::AssertionFailure() << "still running: " << exe.toStdString();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return ::testing::AssertionFailure()
@@ -78,7 +95,7 @@ bool waitFor(const std::function<bool()>& done, int ms)
 ::testing::AssertionResult terminates(QProcess& p)
 {
     p.terminate();
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(30000))
         return ::testing::AssertionFailure() << "did not end when told to";
     return ::testing::AssertionSuccess();
 }

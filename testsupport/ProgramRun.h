@@ -52,6 +52,10 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000);
 ::testing::AssertionResult startsAndStays(QProcess& p, const QString& exe,
                                           const QProcessEnvironment& env,
                                           const QStringList& args = {}, int stayMs = 1500);
+// Waits until the started program answers a later start as the running
+// instance of `name`: only then does it hold the name, whatever time has
+// passed. This process's runtime folder must be the program's.
+::testing::AssertionResult answersLaterStarts(QProcess& p, const QString& name, int ms = 30000);
 // Starts the program; it must end by itself, normally and with code 0.
 ::testing::AssertionResult endsByItself(QProcess& p, const QString& exe,
                                         const QProcessEnvironment& env,

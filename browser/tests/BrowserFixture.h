@@ -53,8 +53,9 @@ QByteArray answer(const QString& html);
 class BrowserFixture : public ::testing::Test
 {
 public:
-    // Runs the event loop until `done` holds or the bound passes.
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+    // Runs the event loop until `done` holds or the bound passes; the web
+    // engine's first page in a process may take long on a busy machine.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 protected:
     void SetUp() override;

@@ -424,9 +424,16 @@ TEST_F(WindowTest, PageAskingForANewWindowOpensItHere)
     market->setReply("/neu", answer(QStringLiteral(
                                  "<html><head><title>Neu</title></head><body>x</body></html>")));
     open(url(QStringLiteral("/start")));
-    ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Start"); }));
+    // The title comes with the head; the link is there once the page has loaded.
+    int loaded = 0;
+    QObject::connect(window->webView()->page(), &QWebEnginePage::loadFinished, window.get(),
+                     [&loaded] { ++loaded; });
+    ASSERT_TRUE(waitUntil(
+        [&] { return loaded == 1 && window->windowTitle() == QStringLiteral("Browser: Start"); },
+        20000));
     window->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('n').click()"));
-    ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Neu"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->windowTitle() == QStringLiteral("Browser: Neu"); }, 20000));
     EXPECT_EQ(window->history().value(0), url(QStringLiteral("/neu")));
 }
 

@@ -14,8 +14,11 @@ TEST(TikoraSmoke, StartsWithoutTheLauncherRefusesASecondAndQuits)
     ProgramHome home;
     ASSERT_TRUE(home.writeConfig("[Main]\nDatabase=bin/velmora.mdb\n[User]\nUsername=hansi\n"));
 
+    ScopedRuntimeDir runtime(home.path());
     QProcess first;
     ASSERT_TRUE(startsAndStays(first, QStringLiteral(TIKORA_EXE), home.environment(), {}, 2000));
+    // Its database and its name are in place once it answers, whatever time has passed.
+    ASSERT_TRUE(answersLaterStarts(first, QStringLiteral("Tikora")));
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/bin/velmora.mdb")));
 
     QProcess second;

@@ -100,7 +100,7 @@ bool bodyWasCut(holvento::ui::frmBrowser& window)
     bool answered = false;
     window.WebBrowser1()->runJavaScript(QStringLiteral("0"),
                                         [&](const QVariant&) { answered = true; });
-    return waitFor([&] { return answered; }, 5000);
+    return waitFor([&] { return answered; }, 20000);
 }
 
 class HolventoLoadEnd : public ::testing::TestWithParam<Path>
@@ -228,7 +228,7 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
         const bool fails = c.outcome == Outcome::Failed;
         const bool ended = waitFor(
             [&] { return !window->import().loading() && (!fails || !boxes.texts.isEmpty()); },
-            10000);
+            30000);
         EXPECT_TRUE(ended) << "status: " << window->lblhttp()->text().toStdString();
         if (!ended)
             continue;
@@ -242,7 +242,7 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
             EXPECT_FALSE(QFile::exists(window->import().localPage()));
         } else if (c.outcome == Outcome::Shown) {
             const QUrl local = QUrl::fromLocalFile(window->import().localPage());
-            EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 5000));
+            EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 20000));
             EXPECT_EQ(window->lblhttp()->text(), c.title);
             EXPECT_EQ(shownTexts(), "");
         } else {

@@ -9,8 +9,11 @@ using namespace velmora::test;
 TEST(PresidoSmoke, StartsHandsASecondStartOverAndQuits)
 {
     ProgramHome home;
+    ScopedRuntimeDir runtime(home.path());
     QProcess first;
     ASSERT_TRUE(startsAndStays(first, QStringLiteral(PRESIDO_EXE), home.environment()));
+    // Running is not yet holding the name: a slow start may not have checked.
+    ASSERT_TRUE(answersLaterStarts(first, QStringLiteral("Presido")));
 
     QProcess second;
     EXPECT_TRUE(endsByItself(second, QStringLiteral(PRESIDO_EXE), home.environment()));

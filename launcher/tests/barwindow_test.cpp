@@ -122,7 +122,7 @@ TEST_F(BarWindow, AClickStartsTheToolAndTheCloseWaitsForIt)
                          "Folgende Anwendungen werden noch ausgeführt:\r- Auktionsbeobachtung\rDie "
                          "Anwendung(en) müssen erst beendet werden!")});
     ::kill(pid_t(task), SIGTERM);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.logic().IsTaskActive(task); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.logic().IsTaskActive(task); }, 30000));
     bar.close();
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(unloaded.count(), 1);
@@ -151,7 +151,7 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     QSignalSpy loaded(web, &QWebEngineView::loadFinished);
     app.logic().LaminoBar1_MenuItemClick(1, 2);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Information zur Auktionsbeobachtung"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
     EXPECT_TRUE(loaded.first().value(0).toBool()) << qPrintable(web->url().toString().left(80));
     // One question at a time; an answer may come after the test has ended.
     const auto text = std::make_shared<QString>();
@@ -167,7 +167,7 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
             }
             return text->contains(QStringLiteral("Die Informationsseite ist nicht vorhanden."));
         },
-        10000))
+        30000))
         << qPrintable(*text);
     EXPECT_TRUE(text->contains(QStringLiteral("/Help/Lotrava.html")));
     page->close();

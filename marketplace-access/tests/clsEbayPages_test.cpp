@@ -44,9 +44,11 @@ TEST_F(ClsEbayPagesTest, ParserEventsComeBetweenTheBytesAndFinished)
 {
     const QByteArray reply = FakeMarketplace::httpOk(kListing);
     fake.setDefaultReply(reply);
-    fake.setPieces(3, 150);
+    fake.setPiecesOnDemand(3);
     clsEbay e;
     EventLog log(e);
+    // Each piece leaves once the one before has been read: one event each.
+    QObject::connect(&e, &clsEbay::bytesloaded, &fake, [&] { fake.sendNextPiece(); });
     e.Morbekucontrol(QStringLiteral("ich"), 1);
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
     const qsizetype piece = (reply.size() + 2) / 3;
@@ -130,11 +132,15 @@ TEST_F(ClsEbayPagesTest, TimeRequestCountsFromItsOwnFirstPiece)
     fake.setDefaultReply(FakeMarketplace::httpOk(
         "<font size=\"2\">ebay.com (eBay-Zeit)</font> <font size=\"2\">Deutschland</font>"
         "<font size=\"2\">Samstag, 20.08.2005 12:15:07 MESZ</font>"));
-    fake.setPieces(3, 100);
+    fake.setPiecesOnDemand(3);
     clsEbay e;
     EventLog log(e);
-    // Every piece moves the clock on by 7 seconds once its arrival is noted.
-    QObject::connect(&e, &clsEbay::bytesloaded, [&] { clock.advanceSecs(7); });
+    // Every piece moves the clock on by 7 seconds once its arrival is noted;
+    // the next piece leaves only then, so each arrives on its own.
+    QObject::connect(&e, &clsEbay::bytesloaded, [&] {
+        clock.advanceSecs(7);
+        fake.sendNextPiece();
+    });
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         if (round == 2)

@@ -152,9 +152,11 @@ TEST_F(ClsEbayTest, EventsOfAReplyInThreePieces)
 {
     const QByteArray reply = FakeMarketplace::httpOk(QByteArray(300, 'x'));
     fake.setDefaultReply(reply);
-    fake.setPieces(3, 150);
+    fake.setPiecesOnDemand(3);
     clsEbay e;
     EventLog log(e);
+    // Each piece leaves once the one before has been read: one event each.
+    QObject::connect(&e, &clsEbay::bytesloaded, &fake, [&] { fake.sendNextPiece(); });
     e.GetAllBewertungen(QStringLiteral("abc"), 1); // a kind without a parser
     ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
     const qsizetype piece = (reply.size() + 2) / 3;

@@ -104,7 +104,7 @@ TEST_F(WindowTest, OnlyTheLastMenuClickWithinTheDelayRuns)
     m_window->SmartMenuXP1_Click(QStringLiteral("keyuser"));
     m_window->SmartMenuXP1_Click(QStringLiteral("keyDelete"));
     EXPECT_TRUE(m_messages.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !m_messages.isEmpty(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return !m_messages.isEmpty(); }));
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("Sind Sie sicher das die eigenen Bewertungen "
                                                      "in der Datenbank gelöscht werden sollen?")});
     EXPECT_EQ(userDialogs, 0);

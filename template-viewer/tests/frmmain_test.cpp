@@ -75,13 +75,14 @@ protected:
         waitForPage();
         return *m_window;
     }
-    // Waits until the shown page has been loaded and replaced.
-    void waitForPage()
+    // Waits until the shown page has been loaded and replaced; `pages` loads
+    // in a row may end within one turn of the wait.
+    void waitForPage(int pages = 1)
     {
         const int before = m_seen;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return m_window->loadsDone() > before && !m_window->busy() &&
+                return m_window->loadsDone() >= before + pages && !m_window->busy() &&
                        !m_window->WebBrowser()->page()->isLoading();
             },
             30000));
@@ -96,7 +97,7 @@ protected:
                                                           text = v.toString();
                                                           done = true;
                                                       });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
         return text;
     }
     QString vorlagen() const { return m_suite.programDir() + "/Vorlagen"; }
@@ -168,8 +169,7 @@ TEST_F(Viewer, ExportWithReplacementWritesTempAndTheEditorCopy)
 {
     frmMain& w = start();
     w.cmdSave_Click();
-    waitForPage(); // the working copy
-    waitForPage(); // the template again
+    waitForPage(2); // the working copy, then the template again
     const QByteArray expected =
         page("Erste Sommerkleid",
              "<p id='p'>A Viele Gr&uuml;&szlig;e<br>Anna und Viele Gr&uuml;&szlig;e<br>Anna</p>");

@@ -19,13 +19,27 @@ namespace {
 struct Client {
     QTcpSocket socket;
     QList<QByteArray> reads;
+    QList<qint64> readAt; // milliseconds after the client was made
+    QElapsedTimer clock;
     bool closed = false;
 
     explicit Client(quint16 port)
     {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { reads.append(socket.readAll()); });
+        clock.start();
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            reads.append(socket.readAll());
+            readAt.append(clock.elapsed());
+        });
         QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    bool waitRead(const QByteArray& bytes, int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (reads.join() != bytes && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return reads.join() == bytes;
     }
     bool waitClosed(int ms = 5000)
     {
@@ -51,7 +65,18 @@ TEST(FakeMarketplace, AnswersInPiecesRecordsAndCloses)
     ASSERT_TRUE(c.socket.waitForConnected(3000));
     c.socket.write(kRequest);
     ASSERT_TRUE(c.waitClosed());
-    EXPECT_EQ(c.reads, (QList<QByteArray>{"AAAA", "BBBB", "CCCC"}));
+    // Pieces meet in one read when this process comes late to read them, so
+    // each read is held to the pieces due by then, and the last one to the
+    // time the pieces take. A coarse timer may fire up to 5 % early.
+    EXPECT_EQ(c.reads.join(), QByteArray("AAAABBBBCCCC"));
+    const qint64 apart = 54;
+    qsizetype got = 0;
+    for (qsizetype i = 0; i < c.reads.size(); ++i) {
+        got += c.reads[i].size();
+        EXPECT_LE(got, 4 * (c.readAt[i] / apart + 1))
+            << "read " << i << " at " << c.readAt[i] << " ms: " << c.reads[i].constData();
+    }
+    EXPECT_GE(c.readAt.last(), 2 * apart);
     ASSERT_EQ(market.requests().size(), 1);
     EXPECT_EQ(market.requests().first(), kRequest);
 
@@ -67,6 +92,25 @@ TEST(FakeMarketplace, AnswersInPiecesRecordsAndCloses)
     EXPECT_EQ(e.reads.join(), QByteArray("AAAABBBBCCCC"));
 }
 
+// Parts on demand: each arrives on its own, and the next only when asked for.
+TEST(FakeMarketplace, PiecesOnDemandComeOneByOne)
+{
+    FakeMarketplace market;
+    market.setDefaultReply("AAAABBBBCCCC");
+    market.setPiecesOnDemand(3);
+    Client c(market.port());
+    c.socket.write(kRequest);
+    ASSERT_TRUE(c.waitRead("AAAA"));
+    for (const QByteArray& next : {QByteArray("AAAABBBB"), QByteArray("AAAABBBBCCCC")}) {
+        EXPECT_FALSE(c.waitRead(next, 100));
+        ASSERT_TRUE(market.sendNextPiece());
+        ASSERT_TRUE(c.waitRead(next));
+    }
+    EXPECT_FALSE(market.sendNextPiece());
+    EXPECT_TRUE(c.waitClosed());
+    EXPECT_EQ(c.reads, (QList<QByteArray>{"AAAA", "BBBB", "CCCC"}));
+}
+
 TEST(FakeMarketplace, Modes)
 {
     FakeMarketplace market;
@@ -76,6 +120,8 @@ TEST(FakeMarketplace, Modes)
     Client open(market.port());
     open.socket.write(kRequest);
     ASSERT_TRUE(market.waitForRequests(1));
+    // The answer comes after the request was recorded: wait for it, then for no close.
+    ASSERT_TRUE(open.waitRead("page"));
     EXPECT_FALSE(open.waitClosed(300));
     EXPECT_EQ(open.reads.join(), QByteArray("page"));
 
@@ -97,8 +143,13 @@ TEST(FakeMarketplace, Modes)
     ASSERT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     ASSERT_EQ(::send(raw, kRequest.constData(), size_t(kRequest.size()), 0), kRequest.size());
     ASSERT_TRUE(market.waitForRequests(3));
+    // The reset leaves from the stand-in's event loop, which the wait runs.
     pollfd readable{raw, POLLIN, 0};
-    ASSERT_EQ(::poll(&readable, 1, 3000), 1);
+    QElapsedTimer resetWait;
+    resetWait.start();
+    while (::poll(&readable, 1, 0) == 0 && resetWait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(::poll(&readable, 1, 0), 1);
     char byte = 0;
     EXPECT_EQ(::recv(raw, &byte, 1, 0), -1);
     EXPECT_EQ(errno, ECONNRESET);

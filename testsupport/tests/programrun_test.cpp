@@ -21,6 +21,21 @@ TEST(ProgramRun, TellsAProgramThatStaysFromOneThatEnds)
     EXPECT_TRUE(terminates(stays));
 }
 
+// Only the running instance of the name passes: a program that never takes
+// the name fails when the time is up, one that has ended fails at once.
+TEST(ProgramRun, AnswersLaterStartsOnlyAsTheRunningInstance)
+{
+    ProgramHome home;
+    ScopedRuntimeDir runtime(home.path());
+    const QProcessEnvironment env = home.environment();
+    QProcess silent, ended;
+    ASSERT_TRUE(startsAndStays(silent, QStringLiteral("sleep"), env, {QStringLiteral("60")}, 50));
+    EXPECT_FALSE(answersLaterStarts(silent, QStringLiteral("Lotrava"), 300));
+    EXPECT_TRUE(terminates(silent));
+    ASSERT_TRUE(endsByItself(ended, QStringLiteral("true"), env));
+    EXPECT_FALSE(answersLaterStarts(ended, QStringLiteral("Lotrava")));
+}
+
 TEST(ProgramRun, RuntimeFolderComesBack)
 {
     const QByteArray before = qgetenv("XDG_RUNTIME_DIR");

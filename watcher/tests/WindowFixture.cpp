@@ -104,7 +104,7 @@ void LinkedWindowFixture::TearDown()
 
 bool LinkedWindowFixture::heard(const QString& command)
 {
-    return waitFor([&] { return m_heard.contains(command); }, 5000);
+    return waitFor([&] { return m_heard.contains(command); });
 }
 
 } // namespace velmora::watcher::fakes

@@ -1,3 +1,5 @@
+#include "testsupport/ProgramRun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,12 +23,15 @@ QProcessEnvironment environment(const QTemporaryDir& home)
 TEST(WatcherSmoke, StartsRefusesASecondAndQuits)
 {
     QTemporaryDir home;
+    velmora::test::ScopedRuntimeDir runtime(home.path());
     QProcess first;
     first.setProcessEnvironment(environment(home));
     first.start(QStringLiteral(LOTRAVA_EXE), {});
     ASSERT_TRUE(first.waitForStarted(10000));
     EXPECT_FALSE(first.waitForFinished(1500))
         << "exited early: " << first.readAllStandardError().toStdString();
+    // Running is not yet holding the name: a slow start may not have checked.
+    ASSERT_TRUE(velmora::test::answersLaterStarts(first, QStringLiteral("Lotrava")));
 
     QProcess second;
     second.setProcessEnvironment(environment(home));

@@ -635,6 +635,8 @@ TEST_F(LinkedWindowTest, HandsMembersItemsAndPicturesOver)
     settings().sToolTikora = QStringLiteral("/opt/Tikora");
     settings().sToolDorvimo = QStringLiteral("no");
     auto& w = open();
+    // The announcement travels apart from the link and may come after it.
+    ASSERT_TRUE(heard(QStringLiteral("QL")));
     ASSERT_TRUE(waitFor([&] { return w.launcherLinked(); }));
     m_heard.clear();
     w.labClick_Click(2);

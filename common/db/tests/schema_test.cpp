@@ -91,7 +91,7 @@ TEST(DbSchemaTest, NewFileIsCompleteAndEncrypted)
     ASSERT_TRUE(p.waitForStarted());
     p.write("PRAGMA key = 'durmelka';\n.tables\n");
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* t : kAllTables)
         EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();

@@ -94,10 +94,10 @@ TEST_P(LoadEndTest, AServerAnswerIsAPageWhateverItsStatus)
                        QStringLiteral("/ws/eBayISAPI.dll?ViewItem&item=") +
                        QString::number(++number)));
         if (c.end == LoadEnd::Stopped) {
-            ASSERT_TRUE(waitFor([&] { return market.requests().size() > asked; }, 10000));
+            ASSERT_TRUE(waitFor([&] { return market.requests().size() > asked; }, 30000));
             page.triggerAction(QWebEnginePage::Stop);
         }
-        ASSERT_TRUE(waitFor([&] { return ends.size() >= 2; }, 10000)) << ends.size();
+        ASSERT_TRUE(waitFor([&] { return ends.size() >= 2; }, 30000)) << ends.size();
         EXPECT_STREQ(name(ends.first()), "Running");
         EXPECT_STREQ(name(ends.last()), name(c.end));
         if (!c.body)
@@ -108,7 +108,7 @@ TEST_P(LoadEndTest, AServerAnswerIsAPageWhateverItsStatus)
             body = v;
             read = true;
         });
-        ASSERT_TRUE(waitFor([&] { return read; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return read; }, 30000));
         EXPECT_EQ(body.toString(), QString::fromUtf8(c.body));
     }
 }

@@ -45,7 +45,7 @@ protected:
     }
     static bool ran(const QString& program)
     {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(30000);
         while (!QFile::exists(program + QStringLiteral(".ran")) && !deadline.hasExpired())
             QTest::qWait(10);
         return QFile::exists(program + QStringLiteral(".ran"));

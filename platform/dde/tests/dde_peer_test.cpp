@@ -41,8 +41,9 @@ public:
         m_proc.kill();
         m_proc.waitForFinished();
     }
-    // Waits for a line after the last one found that starts with `prefix`.
-    QByteArray waitFor(const QByteArray& prefix, int ms = 5000)
+    // Waits for a line after the last one found that starts with `prefix`; the
+    // first one also waits for the process to start.
+    QByteArray waitFor(const QByteArray& prefix, int ms = 30000)
     {
         QByteArray found;
         waitUntil(
@@ -60,7 +61,7 @@ public:
         return found;
     }
     // Waits until any line so far starts with `prefix`.
-    bool waitSeen(const QByteArray& prefix, int ms = 5000)
+    bool waitSeen(const QByteArray& prefix, int ms = 30000)
     {
         return waitUntil(
             [&] {

@@ -39,8 +39,9 @@ public:
             m_proc.kill();
         m_proc.waitForFinished();
     }
-    // Waits for the line, letting this process's events run meanwhile.
-    bool waitLine(const QByteArray& line, int ms = 5000)
+    // Waits for the line, letting this process's events run meanwhile; the
+    // first one also waits for the process to start.
+    bool waitLine(const QByteArray& line, int ms = 30000)
     {
         return QTest::qWaitFor(
             [&] {
@@ -51,7 +52,7 @@ public:
     }
     int exitCode()
     {
-        m_proc.waitForFinished(5000);
+        m_proc.waitForFinished(30000);
         return m_proc.exitCode();
     }
     void killHard()
