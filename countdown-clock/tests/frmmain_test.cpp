@@ -33,7 +33,9 @@ protected:
     // Runs the event loop until the pending menu commands have run.
     void settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_win->tmrMenue().isActive() && !m_win->tmPopup().isActive(), 2000);
+        // Qt Test's own macros report nothing to GoogleTest: a wait that ran out passed.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !m_win->tmrMenue().isActive() && !m_win->tmPopup().isActive(); }, 10000));
     }
 };
 

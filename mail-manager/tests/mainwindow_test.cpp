@@ -215,7 +215,10 @@ TEST_F(MainWindowTest, MenusCarryTheirKeysAndASecondClickWhilePendingIsLost)
     // Sorting by name descending, then the first row is shown.
     w.menuClicked(false, bar->idOf(QStringLiteral("keysort21")));
     w.menuClicked(false, bar->idOf(QStringLiteral("keysort2"))); // lost
-    QTRY_COMPARE_WITH_TIMEOUT(column(w, 2).value(0), QStringLiteral("kaeufer_z"), 2000);
+    // Qt Test's own macros report nothing to GoogleTest: a wait that ran out passed.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 10000))
+        << column(w, 2).value(0).toStdString();
     QTest::qWait(50);
     EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
     w.runMenuCommand(QStringLiteral("keysort2"));

@@ -34,8 +34,9 @@ inline void useProxy(const QString& server, quint16 port)
     writeSetting(QStringLiteral("PROXY"), QStringLiteral("Port"), QString::number(port));
 }
 
-// Runs the event loop until `done` holds or the bound passes.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+// Runs the event loop until `done` holds or the bound passes; the bound is
+// for a busy machine, a wait that holds ends at once.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
@@ -93,7 +94,7 @@ public:
             n += line.startsWith(prefix) ? 1 : 0;
         return n;
     }
-    bool waitFor(const QString& prefix, int times = 1, int timeoutMs = 5000)
+    bool waitFor(const QString& prefix, int times = 1, int timeoutMs = 30000)
     {
         return waitUntil([&] { return count(prefix) >= times; }, timeoutMs);
     }

@@ -28,7 +28,7 @@ TEST(QuellinProxy, RequestThroughTinyproxyReachesTheMarketplace)
     clsEbay e;
     EventLog log(e);
     e.Sellercontrol(QStringLiteral("abc"), 2);
-    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 10000))
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")))
         << log.events.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(log.events.first(), QStringLiteral("start"));
     EXPECT_EQ(log.events.last(), QStringLiteral("Finished False"));

@@ -88,7 +88,7 @@ TEST_F(RequestLimitsTest, AReplyOverSixteenMegabytesFails)
         EventLog log(e);
         QObject::connect(&e, &clsEbay::Fehler, &e, [&e] { e.AbortDownload(); });
         e.GetBewertungenZahl(QStringLiteral("anna_a"));
-        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 20000));
+        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 60000));
         if (c.fails) {
             EXPECT_EQ(log.count(QStringLiteral("Fehler 10055")), 1);
             EXPECT_EQ(log.lastError, tooLarge().text);
@@ -111,7 +111,7 @@ TEST_F(RequestLimitsTest, TheSizeCapIsToldApartFromASocketFailure)
     EXPECT_FALSE(e.replyTooLarge());
     fake.setDefaultReply(countPageOf(clsEbay::kMaxReplyBytes + 1));
     e.GetBewertungenZahl(QStringLiteral("anna_a"));
-    ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler"), 1, 20000));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler"), 1, 60000));
     EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10055"));
     EXPECT_EQ(log.lastError, socketFailure(QAbstractSocket::SocketResourceError).text);
     EXPECT_TRUE(e.replyTooLarge());

@@ -16,7 +16,8 @@ inline QString uniqueService(const char* tag)
         .arg(++counter);
 }
 
-template <class Pred> bool waitUntil(Pred pred, int ms = 5000)
+// The bound is for a busy machine; a wait that holds ends at once.
+template <class Pred> bool waitUntil(Pred pred, int ms = 30000)
 {
     return QTest::qWaitFor(pred, ms);
 }

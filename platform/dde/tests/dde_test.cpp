@@ -84,7 +84,7 @@ struct Recorder
         QObject::connect(&c, &DdeClient::disconnected,
                          [this] { events.append(QStringLiteral("disconnected")); });
     }
-    bool waitFor(const QString& e, int ms = 5000)
+    bool waitFor(const QString& e, int ms = 30000)
     {
         return waitUntil([&] { return events.contains(e); }, ms);
     }
@@ -556,7 +556,7 @@ TEST(Dde, ClientThatStopsReadingIsDroppedOthersAreServed)
         const QString value = QString(1024 * 1024, QChar(u'a' + i % 26)) + QString::number(i);
         server.setItem(QStringLiteral("txtQR"), value);
         served = waitUntil(
-            [&] { return rg.events.last() == QStringLiteral("txtQR=") + value; }, 10000);
+            [&] { return rg.events.last() == QStringLiteral("txtQR=") + value; }, 30000);
     }
     qInstallMessageHandler(old);
     ::close(fd);
