@@ -3,6 +3,7 @@
 #include "common/widgets/TitleBar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 // How a window looks to its user, checked by the programs' window tests.
 namespace velmora::test {
@@ -50,6 +52,50 @@ inline std::string clippedCaptions(const QWidget& top)
             clipped << c->objectName() + QStringLiteral(": ") + text;
     }
     return clipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// Larger desktop fonts than the suite's windows were designed for, as a user
+// may choose them; a control of fixed size that takes the desktop's font
+// rather than its form's own cuts its text in them.
+inline std::vector<QFont> largerDesktopFonts()
+{
+    QFont bold(QStringLiteral("DejaVu Sans"), 14);
+    bold.setBold(true);
+    return {QFont(QStringLiteral("DejaVu Sans"), 12), bold};
+}
+
+// The desktop's font is `font` while this lives.
+class DesktopFont
+{
+public:
+    explicit DesktopFont(const QFont& font) : m_old(QApplication::font())
+    {
+        QApplication::setFont(font);
+    }
+    ~DesktopFont() { QApplication::setFont(m_old); }
+    DesktopFont(const DesktopFont&) = delete;
+    DesktopFont& operator=(const DesktopFont&) = delete;
+
+private:
+    QFont m_old;
+};
+
+// The visible text boxes and lists under `top` too low for a line of their
+// text inside their frame, as "objectName" joined by "; ", empty when all are
+// high enough.
+inline std::string lowTextBoxes(const QWidget& top)
+{
+    QStringList low;
+    for (QWidget* c : top.findChildren<QWidget*>()) {
+        const bool box = c->inherits("QComboBox") ||
+                         (c->inherits("QLineEdit") && !c->parentWidget()->inherits("QComboBox"));
+        if (!box || !c->isVisibleTo(&top))
+            continue;
+        const int frame = c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c);
+        if (c->height() - 2 * frame < c->fontMetrics().height())
+            low << c->objectName();
+    }
+    return low.join(QStringLiteral("; ")).toStdString();
 }
 
 // The window's caption when a window manager's title bar, by the suite's

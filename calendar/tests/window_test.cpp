@@ -414,6 +414,30 @@ TEST_F(WindowTest, DialogsShowOnlyACloseBoxAndTheirCaptionsFit)
                                  QStringLiteral("frmAbout")}));
 }
 
+// In a larger desktop font the fixed-size controls of the window and its
+// dialogs keep their form's own font and show their texts whole.
+TEST_F(WindowTest, TextsStayWholeInALargerDesktopFont)
+{
+    for (const QFont& font : velmora::test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const velmora::test::DesktopFont desktop(font);
+        open();
+        EXPECT_EQ(velmora::test::clippedCaptions(*m_win), "");
+        QStringList seen;
+        m_onModal = [&](QDialog& d) {
+            SCOPED_TRACE(d.objectName().toStdString());
+            seen << d.objectName();
+            d.show();
+            EXPECT_EQ(velmora::test::clippedCaptions(d), "");
+            EXPECT_EQ(velmora::test::lowTextBoxes(d), "");
+        };
+        menu("keyOptionen");
+        menu("keyArtikel");
+        EXPECT_EQ(seen,
+                  (QStringList{QStringLiteral("frmOptionen"), QStringLiteral("frmartikelinput")}));
+    }
+}
+
 TEST_F(WindowTest, MinimumSize)
 {
     open();

@@ -25,6 +25,8 @@ controls::Zuvaro* button(QWidget* parent, const char* name, const QString& capti
     auto* b = new controls::Zuvaro(parent);
     b->setObjectName(QLatin1String(name));
     b->setCaption(caption);
+    // The styled buttons' design font, not the desktop's: the caption fits.
+    b->setFont(widgets::arial(8.25));
     b->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return b;
 }
@@ -94,6 +96,8 @@ frmartikelinput::frmartikelinput(frmmain& main)
     m_txt = new QLineEdit(this);
     m_txt->setObjectName(QStringLiteral("txtAuktion"));
     m_txt->setGeometry(twipsRect(240, 480, 4300, 315));
+    // Its form's font rather than the desktop's, which may not fit its height.
+    m_txt->setFont(widgets::arial(8.25));
     auto* ok = button(this, "cmdOK", QStringLiteral("Einlesen"), QRect(1200, 1020, 1575, 435));
     auto* cancel =
         button(this, "Zuvaro1", QStringLiteral("Abbrechen"), QRect(2940, 1020, 1575, 435));

@@ -47,6 +47,8 @@ controls::Zuvaro* button(QWidget* parent, const char* name, const QString& capti
     auto* b = new controls::Zuvaro(parent);
     b->setObjectName(QLatin1String(name));
     b->setCaption(caption);
+    // The styled buttons' design font, not the desktop's: the caption fits.
+    b->setFont(widgets::arial(8.25));
     b->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return b;
 }

@@ -83,7 +83,13 @@ chbox::chbox(QWidget* parent) : QWidget(parent), m_lbl(new QLabel(QStringLiteral
     QFont font;
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setPointSizeF(8.25);
-    m_lbl->setFont(font);
+    // The control's own font, all of it: a bold or italic desktop font would
+    // widen the caption past the size the label took.
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    setFont(font);
     m_lbl->move(kLabelPos);
     m_lbl->adjustSize();
     // Clicks on the caption are clicks on the control.

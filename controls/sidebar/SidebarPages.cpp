@@ -258,6 +258,9 @@ dlgAbout::dlgAbout(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(6915), px(5550));
+    // The form's own font, "MS Sans Serif" 8.25, as the suite's other About
+    // windows: the desktop's may not fit the buttons' fixed size.
+    setFont(velmora::widgets::arial(8.25));
     lblTitle = new QLabel(QStringLiteral("Faltari"), this);
     QFont bold = lblTitle->font();
     bold.setBold(true);

@@ -234,6 +234,20 @@ TEST_F(MainWindowTest, ButtonCaptionsFitAndDialogsOnlyClose)
     }
 }
 
+// In a larger desktop font the reminder panel's fixed lists and button keep
+// their form's font: the offsets and the caption show whole.
+TEST_F(MainWindowTest, PanelTextsStayWholeInALargerDesktopFont)
+{
+    for (const QFont& font : velmora::test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const velmora::test::DesktopFont desktop(font);
+        load();
+        QWidget* panel = m_win->cmdsave()->parentWidget();
+        EXPECT_EQ(velmora::test::lowTextBoxes(*panel), "");
+        EXPECT_EQ(velmora::test::clippedCaptions(*panel), "");
+    }
+}
+
 // Seen on screen: openbox cut the item-number dialog's caption to
 // "Auktions- / … ikelnummer". Each dialog is as wide as its caption needs;
 // the item-number dialog's controls keep their places to one another,

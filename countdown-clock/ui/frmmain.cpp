@@ -204,6 +204,9 @@ void frmmain::buildReminderPanel()
         m_combo[i] = new QComboBox(p);
         m_combo[i]->setObjectName(QStringLiteral("Combo%1").arg(i + 1));
         m_combo[i]->setGeometry(130, y, 80, 21);
+        // The lists' font as in the settings dialog, not the desktop's, which
+        // may not fit their fixed size.
+        m_combo[i]->setFont(widgets::arial(8.25));
         const int n = i + 1;
         connect(m_combo[i], &QComboBox::activated, this, errors::guarded([this, n](int index) {
                     m_panel.chooseCombo(n, index);

@@ -188,6 +188,24 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
 // Seen on screen: openbox cut the item dialog's caption to
 // "Auktions- / … ikelnummer". The dialog is as wide as its caption needs and
 // its controls keep their places to one another, centred.
+// In a larger desktop font the window's fixed close button keeps its design
+// font and shows its caption whole.
+TEST(HolventoWindow, CloseButtonCaptionStaysWholeInALargerDesktopFont)
+{
+    test::TempSuite suite;
+    QTemporaryDir runtime;
+    test::ScopedRuntimeDir runtimeDir(runtime.path());
+    suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
+    for (const QFont& font : test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const test::DesktopFont desktop(font);
+        holvento::ui::frmBrowser window;
+        window.resize(1000, 700);
+        window.show();
+        EXPECT_EQ(test::clippedCaptions(window), "");
+    }
+}
+
 TEST(HolventoWindow, ItemDialogShowsItsCaptionWhole)
 {
     QuietPorts ports;

@@ -85,6 +85,8 @@ frmBrowser::frmBrowser(QWidget* parent)
     m_status->move(px(60), 0);
     m_cmdClose = widgets::makeStyledButton(QStringLiteral("Schließen"), {}, central);
     m_cmdClose->resize(px(1215), px(375));
+    // The styled buttons' design font, not the desktop's: the caption fits.
+    m_cmdClose->setFont(widgets::arial(8.25));
     widgets::onStyledButtonClick(m_cmdClose, this, [this] { close(); });
 
     m_menu = new widgets::MenuAdapter(this);

@@ -15,7 +15,8 @@ frmSplash::frmSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(widgets::px(7380), widgets::px(1965));
+    // A fixed border: no window manager may resize or maximise it.
+    setFixedSize(widgets::px(7380), widgets::px(1965));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));

@@ -110,15 +110,20 @@ frmUhr::frmUhr(QWidget* parent)
     m_chbox1->setGeometry(px(120), px(1140), px(3600), px(300));
 
     const widgets::ButtonLook look;
+    // The styled buttons' design font, not the desktop's: the captions fit.
+    const QFont buttonFont = arial(8.25, false);
     m_zurAuktion = widgets::makeStyledButton(QStringLiteral("Zur Auktion"), look, this);
     m_zurAuktion->setObjectName(QStringLiteral("cmdzurauktion"));
     m_zurAuktion->setGeometry(px(120), px(1560), px(1650), px(420));
+    m_zurAuktion->setFont(buttonFont);
     m_tikora = widgets::makeStyledButton(QStringLiteral("Tikora starten"), look, this);
     m_tikora->setObjectName(QStringLiteral("Zuvaro1"));
     m_tikora->setGeometry(px(1890), px(1560), px(1650), px(420));
+    m_tikora->setFont(buttonFont);
     m_close = widgets::makeStyledButton(QStringLiteral("Schließen"), look, this);
     m_close->setObjectName(QStringLiteral("cmdclose"));
     m_close->setGeometry(px(3660), px(1560), px(1650), px(420));
+    m_close->setFont(buttonFont);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));

@@ -1,9 +1,11 @@
 #include "common/data/Globals.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "controls/button/ZuvaroButtons.h"
 #include "controls/sidebar/LaminoBar.h"
 #include "launcher/app/LauncherApp.h"
 #include "launcher/bar/frmBrowser.h"
+#include "launcher/bar/frmSplash.h"
 #include "launcher/bar/frmmain.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/messagecentre/NoticePoster.h"
@@ -322,4 +324,19 @@ TEST_F(BarWindow, ScreenshotOnRequest)
     app.messageCentre().window()->grab().save(dir + QStringLiteral("/centre.png"));
     app.messageCentre().window()->close();
     widgets::setStyledButtonFactory({}, {});
+}
+
+// The splash has a fixed border: its designed size, which no resize changes.
+TEST(Splash, KeepsItsDesignedSize)
+{
+    frmSplash splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    const QSize designed(widgets::px(7380), widgets::px(1965));
+    EXPECT_EQ(splash.size(), designed);
+    EXPECT_EQ(splash.minimumSize(), designed);
+    EXPECT_EQ(splash.maximumSize(), designed);
+    splash.resize(designed * 2);
+    EXPECT_EQ(splash.size(), designed);
+    splash.hide();
 }

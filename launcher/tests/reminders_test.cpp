@@ -7,6 +7,7 @@
 #include "launcher/reminders/ReminderTimers.h"
 #include "launcher/reminders/frmUhr.h"
 #include "testsupport/FakeClock.h"
+#include "testsupport/FormChecks.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -208,6 +209,19 @@ TEST(ReminderWindow, RemainingTimeAndItsColour)
     clock.advanceSecs(60);
     w.Timer1_Timer();
     EXPECT_EQ(w.lblendet()->text(), QStringLiteral("beendet"));
+}
+
+// In a larger desktop font the window's fixed buttons keep their design
+// font and show their captions whole.
+TEST(ReminderWindow, CaptionsStayWholeInALargerDesktopFont)
+{
+    for (const QFont& font : test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const test::DesktopFont desktop(font);
+        frmUhr w({});
+        w.show();
+        EXPECT_EQ(test::clippedCaptions(w), "");
+    }
 }
 
 TEST(ReminderWindow, KeepOnTopBoxTogglesTheTopmostBand)

@@ -1,17 +1,29 @@
 #include "rating-analysis/tests/WindowFixture.h"
 
+#include "rating-analysis/ui/RatingList.h"
+#include "rating-analysis/ui/frmLade.h"
 #include "rating-analysis/ui/frmuser.h"
 
+#include "common/widgets/CaptionFit.h"
 #include "common/widgets/FormLook.h"
+#include "common/widgets/TitleBar.h"
+#include "common/widgets/chbox.h"
+#include "testsupport/FormChecks.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTextLayout>
 
 #include <climits>
+#include <vector>
 
 namespace velmora::rating::test {
 
@@ -160,6 +172,249 @@ TEST_F(ProfileHeads, EachHeadStandsInItsLinesOverItsColumn)
                 EXPECT_FALSE(r.intersects(inDialog))
                     << "overlaps " << w->metaObject()->className() << " " << r.x() << "," << r.y()
                     << " " << r.width() << "x" << r.height();
+            }
+        }
+    }
+}
+
+// The desktop's font, the suite's Arial the buttons were designed for, and
+// the larger desktop fonts under which they cut their captions.
+std::vector<std::pair<const char*, QFont>> shapeFonts()
+{
+    QFont bold(QStringLiteral("DejaVu Sans"), 14);
+    bold.setBold(true);
+    return {{"desktop", QApplication::font()},
+            {"arial", widgets::arial(8.25)},
+            {"dejavu 12", QFont(QStringLiteral("DejaVu Sans"), 12)},
+            {"dejavu 14 bold", bold}};
+}
+
+// Every captioned button of `window`, shown or not.
+QList<QWidget*> captionedButtons(const QWidget& window)
+{
+    QList<QWidget*> buttons;
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (!b->text().isEmpty())
+            buttons << b;
+    }
+    return buttons;
+}
+
+// Where a push button lays out its caption: the style's contents rectangle,
+// from the options the button paints with.
+QRect captionRoom(const QPushButton& button)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(&button);
+    opt.text = button.text();
+    if (button.autoDefault())
+        opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button.isDefault())
+        opt.features |= QStyleOptionButton::DefaultButton;
+    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &button);
+}
+
+// The caption fits the room the button lays it out in, and the button is
+// the designed 100 x 25 at least.
+void expectCaptionWhole(const QWidget& button)
+{
+    SCOPED_TRACE(widgets::captionOf(button).toStdString());
+    const auto* push = qobject_cast<const QPushButton*>(&button);
+    ASSERT_NE(push, nullptr);
+    const QSize text =
+        QFontMetrics(button.font())
+            .size(Qt::TextSingleLine | Qt::TextShowMnemonic, widgets::captionOf(button));
+    const QRect room = captionRoom(*push);
+    EXPECT_LE(text.width(), room.width());
+    EXPECT_LE(text.height(), room.height());
+    EXPECT_GE(button.width(), 100);
+    EXPECT_GE(button.height(), 25);
+}
+
+// The window manager may neither resize nor maximise a fixed border.
+void expectFixedBorder(QWidget& dialog)
+{
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+    EXPECT_FALSE(dialog.windowFlags() &
+                 (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
+    const QSize size = dialog.size();
+    dialog.resize(size * 2);
+    EXPECT_EQ(dialog.size(), size);
+    dialog.resize(size / 2);
+    EXPECT_EQ(dialog.size(), size);
+}
+
+using UserDialogShape = ProfileHeads;
+
+// In every font: a fixed size once laid out, the same with either panel in
+// its place, and wide enough for the title bar to show the caption.
+TEST_F(UserDialogShape, KeepsOneSizeWithEitherPanel)
+{
+    for (const auto& [fontName, font] : shapeFonts()) {
+        SCOPED_TRACE(fontName);
+        ui::frmuser user(*m_store, m_window->logic());
+        user.setFont(font);
+        user.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user));
+        user.layout()->activate();
+        expectFixedBorder(user);
+        const QSize profile = user.size();
+        EXPECT_GE(profile.width(), widgets::titleBarWidth(user.windowTitle()));
+
+        // A stored profile in the panel leaves the size as it is.
+        user.label(QStringLiteral("lblDatum"))->setText(QStringLiteral("15.12.2026 14:05"));
+        for (const char* name : kCounts)
+            user.label(QLatin1String(name))->setText(QStringLiteral("12345"));
+        user.label(QStringLiteral("lblProfil"))->setText(QStringLiteral("12345"));
+        user.label(QStringLiteral("lblprozent"))->setText(QStringLiteral("99,2%"));
+        user.label(QStringLiteral("lblGesamt"))->setText(QStringLiteral("123456"));
+        user.layout()->activate();
+        EXPECT_EQ(user.size(), profile);
+
+        user.Zuvaro2_Click();
+        user.layout()->activate();
+        ASSERT_TRUE(user.searchPanel()->isVisible());
+        EXPECT_EQ(user.size(), profile);
+        EXPECT_EQ(user.minimumSize(), user.maximumSize());
+        // Its rows keep their own height in the room the profile panel sets.
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(user.kindBox(k)->height(), user.kindBox(k)->minimumHeight());
+        const int spacing = user.option(0)->parentWidget()->layout()->spacing();
+        for (int i = 1; i < 5; ++i) {
+            EXPECT_LE(user.option(i)->y() - user.option(i - 1)->geometry().bottom() - 1, spacing);
+        }
+        user.Zuvaro4_Click();
+        user.layout()->activate();
+        ASSERT_TRUE(user.profilePanel()->isVisible());
+        EXPECT_EQ(user.size(), profile);
+    }
+}
+
+// Every one-line text of either panel stands whole: as wide as its text asks
+// and inside the control that holds it, the check boxes' captions included.
+TEST_F(UserDialogShape, EveryLineOfTextStandsWhole)
+{
+    for (const auto& [fontName, font] : shapeFonts()) {
+        SCOPED_TRACE(fontName);
+        ui::frmuser user(*m_store, m_window->logic());
+        user.setFont(font);
+        user.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user));
+        for (bool search : {false, true}) {
+            if (search)
+                user.Zuvaro2_Click();
+            user.layout()->activate();
+            QWidget* panel = search ? user.searchPanel() : user.profilePanel();
+            int checked = 0;
+            for (QWidget* w : panel->findChildren<QWidget*>()) {
+                auto* label = qobject_cast<QLabel*>(w);
+                const bool line = (label && !label->wordWrap() && !label->text().isEmpty()) ||
+                                  qobject_cast<QRadioButton*>(w);
+                if (!line || !w->isVisible())
+                    continue;
+                SCOPED_TRACE(w->property("text").toString().toStdString());
+                EXPECT_GE(w->width(), w->sizeHint().width());
+                EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
+                ++checked;
+            }
+            EXPECT_GE(checked, search ? 8 : 15);
+        }
+    }
+}
+
+// Each button shows its caption whole in whatever font it is given, at the
+// designed 100 x 25 in the suite's Arial; the right-hand column, where
+// "Suchen" and "Profil" share one place, keeps one size.
+TEST_F(UserDialogShape, EachButtonShowsItsCaptionWhole)
+{
+    for (const auto& [fontName, font] : shapeFonts()) {
+        SCOPED_TRACE(fontName);
+        ui::frmuser user(*m_store, m_window->logic());
+        user.setFont(font);
+        user.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user));
+        user.layout()->activate();
+        EXPECT_EQ(velmora::test::clippedCaptions(user), "");
+        user.Zuvaro2_Click();
+        EXPECT_EQ(velmora::test::clippedCaptions(user), "");
+        const QList<QWidget*> buttons = captionedButtons(user);
+        ASSERT_EQ(buttons.size(), 6);
+        QSize column;
+        for (QWidget* b : buttons) {
+            expectCaptionWhole(*b);
+            if (std::string(fontName) == "arial") {
+                EXPECT_EQ(b->size(), QSize(100, 25)) << widgets::captionOf(*b).toStdString();
+            }
+            if (b->parentWidget() == &user) {
+                if (column.isEmpty())
+                    column = b->size();
+                EXPECT_EQ(b->size(), column) << widgets::captionOf(*b).toStdString();
+            }
+        }
+    }
+}
+
+// Both download dialogs, of the own and of other members' ratings, keep their
+// size and show "Abbrechen" whole.
+TEST_F(UserDialogShape, DownloadDialogsKeepTheirSizeAndCaption)
+{
+    for (const char* caption : {"Einlesevorgang", "Einlesevorgang fremde User"}) {
+        for (const auto& [fontName, font] : shapeFonts()) {
+            SCOPED_TRACE(std::string(caption) + ", " + fontName);
+            ui::frmLade lade(QString::fromUtf8(caption));
+            lade.setFont(font);
+            lade.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&lade));
+            expectFixedBorder(lade);
+            EXPECT_GE(lade.width(), widgets::titleBarWidth(lade.windowTitle()));
+            expectCaptionWhole(*lade.cmdabort());
+            EXPECT_EQ(velmora::test::clippedCaptions(lade), "");
+            // Still inside the dialog, below the progress line.
+            EXPECT_TRUE(lade.rect().contains(lade.cmdabort()->geometry()));
+            EXPECT_GE(lade.cmdabort()->y(), lade.label2()->geometry().bottom());
+        }
+    }
+}
+
+// The main window's buttons show their captions whole in the desktop's font,
+// one size for all, and stand clear of one another and of the list.
+TEST_F(UserDialogShape, MainWindowButtonsShowTheirCaptionsWhole)
+{
+    m_window->setButtonVisible(Button::StandardUser, true);
+    // As it opens, maximised on a screen of common size.
+    m_window->resize(1280, 800);
+    for (const auto& [fontName, font] : shapeFonts()) {
+        SCOPED_TRACE(fontName);
+        m_window->setFont(font);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        EXPECT_EQ(velmora::test::clippedCaptions(*m_window), "");
+        const QList<QWidget*> buttons = captionedButtons(*m_window);
+        ASSERT_EQ(buttons.size(), 9);
+        for (QWidget* b : buttons) {
+            expectCaptionWhole(*b);
+            EXPECT_EQ(b->size(), buttons.first()->size());
+            if (std::string(fontName) == "arial") {
+                EXPECT_EQ(b->size(), QSize(100, 25));
+            }
+        }
+        const QWidget* list = m_window->list();
+        for (QWidget* b : buttons) {
+            SCOPED_TRACE(widgets::captionOf(*b).toStdString());
+            const QRect r = b->geometry();
+            EXPECT_FALSE(r.intersects(list->geometry()));
+            EXPECT_TRUE(b->parentWidget()->rect().contains(r));
+            for (QWidget* other : buttons) {
+                // "Jetzt Prüfen" and "Standard User" share one place.
+                const bool shared =
+                    QSet<QString>{widgets::captionOf(*b), widgets::captionOf(*other)} ==
+                    QSet<QString>{QStringLiteral("Jetzt Prüfen"), QStringLiteral("Standard User")};
+                if (other != b && !shared) {
+                    EXPECT_FALSE(r.intersects(other->geometry()))
+                        << widgets::captionOf(*other).toStdString();
+                }
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
+#include "common/widgets/CaptionFit.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
@@ -82,7 +83,6 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
 
     const auto makeButton = [&](Button b, const char* caption, std::function<void()> click) {
         QWidget* w = widgets::makeStyledButton(QString::fromUtf8(caption), {}, central);
-        w->setFixedSize(100, 25);
         widgets::onStyledButtonClick(w, this, errors::guarded(std::move(click)));
         m_buttons.insert(int(b), w);
     };
@@ -96,7 +96,11 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
     makeButton(Button::StandardUser, "Standard User", [this] { m_logic.cmdback_Click(); });
     m_buttons.value(int(Button::StandardUser))->hide();
     m_cmdClose = widgets::makeStyledButton(QStringLiteral("Schließen"), {}, central);
-    m_cmdClose->setFixedSize(100, 25);
+    // The designed 100 x 25, wider where a caption needs it in the desktop's
+    // font; one size for all, as designed.
+    QList<QWidget*> all = m_buttons.values();
+    all.append(m_cmdClose);
+    widgets::fitToCaptions(all, QSize(100, 25));
     widgets::onStyledButtonClick(m_cmdClose, this, errors::guarded([this] { close(); }));
 
     m_lbluser = new QLabel(central);
@@ -300,6 +304,9 @@ void frmAnzeige::resizeEvent(QResizeEvent* event)
 void frmAnzeige::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    // The buttons have taken the size their captions need in the new font.
+    if (event->type() == QEvent::FontChange)
+        layoutControls();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         for (QWidget* w : m_buttons)
             w->update();
@@ -312,22 +319,26 @@ void frmAnzeige::layoutControls()
     const QWidget* c = centralWidget();
     const int w = c->width();
     const int h = c->height();
+    // All buttons share one size: 100 x 25 unless their captions need more.
+    const int bw = m_cmdClose->width();
+    const int bh = m_cmdClose->height();
     m_lbluser->setGeometry(tw(120), 6, qMax(100, w - tw(120) - 240), 20);
     int x = tw(120);
     for (Button b : {Button::Positive, Button::Neutrale, Button::Negativ, Button::Alle}) {
         m_buttons.value(int(b))->move(x, 32);
-        x += 108;
+        x += bw + 8;
     }
-    m_cmdClose->move(w - tw(1555), 32);
-    m_buttons.value(int(Button::JetztPruefen))->move(m_cmdClose->x() - tw(1640), 32);
-    m_buttons.value(int(Button::StandardUser))->move(m_cmdClose->x() - tw(1640), 32);
-    const int listTop = 64;
-    m_list->setGeometry(tw(120), listTop, qMax(100, w - tw(200)), qMax(60, h - listTop - 48));
+    m_cmdClose->move(w - bw - 3, 32);
+    m_buttons.value(int(Button::JetztPruefen))->move(m_cmdClose->x() - bw - 9, 32);
+    m_buttons.value(int(Button::StandardUser))->move(m_cmdClose->x() - bw - 9, 32);
+    const int listTop = 32 + bh + 7;
+    m_list->setGeometry(tw(120), listTop, qMax(100, w - tw(200)), qMax(60, h - listTop - bh - 23));
     const int nextTop = m_list->y() + m_list->height() + 8;
     m_buttons.value(int(Button::Prev))->move(tw(120), nextTop);
-    m_buttons.value(int(Button::Next))->move(tw(120) + 108, nextTop);
+    m_buttons.value(int(Button::Next))->move(tw(120) + bw + 8, nextTop);
     m_frame1->move(w - tw(4675), nextTop - 2);
-    m_lblProzente->setGeometry(tw(120) + 230, nextTop + 4, qMax(50, w - tw(4675) - 240), 20);
+    const int infoLeft = tw(120) + 2 * (bw + 8) + 14;
+    m_lblProzente->setGeometry(infoLeft, nextTop + 4, qMax(50, w - tw(4675) - 2 - infoLeft), 20);
 }
 
 // ---- AnzeigeView ----

@@ -3,6 +3,8 @@
 #include "rating-analysis/ui/Messages.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/CaptionFit.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QCloseEvent>
@@ -15,8 +17,7 @@ namespace velmora::rating::ui {
 frmLade::frmLade(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(widgets::fixedDialogFlags());
     setModal(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -37,7 +38,7 @@ frmLade::frmLade(const QString& caption, QWidget* parent) : QDialog(parent)
     m_progress->setRange(0, 100);
     m_label2 = new QLabel(this);
     m_cmdabort = widgets::makeStyledButton(QStringLiteral("Abbrechen"), {}, this);
-    m_cmdabort->setFixedSize(100, 25);
+    widgets::fitToCaptions({m_cmdabort}, QSize(100, 25));
     widgets::onStyledButtonClick(m_cmdabort, this, errors::guarded([this] {
                                      if (m_abort)
                                          m_abort();

@@ -8,6 +8,8 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
+#include "common/widgets/CaptionFit.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/chbox.h"
 #include "platform/Clock.h"
@@ -32,11 +34,20 @@ namespace {
 
 constexpr const char* kModule = "frmuser";
 
+// The buttons' designed size; a caption that needs more widens them.
+constexpr QSize kButtonSize(100, 25);
+
 QWidget* button(const char* caption, QWidget* parent)
 {
-    QWidget* w = widgets::makeStyledButton(QString::fromUtf8(caption), {}, parent);
-    w->setFixedSize(100, 25);
-    return w;
+    return widgets::makeStyledButton(QString::fromUtf8(caption), {}, parent);
+}
+
+// The two panels take turns in one place, which is as large as the larger.
+void sharePlace(QWidget* panel)
+{
+    QSizePolicy policy = panel->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    panel->setSizePolicy(policy);
 }
 
 QLabel* iconLabel(long kind, QWidget* parent)
@@ -86,10 +97,11 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     : QDialog(parent), m_store(store), m_main(main), m_ping([] { return support::Ping(); })
 {
     setWindowTitle(QStringLiteral("Bewertungen auslesen"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(widgets::fixedDialogFlags());
     setModal(true);
     auto* root = new QHBoxLayout(this);
+    // A fixed border: the size the contents take, in whatever font they have.
+    root->setSizeConstraint(QLayout::SetFixedSize);
     auto* left = new QVBoxLayout;
     root->addLayout(left, 1);
 
@@ -138,8 +150,12 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Positive Bewertungen:"), m_frame5), 7, 0, 1, 2);
     grid->addWidget(m_lblprozent, 7, 2);
     m_zuvaro3 = button("Aktualisieren", m_frame5);
+    widgets::fitToCaptions({m_zuvaro3}, kButtonSize);
     grid->addWidget(m_zuvaro3, 7, 4);
-    left->addWidget(m_frame5);
+    auto* panels = new QGridLayout;
+    left->addLayout(panels);
+    sharePlace(m_frame5);
+    panels->addWidget(m_frame5, 0, 0);
 
     // The search panel.
     m_frame4 = new QWidget(this);
@@ -157,6 +173,8 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
         m_chbox[k]->setMinimumSize(170, 20);
         kindsLayout->addWidget(m_chbox[k], k, 1);
     }
+    // The profile panel may be the taller: the room it leaves stays below.
+    kindsLayout->setRowStretch(3, 1);
     search->addWidget(kinds);
     auto* range = new QGroupBox(QStringLiteral("Suche in"), m_frame4);
     auto* rangeLayout = new QVBoxLayout(range);
@@ -174,11 +192,14 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     m_txtanzahl->setAlignment(Qt::AlignCenter);
     m_txtanzahl->setEnabled(false);
     rangeLayout->addWidget(m_txtanzahl);
+    rangeLayout->addStretch(1);
     search->addWidget(range);
     m_cmdsuche = button("Suche starten", m_frame4);
+    widgets::fitToCaptions({m_cmdsuche}, kButtonSize);
     search->addWidget(m_cmdsuche, 0, Qt::AlignBottom);
     m_frame4->hide();
-    left->addWidget(m_frame4);
+    sharePlace(m_frame4);
+    panels->addWidget(m_frame4, 0, 0);
 
     auto* right = new QVBoxLayout;
     m_zuvaro1 = button("Datenbank", this);
@@ -186,6 +207,8 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     m_zuvaro4 = button("Profil", this);
     m_zuvaro4->hide();
     QWidget* cmdCancel = button("Abbrechen", this);
+    // One column, and "Suchen" and "Profil" in one place: one size.
+    widgets::fitToCaptions({m_zuvaro1, m_zuvaro2, m_zuvaro4, cmdCancel}, kButtonSize);
     right->addWidget(m_zuvaro1);
     right->addWidget(m_zuvaro2);
     right->addWidget(m_zuvaro4);

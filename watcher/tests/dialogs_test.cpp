@@ -190,6 +190,23 @@ TEST_F(OptionsDialogTest, ReaderErrorOnOkIsReportedAndTheValuesStayWritten)
     EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
 
+// In a larger desktop font the fixed-size controls keep their form's own
+// font and show their texts whole.
+TEST_F(OptionsDialogTest, TextsStayWholeInALargerDesktopFont)
+{
+    for (const QFont& font : velmora::test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const velmora::test::DesktopFont desktop(font);
+        frmOptionen options;
+        options.show();
+        EXPECT_EQ(velmora::test::clippedCaptions(options), "");
+        EXPECT_EQ(velmora::test::lowTextBoxes(options), "");
+        frmLegende legend;
+        legend.show();
+        EXPECT_EQ(velmora::test::clippedCaptions(legend), "");
+    }
+}
+
 TEST(LegendDialog, RowsAndClose)
 {
     styledButtons();

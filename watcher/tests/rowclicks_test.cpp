@@ -6,6 +6,7 @@
 #include "watcher/window/SellerList.h"
 
 #include "common/widgets/MenuAdapter.h"
+#include "testsupport/FormChecks.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -273,6 +274,23 @@ TEST_F(RowClicksTest, DetailPaneFields)
     EXPECT_EQ(pane("lblArtikelnr"), QString());
     EXPECT_FALSE(w.button(QStringLiteral("cmdzurauktion"))->isVisibleTo(&w));
     EXPECT_TRUE(w.showsPlaceholder());
+}
+
+// In a larger desktop font the pane's fixed button keeps its design font and
+// shows its caption whole.
+TEST_F(RowClicksTest, ZurAuktionCaptionStaysWholeInALargerDesktopFont)
+{
+    for (const QFont& font : velmora::test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const velmora::test::DesktopFont desktop(font);
+        auto& w = open();
+        QWidget* zur = w.button(QStringLiteral("cmdzurauktion"));
+        ASSERT_NE(zur, nullptr);
+        // Room for the frame and a few pixels either side.
+        EXPECT_LE(zur->fontMetrics().horizontalAdvance(QStringLiteral("Zur Auktion")) + 12,
+                  zur->width());
+        EXPECT_LE(zur->fontMetrics().height() + 8, zur->height());
+    }
 }
 
 TEST_F(RowClicksTest, PictureFromFileFromTheWebAndAfterAFailedDownload)

@@ -46,6 +46,8 @@ frmLegende::frmLegende(QWidget* parent) : QDialog(parent, widgets::fixedDialogFl
     m_quorOK = widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook{}, this);
     m_quorOK->setObjectName(QStringLiteral("quorOK"));
     m_quorOK->setGeometry(widgets::twipsRect(8040, 3360, 1695, 420));
+    // The styled buttons' design font, not the desktop's: the caption fits.
+    m_quorOK->setFont(widgets::arial(8.25));
     widgets::onStyledButtonClick(m_quorOK, this, errors::guarded([this] { quorOK_Click(); }));
 
     if (parent)

@@ -81,10 +81,14 @@ frmOptionen::frmOptionen(QWidget* parent) : QDialog(parent, widgets::fixedDialog
     m_cmdOK = widgets::makeStyledButton(QStringLiteral("Übernehmen"), widgets::ButtonLook{}, this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(widgets::twipsRect(4800, 3600, 1695, 420));
+    // The styled buttons' design font, "MS Sans Serif", not the desktop's: the
+    // captions fit the buttons' fixed size.
+    m_cmdOK->setFont(widgets::arial(8.25));
     m_cmdCancel =
         widgets::makeStyledButton(QStringLiteral("Abbrechen"), widgets::ButtonLook{}, this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdCancel->setGeometry(widgets::twipsRect(6600, 3600, 1695, 420));
+    m_cmdCancel->setFont(widgets::arial(8.25));
 
     connect(m_txtredlist, &QLineEdit::textChanged, this,
             errors::guarded([this] { txtredlist_Change(); }));

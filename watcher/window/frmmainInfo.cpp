@@ -111,6 +111,8 @@ void frmmain::buildDetailPane()
         widgets::makeStyledButton(QStringLiteral("Zur Auktion"), widgets::ButtonLook{}, m_picture6);
     zur->setObjectName(QStringLiteral("cmdzurauktion"));
     zur->setGeometry(twipsRect(8340, 840, 1155, 375));
+    // The styled buttons' design font, not the desktop's: the caption fits.
+    zur->setFont(widgets::arial(8.25));
     zur->hide();
     widgets::onStyledButtonClick(zur, this, errors::guarded([this] { cmdzurauktion_Click(); }));
     m_buttons.insert(QStringLiteral("cmdzurauktion"), zur);

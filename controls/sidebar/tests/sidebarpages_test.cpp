@@ -1,6 +1,7 @@
 #include "controls/sidebar/LaminoBar.h"
 #include "controls/sidebar/SidebarPages.h"
 #include "controls/sidebar/tests/SidebarTestSupport.h"
+#include "testsupport/FormChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,19 @@ TEST_F(SidebarPages, AboutDialogShowsTitleVersionAndTheMissingSystemInformation)
     about.Picture1_Click();
     dlgAbout::setLinkOpener({});
     EXPECT_TRUE(opened.toString().startsWith(QStringLiteral("http://")));
+}
+
+// In a larger desktop font the About dialog keeps its own font: its fixed
+// buttons show their captions whole.
+TEST_F(SidebarPages, AboutDialogCaptionsStayWholeInALargerDesktopFont)
+{
+    for (const QFont& font : velmora::test::largerDesktopFonts()) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const velmora::test::DesktopFont desktop(font);
+        dlgAbout about(&bar);
+        about.show();
+        EXPECT_EQ(velmora::test::clippedCaptions(about), "");
+    }
 }
 
 TEST_F(SidebarPages, DialogAppliesOnlyChangedPages)
