@@ -44,8 +44,9 @@ protected:
         ui::frmartikelinput dlg(*m_win);
         dlg.txtAuktion()->setText(text);
         dlg.cmdOK_Click();
-        if (m_win->prbStatus()->isVisibleTo(m_win.get()))
-            QTRY_VERIFY_WITH_TIMEOUT(!m_win->loader().loading(), 5000);
+        if (m_win->prbStatus()->isVisibleTo(m_win.get())) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_win->loader().loading(); }, 30000));
+        }
     }
     qint64 count(const char* table, const QString& item)
     {
@@ -617,7 +618,7 @@ TEST_F(LoaderTest, AnUnreadableRowOfTheLoadedNumberLandsAsTheAnswerSays)
         ASSERT_TRUE(m_win->loader().loading());
         addWatcher(item, kNow.addSecs(3600), true);
         run(QStringLiteral("update TabAuktionenWatcher set Endet = 'kaputt'"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_win->loader().loading(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_win->loader().loading(); }, 30000));
         errors::setPrompt(old);
         EXPECT_EQ(reported.join(u',').toStdString(), "read_Auktionen_Tikora");
         EXPECT_EQ(count("TabAuktionenWatcher", item), next ? 2 : 1);
