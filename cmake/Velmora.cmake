@@ -10,21 +10,34 @@ function(velmora_add_subfolders)
     endforeach()
 endfunction()
 
-# velmora_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# velmora_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable whose tests CTest discovers before running them,
 # with the shared test main (QApplication, offscreen platform).
 function(velmora_add_test name)
     if(NOT BUILD_TESTING)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} VelmoraTestMain)
+    set(labels)
+    if(ARG_LABELS)
+        set(labels LABELS "${ARG_LABELS}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-                   TIMEOUT 300)
+                   TIMEOUT 300 ${labels})
+endfunction()
+
+# velmora_add_fonts_test(<name> SOURCES <files...> LIBS <targets...>)
+# A program's sweep of its windows through the desktop fonts, labelled "fonts",
+# with the styled buttons the programs show.
+function(velmora_add_fonts_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    velmora_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} VelmoraFontSweep VelmoraZuvaroButtons
+        LABELS fonts)
 endfunction()
 
 if(BUILD_TESTING)

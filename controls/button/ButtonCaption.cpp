@@ -8,8 +8,6 @@ namespace {
 
 constexpr int kMeasureFlags =
     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
-constexpr int kDrawFlags =
-    Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
 
 } // namespace
 
@@ -37,7 +35,7 @@ void FacePainter::captionText(QRect r, OleColor c, const QFont& font)
         return;
     m_p.setFont(font);
     m_p.setPen(QColor(redOf(c), greenOf(c), blueOf(c)));
-    m_p.drawText(r, kDrawFlags, m_in.Caption);
+    m_p.drawText(r, kCaptionDrawFlags, m_in.Caption);
 }
 
 void FacePainter::captionEffect(QRect r, OleColor base)

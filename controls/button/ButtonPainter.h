@@ -37,6 +37,10 @@ struct FaceInputs
     const QImage* background = nullptr; // look 11: the parent's pixels under the button
 };
 
+// How the face draws its caption: centred, wrapped at its area's width.
+inline constexpr int kCaptionDrawFlags =
+    Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
 // Measures the caption in the font and lays it out with the picture.
 CaptionLayout LayoutCaption(int w, int h, int picturePosition, QSize picture, bool hasPicture,
                             const QString& caption, const QFont& font,

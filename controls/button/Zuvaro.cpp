@@ -2,6 +2,7 @@
 
 #include "controls/button/ButtonPainter.h"
 #include "controls/button/ZuvaroInput.h"
+#include "common/widgets/PaintedText.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -62,6 +63,14 @@ void Zuvaro::MakePalette()
             fromQColor(pal.color(host ? host->foregroundRole() : QPalette::WindowText));
     }
     m_palette = controls::MakePalette(in);
+}
+
+QVariantList Zuvaro::paintedTexts() const
+{
+    if (m_caption.isEmpty())
+        return {};
+    const QRect room = captionArea(width(), height(), m_picturePosition, m_pictureSize, m_layout);
+    return widgets::toVariantList({{m_caption, room, font(), kCaptionDrawFlags}});
 }
 
 void Zuvaro::LayoutCaption()

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -146,6 +147,8 @@ public:
     QRect InnerRect() const { return m_innerRect; }
     CaptionLayout captionLayout() const { return m_layout; }
     QSize pictureSize() const { return m_pictureSize; }
+    // The caption and the room the face gives it, for checks of its fit.
+    Q_INVOKABLE QVariantList paintedTexts() const;
     QRegion windowRegion() const { return m_region; }
     QChar AccessKey() const { return m_accessKey; }
     ButtonPalette buttonPalette() const { return m_palette; }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// A widget that draws text itself says where through an invokable
+// `QVariantList paintedTexts() const`: each text with the room its paint code
+// gives it (in the widget's coordinates), the font and the drawing flags, so
+// that a check can see whether the text stands whole in any desktop font.
+namespace velmora::widgets {
+
+struct PaintedText
+{
+    QString text;
+    QRect room;
+    QFont font;
+    int flags = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+inline QVariantMap toVariant(const PaintedText& t)
+{
+    return {{QStringLiteral("text"), t.text},
+            {QStringLiteral("room"), t.room},
+            {QStringLiteral("font"), t.font},
+            {QStringLiteral("flags"), t.flags}};
+}
+
+inline QVariantList toVariantList(const QList<PaintedText>& texts)
+{
+    QVariantList out;
+    for (const PaintedText& t : texts)
+        out.append(toVariant(t));
+    return out;
+}
+
+} // namespace velmora::widgets

@@ -1,0 +1,431 @@
+#include "testsupport/FontSweep.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+namespace {
+
+// The advance of a line carries its last glyph's bearing: one pixel may go.
+constexpr int kBearing = 1;
+// A button keeps a few pixels of frame either side of its caption and one
+// above and below it.
+constexpr int kButtonFrameWidth = 12;
+constexpr int kButtonFrameHeight = 2;
+
+QFont qtDefaultFont()
+{
+    static const QFont font = QApplication::font();
+    return font;
+}
+
+QString nameOf(const QWidget& w)
+{
+    return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+}
+
+QString shown(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return text;
+}
+
+QString sizeText(QSize s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+// One text on screen: its widget, the text and the rectangle its glyphs
+// take, in the top window's coordinates.
+struct Ink
+{
+    const QWidget* widget;
+    QString text;
+    QRect rect;
+};
+
+class Sweep
+{
+public:
+    explicit Sweep(const QWidget& top) : m_top(top) {}
+
+    std::vector<std::string> run()
+    {
+        QList<QWidget*> all = m_top.findChildren<QWidget*>();
+        all.prepend(const_cast<QWidget*>(&m_top));
+        for (QWidget* w : std::as_const(all)) {
+            if (w != &m_top && !w->isVisibleTo(&m_top))
+                continue;
+            check(*w);
+        }
+        checkOverlaps();
+        return m_cut;
+    }
+
+private:
+    void cut(const QWidget& w, const QString& text, const QString& why)
+    {
+        const QString line = nameOf(w) + QStringLiteral(": \"") + shown(text) + QStringLiteral("\" ") + why;
+        m_cut.push_back(line.toStdString());
+    }
+
+    // `need` against `room`, both in the widget's coordinates; records the ink.
+    void fit(const QWidget& w, const QString& text, QSize need, QRect room, int align)
+    {
+        if (need.width() - kBearing > room.width() || need.height() > room.height())
+            cut(w, text, QStringLiteral("needs %1, has %2").arg(sizeText(need), sizeText(room.size())));
+        const QRect ink = QStyle::alignedRect(w.layoutDirection(), Qt::Alignment(align),
+                                              need.boundedTo(room.size()).expandedTo(QSize(1, 1)), room);
+        addInk(w, text, ink);
+    }
+
+    void addInk(const QWidget& w, const QString& text, QRect inWidget)
+    {
+        const QRect inTop(w.mapTo(&m_top, inWidget.topLeft()), inWidget.size());
+        m_inks.push_back({&w, text, inTop});
+        if (!scrolls(w))
+            checkClipped(w, text, inWidget);
+    }
+
+    // Inside a scroll area's viewport a text may lie out of sight by design.
+    bool scrolls(const QWidget& w) const
+    {
+        for (const QWidget* p = w.parentWidget(); p && p != &m_top; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                area && area->viewport() == p)
+                return true;
+        }
+        return false;
+    }
+
+    // A text running past the edge of its widget or of any parent is cut there.
+    void checkClipped(const QWidget& w, const QString& text, QRect inWidget)
+    {
+        const QWidget* p = &w;
+        QRect r = inWidget;
+        while (true) {
+            if (!p->rect().contains(r)) {
+                cut(w, text,
+                    QStringLiteral("runs past the edge of %1 (%2,%3 %4 in %5)")
+                        .arg(nameOf(*p))
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(sizeText(r.size()), sizeText(p->size())));
+                return;
+            }
+            if (p == &m_top || !p->parentWidget())
+                return;
+            r.translate(p->pos());
+            p = p->parentWidget();
+        }
+    }
+
+    void check(const QWidget& w)
+    {
+        const int painted = w.metaObject()->indexOfMethod("paintedTexts()");
+        if (painted >= 0) {
+            checkPainted(w, w.metaObject()->method(painted));
+            return;
+        }
+        if (auto* l = qobject_cast<const QLabel*>(&w))
+            checkLabel(*l);
+        else if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w))
+            checkCheck(static_cast<const QAbstractButton&>(w));
+        else if (auto* b = qobject_cast<const QAbstractButton*>(&w))
+            checkButton(w, b->text(), b);
+        else if (auto* g = qobject_cast<const QGroupBox*>(&w))
+            checkGroup(*g);
+        else if (auto* t = qobject_cast<const QTabBar*>(&w))
+            checkTabs(*t);
+        else if (auto* h = qobject_cast<const QHeaderView*>(&w))
+            checkHeader(*h);
+        else if (w.inherits("QComboBox") || w.inherits("QAbstractSpinBox") ||
+                 (w.inherits("QLineEdit") && !w.parentWidget()->inherits("QComboBox") &&
+                  !w.parentWidget()->inherits("QAbstractSpinBox")))
+            checkBox(w);
+        else if (const QVariant caption = w.property("Caption"); caption.isValid())
+            checkButton(w, caption.toString(), nullptr);
+    }
+
+    void checkPainted(const QWidget& w, const QMetaMethod& method)
+    {
+        QVariantList texts;
+        method.invoke(const_cast<QWidget*>(&w), Qt::DirectConnection, Q_RETURN_ARG(QVariantList, texts));
+        for (const QVariant& v : std::as_const(texts)) {
+            const QVariantMap t = v.toMap();
+            const QString text = t.value(QStringLiteral("text")).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const QRect room = t.value(QStringLiteral("room")).toRect();
+            const int flags = t.value(QStringLiteral("flags")).toInt();
+            const QFontMetrics fm(t.value(QStringLiteral("font")).value<QFont>());
+            QSize need;
+            if (flags & Qt::TextWordWrap)
+                need = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags, text).size();
+            else
+                need = fm.size(flags | Qt::TextShowMnemonic, text);
+            fit(w, text, need, room, flags & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
+        }
+    }
+
+    void checkLabel(const QLabel& l)
+    {
+        const QString text = l.text();
+        if (text.trimmed().isEmpty() || !l.pixmap().isNull())
+            return;
+        const QRect room = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        const bool rich = l.textFormat() == Qt::RichText ||
+                          (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        QSize need;
+        if (rich) {
+            QTextDocument doc;
+            doc.setDefaultFont(l.font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(text);
+            if (l.wordWrap())
+                doc.setTextWidth(room.width());
+            need = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+            if (l.wordWrap())
+                need.setWidth(std::min(need.width(), room.width()));
+        } else {
+            int flags = Qt::TextShowMnemonic | Qt::TextExpandTabs;
+            if (l.wordWrap())
+                flags |= Qt::TextWordWrap;
+            const QFontMetrics fm(l.font());
+            need = l.wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000), flags, text).size()
+                                : fm.size(flags, text);
+        }
+        fit(l, text, need, room, int(l.alignment()));
+    }
+
+    void checkCheck(const QAbstractButton& b)
+    {
+        const QString text = b.text();
+        if (text.isEmpty())
+            return;
+        QStyle* s = b.style();
+        const int indicator = s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &b) +
+                              s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &b);
+        const QSize need = QFontMetrics(b.font()).size(Qt::TextShowMnemonic, text);
+        QRect room = b.contentsRect();
+        room.setLeft(room.left() + indicator);
+        fit(b, text, need, room, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void checkButton(const QWidget& w, const QString& text, const QAbstractButton* b)
+    {
+        if (text.isEmpty())
+            return;
+        QSize need = QFontMetrics(w.font()).size(Qt::TextShowMnemonic, text);
+        QRect room = w.rect().adjusted(kButtonFrameWidth / 2, kButtonFrameHeight / 2, -kButtonFrameWidth / 2,
+                                       -kButtonFrameHeight / 2);
+        if (auto* tool = qobject_cast<const QToolButton*>(b)) {
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                return;
+            if (tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                room.setTop(room.top() + tool->iconSize().height());
+            else if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+                room.setLeft(room.left() + tool->iconSize().width() + 4);
+        } else if (b && !b->icon().isNull()) {
+            room.setLeft(room.left() + b->iconSize().width() + 4);
+        }
+        fit(w, text, need, room, Qt::AlignCenter);
+    }
+
+    void checkGroup(const QGroupBox& g)
+    {
+        if (g.title().isEmpty())
+            return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(&g);
+        opt.text = g.title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = Qt::Alignment(g.alignment());
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g.isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.features = g.isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+        const QSize need = QFontMetrics(g.font()).size(Qt::TextShowMnemonic, g.title());
+        fit(g, g.title(), need, label.intersected(g.rect()), Qt::AlignCenter);
+        for (const QWidget* child : g.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(&g) && child->geometry().intersects(label))
+                cut(g, g.title(), QStringLiteral("is covered by %1").arg(nameOf(*child)));
+        }
+    }
+
+    void checkTabs(const QTabBar& t)
+    {
+        const QFontMetrics fm(t.font());
+        for (int i = 0; i < t.count(); ++i) {
+            if (!t.isTabVisible(i))
+                continue;
+            const QString text = t.tabText(i);
+            if (text.isEmpty())
+                continue;
+            QRect room = t.tabRect(i).adjusted(2, 0, -2, 0);
+            if (!t.tabIcon(i).isNull())
+                room.setLeft(room.left() + t.iconSize().width() + 4);
+            const QSize need = fm.size(Qt::TextShowMnemonic, text);
+            if (need.width() - kBearing > room.width() || need.height() > room.height())
+                cut(t, text, QStringLiteral("needs %1, its tab has %2").arg(sizeText(need), sizeText(room.size())));
+        }
+    }
+
+    void checkHeader(const QHeaderView& h)
+    {
+        if (!h.model() || h.orientation() != Qt::Horizontal)
+            return;
+        const QFontMetrics fm(h.font());
+        const int margin = 2 * h.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &h);
+        const int mark = h.isSortIndicatorShown() ? h.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &h) : 0;
+        for (int i = 0; i < h.count(); ++i) {
+            if (h.isSectionHidden(i) || h.sectionSize(i) <= 0)
+                continue;
+            const QString text = h.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const QSize need = fm.size(0, text);
+            const int room = h.sectionSize(i) - margin - (h.sortIndicatorSection() == i ? mark : 0);
+            if (need.width() - kBearing > room || need.height() > h.height())
+                cut(h, text,
+                    QStringLiteral("needs %1, its column head has %2x%3")
+                        .arg(sizeText(need))
+                        .arg(room)
+                        .arg(h.height()));
+        }
+    }
+
+    void checkBox(const QWidget& w)
+    {
+        const int frame = w.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &w);
+        const int need = QFontMetrics(w.font()).height();
+        QString text;
+        if (auto* c = qobject_cast<const QComboBox*>(&w))
+            text = c->currentText();
+        else if (auto* e = qobject_cast<const QLineEdit*>(&w))
+            text = e->text();
+        else if (auto* s = qobject_cast<const QAbstractSpinBox*>(&w))
+            text = s->text();
+        if (w.height() - 2 * frame < need)
+            cut(w, text, QStringLiteral("box %1 px high for a line of %2 px").arg(w.height()).arg(need));
+        m_inks.push_back({&w, text, QRect(w.mapTo(&m_top, QPoint(0, 0)), w.size())});
+    }
+
+    static bool related(const QWidget* a, const QWidget* b)
+    {
+        return a == b || a->isAncestorOf(b) || b->isAncestorOf(a);
+    }
+
+    void checkOverlaps()
+    {
+        for (size_t i = 0; i < m_inks.size(); ++i) {
+            for (size_t j = i + 1; j < m_inks.size(); ++j) {
+                const Ink& a = m_inks[i];
+                const Ink& b = m_inks[j];
+                if (a.widget != b.widget && related(a.widget, b.widget))
+                    continue;
+                if (a.rect.intersects(b.rect))
+                    cut(*a.widget, a.text,
+                        QStringLiteral("overlaps %1 \"%2\"").arg(nameOf(*b.widget), shown(b.text)));
+            }
+        }
+    }
+
+    const QWidget& m_top;
+    std::vector<Ink> m_inks;
+    std::vector<std::string> m_cut;
+};
+
+class AppFont
+{
+public:
+    explicit AppFont(const QFont& font) : m_old(QApplication::font()) { QApplication::setFont(font); }
+    ~AppFont() { QApplication::setFont(m_old); }
+    AppFont(const AppFont&) = delete;
+    AppFont& operator=(const AppFont&) = delete;
+
+private:
+    QFont m_old;
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+std::vector<FontCase> desktopFontCases()
+{
+    const QFont qt = qtDefaultFont();
+    std::vector<FontCase> cases{
+        {"Qt default (" + qt.family().toStdString() + " " + std::to_string(qt.pointSize()) + ")", qt}};
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+        for (int size : {10, 11, 12, 14}) {
+            cases.push_back({std::string(family) + " " + std::to_string(size),
+                             QFont(QString::fromLatin1(family), size)});
+        }
+        QFont bold(QString::fromLatin1(family), 14);
+        bold.setBold(true);
+        cases.push_back({std::string(family) + " 14 bold", bold});
+    }
+    return cases;
+}
+
+std::vector<std::string> cutTexts(const QWidget& top)
+{
+    return Sweep(top).run();
+}
+
+void sweepFonts(const std::vector<WindowCase>& windows)
+{
+    qtDefaultFont();
+    for (const FontCase& font : desktopFontCases()) {
+        const AppFont desktop(font.font);
+        for (const WindowCase& window : windows) {
+            std::unique_ptr<QWidget> w = window.open();
+            if (!w) {
+                ADD_FAILURE() << window.name << " did not open in " << font.name;
+                continue;
+            }
+            if (!w->isVisible())
+                w->show();
+            settle();
+            const std::vector<std::string> cut = cutTexts(*w);
+            if (!cut.empty()) {
+                std::string lines;
+                for (const std::string& c : cut)
+                    lines += "\n  " + c;
+                ADD_FAILURE() << window.name << " in " << font.name << ":" << lines;
+            }
+            w.reset();
+            settle();
+        }
+    }
+}
+
+} // namespace velmora::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Every text of a window stands whole, in whatever font the desktop hands
+// the program: checked over a table of windows and a table of fonts.
+namespace velmora::test {
+
+struct FontCase
+{
+    std::string name;
+    QFont font;
+};
+
+// Qt's default font as the program found it at start, then DejaVu Sans and
+// Liberation Sans at 10, 11, 12, 14 and 14 bold.
+std::vector<FontCase> desktopFontCases();
+
+struct WindowCase
+{
+    std::string name;
+    // Opens the window in the desktop font of the moment; the sweep shows it
+    // if the opener did not.
+    std::function<std::unique_ptr<QWidget>()> open;
+};
+
+// The texts under `top` (itself included) that do not stand whole: wider or
+// taller than the room their control or paint code gives them, running past
+// a parent's edge, or overlapping another text. One line each, empty when
+// every text is whole.
+std::vector<std::string> cutTexts(const QWidget& top);
+
+// Opens every window in every desktop font and adds a failure for each cut
+// text, naming window and font.
+void sweepFonts(const std::vector<WindowCase>& windows);
+
+} // namespace velmora::test

@@ -1,0 +1,115 @@
+#include "common/widgets/FormLook.h"
+#include "common/widgets/PaintedText.h"
+#include "testsupport/FontSweep.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmora::test::cutTexts;
+using velmora::widgets::PaintedText;
+
+// Paints one text in a room of the width it is given.
+class Painter : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Painter(int roomWidth) : m_room(roomWidth) { resize(200, 40); }
+    Q_INVOKABLE QVariantList paintedTexts() const
+    {
+        return velmora::widgets::toVariantList({{QStringLiteral("Einstellungen"), QRect(4, 0, m_room, 18), font()}});
+    }
+
+private:
+    int m_room;
+};
+
+struct Case
+{
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+    bool cutInDefault;
+    bool cutAt14;
+};
+
+std::unique_ptr<QWidget> skipButton(bool designFont)
+{
+    auto top = std::make_unique<QWidget>();
+    auto* b = new QPushButton(QStringLiteral("Updateüberprüfung überspringen"), top.get());
+    if (designFont)
+        b->setFont(velmora::widgets::arial(8.25));
+    b->setGeometry(10, 10, 220, 26);
+    top->resize(240, 50);
+    return top;
+}
+
+const Case kCases[] = {
+    {"fixed button in the desktop font", [] { return skipButton(false); }, false, true},
+    {"fixed button in its form's font", [] { return skipButton(true); }, false, false},
+    {"label of a fixed low height",
+     [] {
+         auto top = std::make_unique<QWidget>();
+         (new QLabel(QStringLiteral("Gesamt: 123"), top.get()))->setGeometry(0, 0, 150, 18);
+         top->resize(160, 30);
+         return top;
+     },
+     false, true},
+    {"labels side by side that meet",
+     [] {
+         auto top = std::make_unique<QWidget>();
+         (new QLabel(QStringLiteral("Bewertungen"), top.get()))->setGeometry(0, 0, 200, 30);
+         (new QLabel(QStringLiteral("Neu"), top.get()))->setGeometry(90, 0, 60, 30);
+         top->resize(300, 40);
+         return top;
+     },
+     false, true},
+    {"group title under a child",
+     [] {
+         auto top = std::make_unique<QWidget>();
+         auto* g = new QGroupBox(QStringLiteral("Proxy"), top.get());
+         g->setGeometry(0, 0, 200, 80);
+         (new QWidget(g))->setGeometry(8, 20, 180, 50);
+         top->resize(220, 90);
+         return top;
+     },
+     false, true},
+    {"painted text in a narrow room", [] { return std::unique_ptr<QWidget>(new Painter(60)); }, true, true},
+    {"painted text in a wide room", [] { return std::unique_ptr<QWidget>(new Painter(190)); }, false, true},
+};
+
+class AppFont
+{
+public:
+    explicit AppFont(const QFont& f) : m_old(QApplication::font()) { QApplication::setFont(f); }
+    ~AppFont() { QApplication::setFont(m_old); }
+
+private:
+    QFont m_old;
+};
+
+// The sweep sees each kind of cut text and passes what stands whole.
+TEST(FontSweep, FindsEachKindOfCutText)
+{
+    const auto fonts = velmora::test::desktopFontCases();
+    const QFont qtDefault = fonts.front().font;
+    QFont big(QStringLiteral("DejaVu Sans"), 14);
+    big.setBold(true);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [font, expectCut] : {std::pair{qtDefault, c.cutInDefault}, std::pair{big, c.cutAt14}}) {
+            const AppFont app(font);
+            auto w = c.make();
+            w->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(!cutTexts(*w).empty(), expectCut) << font.toString().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+#include "fontsweep_test.moc"
