@@ -54,6 +54,11 @@ QString sizeText(QSize s)
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
+QString rectText(QRect r)
+{
+    return QStringLiteral("%1,%2 %3").arg(r.x()).arg(r.y()).arg(sizeText(r.size()));
+}
+
 // One text on screen: its widget, the text and the rectangle its glyphs
 // take, in the top window's coordinates.
 struct Ink
@@ -347,7 +352,8 @@ private:
                     continue;
                 if (a.rect.intersects(b.rect))
                     cut(*a.widget, a.text,
-                        QStringLiteral("overlaps %1 \"%2\"").arg(nameOf(*b.widget), shown(b.text)));
+                        QStringLiteral("at %1 overlaps %2 \"%3\" at %4")
+                            .arg(rectText(a.rect), nameOf(*b.widget), shown(b.text), rectText(b.rect)));
             }
         }
     }

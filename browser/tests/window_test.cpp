@@ -497,3 +497,17 @@ TEST_F(WindowTest, ButtonCaptionsFitOnOneLine)
                   b->width());
     }
 }
+
+// Seen in paste mode: the window was widened to its least width as it was
+// shown, but its frame and the paste button stayed where the narrower window
+// had them, the button over "Suchseite".
+TEST_F(WindowTest, AWindowWidenedAsItIsShownIsLaidOutAtItsNewWidth)
+{
+    open(QStringLiteral("HTML"));
+    ASSERT_TRUE(waitUntil([&] { return window->button(QStringLiteral("cmdpaste"))->isVisible(); }));
+    EXPECT_GE(window->frameGeometry().width(), 850);
+    // The frame keeps 100 twips either side of the window's inner width.
+    EXPECT_EQ(window->frame()->width(), (window->width() * 15 - 200) / 15);
+    const QRect paste = window->button(QStringLiteral("cmdpaste"))->geometry();
+    EXPECT_FALSE(paste.intersects(window->button(QStringLiteral("cmdsuchliste"))->geometry()));
+}

@@ -105,6 +105,8 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
     : QWidget(parent), m_capture(*this, m_data, this), m_checks(*this, m_data),
       m_commandLine(commandLine)
 {
+    // The form's own font: its controls are placed and sized for it.
+    setFont(widgets::arial(8.25));
     buildControls();
     Form_Load();
 }
@@ -483,15 +485,22 @@ void frmMain::loadFinished(bool ok)
 
 void frmMain::setWebStatus(const QString& text)
 {
-    if (m_labWebStatus->text() == text)
+    if (m_webStatus == text)
         return;
-    m_labWebStatus->setText(text);
+    m_webStatus = text;
+    showWebStatus();
     statusChanged();
+}
+
+void frmMain::showWebStatus()
+{
+    m_labWebStatus->setText(m_labWebStatus->fontMetrics().elidedText(
+        m_webStatus, Qt::ElideMiddle, m_labWebStatus->contentsRect().width()));
 }
 
 void frmMain::statusChanged()
 {
-    const QString text = m_labWebStatus->text();
+    const QString text = m_webStatus;
     if (m_checks.statusTextChanged(text)) {
         withSnapshot([this](const PageSnapshot& page) {
             m_checks.statusCheck(page);

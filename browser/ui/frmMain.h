@@ -85,6 +85,9 @@ public:
     QWidget* storedMark() const;
     QWidget* divider() const;
     QLabel* statusLabel() const { return m_labWebStatus; }
+    // The status text as the browser reported it; the line shows it shortened
+    // to its width.
+    const QString& webStatus() const { return m_webStatus; }
     QFrame* frame() const { return m_fraAnzeige; }
     QStringList history() const { return m_history; }
     const PageChecks& checks() const { return m_checks; }
@@ -132,6 +135,7 @@ private:
     void progressChange(int progress, int maximum);
     void timQuor_Timer();
     void loadFinished(bool ok);
+    void showWebStatus();
     void statusChanged();
     void handOver(const QString& target);
     void withSnapshot(std::function<void(const PageSnapshot&)> then);
@@ -166,6 +170,7 @@ private:
     QTreeView* m_list1 = nullptr;
     ResultListModel* m_resultModel = nullptr;
     QLabel* m_labWebStatus = nullptr;
+    QString m_webStatus;
     QProgressBar* m_prbStatus = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timQuor = nullptr;

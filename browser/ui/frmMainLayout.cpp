@@ -164,6 +164,7 @@ void frmMain::runLayout()
                             tw(m_icbDatei->height())));
     place(m_web, r.page);
     place(m_labWebStatus, r.status);
+    showWebStatus();
     m_prbStatus->move(px(r.progress.left()), px(r.progress.top()));
     place(m_picDivider, r.divider);
     place(m_list1, r.list);
@@ -188,10 +189,10 @@ void frmMain::resizeEvent(QResizeEvent* event)
         const QSize frameExtra = frameGeometry().size() - size();
         const QSize outer = size() + frameExtra;
         const QSize wanted = minimumOuterSize(outer);
-        if (wanted != outer) {
+        // While the window is being shown the widening brings no resize
+        // event of its own: lay out at the new size now.
+        if (wanted != outer)
             resize(wanted - frameExtra);
-            return;
-        }
     }
     runLayout();
 }
