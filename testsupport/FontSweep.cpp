@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
@@ -250,6 +252,18 @@ private:
                 room.setTop(room.top() + tool->iconSize().height());
             else if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
                 room.setLeft(room.left() + tool->iconSize().width() + 4);
+        } else if (auto* push = qobject_cast<const QPushButton*>(b)) {
+            // The style's own room for the label, as the button paints it.
+            QStyleOptionButton opt;
+            opt.initFrom(push);
+            opt.text = push->text();
+            opt.icon = push->icon();
+            opt.iconSize = push->iconSize();
+            if (push->isFlat())
+                opt.features |= QStyleOptionButton::Flat;
+            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+            if (!push->icon().isNull())
+                room.setLeft(room.left() + push->iconSize().width() + 4);
         } else if (b && !b->icon().isNull()) {
             room.setLeft(room.left() + b->iconSize().width() + 4);
         }
