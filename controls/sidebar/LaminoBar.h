@@ -125,6 +125,8 @@ public:
     // Runs one frame of the running slide or scroll now; false when none runs.
     bool advanceAnimation();
     void finishAnimation();
+    // The header and item captions of the last paint, each with its room.
+    Q_INVOKABLE QVariantList paintedTexts() const;
 
     // How refusals and the About dialog's messages reach the user (beep and a
     // modal box by default).
@@ -142,6 +144,7 @@ signals:
     void animationFinished();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "controls/sidebar/LaminoBar.h"
 
 #include "controls/sidebar/LaminoBarImpl.h"
+#include "common/widgets/PaintedText.h"
 #include "controls/sidebar/SidebarColors.h"
 
 #include <QApplication>
@@ -107,6 +108,34 @@ void LaminoBar::repaintUnlessLoading()
 {
     if (!m_loading)
         paintSurface();
+}
+
+void LaminoBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new desktop font: the captions are fitted again.
+    if (event->type() == QEvent::FontChange && !d->canvas.menu.isNull())
+        repaintUnlessLoading();
+}
+
+QVariantList LaminoBar::paintedTexts() const
+{
+    if (d->canvas.menu.isNull())
+        return {};
+    const int flags = Qt::AlignHCenter | Qt::AlignTop;
+    QList<velmora::widgets::PaintedText> texts;
+    for (int k = 1; k <= d->menus.Count(); ++k) {
+        const PrintedCaption c = d->menus.headerCaption(k);
+        texts.append({c.text, c.room, c.font, flags});
+    }
+    if (const VMenu* menu = d->menus.Item(d->menus.MenuCur)) {
+        for (int i = 1; i <= menu->MenuItemCount(); ++i) {
+            const MenuItem* item = menu->MenuItemItem(i);
+            if (item->Displayed && item->CaptionWhole)
+                texts.append({item->Printed.text, item->Printed.room, item->Printed.font, flags});
+        }
+    }
+    return velmora::widgets::toVariantList(texts);
 }
 
 void LaminoBar::paintEvent(QPaintEvent*)

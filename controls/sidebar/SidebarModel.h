@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,21 @@ struct Canvas
     int height() const { return menu.height(); }
     bool ready() const { return !menu.isNull() && !cache.isNull(); }
 };
+
+// A caption as it is printed: the font that fits its room (set smaller when
+// the desktop's is too large for it), the text, cut with an ellipsis only when
+// no legible size fits, and the room, in surface coordinates.
+struct PrintedCaption
+{
+    QString text;
+    QFont font;
+    QRect room;
+    int width = 0;
+    int height = 0;
+};
+
+// Fits `caption` into `room`, printed from its top and centred across it.
+PrintedCaption fitCaption(const QFont& font, const QString& caption, const QRect& room);
 
 class Arrow
 {
@@ -69,6 +85,9 @@ public:
     int State = 0;
     int CaptionX = 0;
     int CaptionY = 0;
+    PrintedCaption Printed;
+    // The caption stands whole above the clip line.
+    bool CaptionWhole = false;
     bool Displayed = false;
     Rect HitRect;
     Rect BorderRect;
@@ -153,6 +172,8 @@ public:
 
     void Paint();
     void PaintHeaders();
+    // Header k's caption where PaintHeaders prints it.
+    PrintedCaption headerCaption(int k) const;
     void ScrollItemsUp();
     void ScrollItemsDown();
     void PaintCurrentItems();

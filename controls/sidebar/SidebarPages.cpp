@@ -44,6 +44,8 @@ PropertyPage::PropertyPage(LaminoBar* control, const QString& caption, QWidget* 
     : QWidget(parent), m_control(control), m_caption(caption)
 {
     setFixedSize(px(5925), px(3495));
+    // Placed in pixels for the page's design font: the desktop's may not fit.
+    setFont(velmora::widgets::arial(8.25));
 }
 
 QLineEdit* PropertyPage::addField(const QString& label, int labelX, int labelY, int x, int y, int w)
@@ -199,6 +201,9 @@ LaminoBarPropertyPages::LaminoBarPropertyPages(LaminoBar* control, QWidget* pare
     QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
     applyButton->setText(QStringLiteral("Übernehmen"));
     applyButton->setEnabled(false);
+    // A little face either side of each caption, whatever the style gives.
+    for (QAbstractButton* b : buttons->buttons())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     for (PropertyPage* page : m_pages)
         connect(page, &PropertyPage::changedChanged, this, [this, applyButton] {
             bool any = false;

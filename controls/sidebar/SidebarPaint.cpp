@@ -22,34 +22,39 @@ QColor backColor()
     return toQColor(sharedBackColor());
 }
 
-// A caption wider than the bar is set a little smaller, down to a legible
-// size, and only then cut with an ellipsis: the bar keeps its width.
-struct FittedCaption
-{
-    QFont font;
-    QString text;
-    int width = 0;
-};
-
-FittedCaption fitCaption(const QFont& font, const QString& caption, int room)
-{
-    FittedCaption fitted{font, caption, QFontMetrics(font).horizontalAdvance(caption)};
-    if (fitted.width <= room || caption.isEmpty())
-        return fitted;
-    const int start = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
-    for (int size = start - 1; size >= 9; --size) {
-        fitted.font.setPixelSize(size);
-        fitted.width = QFontMetrics(fitted.font).horizontalAdvance(caption);
-        if (fitted.width <= room)
-            return fitted;
-    }
-    const QFontMetrics fm(fitted.font);
-    fitted.text = fm.elidedText(caption, Qt::ElideRight, room);
-    fitted.width = fm.horizontalAdvance(fitted.text);
-    return fitted;
-}
+// Between an item's caption, 36 below its icon's top, and the next item's
+// hit area 58 below it, less the 5 pixels its own hit area keeps below the
+// caption.
+constexpr int kItemCaptionRoom = 64 - 36 - 6 - 1;
 
 } // namespace
+
+// A caption too large for its room is set a little smaller, down to a legible
+// size, and only then cut with an ellipsis: the bar keeps its width and its
+// rows their height.
+PrintedCaption fitCaption(const QFont& font, const QString& caption, const QRect& room)
+{
+    // An empty caption still keeps a line's height under its icon.
+    PrintedCaption fitted{caption, font, room, 0, QFontMetrics(font).height()};
+    if (caption.isEmpty())
+        return fitted;
+    auto fits = [&] {
+        const QSize need = QFontMetrics(fitted.font).size(Qt::TextSingleLine, fitted.text);
+        fitted.width = need.width();
+        fitted.height = need.height();
+        return fitted.width <= room.width() && fitted.height <= room.height();
+    };
+    if (fits())
+        return fitted;
+    for (int size = QFontInfo(font).pixelSize() - 1; size >= 9; --size) {
+        fitted.font.setPixelSize(size);
+        if (fits())
+            return fitted;
+    }
+    fitted.text = QFontMetrics(fitted.font).elidedText(caption, Qt::ElideRight, room.width());
+    fits();
+    return fitted;
+}
 
 void copyRows(const QImage& src, int srcTop, int height, QImage& dst, int dstTop)
 {
@@ -100,13 +105,13 @@ bool MenuItem::PaintButton(int t, int s, int c, int L)
     }
     const bool cut = L < Bottom();
     const int b = cut ? L : Bottom();
-    const FittedCaption fitted = fitCaption(cv.font, Caption, W - 2);
-    const QFontMetrics fm(fitted.font);
-    const int captionWidth = fitted.width;
-    const int captionHeight = QFontMetrics(cv.font).height();
-    Displayed = true;
-    CaptionX = W / 2 - captionWidth / 2;
     CaptionY = Top + 36;
+    Printed = fitCaption(cv.font, Caption, QRect(1, CaptionY, W - 2, kItemCaptionRoom));
+    const QFontMetrics fm(Printed.font);
+    const int captionHeight = Printed.height;
+    Displayed = true;
+    CaptionWhole = false;
+    CaptionX = W / 2 - Printed.width / 2;
     HitRect = Rect{Left - 6, Top - 6, Right() + 6, cut ? L : Bottom() + captionHeight + 5};
     BorderRect = Rect{Left - 2, Top - 2, Right() + 2, cut ? L : Bottom() + 2};
 
@@ -130,13 +135,14 @@ bool MenuItem::PaintButton(int t, int s, int c, int L)
         return false;
 
     QPainter p(&cv.menu);
-    p.setFont(fitted.font);
+    p.setFont(Printed.font);
     p.setPen(toQColor(sharedForeColor()));
     const bool whole = L > CaptionY + captionHeight;
     if (!whole)
         p.setClipRect(QRect(0, CaptionY, W, L - CaptionY));
     if (!Caption.isEmpty())
-        p.drawText(CaptionX, CaptionY + fm.ascent(), fitted.text);
+        p.drawText(CaptionX, CaptionY + fm.ascent(), Printed.text);
+    CaptionWhole = whole;
     return whole;
 }
 
@@ -275,23 +281,31 @@ void Menus::PaintHeaders()
     if (n == 0 || !cv.ready())
         return;
     const int W = cv.width();
-    const int H = cv.height();
-    const QFontMetrics fm(cv.font);
     QPainter p(&cv.menu);
-    p.setFont(cv.font);
     p.setPen(ButtonTextColor);
-    auto header = [&](int k, int top) {
-        copyRows(cv.cache, 0, ButtonHeight, cv.menu, top);
-        const FittedCaption fitted = fitCaption(cv.font, Item(k)->Caption, W - 4);
-        if (!fitted.text.isEmpty()) {
-            p.setFont(fitted.font);
-            p.drawText(W / 2 - fitted.width / 2, top + 2 + fm.ascent(), fitted.text);
+    auto header = [&](int k) {
+        const PrintedCaption caption = headerCaption(k);
+        copyRows(cv.cache, 0, ButtonHeight, cv.menu, caption.room.top() - 2);
+        if (!caption.text.isEmpty()) {
+            p.setFont(caption.font);
+            p.drawText(W / 2 - caption.width / 2, caption.room.top() + QFontMetrics(caption.font).ascent(),
+                       caption.text);
         }
     };
     for (int k = 1; k <= std::min(MenuCur, n); ++k)
-        header(k, (k - 1) * ButtonHeight);
+        header(k);
     for (int k = n; k >= MenuCur + 1; --k)
-        header(k, H - (n - k + 1) * ButtonHeight);
+        header(k);
+}
+
+PrintedCaption Menus::headerCaption(int k) const
+{
+    const int W = Menu ? Menu->width() : 0;
+    const int H = Menu ? Menu->height() : 0;
+    const int top = k <= MenuCur ? (k - 1) * ButtonHeight : H - (Count() - k + 1) * ButtonHeight;
+    const VMenu* menu = Item(k);
+    return fitCaption(Menu ? Menu->font : QFont(), menu ? menu->Caption : QString(),
+                      QRect(2, top + 2, W - 4, ButtonHeight - 2));
 }
 
 void Menus::Paint()

@@ -101,6 +101,8 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(ma
     resize(widgets::px(11490), widgets::px(8340));
     m_cmdClose =
         widgets::makeStyledButton(QStringLiteral("Schließen"), widgets::ButtonLook(), this);
+    // Fixed in pixels: it keeps the design font.
+    m_cmdClose->setFont(widgets::arial(8.25));
     m_cmdClose->resize(widgets::px(1215), widgets::px(375));
     widgets::onStyledButtonClick(m_cmdClose, this, [this] { close(); });
 }

@@ -138,6 +138,8 @@ void frmOptions::buildControls()
         QWidget* b = widgets::makeStyledButton(caption, look, this);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(11); // 8.25 points
+        font.setBold(false);
+        font.setItalic(false);
         b->setFont(font);
         b->setGeometry(pxRect(l, t, w, h));
         return b;
@@ -156,7 +158,10 @@ void frmOptions::buildControls()
     const int offTops[4] = {480, 960, 1440, 1920};
     for (int row = 0; row < 4; ++row) {
         m_offLabel[row] = new QLabel(QStringLiteral("Deaktiviert"), frame1);
+        m_offLabel[row]->setFont(widgets::arial(8.25));
         m_offLabel[row]->setGeometry(pxRect(7080, offTops[row], 1215, 255));
+        // Seen only where the row's switch is hidden.
+        m_offLabel[row]->hide();
         m_rowLabel[row] = label(frame1, rowTexts[row], 120, labelTops[row]);
         m_interval[row] = new QComboBox(frame1);
         m_interval[row]->setFont(arial(false));
@@ -261,6 +266,7 @@ void frmOptions::load()
         m_switch[row]->setValue(false);
         switchChanged(m_switch[row]);
         m_switch[row]->setVisible(false);
+        m_offLabel[row]->show();
         m_rowLabel[row]->setEnabled(false);
     }
 
