@@ -243,6 +243,8 @@ void frmQuorMessage::sync()
 {
     const MessageCentreModel& m = *m_model;
     const auto form = m.form();
+    // Only the notices size it: a window manager's resize has no hold on it.
+    setFixedSize(px(form.width), px(form.height));
     setGeometry(px(form.left), px(form.top), px(form.width), px(form.height));
     m_imgHead->setGeometry(pxRect(m.headIcon()));
     m_labHead->setGeometry(pxRect(m.headLabel()));
