@@ -3,6 +3,7 @@
 #include "launcher/messagecentre/frmQuorMessage.h"
 
 #include <QDateTime>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -391,6 +392,27 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     EXPECT_EQ(w->model().scrollTop(), end + 180);
     QTest::mouseClick(w->downButton(), Qt::LeftButton);
     EXPECT_EQ(w->model().scrollTop(), end);
+}
+
+// A notice neither takes the keyboard from the window the user works in nor
+// lets a window manager give it the keyboard later: it is worked with the mouse.
+TEST_F(Window, ANoticeLeavesTheKeyboardWhereTheUserWorks)
+{
+    MessageCentre centre(hooks());
+    listen(centre);
+    centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
+    frmQuorMessage* w = centre.window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    // What a window manager reads (this test platform activates whatever it shows).
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    ASSERT_TRUE(w->windowHandle());
+    EXPECT_TRUE(w->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    // Still worked with the mouse.
+    const auto label = w->model().labelRect(1);
+    QTest::mouseClick(w->list(), Qt::LeftButton, {},
+                      QPoint((label.left + 30) / 15, (label.top + w->model().scrollTop() + 30) / 15));
+    EXPECT_EQ(back, QStringList{QStringLiteral("A/1")});
 }
 
 // The window takes the size its notices give it and no other: its least and
