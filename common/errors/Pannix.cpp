@@ -443,8 +443,13 @@ short Pannix::ask()
     QApplication::beep();
     m_answer = Leave;
     m_refresh->start();
+    const QPointer<QWidget> opener = active != this ? active : nullptr;
     exec();
     m_refresh->stop();
+    // A window manager hands the keyboard to whichever window it last saw, and
+    // that may be a notice of another program that appeared meanwhile.
+    if (opener && opener->isVisible())
+        opener->activateWindow();
     return m_answer;
 }
 

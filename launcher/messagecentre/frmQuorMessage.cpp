@@ -171,10 +171,14 @@ QFont frmQuorMessage::messageFont()
 }
 
 frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus),
       m_hooks(std::move(hooks)), m_font(messageFont()), m_measure(m_font)
 {
     setObjectName(QStringLiteral("frmQuorMessage"));
+    // It is worked with the mouse alone and belongs to no window the user types
+    // in: a window manager neither gives it the keyboard when it appears nor
+    // falls back to it when the user's dialog closes.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(m_font);
     setAutoFillBackground(true);
@@ -243,6 +247,8 @@ void frmQuorMessage::sync()
 {
     const MessageCentreModel& m = *m_model;
     const auto form = m.form();
+    // Only the notices size it: a window manager's resize has no hold on it.
+    setFixedSize(px(form.width), px(form.height));
     setGeometry(px(form.left), px(form.top), px(form.width), px(form.height));
     m_imgHead->setGeometry(pxRect(m.headIcon()));
     m_labHead->setGeometry(pxRect(m.headLabel()));

@@ -70,8 +70,7 @@ bool ReminderTimers::ShowWindow(const QString& Bezeichnung)
     for (frmUhr* w : windows()) {
         if (w->windowTitle() == caption) {
             w->show();
-            w->raise();
-            w->activateWindow();
+            w->raise(); // to the front, but the keyboard stays where the user works
             break;
         }
     }

@@ -74,6 +74,9 @@ frmUhr::frmUhr(QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // It comes from a timer, not from the user: the window the user types in
+    // keeps the keyboard until the reminder is clicked.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("frmUhr"));
     setWindowTitle(QStringLiteral("Tikoraerinnerung"));
     setFixedSize(px(5460), px(2205));

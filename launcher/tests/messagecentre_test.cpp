@@ -3,10 +3,13 @@
 #include "launcher/messagecentre/frmQuorMessage.h"
 
 #include <QDateTime>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 using namespace velmora::launcher;
@@ -388,6 +392,80 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     EXPECT_EQ(w->model().scrollTop(), end + 180);
     QTest::mouseClick(w->downButton(), Qt::LeftButton);
     EXPECT_EQ(w->model().scrollTop(), end);
+}
+
+// A notice neither takes the keyboard from the window the user works in nor
+// lets a window manager give it the keyboard later: it is worked with the mouse.
+TEST_F(Window, ANoticeLeavesTheKeyboardWhereTheUserWorks)
+{
+    MessageCentre centre(hooks());
+    listen(centre);
+    centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
+    frmQuorMessage* w = centre.window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    // What a window manager reads (this test platform activates whatever it shows).
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    ASSERT_TRUE(w->windowHandle());
+    EXPECT_TRUE(w->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    // Still worked with the mouse.
+    const auto label = w->model().labelRect(1);
+    QTest::mouseClick(w->list(), Qt::LeftButton, {},
+                      QPoint((label.left + 30) / 15, (label.top + w->model().scrollTop() + 30) / 15));
+    EXPECT_EQ(back, QStringList{QStringLiteral("A/1")});
+}
+
+// The window takes the size its notices give it and no other: its least and
+// greatest size follow every add, scroll step and removal, so a window manager
+// cannot resize it.
+TEST_F(Window, ItsSizeIsFixedAtTheModelsSizeThroughEveryChange)
+{
+    MessageCentre centre(hooks());
+    centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("1"), true);
+    QPointer<frmQuorMessage> w = centre.window();
+    ASSERT_TRUE(w);
+    // The list shows its end after an add and after a removal in it.
+    auto clickLast = [&] {
+        const auto label = w->model().labelRect(w->model().count());
+        QTest::mouseClick(w->list(), Qt::LeftButton, {},
+                          QPoint((label.left + 30) / 15,
+                                 (label.top + w->model().scrollTop() + 30) / 15));
+    };
+    auto add = [&](int n) {
+        centre.funAddMessage(QStringLiteral("Notiz mit etwas mehr Text, der umbricht %1 ").arg(n)
+                                 .repeated(n % 3 + 1),
+                             QPixmap(), QString::number(n), true);
+    };
+    const struct
+    {
+        const char* state;
+        std::function<void()> step;
+    } steps[] = {
+        {"one notice", [] {}},
+        {"three notices", [&] { add(2), add(3); }},
+        {"five notices", [&] { add(4), add(5); }},
+        {"seven notices, scrolling", [&] { add(6), add(7); }},
+        {"two clicked away, five left", [&] { clickLast(), clickLast(); }},
+        {"two notices", [&] { clickLast(), clickLast(), clickLast(); }},
+        {"placed again", [&] { centre.subMoveForm(); }},
+    };
+    QSet<int> heights;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.state);
+        s.step();
+        ASSERT_TRUE(w);
+        const auto form = w->model().form();
+        const QSize modelSize(form.width / 15, form.height / 15);
+        EXPECT_EQ(w->size(), modelSize);
+        EXPECT_EQ(w->minimumSize(), modelSize);
+        EXPECT_EQ(w->maximumSize(), modelSize);
+        EXPECT_EQ(w->geometry().bottom(), 737);
+        heights.insert(modelSize.height());
+        // A resize from outside the model does not take.
+        w->resize(modelSize + QSize(40, 40));
+        EXPECT_EQ(w->size(), modelSize);
+    }
+    EXPECT_GE(heights.size(), 4); // the window grew and shrank on the way
 }
 
 namespace {
