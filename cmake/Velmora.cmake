@@ -24,11 +24,12 @@ function(velmora_add_test name)
     if(ARG_LABELS)
         set(labels LABELS "${ARG_LABELS}")
     endif()
+    # One ENVIRONMENT entry only: a list's ";" would split the property pairs
+    # that follow it. The test main turns the web engine's sandbox off.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-                   TIMEOUT 300 ${labels})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
 endfunction()
 
 # velmora_add_fonts_test(<name> SOURCES <files...> LIBS <targets...>)

@@ -1,5 +1,6 @@
 #include "common/errors/BoxWatch.h"
 #include "common/errors/WriteLock.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "a box opens inside a write transaction: " << what.toStdString();
     });
     velmora::errors::watchModalBoxes();
+    // As every program does at its start.
+    velmora::widgets::returnKeyboardToOpeners();
     return RUN_ALL_TESTS();
 }

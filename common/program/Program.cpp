@@ -7,6 +7,7 @@
 #include "common/errors/Pannix.h"
 #include "common/errors/Report.h"
 #include "common/records/AuktionCore.h"
+#include "common/widgets/KeyboardReturn.h"
 #include "platform/instance/SingleInstance.h"
 
 #include <QEvent>
@@ -73,6 +74,7 @@ Program::Program(int& argc, char** argv, Setup setup)
     // A box under this program's write lock stalls every other program: the log says so.
     errors::watchModalBoxes();
     db::installMessageBox();
+    widgets::returnKeyboardToOpeners();
     if (auto install = styledButtonInstaller())
         install();
     if (m_setup.memberName)

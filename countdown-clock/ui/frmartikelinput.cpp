@@ -80,13 +80,4 @@ void frmartikelinput::cmdOK_Click()
     accept();
 }
 
-void frmartikelinput::done(int r)
-{
-    QDialog::done(r);
-    // The keyboard goes back to the clock, not to a window of another program
-    // that a window manager saw last (a notice that appeared meanwhile).
-    if (m_main.isVisible())
-        m_main.activateWindow();
-}
-
 } // namespace velmora::tikora::ui

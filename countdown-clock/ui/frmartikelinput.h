@@ -21,7 +21,6 @@ public:
     QWidget* Zuvaro1() const { return m_cancel; }
 
     void cmdOK_Click();
-    void done(int r) override;
 
 private:
     frmmain& m_main;
