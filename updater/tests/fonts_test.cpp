@@ -68,7 +68,7 @@ TEST(Fonts, EveryWindowShowsItsTextsWhole)
         {"frmStatus",
          [] {
              auto w = std::make_unique<frmStatus>(QString(), QString(), QString());
-             w->labName()->setText(QStringLiteral("Vorlagen/Standard/Angebotsvorlage mit Bildergalerie.htm"));
+             w->showEntry(QStringLiteral("Vorlagen/Standard/Angebotsvorlage mit Bildergalerie.htm"), 40);
              return w;
          }},
     });
