@@ -1,6 +1,7 @@
 #include "common/errors/Pannix.h"
 
 #include "common/basic/Twips.h"
+#include "common/errors/WrappingButton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,8 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QUrl>
@@ -129,34 +128,6 @@ QString breakableRuns(const QString& text, const QFontMetrics& fm, int width)
     }
     return out;
 }
-
-// A push button whose caption wraps at its blanks, centred in the button, so
-// that a caption wider than the button shows whole on two lines.
-class WrappingButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option); // the button without its caption
-        QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        if (option.state & (QStyle::State_On | QStyle::State_Sunken))
-            room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
-                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-        int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
-            flags |= Qt::TextHideMnemonic;
-        painter.drawItemText(room, flags, option.palette, isEnabled(), caption,
-                             QPalette::ButtonText);
-    }
-};
 
 void placeButtons(QGroupBox* box, QPushButton* (&buttons)[4], const char* const captions[4])
 {

@@ -1,5 +1,7 @@
 #include "common/widgets/chbox.h"
 
+#include "common/widgets/PaintedText.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -150,6 +152,13 @@ QVariantMap chbox::WriteProperties() const
     return {{QStringLiteral("Caption"), Caption()},
             {QStringLiteral("Enabled"), Enabled()},
             {QStringLiteral("Value"), m_value}};
+}
+
+QVariantList chbox::paintedTexts() const
+{
+    const QRect room = QRect(m_lbl->pos(), rect().bottomRight()).intersected(rect());
+    // The label sizes itself to its text, so its text starts at its top left.
+    return toVariantList({{m_lbl->text(), room, m_lbl->font(), Qt::AlignLeft | Qt::AlignTop}});
 }
 
 void chbox::toggle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -36,6 +37,10 @@ public:
     QVariantMap WriteProperties() const;
 
     bool focusFrameVisible() const { return m_focusFrame; }
+
+    // The caption in the room the control leaves it: from the label's place
+    // to the control's edges, which cut a longer caption.
+    Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:
     void Change();

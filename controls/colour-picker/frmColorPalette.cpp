@@ -86,23 +86,49 @@ void frmColorPalette::DrawCell(int cell, int state)
         const WinRect swatch{r.left + 5, r.top + 5, r.left + 17, r.top + 17};
         fillRect(p, swatch, toQColor(content.color));
         frameRect(p, swatch, grey);
-        const WinRect caption{r.left + 17, r.top + 3, r.right - 2, r.bottom - 3};
-        p.drawText(caption.toQRect(), Qt::AlignCenter | Qt::TextSingleLine,
-                   m_options.DefaultCaption);
+        const widgets::PaintedText caption = cellCaption(cell, state);
+        p.drawText(caption.room, caption.flags, caption.text);
     } else if (cell <= kLastCustomCell) {
         const WinRect swatch = r.adjusted(2, 2, -2, -2);
         fillRect(p, swatch, toQColor(content.color));
         frameRect(p, swatch, grey);
     } else {
-        const QString text = cell == kNormalCell   ? QStringLiteral("Normal")
-                             : cell == kSystemCell ? QStringLiteral("System")
-                                                   : m_options.MoreColorsCaption;
-        const int shift = state != 0 ? 1 : 0;
-        p.drawText(r.toQRect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine,
-                   text);
+        const widgets::PaintedText caption = cellCaption(cell, state);
+        p.drawText(caption.room, caption.flags, caption.text);
     }
     p.end();
     update(r.toQRect());
+}
+
+widgets::PaintedText frmColorPalette::cellCaption(int cell, int state) const
+{
+    const WinRect& r = m_layout.cell(cell);
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    if (r.isEmpty())
+        return {};
+    if (cell == kDefaultCell) {
+        const WinRect room{r.left + 17, r.top + 3, r.right - 2, r.bottom - 3};
+        return {m_options.DefaultCaption, room.toQRect(), font(), flags};
+    }
+    if (!isButtonCell(cell))
+        return {};
+    const QString text = cell == kNormalCell   ? QStringLiteral("Normal")
+                         : cell == kSystemCell ? QStringLiteral("System")
+                                               : m_options.MoreColorsCaption;
+    // A pressed button's caption moves down and right by a pixel.
+    const int shift = state != 0 ? 1 : 0;
+    return {text, r.toQRect().translated(shift, shift), font(), flags};
+}
+
+QVariantList frmColorPalette::paintedTexts() const
+{
+    QList<widgets::PaintedText> texts;
+    for (const int cell : {kDefaultCell, kNormalCell, kSystemCell, kMoreCell}) {
+        widgets::PaintedText t = cellCaption(cell, cell == m_pressedCell ? 1 : 0);
+        if (!t.text.isEmpty())
+            texts.append(t);
+    }
+    return widgets::toVariantList(texts);
 }
 
 void frmColorPalette::DrawCellEdge(int cell, int state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/PaintedText.h"
 #include "controls/colour-picker/PaletteLayout.h"
 
 #include <QImage>
@@ -34,6 +35,9 @@ public:
     bool tipTimerActive(int timerId) const;
     frmTip* tipWindow() const { return m_tip; }
 
+    // The captions of the default and button cells where DrawCell puts them.
+    Q_INVOKABLE QVariantList paintedTexts() const;
+
 signals:
     // The window has closed; the result is fixed.
     void closed();
@@ -50,6 +54,9 @@ protected:
 private:
     void BuildPalette();
     void DrawCell(int cell, int state);
+    // What the default cell or a button cell writes, and where; no text for
+    // the colour cells.
+    widgets::PaintedText cellCaption(int cell, int state) const;
     void DrawCellEdge(int cell, int state);
     bool CursorInCell(int cell, QPoint pos) const;
     void PickCell(int cell);

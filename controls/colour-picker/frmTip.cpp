@@ -1,11 +1,18 @@
 #include "controls/colour-picker/frmTip.h"
 
+#include "common/widgets/PaintedText.h"
 #include "controls/colour-picker/PickerDrawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace velmora::tintaro {
+
+namespace {
+
+constexpr int kTipFlags = Qt::AlignCenter | Qt::TextSingleLine;
+
+} // namespace
 
 frmTip::frmTip(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
@@ -26,11 +33,17 @@ void frmTip::drawTip(const QString& text)
     QPainter p(&m_surface);
     p.setFont(font());
     p.setPen(sysColor(kColorInfoText));
-    p.drawText(r.toQRect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.drawText(r.toQRect(), kTipFlags, text);
     drawEdge(p, r, Edge::RaisedInner);
     p.end();
     resize(r.right, r.bottom);
     update();
+}
+
+QVariantList frmTip::paintedTexts() const
+{
+    // The surface is the rectangle drawTip wrote the text into.
+    return widgets::toVariantList({{m_text, m_surface.rect(), font(), kTipFlags}});
 }
 
 void frmTip::paintEvent(QPaintEvent*)

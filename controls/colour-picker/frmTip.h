@@ -3,6 +3,7 @@
 #include "controls/colour-picker/TintaroExport.h"
 
 #include <QImage>
+#include <QVariantList>
 #include <QWidget>
 
 namespace velmora::tintaro {
@@ -17,6 +18,8 @@ public:
     // Draws `text` centred with a raised edge and sizes the window to it.
     void drawTip(const QString& text);
     QString text() const { return m_text; }
+    // The tip's text in the room drawTip gave it.
+    Q_INVOKABLE QVariantList paintedTexts() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

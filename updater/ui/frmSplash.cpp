@@ -1,5 +1,6 @@
 #include "updater/ui/frmSplash.h"
 
+#include "common/widgets/CaptionFit.h"
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QLabel>
@@ -21,7 +22,8 @@ frmSplash::frmSplash(std::function<void()> onSkip, QWidget* parent)
     text->setFont(f);
     layout->addWidget(text);
     m_cmdAbbrechen = widgets::makeStyledButton(QStringLiteral("Updateüberprüfung überspringen"), {}, this);
-    m_cmdAbbrechen->setMinimumSize(220, 26);
+    // Its caption on one line in the desktop's font, however large.
+    widgets::fitToCaptions({m_cmdAbbrechen}, QSize(220, 26));
     m_cmdAbbrechen->setVisible(false);
     layout->addWidget(m_cmdAbbrechen, 0, Qt::AlignHCenter);
     widgets::onStyledButtonClick(m_cmdAbbrechen, this, std::move(onSkip));

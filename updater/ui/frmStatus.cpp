@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::updater {
 
 frmStatus::frmStatus(QString zipfile, QString programDir, QString templateFolder, QWidget* parent)
@@ -39,13 +41,20 @@ void frmStatus::showEvent(QShowEvent* event)
     m_timStart.start();
 }
 
+void frmStatus::showEntry(const QString& name, int percent)
+{
+    // An entry's path may be longer than any window: the label keeps its width.
+    const int room = std::max(m_labName->width(), m_labName->minimumWidth());
+    m_labName->setText(m_labName->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    m_prbStatus->setValue(percent);
+}
+
 void frmStatus::subUnzipFiles()
 {
     QCoreApplication::processEvents();
     updater::subUnzipFiles(m_zipfile, m_programDir, m_templateFolder,
                            [this](const QString& name, int percent) {
-                               m_labName->setText(name);
-                               m_prbStatus->setValue(percent);
+                               showEntry(name, percent);
                                m_labName->repaint();
                                m_prbStatus->repaint();
                                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -19,6 +19,9 @@ public:
 
     QLabel* labName() const { return m_labName; }
     QProgressBar* prbStatus() const { return m_prbStatus; }
+    // Shows the entry being unpacked, shortened with an ellipsis to the
+    // label's width, and its progress.
+    void showEntry(const QString& name, int percent);
 
 protected:
     void showEvent(QShowEvent* event) override;

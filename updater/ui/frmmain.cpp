@@ -1,5 +1,6 @@
 #include "updater/ui/frmmain.h"
 
+#include "common/widgets/CaptionFit.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "updater/core/Translator.h"
 #include "updater/core/UpdateRun.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kRows = 14;
 // 300 twips.
 constexpr int kMargin = 20;
+// The buttons' least size; they grow to their captions.
+constexpr QSize kButtonSize(90, 26);
 
 QString captionOf(QObject* o)
 {
@@ -124,8 +127,7 @@ frmmain::frmmain(UpdateRun& run, QWidget* parent) : QWidget(parent), m_run(run)
     bottom->addStretch();
     m_cmdStart = widgets::makeStyledButton(QStringLiteral("Start"), {}, this);
     m_cmdEnde = widgets::makeStyledButton(QStringLiteral("Beenden"), {}, this);
-    for (QWidget* b : {m_cmdStart, m_cmdEnde})
-        b->setMinimumSize(90, 26);
+    widgets::fitToCaptions({m_cmdStart, m_cmdEnde}, kButtonSize);
     bottom->addWidget(m_cmdStart);
     bottom->addWidget(m_cmdEnde);
     layout->addLayout(bottom);
@@ -246,6 +248,8 @@ void frmmain::subTranslateForm(Translator& translator)
             setCaption(w, translator.fnGetLangString(caption));
     }
     setWindowTitle(translator.fnGetLangString(windowTitle()));
+    // A translated caption may be longer than the one the buttons were fitted to.
+    widgets::fitToCaptions({m_cmdStart, m_cmdEnde}, kButtonSize);
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

@@ -1,0 +1,110 @@
+#include "common/errors/ErrorReporter.h"
+#include "common/errors/Pannix.h"
+#include "common/widgets/FormLook.h"
+#include "common/widgets/InputDialog.h"
+#include "common/widgets/chbox.h"
+#include "common/widgets/frmAbout.h"
+#include "controls/button/ZuvaroButtons.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/FontSweep.h"
+#include "testsupport/TempSuite.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace velmora {
+
+namespace {
+
+using test::WindowCase;
+
+// The two ways the tools ask for one value.
+class Prompt : public widgets::InputDialog
+{
+public:
+    Prompt(const char* name, const QString& caption, const QString& prompt, const QRect& place,
+           const QString& ok)
+        : InputDialog(name, caption, prompt, place, ok, QIcon(), nullptr)
+    {
+    }
+};
+
+// The check box as its hosts place it: on the light grey face, at a size
+// its hosts give it.
+std::unique_ptr<QWidget> checkBoxes()
+{
+    auto host = std::make_unique<QWidget>();
+    widgets::lightGreyFace(host.get());
+    host->resize(240, 80);
+    const char* const captions[] = {"Fenster im Vordergrund halten", "Positive Bewertungen",
+                                    "Aktiviert"};
+    int y = 8;
+    for (const char* caption : captions) {
+        auto* box = new widgets::chbox(host.get());
+        box->ReadProperties({{QStringLiteral("Caption"), QString::fromUtf8(caption)}});
+        box->resize(200, 18);
+        box->move(8, y);
+        y += 22;
+    }
+    return host;
+}
+
+// The report window as the reporter shows it for `error`, left open after
+// the answer so that the sweep sees it as the user did.
+std::unique_ptr<QWidget> reportWindow(const char* program, const errors::ErrorInfo& error)
+{
+    errors::setOptions(errors::optionsForProgram(QString::fromUtf8(program)));
+    errors::SetProgInfo(QString::fromUtf8(program) + QStringLiteral("  V1.2.3"));
+    auto window = std::make_unique<errors::Pannix>();
+    errors::Pannix* w = window.get();
+    errors::setPrompt([](const errors::ErrorInfo&) { return short(errors::Leave); });
+    errors::report(error);
+    QTimer::singleShot(0, w, [w] { w->cmdContinue(errors::Leave)->click(); });
+    w->ask();
+    return window;
+}
+
+} // namespace
+
+TEST(Fonts, EveryWindowShowsItsTextsWhole)
+{
+    controls::installZuvaroButtons();
+    test::TempSuite suite;
+    test::FakeClock clock{QDateTime(QDate(2005, 11, 20), QTime(14, 3, 27))};
+    const errors::ErrorInfo shortError{9, QStringLiteral("Index außerhalb des gültigen Bereichs"),
+                                       QStringLiteral("frmMain"), QStringLiteral("cmdLoad_Click"),
+                                       50020};
+    const errors::ErrorInfo longError{
+        3049,
+        QStringLiteral("Die Datei C:\\Programme\\Quor\\Velmora\\Vorlagen\\Standard.dat wurde nicht "
+                       "gefunden. Prüfen Sie, ob die Vorlage gelöscht oder umbenannt wurde, und "
+                       "starten Sie das Programm erneut."),
+        QStringLiteral("modData"), QStringLiteral("OpenDB"), 50030};
+
+    test::sweepFonts({
+        {"frmAbout",
+         [] { return std::make_unique<widgets::frmAbout>(nullptr, QIcon(), QStringLiteral("Velmora")); }},
+        {"frmartikelinput",
+         [] {
+             return std::make_unique<Prompt>("frmartikelinput", QStringLiteral("Auktions- / Artikelnummer"),
+                                             QStringLiteral("Bitte geben Sie hier die Auktionsnummer ein:"),
+                                             widgets::twipsRect(780, 60, 2370, 540),
+                                             QStringLiteral("Einlesen"));
+         }},
+        {"frmVerkaufinput",
+         [] {
+             return std::make_unique<Prompt>(
+                 "frmVerkaufinput", QStringLiteral("Verkäufer-Suche"),
+                 QStringLiteral("Bitte geben Sie hier den Ebaynamen des Verkäufers ein"),
+                 widgets::twipsRect(120, 60, 3765, 540), QStringLiteral("Suchen"));
+         }},
+        {"chbox", checkBoxes},
+        {"Pannix (few frames)", [&] { return reportWindow("Velmora", shortError); }},
+        {"Pannix (every frame, long description)", [&] { return reportWindow("Holvento", longError); }},
+    });
+    errors::setPrompt({});
+    errors::setOptions({});
+}
+
+} // namespace velmora
