@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStyle>
@@ -224,11 +225,23 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
     m_viewer->setGeometry(left, px(480), std::max(0, inner.width() - 2 * left), viewerHeight);
     m_cmdClose->move(inner.width() - (m_cmdClose->width() + px(100)), viewerHeight + px(625));
     m_strip->setGeometry(0, inner.height() - stripHeight, inner.width(), stripHeight);
+    showStatus();
 }
 
 void frmBrowser::setStatus(const QString& text)
 {
-    m_status->setText(text);
+    m_statusText = text;
+    showStatus();
+}
+
+void frmBrowser::showStatus()
+{
+    // The text sizes itself up to the strip's end; a longer page title is
+    // shortened there and shows whole as the tooltip.
+    const int room = std::max(0, m_strip->width() - 2 * m_status->x());
+    const QString shown = QFontMetrics(m_status->font()).elidedText(m_statusText, Qt::ElideRight, room);
+    m_status->setText(shown);
+    m_status->setToolTip(shown == m_statusText ? QString() : m_statusText);
     m_status->adjustSize();
 }
 

@@ -50,6 +50,7 @@ private:
     void onMenuClick(int id);
     void onLoaderChanged(const QWebEngineLoadingInfo& info);
     void showEntryDialog();
+    void showStatus();
 
     // Ports
     void setStatus(const QString& text) override;
@@ -65,6 +66,8 @@ private:
     QWebEnginePage* m_loader = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_status = nullptr;
+    // The status text whole; the label may show it shortened.
+    QString m_statusText;
     QWidget* m_cmdClose = nullptr;
     widgets::MenuAdapter* m_menu = nullptr;
     link::LauncherLink* m_link = nullptr;

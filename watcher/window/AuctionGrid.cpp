@@ -5,6 +5,7 @@
 #include "common/widgets/FormLook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,6 +49,17 @@ const QPixmap& iconPixmap(long number)
 QRect twRect(int x, int y, int w, int h)
 {
     return QRect(widgets::px(x), widgets::px(y), widgets::px(w), widgets::px(h));
+}
+
+// The font of a cell of the right-hand block: the list's own, made smaller in
+// quarter points where a long text (a five-digit price) would not fit its
+// fixed width.
+QFont fitted(QFont font, const QString& text, int width)
+{
+    constexpr qreal kSmallest = 6;
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > kSmallest)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
 }
 
 } // namespace
@@ -175,6 +187,57 @@ QRect AuctionGrid::cellRect(long n, Cell cell) const
     return QRect();
 }
 
+std::pair<long, long> AuctionGrid::rowsInSight() const
+{
+    const long first = std::max<long>(1, offsetTw() / (kRowTw + kGapTw) + 1);
+    const long last = std::min<long>(lZeilen(), first + tw(height()) / (kRowTw + kGapTw) + 1);
+    return {first, last};
+}
+
+QList<widgets::PaintedText> AuctionGrid::rowTexts(long n) const
+{
+    const GridRow& r = row(n);
+    const int top = rowTopTw(n) - offsetTw();
+    const int left = picture2LeftTw();
+    // The list's design font, whatever the desktop's: the rows are 17 pixels high.
+    QFont font = widgets::arial(8);
+    font.setBold(r.header);
+    font.setItalic(r.italic);
+    QFont title = font;
+    title.setStrikeOut(r.strike);
+    // The last pixel of a cell stays clear of its text.
+    const auto cell = [](int x, int y, int w, int h) { return twRect(x, y, w, h).adjusted(0, 0, -1, 0); };
+    const int flags = Qt::AlignTop | Qt::TextSingleLine;
+    const int centred = r.header ? Qt::AlignHCenter : Qt::AlignRight;
+    const auto block = [&](const QString& text, int x, int w, int align) {
+        const QRect room = cell(left + x, top, w, kRowTw);
+        return widgets::PaintedText{text, room, fitted(font, text, room.width() + 1), align | flags};
+    };
+    // The title runs on under the right-hand block, which covers its rest.
+    return {
+        {r.title, cell(kTitleX, top, std::max(0, left - kTitleX), kRowTw), title, Qt::AlignLeft | flags},
+        block(r.price, kPriceX, kPriceW, centred),
+        block(r.time, kTimeX, kTimeW, centred),
+        block(r.bids, kBidsX, kBidsW, Qt::AlignHCenter),
+        block(r.bidder, kBidderX, kBidderW, r.header ? Qt::AlignHCenter : Qt::AlignLeft),
+    };
+}
+
+QVariantList AuctionGrid::paintedTexts() const
+{
+    // A row the frame cuts off at its top or bottom edge is scrolled there,
+    // not cut by its font.
+    QList<widgets::PaintedText> texts;
+    const auto [first, last] = rowsInSight();
+    for (long n = first; n <= last; ++n) {
+        const int top = widgets::px(rowTopTw(n) - offsetTw());
+        if (top < 0 || top + widgets::px(kRowTw) > height())
+            continue;
+        texts.append(rowTexts(n));
+    }
+    return widgets::toVariantList(texts);
+}
+
 void AuctionGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -182,21 +245,16 @@ void AuctionGrid::paintEvent(QPaintEvent*)
     const int offset = offsetTw();
     const int picHeight = picScrollHeightTw();
     p.fillRect(twRect(0, -offset, tw(width()), picHeight), bgrColor(0x808080));
-    QFont font = widgets::arial(8);
-    const long first = std::max<long>(1, offset / (kRowTw + kGapTw) + 1);
-    const long last = std::min<long>(lZeilen(), first + tw(height()) / (kRowTw + kGapTw) + 1);
+    const auto [first, last] = rowsInSight();
     for (long n = first; n <= last; ++n)
-        paintRow(p, n, font);
+        paintRow(p, n);
 }
 
-void AuctionGrid::paintRow(QPainter& p, long n, const QFont& base)
+void AuctionGrid::paintRow(QPainter& p, long n)
 {
     const GridRow& r = row(n);
     const int top = rowTopTw(n) - offsetTw();
     const int left = picture2LeftTw();
-    QFont font = base;
-    font.setBold(r.header);
-    font.setItalic(r.italic);
     const QColor back = bgrColor(r.back);
     const QColor fore = bgrColor(r.fore);
 
@@ -205,25 +263,19 @@ void AuctionGrid::paintRow(QPainter& p, long n, const QFont& base)
     if (r.icon >= 1 && r.icon <= 9)
         p.drawPixmap(icon.topLeft(), iconPixmap(r.icon));
 
-    const auto text = [&](const QRect& cell, const QString& s, int align, bool strike) {
-        p.fillRect(cell, back);
-        QFont f = font;
-        f.setStrikeOut(strike);
-        p.setFont(f);
+    const QList<widgets::PaintedText> texts = rowTexts(n);
+    const auto text = [&](const widgets::PaintedText& t) {
+        p.fillRect(t.room.adjusted(0, 0, 1, 0), back);
+        p.setFont(t.font);
         p.setPen(fore);
-        p.drawText(cell.adjusted(0, 0, -1, 0), align | Qt::AlignTop | Qt::TextSingleLine, s);
+        p.drawText(t.room, t.flags, t.text);
     };
-    text(twRect(kTitleX, top, std::max(0, left - kTitleX), kRowTw), r.title, Qt::AlignLeft,
-         r.strike);
+    text(texts[0]);
     // The right-hand block covers the rest of the title.
     p.fillRect(twRect(left, top - kGapTw, tw(width()) - left, kRowTw + 2 * kGapTw),
                bgrColor(0x808080));
-    const int centred = r.header ? Qt::AlignHCenter : Qt::AlignRight;
-    text(twRect(left + kPriceX, top, kPriceW, kRowTw), r.price, centred, false);
-    text(twRect(left + kTimeX, top, kTimeW, kRowTw), r.time, centred, false);
-    text(twRect(left + kBidsX, top, kBidsW, kRowTw), r.bids, Qt::AlignHCenter, false);
-    text(twRect(left + kBidderX, top, kBidderW, kRowTw), r.bidder,
-         r.header ? Qt::AlignHCenter : Qt::AlignLeft, false);
+    for (int i = 1; i < texts.size(); ++i)
+        text(texts[i]);
     const QRect box = twRect(left + kCheckX, top, kCheckW, kRowTw);
     if (r.checkVisible) {
         p.fillRect(box, Qt::white);

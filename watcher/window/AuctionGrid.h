@@ -3,6 +3,11 @@
 #include "watcher/window/GridRow.h"
 #include "watcher/window/RowListWidget.h"
 
+#include "common/widgets/PaintedText.h"
+
+#include <QList>
+#include <QVariantList>
+
 #include <vector>
 
 class QScrollBar;
@@ -48,6 +53,10 @@ public:
     // Window-relative rectangle of a cell of row n (for tests and popups).
     QRect cellRect(long n, Cell cell) const;
 
+    // The texts of the rows that stand wholly in sight, each with the room
+    // the paint code gives it.
+    Q_INVOKABLE QVariantList paintedTexts() const;
+
 signals:
     void released(long row, velmora::watcher::window::Cell cell, Qt::MouseButton button,
                   const QPoint& globalPos);
@@ -65,7 +74,11 @@ protected:
 
 private:
     int offsetTw() const;
-    void paintRow(QPainter& p, long n, const QFont& font);
+    // The rows the paint code draws.
+    std::pair<long, long> rowsInSight() const;
+    // The five text cells of row n: text, the rectangle it is drawn in, font and flags.
+    QList<widgets::PaintedText> rowTexts(long n) const;
+    void paintRow(QPainter& p, long n);
 
     std::vector<GridRow> m_rows; // [0] the template
     int m_stripX = 345;

@@ -93,12 +93,42 @@ QRect SellerList::rowRect(long n) const
     return QRect(0, widgets::px(top), widgets::px(kCountW + kSellerW), widgets::px(kRowTw));
 }
 
+QList<widgets::PaintedText> SellerList::rowTexts(long n) const
+{
+    const QRect r = rowRect(n);
+    const SellerRow& s = row(n);
+    const QFont base = sellerFont();
+    QFont f = base;
+    f.setUnderline(s.underline);
+    const int flags = Qt::AlignTop | Qt::TextSingleLine;
+    const int x = widgets::px(kSellerX);
+    const int edge = std::min(r.right() + 1, m_scroll->isVisible() ? m_scroll->x() : width());
+    const QFontMetrics fm(f);
+    QString seller = s.seller;
+    if (x + fm.horizontalAdvance(seller) + 2 > edge)
+        seller = fm.elidedText(seller, Qt::ElideRight, std::max(0, edge - x - 2));
+    return {
+        {s.count, QRect(0, r.top(), widgets::px(kCountW), r.height()), base, Qt::AlignRight | flags},
+        {seller, QRect(x, r.top(), fm.horizontalAdvance(seller) + 2, r.height()), f, Qt::AlignLeft | flags},
+    };
+}
+
+QVariantList SellerList::paintedTexts() const
+{
+    // A row the frame cuts off at its bottom is scrolled there, not cut by its font.
+    QList<widgets::PaintedText> texts;
+    for (long n = 1; n <= lzeilen2(); ++n) {
+        const QRect r = rowRect(n);
+        if (r.top() >= 0 && r.bottom() < height())
+            texts.append(rowTexts(n));
+    }
+    return widgets::toVariantList(texts);
+}
+
 void SellerList::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), bgrColor(0xC0FFFF));
-    const QFont base = sellerFont();
-    const QFontMetrics fm(base);
     for (long n = 1; n <= lzeilen2(); ++n) {
         const QRect r = rowRect(n);
         if (r.bottom() < 0)
@@ -106,19 +136,16 @@ void SellerList::paintEvent(QPaintEvent*)
         if (r.top() > height())
             break;
         const SellerRow& s = row(n);
-        p.setFont(base);
+        const QList<widgets::PaintedText> texts = rowTexts(n);
+        p.setFont(texts[0].font);
         p.setPen(Qt::black);
-        p.drawText(QRect(0, r.top(), widgets::px(kCountW), r.height()),
-                   Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, s.count);
-        QFont f = base;
-        f.setUnderline(s.underline);
-        p.setFont(f);
-        const QRect cell(widgets::px(kSellerX), r.top(),
-                         QFontMetrics(f).horizontalAdvance(s.seller) + 2, r.height());
+        p.drawText(texts[0].room, texts[0].flags, texts[0].text);
+        const widgets::PaintedText& seller = texts[1];
         if (s.opaque)
-            p.fillRect(cell, bgrColor(s.back));
+            p.fillRect(seller.room, bgrColor(s.back));
+        p.setFont(seller.font);
         p.setPen(bgrColor(kDarkBlue));
-        p.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.seller);
+        p.drawText(seller.room, seller.flags, seller.text);
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include "watcher/window/RowListWidget.h"
 
+#include "common/widgets/PaintedText.h"
+
+#include <QList>
+#include <QVariantList>
+
 #include <QString>
 
 #include <vector>
@@ -50,6 +55,10 @@ public:
     long rowAt(const QPoint& pos) const;
     QRect rowRect(long n) const;
 
+    // The counts and seller texts of the rows that stand wholly in sight, each
+    // with the room the paint code gives it.
+    Q_INVOKABLE QVariantList paintedTexts() const;
+
 signals:
     void clicked(long row);
     void doubleClicked(long row);
@@ -65,6 +74,9 @@ protected:
 
 private:
     void placeBar();
+    // Count and seller text of row n as they are drawn: the seller text runs
+    // to the frame's visible edge at most and is shortened with "…" beyond it.
+    QList<widgets::PaintedText> rowTexts(long n) const;
 
     std::vector<SellerRow> m_rows;
 };

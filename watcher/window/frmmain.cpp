@@ -238,8 +238,13 @@ void frmmain::followState()
 {
     WatcherState& state = watcherState();
     connect(&state, &WatcherState::captionChanged, m_lblInfo, &QLabel::setText);
-    connect(&state, &WatcherState::refreshButtonVisibleChanged, this,
-            [this](bool visible) { button(QStringLiteral("cmdaktu"))->setVisible(visible); });
+    // "Abbrechen" lies under "Aktualisieren" and shows when it is hidden; the
+    // covered one is hidden too, so that neither its caption nor the focus is
+    // under the other.
+    connect(&state, &WatcherState::refreshButtonVisibleChanged, this, [this](bool visible) {
+        button(QStringLiteral("cmdaktu"))->setVisible(visible);
+        button(QStringLiteral("cmdCancel"))->setVisible(!visible);
+    });
     connect(&state, &WatcherState::launcherCommand, this, &frmmain::linkExecute);
     connect(&state, &WatcherState::reloadRequested, this,
             [this](int sellerRow) { labClick2_Click(sellerRow); });
