@@ -282,6 +282,33 @@ bool tCal::event(QEvent* e)
     return QWidget::event(e);
 }
 
+QList<tCal::Label> tCal::labels() const
+{
+    QList<Label> out;
+    out.append({{m_month, scaled(monthRect()), monthFont(), Qt::AlignCenter},
+                QColor(),
+                palette().color(QPalette::WindowText)});
+    static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    for (int c = 0; c < 7; ++c)
+        out.append({{QLatin1String(kDays[c]), twipsRect(285 * c + 15, 315, 315, 180), tahoma(8.25),
+                     Qt::AlignCenter},
+                    QColor(0, 0, 128),
+                    Qt::white});
+    for (int k = 0; k < kCells; ++k) {
+        const Cell& c = m_cells[size_t(k)];
+        out.append({{c.text, scaled(dayRect(k)), tahoma(9, c.bold), Qt::AlignCenter}, c.back, c.fore});
+    }
+    return out;
+}
+
+QVariantList tCal::paintedTexts() const
+{
+    QList<widgets::PaintedText> texts;
+    for (const Label& l : labels())
+        texts.append(l.text);
+    return widgets::toVariantList(texts);
+}
+
 void tCal::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -295,10 +322,16 @@ void tCal::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     p.drawRect(QRect(0, 0, px(2040), px(1965)));
 
+    const QList<Label> texts = labels();
+    const auto draw = [&](const Label& l) {
+        if (l.back.isValid())
+            p.fillRect(l.text.room, l.back);
+        p.setPen(l.fore);
+        p.setFont(l.text.font);
+        p.drawText(l.text.room, l.text.flags, l.text.text);
+    };
     // Month heading between the arrows.
-    p.setFont(monthFont());
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(scaled(monthRect()), Qt::AlignCenter, m_month);
+    draw(texts.first());
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 2; ++i) {
         const QRectF a = scaled(arrowRect(i)).adjusted(3, 5, -3, -5);
@@ -312,24 +345,8 @@ void tCal::paintEvent(QPaintEvent*)
         p.drawPolygon(tri);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-
-    // Weekday headings.
-    static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    p.setFont(tahoma(8.25));
-    for (int c = 0; c < 7; ++c) {
-        const QRect r = twipsRect(285 * c + 15, 315, 315, 180);
-        p.fillRect(r, QColor(0, 0, 128));
-        p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter, QLatin1String(kDays[c]));
-    }
-    for (int k = 0; k < kCells; ++k) {
-        const Cell& c = m_cells[size_t(k)];
-        const QRect r = scaled(dayRect(k));
-        p.fillRect(r, c.back);
-        p.setPen(c.fore);
-        p.setFont(tahoma(9, c.bold));
-        p.drawText(r, Qt::AlignCenter, c.text);
-    }
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        draw(texts[i]);
 
     // The pressed look of a held arrow.
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
