@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -32,6 +34,17 @@ QFont tahoma(qreal points, bool bold = false)
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     f.setPointSizeF(points);
     f.setBold(bold);
+    return f;
+}
+
+// The design font, made smaller where its line would not fit the cell's fixed height.
+QFont fitToHeight(QFont f, int height)
+{
+    int size = QFontInfo(f).pixelSize();
+    f.setPixelSize(size);
+    // Measured as the centred drawing lays the line out.
+    while (size > 6 && QFontMetrics(f).size(Qt::AlignCenter, QStringLiteral("0")).height() > height)
+        f.setPixelSize(--size);
     return f;
 }
 
@@ -289,14 +302,20 @@ QList<tCal::Label> tCal::labels() const
                 QColor(),
                 palette().color(QPalette::WindowText)});
     static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    const QFont dayFont = fitToHeight(tahoma(8.25), px(180));
     for (int c = 0; c < 7; ++c)
-        out.append({{QLatin1String(kDays[c]), twipsRect(285 * c + 15, 315, 315, 180), tahoma(8.25),
+        out.append({{QLatin1String(kDays[c]), twipsRect(285 * c + 15, 315, 315, 180), dayFont,
                      Qt::AlignCenter},
                     QColor(0, 0, 128),
                     Qt::white});
+    const QFont numberFont = fitToHeight(tahoma(9), px(195));
+    QFont boldNumber = numberFont;
+    boldNumber.setBold(true);
     for (int k = 0; k < kCells; ++k) {
         const Cell& c = m_cells[size_t(k)];
-        out.append({{c.text, scaled(dayRect(k)), tahoma(9, c.bold), Qt::AlignCenter}, c.back, c.fore});
+        out.append({{c.text, scaled(dayRect(k)), c.bold ? boldNumber : numberFont, Qt::AlignCenter},
+                    c.back,
+                    c.fore});
     }
     return out;
 }

@@ -138,7 +138,8 @@ QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) 
         out.append({{text, room, f, int(c.align | Qt::AlignVCenter) | Qt::TextSingleLine},
                     r.intersected(clip),
                     c.back,
-                    c.fore});
+                    c.fore,
+                    r.top() >= 0 && r.bottom() < height()});
     };
     const QRect beforePanel(0, 0, panel.left(), height());
     for (int n = first; n <= last; ++n) {
@@ -153,8 +154,10 @@ QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) 
 QVariantList CountdownSurface::paintedTexts() const
 {
     QList<widgets::PaintedText> texts;
-    for (const PaintedCell& c : cells(rect()))
-        texts.append(c.text);
+    for (const PaintedCell& c : cells(rect())) {
+        if (c.whole)
+            texts.append(c.text);
+    }
     return widgets::toVariantList(texts);
 }
 

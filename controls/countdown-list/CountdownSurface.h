@@ -35,7 +35,8 @@ class CountdownSurface : public QWidget
 public:
     explicit CountdownSurface(CountdownList* list);
 
-    // The row texts in sight, each with the room its cell shows of it.
+    // The texts of the rows wholly in sight, each with the room its cell
+    // shows of it.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 protected:
@@ -52,6 +53,7 @@ private:
         widgets::PaintedText text;
         QRect cell; // filled with the cell's colour, clipped to the room
         QColor back, fore;
+        bool whole; // the row lies wholly in sight, not part scrolled out
     };
     // The text cells of the rows that meet `area` (pixels of the surface),
     // as the paint code draws them.
