@@ -32,7 +32,8 @@ TEST_F(Fonts, EveryWindowShowsItsTextsWhole)
                         "funktionsfähig, aus Nachlass"),
          QStringLiteral("123456789012")});
     for (int day = 14; day <= 19; ++day)
-        addRow({QString::number(4712000000LL + day), QStringLiteral("2026-12-%1 23:30:00").arg(day)});
+        addRow({QString::number(4712000000LL + day),
+                QStringLiteral("2026-12-%1 23:30:00").arg(day)});
     open();
 
     // The window in a view, the busy cell's auctions listed.
