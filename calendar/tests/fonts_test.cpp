@@ -32,8 +32,8 @@ TEST_F(Fonts, EveryWindowShowsItsTextsWhole)
                         "funktionsfähig, aus Nachlass"),
          QStringLiteral("123456789012")});
     for (int day = 14; day <= 19; ++day)
-        addRow({QString::number(4712000000LL + day),
-                QStringLiteral("2026-12-%1 23:30:00").arg(day)});
+        addRow(
+            {QString::number(4712000000LL + day), QStringLiteral("2026-12-%1 23:30:00").arg(day)});
     open();
 
     // The window in a view, the busy cell's auctions listed.
@@ -64,11 +64,12 @@ TEST_F(Fonts, EveryWindowShowsItsTextsWhole)
              return w;
          }},
         {"frmOptionen", [&] { return std::unique_ptr<QWidget>(new ui::frmOptionen(*m_win)); }},
-        {"frmartikelinput", [&] { return std::unique_ptr<QWidget>(new ui::frmartikelinput(*m_win)); }},
+        {"frmartikelinput",
+         [&] { return std::unique_ptr<QWidget>(new ui::frmartikelinput(*m_win)); }},
         {"frmAbout",
          [&] {
-             return std::unique_ptr<QWidget>(
-                 new widgets::frmAbout(m_win.get(), m_win->windowIcon(), QStringLiteral("Dorvimo")));
+             return std::unique_ptr<QWidget>(new widgets::frmAbout(m_win.get(), m_win->windowIcon(),
+                                                                   QStringLiteral("Dorvimo")));
          }},
     });
 }
