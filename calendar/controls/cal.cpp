@@ -263,17 +263,12 @@ void cal::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
 }
 
-void cal::paintEvent(QPaintEvent*)
+QList<cal::Label> cal::labels() const
 {
-    QPainter p(this);
-    p.fillRect(rect(), kSurface);
+    QList<Label> out;
     const auto box = [&](int left, int top, int w, int h, const QColor& back, const QColor& fore,
                          const QFont& font, const QString& text) {
-        const QRect r = widgets::twipsRect(left, top, w, h);
-        p.fillRect(r, back);
-        p.setPen(fore);
-        p.setFont(font);
-        p.drawText(r, Qt::AlignCenter, text);
+        out.append({{text, widgets::twipsRect(left, top, w, h), font, Qt::AlignCenter}, back, fore});
     };
     const QFont lineFont = widgets::arial(9.75, true);
     box(10, 0, m_lineWidth, 255, kSilver, Qt::black, lineFont, m_dia);
@@ -282,6 +277,27 @@ void cal::paintEvent(QPaintEvent*)
     for (const Row& r : m_rows) {
         box(10, r.top, m_hourWidth, r.height, kHourBack, kHourFore, rowFont, r.hour);
         box(cellLeft(), r.top, cellWidth(), r.height, r.back, r.fore, rowFont, r.text);
+    }
+    return out;
+}
+
+QVariantList cal::paintedTexts() const
+{
+    QList<widgets::PaintedText> texts;
+    for (const Label& l : labels())
+        texts.append(l.text);
+    return widgets::toVariantList(texts);
+}
+
+void cal::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kSurface);
+    for (const Label& l : labels()) {
+        p.fillRect(l.text.room, l.back);
+        p.setPen(l.fore);
+        p.setFont(l.text.font);
+        p.drawText(l.text.room, l.text.flags, l.text.text);
     }
 }
 

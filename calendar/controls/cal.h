@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/widgets/PaintedText.h"
+
 #include <QColor>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QWidget>
 
@@ -66,6 +69,9 @@ public:
     int cellWidth() const { return m_width - m_hourWidth; }
     int lineWidth() const { return m_lineWidth; }
 
+    // The lines' and rows' texts, each with the room its label gives it.
+    Q_INVOKABLE QVariantList paintedTexts() const;
+
     // The row under a point of the widget, -1 for none.
     int rowAt(const QPoint& pos) const;
     // A click on row i as the mouse makes it.
@@ -84,6 +90,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Label
+    {
+        widgets::PaintedText text;
+        QColor back, fore;
+    };
+    // Every label as the paint code draws it, top to bottom.
+    QList<Label> labels() const;
     QColor slotColor(int i) const;
     void resizeLayout();
     void applySize();

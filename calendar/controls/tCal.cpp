@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -32,6 +34,17 @@ QFont tahoma(qreal points, bool bold = false)
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     f.setPointSizeF(points);
     f.setBold(bold);
+    return f;
+}
+
+// The design font, made smaller where its line would not fit the cell's fixed height.
+QFont fitToHeight(QFont f, int height)
+{
+    int size = QFontInfo(f).pixelSize();
+    f.setPixelSize(size);
+    // Measured as the centred drawing lays the line out.
+    while (size > 6 && QFontMetrics(f).size(Qt::AlignCenter, QStringLiteral("0")).height() > height)
+        f.setPixelSize(--size);
     return f;
 }
 
@@ -282,6 +295,39 @@ bool tCal::event(QEvent* e)
     return QWidget::event(e);
 }
 
+QList<tCal::Label> tCal::labels() const
+{
+    QList<Label> out;
+    out.append({{m_month, scaled(monthRect()), monthFont(), Qt::AlignCenter},
+                QColor(),
+                palette().color(QPalette::WindowText)});
+    static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    const QFont dayFont = fitToHeight(tahoma(8.25), px(180));
+    for (int c = 0; c < 7; ++c)
+        out.append({{QLatin1String(kDays[c]), twipsRect(285 * c + 15, 315, 315, 180), dayFont,
+                     Qt::AlignCenter},
+                    QColor(0, 0, 128),
+                    Qt::white});
+    const QFont numberFont = fitToHeight(tahoma(9), px(195));
+    QFont boldNumber = numberFont;
+    boldNumber.setBold(true);
+    for (int k = 0; k < kCells; ++k) {
+        const Cell& c = m_cells[size_t(k)];
+        out.append({{c.text, scaled(dayRect(k)), c.bold ? boldNumber : numberFont, Qt::AlignCenter},
+                    c.back,
+                    c.fore});
+    }
+    return out;
+}
+
+QVariantList tCal::paintedTexts() const
+{
+    QList<widgets::PaintedText> texts;
+    for (const Label& l : labels())
+        texts.append(l.text);
+    return widgets::toVariantList(texts);
+}
+
 void tCal::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -295,10 +341,16 @@ void tCal::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     p.drawRect(QRect(0, 0, px(2040), px(1965)));
 
+    const QList<Label> texts = labels();
+    const auto draw = [&](const Label& l) {
+        if (l.back.isValid())
+            p.fillRect(l.text.room, l.back);
+        p.setPen(l.fore);
+        p.setFont(l.text.font);
+        p.drawText(l.text.room, l.text.flags, l.text.text);
+    };
     // Month heading between the arrows.
-    p.setFont(monthFont());
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(scaled(monthRect()), Qt::AlignCenter, m_month);
+    draw(texts.first());
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 2; ++i) {
         const QRectF a = scaled(arrowRect(i)).adjusted(3, 5, -3, -5);
@@ -312,24 +364,8 @@ void tCal::paintEvent(QPaintEvent*)
         p.drawPolygon(tri);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-
-    // Weekday headings.
-    static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    p.setFont(tahoma(8.25));
-    for (int c = 0; c < 7; ++c) {
-        const QRect r = twipsRect(285 * c + 15, 315, 315, 180);
-        p.fillRect(r, QColor(0, 0, 128));
-        p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter, QLatin1String(kDays[c]));
-    }
-    for (int k = 0; k < kCells; ++k) {
-        const Cell& c = m_cells[size_t(k)];
-        const QRect r = scaled(dayRect(k));
-        p.fillRect(r, c.back);
-        p.setPen(c.fore);
-        p.setFont(tahoma(9, c.bold));
-        p.drawText(r, Qt::AlignCenter, c.text);
-    }
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        draw(texts[i]);
 
     // The pressed look of a held arrow.
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

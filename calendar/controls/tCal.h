@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/PaintedText.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -81,6 +83,8 @@ public:
     static QRect monthRect();
     // The month heading's font.
     static QFont monthFont();
+    // The heading's, the weekdays' and the days' texts with the room each has.
+    Q_INVOKABLE QVariantList paintedTexts() const;
     // The cell or arrow under a point of the widget (-1 for none).
     static int dayAt(const QPoint& pos);
     static int arrowAt(const QPoint& pos);
@@ -97,6 +101,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Label
+    {
+        widgets::PaintedText text;
+        QColor back; // none for the heading
+        QColor fore;
+    };
+    // The month heading first, then the weekdays and the days, as painted.
+    QList<Label> labels() const;
     void fillMonth();
     void showSelection();
     void stepMonth(int step);

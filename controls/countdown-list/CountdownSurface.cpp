@@ -104,6 +104,63 @@ CountdownSurface::CountdownSurface(CountdownList* list)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) const
+{
+    const CountdownList& l = *m_list;
+    const int dy = l.picScrollTop();
+    const QRect panel = toPx(l.datePanel(), dy);
+
+    // The cells' own font, not the desktop's: the rows keep their fixed height.
+    QFont base(QStringLiteral("Liberation Sans"));
+    base.setPixelSize(11);
+
+    const int pitch = l.rowHeight() + CountdownList::kGap;
+    const int firstTop = -dy + area.top() * 15;
+    const int lastTop = -dy + (area.bottom() + 1) * 15;
+    const int first = qMax(1, firstTop / pitch);
+    const int last = qMin(int(l.lZeilen()), lastTop / pitch + 1);
+
+    QList<PaintedCell> out;
+    auto add = [&](const CountdownList::Cell& c, const QRect& r, const QRect& clip) {
+        if (!c.visible)
+            return;
+        QFont f = base;
+        f.setBold(c.bold);
+        f.setStrikeOut(c.strike);
+        const QRect room = r.intersected(clip);
+        const QFontMetrics fm(f);
+        // The blanks after an item number only pad it: a long number keeps its digits.
+        QString text = c.caption;
+        while (text.endsWith(QLatin1Char(' ')) && fm.horizontalAdvance(text) > room.width())
+            text.chop(1);
+        // A title longer than its cell shows shortens visibly; the tooltip has it whole.
+        text = fm.elidedText(text, Qt::ElideRight, qMax(0, room.width()));
+        out.append({{text, room, f, int(c.align | Qt::AlignVCenter) | Qt::TextSingleLine},
+                    r.intersected(clip),
+                    c.back,
+                    c.fore,
+                    r.top() >= 0 && r.bottom() < height()});
+    };
+    const QRect beforePanel(0, 0, panel.left(), height());
+    for (int n = first; n <= last; ++n) {
+        const CountdownList::Row& r = l.row(n);
+        add(r.art, toPx(l.artRect(n), dy), beforePanel);
+        add(r.text, toPx(l.textRect(n), dy), beforePanel);
+        add(r.endet, toPx(l.endetRect(n), dy), panel);
+    }
+    return out;
+}
+
+QVariantList CountdownSurface::paintedTexts() const
+{
+    QList<widgets::PaintedText> texts;
+    for (const PaintedCell& c : cells(rect())) {
+        if (c.whole)
+            texts.append(c.text);
+    }
+    return widgets::toVariantList(texts);
+}
+
 void CountdownSurface::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -116,37 +173,16 @@ void CountdownSurface::paintEvent(QPaintEvent* event)
     // The panel lies on the rows' grey and shows no further than they reach.
     p.fillRect(panel.intersected(surface), fromBgr(0x808080));
 
-    QFont base(QStringLiteral("Liberation Sans"));
-    base.setPixelSize(11);
-    QFont bold = base;
-    bold.setBold(true);
-
     const int pitch = l.rowHeight() + CountdownList::kGap;
-    const int firstTop = -dy + event->rect().top() * 15;
-    const int lastTop = -dy + (event->rect().bottom() + 1) * 15;
-    const int first = qMax(1, firstTop / pitch);
-    const int last = qMin(int(l.lZeilen()), lastTop / pitch + 1);
-
-    auto drawCell = [&](const CountdownList::Cell& c, const QRect& r, const QRect& clip) {
-        if (!c.visible)
-            return;
-        p.save();
-        p.setClipRect(clip);
-        p.fillRect(r, c.back);
-        QFont f = c.bold ? bold : base;
-        f.setStrikeOut(c.strike);
-        p.setFont(f);
-        p.setPen(c.fore);
-        p.drawText(r, int(c.align | Qt::AlignVCenter) | Qt::TextSingleLine, c.caption);
-        p.restore();
-    };
-    const QRect beforePanel(0, 0, panel.left(), height());
-    for (int n = first; n <= last; ++n) {
-        const CountdownList::Row& r = l.row(n);
+    const int first = qMax(1, (-dy + event->rect().top() * 15) / pitch);
+    const int last = qMin(int(l.lZeilen()), (-dy + (event->rect().bottom() + 1) * 15) / pitch + 1);
+    for (int n = first; n <= last; ++n)
         p.fillRect(toPx(l.iconRect(n), dy), fromBgr(0xE0E0E0));
-        drawCell(r.art, toPx(l.artRect(n), dy), beforePanel);
-        drawCell(r.text, toPx(l.textRect(n), dy), beforePanel);
-        drawCell(r.endet, toPx(l.endetRect(n), dy), panel);
+    for (const PaintedCell& c : cells(event->rect())) {
+        p.fillRect(c.cell, c.back);
+        p.setFont(c.text.font);
+        p.setPen(c.fore);
+        p.drawText(c.text.room, c.text.flags, c.text.text);
     }
 }
 

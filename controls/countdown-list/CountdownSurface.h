@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/widgets/PaintedText.h"
+
 #include <QSlider>
+#include <QVariantList>
 #include <QWidget>
 
 namespace velmora::controls {
@@ -32,6 +35,10 @@ class CountdownSurface : public QWidget
 public:
     explicit CountdownSurface(CountdownList* list);
 
+    // The texts of the rows wholly in sight, each with the room its cell
+    // shows of it.
+    Q_INVOKABLE QVariantList paintedTexts() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -41,6 +48,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct PaintedCell
+    {
+        widgets::PaintedText text;
+        QRect cell; // filled with the cell's colour, clipped to the room
+        QColor back, fore;
+        bool whole; // the row lies wholly in sight, not part scrolled out
+    };
+    // The text cells of the rows that meet `area` (pixels of the surface),
+    // as the paint code draws them.
+    QList<PaintedCell> cells(const QRect& area) const;
+
     // The point in twips of the scrolling surface; row 0 when no click area is there.
     int hit(QPointF pos, bool* date) const;
 

@@ -140,6 +140,43 @@ TEST_F(ListTest, AuctionRowsTextsPlacesAndColours)
     EXPECT_EQ(calls.resizes, 3);
 }
 
+// What the surface paints: a long item number keeps all its digits (its
+// padding goes), a title longer than the room before the date column ends in
+// an ellipsis rather than a cut glyph; every text fits its room.
+TEST_F(ListTest, SurfaceShowsNumbersWholeAndShortensLongTitles)
+{
+    make(CountdownListVariant::countdownClock());
+    list->resize(600, 120);
+    list->setDatePanel(list->picScrollWidth() - 3540 + 1530, list->picScrollWidth(), 2000);
+    const QString longTitle = QStringLiteral("Große Wanduhr mit Pendel und Schlagwerk, Eiche "
+                                             "massiv, voll funktionsfähig, aus Nachlass");
+    list->subAddListe({QStringLiteral("123456789012"), longTitle, kNow.addDays(1), false});
+    list->subAddListe({QStringLiteral("4711"), QStringLiteral("Uhr"), kNow.addDays(1), false});
+
+    QStringList shown;
+    QVariantList texts;
+    ASSERT_TRUE(QMetaObject::invokeMethod(surface(), "paintedTexts", Qt::DirectConnection,
+                                          Q_RETURN_ARG(QVariantList, texts)));
+    for (const QVariant& v : texts) {
+        const QVariantMap t = v.toMap();
+        const QString text = t.value(QStringLiteral("text")).toString();
+        const QRect room = t.value(QStringLiteral("room")).toRect();
+        const QFontMetrics fm(t.value(QStringLiteral("font")).value<QFont>());
+        EXPECT_LE(fm.horizontalAdvance(text), room.width()) << text.toStdString();
+        EXPECT_LE(fm.height(), room.height()) << text.toStdString();
+        shown << text;
+    }
+    // Header, then two rows of three cells each.
+    ASSERT_EQ(shown.size(), 9);
+    EXPECT_EQ(shown[3].trimmed(), QStringLiteral("123456789012"));
+    EXPECT_TRUE(shown[4].endsWith(QChar(0x2026)));
+    EXPECT_TRUE(longTitle.startsWith(shown[4].mid(1).chopped(1)));
+    EXPECT_EQ(shown[6], QStringLiteral("4711  "));
+    EXPECT_EQ(shown[7], QStringLiteral(" Uhr"));
+    // The row keeps the whole title for its tooltip.
+    EXPECT_EQ(list->row(2).tooltip, longTitle);
+}
+
 TEST_F(ListTest, FillingScalesAndClearsForEachSize)
 {
     make(CountdownListVariant::countdownClock());
