@@ -80,7 +80,7 @@ public:
         QList<QWidget*> all = m_top.findChildren<QWidget*>();
         all.prepend(const_cast<QWidget*>(&m_top));
         for (QWidget* w : std::as_const(all)) {
-            if (w != &m_top && !w->isVisibleTo(&m_top))
+            if (w != &m_top && (!w->isVisibleTo(&m_top) || covered(*w)))
                 continue;
             check(*w);
         }
@@ -103,6 +103,21 @@ private:
         const QRect ink = QStyle::alignedRect(w.layoutDirection(), Qt::Alignment(align),
                                               need.boundedTo(room.size()).expandedTo(QSize(1, 1)), room);
         addInk(w, text, ink);
+    }
+
+    // A widget wholly under a sibling stacked above it shows nothing.
+    static bool covered(const QWidget& w)
+    {
+        const QWidget* parent = w.parentWidget();
+        if (!parent || w.isWindow())
+            return false;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(&w)) + 1; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<const QWidget*>(siblings.at(i));
+            if (s && !s->isWindow() && s->isVisible() && s->geometry().contains(w.geometry()))
+                return true;
+        }
+        return false;
     }
 
     void addInk(const QWidget& w, const QString& text, QRect inWidget)
@@ -185,11 +200,13 @@ private:
             const QRect room = t.value(QStringLiteral("room")).toRect();
             const int flags = t.value(QStringLiteral("flags")).toInt();
             const QFontMetrics fm(t.value(QStringLiteral("font")).value<QFont>());
+            // Vertical centring would add a pixel of rounding to the line's height.
+            const int measure = flags & ~int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
             QSize need;
             if (flags & Qt::TextWordWrap)
-                need = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags, text).size();
+                need = fm.boundingRect(QRect(0, 0, room.width(), 100000), measure, text).size();
             else
-                need = fm.size(flags | Qt::TextShowMnemonic, text);
+                need = fm.size(measure | Qt::TextShowMnemonic, text);
             fit(w, text, need, room, flags & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
         }
     }

@@ -42,8 +42,7 @@ QFont fitToHeight(QFont f, int height)
 {
     int size = QFontInfo(f).pixelSize();
     f.setPixelSize(size);
-    // Measured as the centred drawing lays the line out.
-    while (size > 6 && QFontMetrics(f).size(Qt::AlignCenter, QStringLiteral("0")).height() > height)
+    while (size > 6 && QFontMetrics(f).size(Qt::TextSingleLine, QStringLiteral("0")).height() > height)
         f.setPixelSize(--size);
     return f;
 }
