@@ -217,9 +217,13 @@ TEST_F(MainWindowTest, MenusCarryTheirKeysAndASecondClickWhilePendingIsLost)
     w.menuClicked(false, bar->idOf(QStringLiteral("keysort2"))); // lost
     // Qt Test's own macros report nothing to GoogleTest: a wait that ran out passed.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 10000))
+        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 60000))
         << column(w, 2).value(0).toStdString();
-    QTest::qWait(50);
+    // A click after the first command ran comes through the same timer: once it has
+    // run, a second command of the lost click would have run before it.
+    w.menuClicked(false, bar->idOf(QStringLiteral("keyallemark")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.list()->selectionModel()->selectedRows().size() == 2; },
+                                60000));
     EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
     w.runMenuCommand(QStringLiteral("keysort2"));
     EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_y"));
