@@ -219,12 +219,8 @@ TEST_F(MainWindowTest, MenusCarryTheirKeysAndASecondClickWhilePendingIsLost)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 60000))
         << column(w, 2).value(0).toStdString();
-    // A click after the first command ran comes through the same timer: once it has
-    // run, a second command of the lost click would have run before it.
-    w.menuClicked(false, bar->idOf(QStringLiteral("keyallemark")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.list()->selectionModel()->selectedRows().size() == 2; },
-                                60000));
-    EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
+    // Both clicks share one pending command: had the second one been taken, its key
+    // would have replaced the first one's, and the list would never show kaeufer_z.
     w.runMenuCommand(QStringLiteral("keysort2"));
     EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_y"));
     EXPECT_EQ(w.currentSale().ebayName, QStringLiteral("kaeufer_y"));

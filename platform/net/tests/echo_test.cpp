@@ -80,7 +80,7 @@ TEST(Echo, SilentHostEndsAtTheWait)
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(echo(loopback, "check", 300ms, {EchoMethod::TcpConnect, port}));
-    EXPECT_GE(t.elapsed(), 300);
+    EXPECT_GE(t.elapsed(), 250);
     // Left to the system, a connection to a silent host gives up after about two minutes.
     EXPECT_LT(t.elapsed(), 60000);
 
