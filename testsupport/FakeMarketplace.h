@@ -60,7 +60,7 @@ public:
     QList<QByteArray> requests() const { return m_requests; }
     int connectionCount() const { return m_connections; }
     // Waits (running the event loop) until `count` requests have arrived.
-    bool waitForRequests(int count, int timeoutMs = 5000);
+    bool waitForRequests(int count, int timeoutMs = 60000);
 
     // Wraps a body into a complete HTTP/1.1 200 answer.
     static QByteArray httpOk(const QByteArray& body,

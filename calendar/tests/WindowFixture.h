@@ -17,7 +17,7 @@
 
 namespace velmora::calendar::test {
 
-inline bool waitFor(const std::function<bool()>& cond, int ms = 20000)
+inline bool waitFor(const std::function<bool()>& cond, int ms = 60000)
 {
     QDeadlineTimer deadline(ms);
     while (!cond() && !deadline.hasExpired())

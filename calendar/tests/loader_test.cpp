@@ -204,7 +204,7 @@ TEST_F(LoaderTest, LoadEndsWhenTheMarketplaceFails)
             texts << m.text;
         EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), c.messages.toStdString());
         // The launcher answers in order: once it has taken this, it has taken all before.
-        ASSERT_TRUE(m_win->link()->executeAndWait(QStringLiteral("fence"), 5000));
+        ASSERT_TRUE(m_win->link()->executeAndWait(QStringLiteral("fence"), 60000));
         EXPECT_EQ(m_commands.count(QStringLiteral("QSQL:")), c.announced);
     }
     EXPECT_EQ(m_market.requests().size(), 3);

@@ -37,7 +37,7 @@ protected:
     {
         // Qt Test's own macros report nothing to GoogleTest: a wait that ran out passed.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !m_win->tmrMenue().isActive() && !m_win->tmPopup().isActive(); }, 10000));
+            [&] { return !m_win->tmrMenue().isActive() && !m_win->tmPopup().isActive(); }, 60000));
     }
 };
 

@@ -230,7 +230,7 @@ TEST_F(DescriptionImportTest, ALoadEndsOnceWithOneMessage)
     // of the failed or the stopped load brings nothing more.
     ports.log.clear();
     import.automatic(QStringLiteral("2"));
-    ASSERT_TRUE(test::waitFor([&] { return !import.loading(); }, 5000));
+    ASSERT_TRUE(test::waitFor([&] { return !import.loading(); }, 60000));
     import.loadFailed();
     EXPECT_FALSE(import.documentArrived());
     EXPECT_EQ(lines(ports.log), lines(loading("2") + QStringList{QStringLiteral("stop")} + failed));

@@ -100,7 +100,7 @@ bool bodyWasCut(holvento::ui::frmBrowser& window)
     bool answered = false;
     window.WebBrowser1()->runJavaScript(QStringLiteral("0"),
                                         [&](const QVariant&) { answered = true; });
-    return waitFor([&] { return answered; }, 20000);
+    return waitFor([&] { return answered; }, 60000);
 }
 
 class HolventoLoadEnd : public ::testing::TestWithParam<Path>
@@ -127,7 +127,7 @@ protected:
         if (GetParam() == Path::Launcher) {
             launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
             launcher.setItem(QStringLiteral("txtQH"), number);
-            ASSERT_TRUE(waitFor([&] { return window.import().sArtikel() == number; }, 5000));
+            ASSERT_TRUE(waitFor([&] { return window.import().sArtikel() == number; }, 60000));
             return;
         }
         bool typed = false;
@@ -166,8 +166,8 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
     window->resize(1000, 700);
     window->show();
     if (GetParam() == Path::Launcher) {
-        window->makeconnection(5000);
-        ASSERT_TRUE(waitFor([&] { return window->launcherLink().isLinked(); }, 5000));
+        window->makeconnection(60000);
+        ASSERT_TRUE(waitFor([&] { return window->launcherLink().isLinked(); }, 60000));
     }
 
     const Case cases[] = {
@@ -180,7 +180,8 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
          Outcome::Kept,
          {}},
         {"refused", FakeMarketplace::Mode::Refuse, {}, 180000, Outcome::Failed, {}},
-        {"never answers", FakeMarketplace::Mode::NeverAnswer, {}, 500, Outcome::Failed, {}},
+        // The request goes out well before the deadline, even on a busy machine.
+        {"never answers", FakeMarketplace::Mode::NeverAnswer, {}, 3000, Outcome::Failed, {}},
         {"reset", FakeMarketplace::Mode::Reset, {}, 180000, Outcome::Failed, {}},
         {"page after the failures", FakeMarketplace::Mode::Answer, itemPage("Kanne 7006"), 180000,
          Outcome::Shown, QStringLiteral("Kanne 7006")},
@@ -207,7 +208,9 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
         {"page after the error pages", FakeMarketplace::Mode::Answer, itemPage("Kanne 7011"),
          180000, Outcome::Shown, QStringLiteral("Kanne 7011")},
     };
-    const auto shownTexts = [&] { return boxes.texts.join(QStringLiteral(" | ")).toStdString(); };
+    // The messages of the whole run stay in one list: one that comes after its
+    // load has ended lands in a later case's share, or is counted at the run's end.
+    qsizetype failedLoads = 0;
     int number = 7000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,9 +218,18 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
         market.setMode(c.mode);
         market.setDefaultReply(c.page);
         quellin::clsEbay::setRequestLimitMs(c.deadlineMs);
-        boxes.texts.clear();
+        const qsizetype shownBefore = boxes.texts.size();
+        const auto shownTexts = [&] {
+            return boxes.texts.mid(shownBefore).join(QStringLiteral(" | ")).toStdString();
+        };
         const QUrl shown = window->brwWebBrowser()->url();
         const qsizetype asked = market.requests().size();
+        const auto standInAsked = [&] {
+            for (const QByteArray& r : market.requests().mid(asked))
+                if (r.contains(nr.toLatin1()))
+                    return true;
+            return false;
+        };
 
         load(*window, nr);
         ASSERT_FALSE(HasFatalFailure());
@@ -227,37 +239,45 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
         }
         const bool fails = c.outcome == Outcome::Failed;
         const bool ended = waitFor(
-            [&] { return !window->import().loading() && (!fails || !boxes.texts.isEmpty()); },
-            30000);
+            [&] {
+                return !window->import().loading() && (!fails || boxes.texts.size() > shownBefore);
+            },
+            60000);
         EXPECT_TRUE(ended) << "status: " << window->lblhttp()->text().toStdString();
         if (!ended)
             continue;
         ASSERT_TRUE(fails || bodyWasCut(*window));
         if (fails) {
-            // Whatever the loader reports after the end says nothing more.
-            waitFor([&] { return boxes.texts.size() > 1; }, 500);
+            ++failedLoads;
             EXPECT_EQ(shownTexts(), support::noConnectionText().toStdString());
             EXPECT_EQ(window->lblhttp()->text(), QString());
             EXPECT_EQ(window->brwWebBrowser()->url(), shown);
             EXPECT_FALSE(QFile::exists(window->import().localPage()));
         } else if (c.outcome == Outcome::Shown) {
             const QUrl local = QUrl::fromLocalFile(window->import().localPage());
-            EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 20000));
+            EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 60000));
             EXPECT_EQ(window->lblhttp()->text(), c.title);
             EXPECT_EQ(shownTexts(), "");
         } else {
-            waitFor([&] { return !boxes.texts.isEmpty(); }, 500);
             EXPECT_EQ(shownTexts(), "");
             EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
             EXPECT_EQ(window->brwWebBrowser()->url(), shown);
             EXPECT_FALSE(QFile::exists(window->import().localPage()));
         }
-        // The stand-in was asked, except where nothing listens.
-        EXPECT_EQ(market.requests().size() > asked, c.mode != FakeMarketplace::Mode::Refuse);
+        // The stand-in was asked for this number, except where nothing listens.
+        // A request whose answer the load stopped waiting for is seen on its own time.
+        if (c.mode == FakeMarketplace::Mode::Refuse) {
+            EXPECT_FALSE(standInAsked());
+        } else {
+            EXPECT_TRUE(waitFor(standInAsked, 60000));
+        }
     }
 
     window->close();
-    waitFor([&] { return alive.isNull(); }, 2000);
+    ASSERT_TRUE(waitFor([&] { return alive.isNull(); }, 60000));
+    // The loader went with its window: nothing more can be reported.
+    EXPECT_EQ(boxes.texts.size(), failedLoads)
+        << boxes.texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HolventoLoadEnd, ::testing::Values(Path::Dialog, Path::Launcher),

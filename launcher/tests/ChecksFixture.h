@@ -95,7 +95,7 @@ protected:
     // The texts of the check log, oldest first, without their time stamps.
     QStringList logLines() const;
     // Runs the event loop until `done` holds (bounded).
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     bool runOver() const;
     // Records the boxes the check window asks for.
     void listen();

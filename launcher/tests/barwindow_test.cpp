@@ -183,7 +183,7 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
     ASSERT_TRUE(app.dde().isListening());
     QProcess peer;
     peer.start(QStringLiteral(DDE_PEER),
-               {QStringLiteral("QuorVelmora"), QStringLiteral("Talk"), QStringLiteral("5000")});
+               {QStringLiteral("QuorVelmora"), QStringLiteral("Talk"), QStringLiteral("60000")});
     ASSERT_TRUE(peer.waitForStarted());
     QByteArray out;
     const auto waitFor = [&](const QByteArray& line) {
@@ -192,7 +192,7 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
                 out += peer.readAllStandardOutput();
                 return out.contains(line);
             },
-            10000);
+            60000);
     };
     ASSERT_TRUE(waitFor("connected"));
     peer.write("link TextServer\nlink txtQP\n");
@@ -200,7 +200,7 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
     // A burst: every command runs, one per tick, in the order sent.
     peer.write("exec QSQL%3A\nexec QP\nexec QL-PA\nexec QR-Close\nexec unbekannt\n");
     ASSERT_TRUE(waitFor("executed 5 1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return globals().bPause; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globals().bPause; }, 60000));
     ASSERT_TRUE(waitFor("changed txtQP \n"));
     const QList<QByteArray> lines = out.split('\n');
     QList<QByteArray> changes;
@@ -211,7 +211,7 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
                                           "changed txtQP nix", "changed txtQP "}));
     EXPECT_EQ(app.dde().item(QStringLiteral("TextServer")), QStringLiteral("QS:"));
     peer.closeWriteChannel();
-    peer.waitForFinished(5000);
+    peer.waitForFinished(30000);
 }
 
 // The bar is painted before the database opens; the messages come in their

@@ -260,7 +260,7 @@ TEST_F(Scheduler, TheTimerDrivesTheTick)
     enableAll();
     scheduler.timermain()->setInterval(1);
     scheduler.timermain()->start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !runs.calls.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !runs.calls.isEmpty(); }, 60000));
     EXPECT_EQ(runs.calls, QStringList{QStringLiteral("QR")});
     EXPECT_FALSE(timerOn());
 }

@@ -217,10 +217,10 @@ TEST_F(MainWindowTest, MenusCarryTheirKeysAndASecondClickWhilePendingIsLost)
     w.menuClicked(false, bar->idOf(QStringLiteral("keysort2"))); // lost
     // Qt Test's own macros report nothing to GoogleTest: a wait that ran out passed.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 10000))
+        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 60000))
         << column(w, 2).value(0).toStdString();
-    QTest::qWait(50);
-    EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
+    // Both clicks share one pending command: had the second one been taken, its key
+    // would have replaced the first one's, and the list would never show kaeufer_z.
     w.runMenuCommand(QStringLiteral("keysort2"));
     EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_y"));
     EXPECT_EQ(w.currentSale().ebayName, QStringLiteral("kaeufer_y"));

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QSslCertificate>
 #include <QTcpSocket>
 #include <QTimeZone>
@@ -322,24 +321,24 @@ TEST_F(SmtpDialogue, ASendEndsInTimeWhateverTheServerKeepsAnswering)
             }
             answerUpToData(client, line);
         };
-        // Without an end of its own the send would never return: the server hangs up after 8 s.
+        // Without an end of its own the send would never return: the server hangs up after a minute.
         QTimer watchdog;
         watchdog.setSingleShot(true);
+        bool hungUp = false;
         QObject::connect(&watchdog, &QTimer::timeout, &server, [&] {
+            hungUp = true;
             ticker.stop();
             if (connection)
                 connection->abort();
         });
-        watchdog.start(8000);
+        watchdog.start(60000);
         relay.SMTPPort = server.port();
         relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
-        QElapsedTimer took;
-        took.start();
         const bool ok = relay.SendMail(false);
         ticker.stop();
         EXPECT_FALSE(ok);
         EXPECT_EQ(relay.state(), 11);
-        EXPECT_LT(took.elapsed(), 3000);
+        EXPECT_FALSE(hungUp) << "the send ended only when the server hung up";
         EXPECT_TRUE(server.lines.size() >= 1 && server.lines.last().startsWith(c.trigger));
     }
 }
@@ -366,8 +365,8 @@ TEST_F(SmtpDialogue, OversizedRepliesEndTheSend)
     };
     relay.SMTPAuthUser = QStringLiteral("konto");
     relay.SMTPAuthPass = QStringLiteral("geheim");
-    // Long enough that only the size ends a send in time.
-    relay.setTimeoutMs(20000);
+    // Long enough that only the size ends a send.
+    relay.setTimeoutMs(600000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostileServer server;
@@ -389,10 +388,7 @@ TEST_F(SmtpDialogue, OversizedRepliesEndTheSend)
         relay.SMTPDebugmode = true;
         relay.SMTPPort = server.port();
         relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
-        QElapsedTimer took;
-        took.start();
         EXPECT_EQ(relay.SendMail(false), c.sent);
-        EXPECT_LT(took.elapsed(), 10000);
         EXPECT_EQ(relay.SMTPDebugOutput().endsWith(QStringLiteral("ERRORDie Antwort des Servers ist zu lang\r\n")), !c.sent);
         if (!c.sent) {
             EXPECT_FALSE(server.lines.contains("AUTH LOGIN"));

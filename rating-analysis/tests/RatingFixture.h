@@ -99,7 +99,7 @@ protected:
     // number lifts the limit.
     void limitGrowth(qint64 pages);
     // Runs the event loop until `done` holds, at most `ms`.
-    bool waitFor(const std::function<bool()>& done, int ms = 10000);
+    bool waitFor(const std::function<bool()>& done, int ms = 60000);
 
     velmora::test::TempSuite m_suite;
     velmora::test::FakeMarketplace m_market;

@@ -128,7 +128,7 @@ TEST_F(WindowTest, MenuCommandClickedJustBeforeACheckRunsAfterIt)
     const ui::MessageHook fixtureHook = ui::setMessageHook([&](const ui::ShownMessage& m) {
         m_messages << m.text;
         if (m.text == question)
-            waitFor([&] { return fired >= 2 || m_window->pendingMenuKey().isEmpty(); }, 5000);
+            waitFor([&] { return fired >= 2 || m_window->pendingMenuKey().isEmpty(); }, 60000);
         return true;
     });
     m_window->SmartMenuXP1_Click(QStringLiteral("keyDelete"));
@@ -137,7 +137,7 @@ TEST_F(WindowTest, MenuCommandClickedJustBeforeACheckRunsAfterIt)
     EXPECT_EQ(data::read_Anzahl(m_db, kMember), 455);
     EXPECT_EQ(m_store->read_BewertungenPosZahl(kMember, 0, QStringLiteral("Bewertungeneigen")), 0);
 
-    EXPECT_TRUE(waitFor([&] { return m_window->pendingMenuKey().isEmpty(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return m_window->pendingMenuKey().isEmpty(); }, 60000));
     ui::setMessageHook(fixtureHook);
     EXPECT_EQ(joined(m_messages), joined({question, deleteQuestion}));
     EXPECT_EQ(data::read_Anzahl(m_db, kMember), 0);

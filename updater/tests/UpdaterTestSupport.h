@@ -12,7 +12,7 @@
 namespace velmora::updater::test {
 
 // Runs the event loop until `done` holds or the bound passes.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
 void writeRegistry(const QString& section, const QString& name, const QString& value);
 QString readRegistry(const QString& section, const QString& name);

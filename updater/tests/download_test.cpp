@@ -5,7 +5,6 @@
 #include "testsupport/TempSuite.h"
 #include "testsupport/Tinyproxy.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -33,7 +32,7 @@ Outcome run(FileDownload& d, const QString& url, const QString& dest, std::optio
     QObject::connect(&d, &FileDownload::Progress, [&](qint64 loaded, qint64, qint64) { o.lastLoaded = loaded; });
     o.started = d.Download(url, dest, kb);
     if (o.started)
-        waitUntil([&] { return o.ok.has_value(); }, 10000);
+        waitUntil([&] { return o.ok.has_value(); }, 60000);
     return o;
 }
 
@@ -146,12 +145,12 @@ TEST(UpdaterDownload, ABodyPastTheIndexSizeIsStoppedAtOnce)
         fake.setReply("/big.zip", c.reply);
         const QString dest = suite.programDir() + QStringLiteral("/update/big.zip");
         FileDownload d;
-        QElapsedTimer clock;
-        clock.start();
         const Outcome o = run(d, url(fake, "/big.zip"), dest, 5);
         ASSERT_TRUE(o.started);
         ASSERT_EQ(o.ok, c.ok) << d.failure().toStdString();
-        EXPECT_LT(clock.elapsed(), 5000); // well before the silence limit
+        // Stopped for its size, not by the silence limit.
+        EXPECT_EQ(d.failure().contains(QStringLiteral("the index gives")), !c.ok)
+            << d.failure().toStdString();
         EXPECT_LT(o.lastLoaded, 6 * 1024); // never more written than can match
         EXPECT_EQ(QFile::exists(dest), c.ok);
         EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".part")));

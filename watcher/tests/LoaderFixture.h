@@ -43,9 +43,9 @@ protected:
     void startRefresh(const std::vector<AuktionPtr>& records);
     void startNewItems(const std::vector<qint64>& numbers);
     // Runs the event loop until the run has given the controls back `times` times.
-    bool waitForEnd(int times = 1, int timeoutMs = 10000);
+    bool waitForEnd(int times = 1, int timeoutMs = 60000);
     // Runs the event loop until every access object the driver dropped is gone.
-    bool waitForAccessObjectsGone(int timeoutMs = 5000);
+    bool waitForAccessObjectsGone(int timeoutMs = 60000);
 
     test::FakeMarketplace m_market;
     ListRecorder m_runList;

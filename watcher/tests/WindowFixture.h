@@ -49,7 +49,7 @@ protected:
     // n watched auctions of `seller`, ending hours apart from an hour on.
     void addMany(int n, const QString& seller = QStringLiteral("otto"), int firstItem = 1000);
     // Runs the event loop until `done` or the time is up.
-    bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000);
     QString caption() const;
     bool enabled(const char* button) const;
     long rows() const;

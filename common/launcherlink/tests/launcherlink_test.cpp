@@ -17,7 +17,7 @@ using velmora::link::LauncherLink;
 namespace {
 
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
+bool waitFor(Pred pred, int ms = 60000)
 {
     QDeadlineTimer deadline(ms);
     while (!pred() && !deadline.hasExpired())

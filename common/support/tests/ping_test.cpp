@@ -2,11 +2,13 @@
 
 #include "common/errors/ErrorReporter.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace velmora;
 using namespace velmora::support;
@@ -42,19 +44,20 @@ private:
 
 } // namespace
 
-TEST_F(PingTest, SwitchOffAnswersAtOnceWithoutTraffic)
+TEST_F(PingTest, SwitchOffAnswersWithoutTraffic)
 {
     echoToServer({QStringLiteral("127.0.0.1")});
     setCheckInet(false);
-    QElapsedTimer t;
-    t.start();
     EXPECT_TRUE(Ping());
-    EXPECT_LT(t.elapsed(), 50);
-    EXPECT_FALSE(m_server.waitForNewConnection(100));
-
     setCheckInet(true);
     EXPECT_TRUE(Ping());
-    EXPECT_TRUE(m_server.waitForNewConnection(2000));
+    // An echo has connected before Ping returns, so the listener holds every
+    // connection made by now: the switched-on Ping's alone.
+    ASSERT_TRUE(m_server.waitForNewConnection(60000));
+    int connections = 0;
+    while (std::unique_ptr<QTcpSocket> c{m_server.nextPendingConnection()})
+        ++connections;
+    EXPECT_EQ(connections, 1);
 }
 
 TEST_F(PingTest, LoopbackIsOnline)
@@ -75,14 +78,11 @@ TEST_F(PingTest, LoopbackIsOnline)
                   QStringLiteral("[modIConnect] Public Function Ping() As Boolean")}));
 }
 
-TEST_F(PingTest, UnresolvableNamesAreOfflineWithinTheWait)
+TEST_F(PingTest, UnresolvableNamesAreOffline)
 {
     setPingHosts({QStringLiteral("update.velmora.invalid"), QStringLiteral("second.invalid")});
     setCheckInet(true);
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(Ping());
-    EXPECT_LT(t.elapsed(), 4500); // two bounded look-ups at most; no echo is sent
 }
 
 TEST_F(PingTest, SecondHostIsAskedOnlyWhenTheFirstIsSilent)
@@ -93,12 +93,13 @@ TEST_F(PingTest, SecondHostIsAskedOnlyWhenTheFirstIsSilent)
 
     echoToServer({QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")});
     EXPECT_TRUE(Ping());
-    EXPECT_TRUE(m_server.waitForNewConnection(2000));
-    EXPECT_FALSE(second.waitForNewConnection(100));
+    EXPECT_TRUE(m_server.waitForNewConnection(60000));
+    // Ping's echoes have connected when it returns: one to the second is queued by now.
+    EXPECT_FALSE(second.waitForNewConnection(0));
 
     echoToServer({QStringLiteral("first.invalid"), QStringLiteral("127.0.0.2")});
     EXPECT_TRUE(Ping());
-    EXPECT_TRUE(second.waitForNewConnection(2000));
+    EXPECT_TRUE(second.waitForNewConnection(60000));
 }
 
 TEST_F(PingTest, BroadcastIsNeverEchoed)

@@ -23,7 +23,7 @@ bool exists(qint64 pid)
 }
 
 // Waits for the task's end as the tracker reports it.
-bool waitEnded(TaskTracker& tracker, qint64 task, int ms = 5000)
+bool waitEnded(TaskTracker& tracker, qint64 task, int ms = 60000)
 {
     QSignalSpy spy(&tracker, &TaskTracker::taskEnded);
     if (!tracker.isTaskActive(task))
