@@ -170,13 +170,13 @@ QList<RatingList::Cell> RatingList::cellsInSight() const
         };
         for (int k = 0; k < 5; ++k) {
             Cell cell;
-            cell.row = i;
             cell.rect = QRect(cells[k].left, top, cells[k].right - cells[k].left, kCellHeight);
+            cell.room = cell.rect.adjusted(1, 0, -1, 0);
             cell.font = r.header ? bold : (k == 4 && r.linked ? underlined : normal);
             cell.flags = int(cells[k].align | Qt::AlignVCenter);
             // A comment longer than its cell ends in an ellipsis.
             cell.text = QFontMetrics(cell.font).elidedText(QLatin1Char(' ') + cells[k].text,
-                                                           Qt::ElideRight, cell.rect.width() - 2);
+                                                           Qt::ElideRight, cell.room.width());
             out.append(cell);
         }
     }
@@ -191,7 +191,7 @@ QVariantList RatingList::paintedTexts() const
         // A row cut by the list's bottom edge scrolls into sight.
         if (cell.rect.bottom() >= viewport()->height())
             continue;
-        texts.append({cell.text, cell.rect.adjusted(1, 0, -1, 0).translated(offset), cell.font, cell.flags});
+        texts.append({cell.text, cell.room.translated(offset), cell.font, cell.flags});
     }
     return widgets::toVariantList(texts);
 }
@@ -217,7 +217,7 @@ void RatingList::paintEvent(QPaintEvent*)
     for (const Cell& cell : cellsInSight()) {
         p.fillRect(cell.rect, Qt::white);
         p.setFont(cell.font);
-        p.drawText(cell.rect.adjusted(1, 0, -1, 0), cell.flags, cell.text);
+        p.drawText(cell.room, cell.flags, cell.text);
     }
 }
 

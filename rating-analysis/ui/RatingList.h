@@ -65,9 +65,9 @@ private:
     Columns columns() const;
     struct Cell
     {
-        int row; // index into m_rows
         QRect rect; // in the viewport
-        QString text; // as drawn, shortened to the cell
+        QRect room; // of its text
+        QString text; // as drawn, shortened to the room
         QFont font;
         int flags;
     };
