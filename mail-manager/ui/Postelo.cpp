@@ -39,13 +39,19 @@ QIcon programIcon()
     return QIcon(pm);
 }
 
-void Main()
+std::unique_ptr<QLabel> makeSplash()
 {
-    auto* splash = new QLabel(QStringLiteral("eMailverwaltung wird gestartet......."));
+    auto splash = std::make_unique<QLabel>(QStringLiteral("eMailverwaltung wird gestartet......."));
     splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     splash->setFont(widgets::arial(12, true));
     splash->setAlignment(Qt::AlignCenter);
     splash->setMargin(30);
+    return splash;
+}
+
+void Main()
+{
+    QLabel* splash = makeSplash().release();
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     QApplication::processEvents();

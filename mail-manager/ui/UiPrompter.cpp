@@ -49,18 +49,25 @@ bool sendToLauncher(const QString& command)
 
 } // namespace
 
+std::unique_ptr<QMessageBox> messageBox(Prompter::Icon icon, const QString& title, const QString& text,
+                                        bool yesNo)
+{
+    auto box = std::make_unique<QMessageBox>(
+        iconOf(icon), title, shown(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        QApplication::activeWindow());
+    if (yesNo)
+        box->setDefaultButton(QMessageBox::Yes);
+    return box;
+}
+
 void UiPrompter::message(Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(iconOf(icon), title, shown(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    messageBox(icon, title, text, false)->exec();
 }
 
 bool UiPrompter::askYesNo(Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(iconOf(icon), title, shown(text), QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return messageBox(icon, title, text, true)->exec() == QMessageBox::Yes;
 }
 
 void installDesktopServices()

@@ -2,6 +2,9 @@
 
 #include "mail-manager/core/PosteloDb.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace velmora::postelo::ui {
@@ -13,6 +16,10 @@ public:
     void message(Icon icon, const QString& title, const QString& text) override;
     bool askYesNo(Icon icon, const QString& title, const QString& text) override;
 };
+
+// The box a message or question shows in, not yet shown.
+std::unique_ptr<QMessageBox> messageBox(Prompter::Icon icon, const QString& title, const QString& text,
+                                        bool yesNo);
 
 // Installs the message boxes and the ways links open (launcher, desktop).
 void installDesktopServices();

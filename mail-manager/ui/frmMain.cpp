@@ -13,6 +13,7 @@
 #include "common/basic/Conversions.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/errors/Pannix.h"
+#include "common/widgets/CaptionFit.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -197,6 +198,8 @@ frmMain::frmMain(QWidget* parent)
         connect(m_cmdListe[i], &QPushButton::clicked, this, [this, i] { cmdListe_Click(i); });
         listButtons->addWidget(m_cmdListe[i]);
     }
+    // Room for the longest caption, "Abgeschlossen", with its frame.
+    widgets::fitToCaptions({m_cmdListe.begin(), m_cmdListe.end()}, QSize(90, 25));
     listButtons->addStretch();
     root->addLayout(listButtons);
     m_cmdListe[Alle]->setChecked(true);
@@ -218,7 +221,8 @@ frmMain::frmMain(QWidget* parent)
 
     pBuildMenus();
     resize(widgets::px(14000), widgets::px(9000));
-    setMinimumSize(widgets::px(14000), widgets::px(6000));
+    // No smaller than the panels' rows and the list's least height need.
+    setMinimumSize(QSize(widgets::px(14000), widgets::px(6000)).expandedTo(minimumSizeHint()));
     subRefreshListe();
     cmdListe_Click(Alle);
 }

@@ -14,14 +14,21 @@
 
 namespace velmora::rating::ui {
 
+std::unique_ptr<QLabel> makeSplash()
+{
+    auto splash = std::make_unique<QLabel>(QStringLiteral("Rezumo wird gestartet.........."));
+    splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->setAlignment(Qt::AlignCenter);
+    splash->setStyleSheet(QStringLiteral("background:#E0E0E0; border:1px solid #808080; font-size:14pt"));
+    splash->resize(360, 120);
+    return splash;
+}
+
 int Main()
 {
     VELMORA_PROC("modGlobal", "Sub Main()");
-    QLabel splash(QStringLiteral("Rezumo wird gestartet.........."));
-    splash.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    splash.setAlignment(Qt::AlignCenter);
-    splash.setStyleSheet(QStringLiteral("background:#E0E0E0; border:1px solid #808080; font-size:14pt"));
-    splash.resize(360, 120);
+    const std::unique_ptr<QLabel> splashOwner = makeSplash();
+    QLabel& splash = *splashOwner;
     splash.show();
     QCoreApplication::processEvents();
 

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
+class QLabel;
+
 namespace velmora::rating::ui {
+
+// The notice shown while the program starts.
+std::unique_ptr<QLabel> makeSplash();
 
 // The program's start: a second instance ends at once without a word; the
 // settings are read, the database opened (the program ends when it cannot

@@ -21,16 +21,24 @@ MessageHook setMessageHook(MessageHook h)
     return old;
 }
 
-bool showMessage(QWidget* parent, Box box, const QString& text, const QString& title)
+namespace {
+
+QString titleOf(const QString& title)
 {
-    const QString shownTitle = title.isEmpty() ? QStringLiteral("Rezumo") : title;
-    if (hook())
-        return hook()({box, text, shownTitle});
+    return title.isEmpty() ? QStringLiteral("Rezumo") : title;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, Box box, const QString& text,
+                                            const QString& title)
+{
     // The boxes show carriage returns as line breaks.
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox m(parent);
-    m.setWindowTitle(shownTitle);
+    auto owner = std::make_unique<QMessageBox>(parent);
+    QMessageBox& m = *owner;
+    m.setWindowTitle(titleOf(title));
     m.setText(shown);
     switch (box) {
     case Box::Critical:
@@ -51,7 +59,14 @@ bool showMessage(QWidget* parent, Box box, const QString& text, const QString& t
         m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
-    const int answer = m.exec();
+    return owner;
+}
+
+bool showMessage(QWidget* parent, Box box, const QString& text, const QString& title)
+{
+    if (hook())
+        return hook()({box, text, titleOf(title)});
+    const int answer = makeMessageBox(parent, box, text, title)->exec();
     return box == Box::Question || box == Box::CriticalYesNo ? answer == QMessageBox::Yes : true;
 }
 

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 // The program's message boxes, titled "Rezumo" unless a title is given. Tests
@@ -23,5 +25,8 @@ using MessageHook = std::function<bool(const ShownMessage&)>;
 MessageHook setMessageHook(MessageHook hook);
 
 bool showMessage(QWidget* parent, Box box, const QString& text, const QString& title = QString());
+// The box showMessage shows, not yet shown.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, Box box, const QString& text,
+                                            const QString& title = QString());
 
 } // namespace velmora::rating::ui

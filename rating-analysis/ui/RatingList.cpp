@@ -2,6 +2,7 @@
 
 #include "rating-analysis/core/ListRules.h"
 
+#include "common/widgets/PaintedText.h"
 #include "platform/Clock.h"
 
 #include <QHelpEvent>
@@ -140,6 +141,61 @@ QString RatingList::linkedItem(int index) const
     return m_rows[index].item.trimmed();
 }
 
+QList<RatingList::Cell> RatingList::cellsInSight() const
+{
+    QList<Cell> out;
+    const Columns c = columns();
+    const int first = topRow();
+    const int visible = viewport()->height() / kPitch + 2;
+    const int last = qMin(int(m_rows.size()), first + visible);
+    QFont normal = font();
+    QFont bold = normal;
+    bold.setBold(true);
+    QFont underlined = normal;
+    underlined.setUnderline(true);
+    for (int i = first; i < last; ++i) {
+        const Row& r = m_rows[i];
+        const int top = 1 + (i - first) * kPitch;
+        const struct
+        {
+            int left, right;
+            const QString& text;
+            Qt::Alignment align;
+        } cells[5] = {
+            {c.commentLeft, c.commentRight, r.comment, Qt::AlignLeft},
+            {c.roleLeft, c.dateLeft - 1, r.role, Qt::AlignHCenter},
+            {c.dateLeft, c.memberLeft - 1, r.date, r.header ? Qt::AlignHCenter : Qt::AlignLeft},
+            {c.memberLeft, c.itemLeft - 1, r.member, r.header ? Qt::AlignHCenter : Qt::AlignLeft},
+            {c.itemLeft, c.right, r.item, Qt::AlignHCenter},
+        };
+        for (int k = 0; k < 5; ++k) {
+            Cell cell;
+            cell.rect = QRect(cells[k].left, top, cells[k].right - cells[k].left, kCellHeight);
+            cell.room = cell.rect.adjusted(1, 0, -1, 0);
+            cell.font = r.header ? bold : (k == 4 && r.linked ? underlined : normal);
+            cell.flags = int(cells[k].align | Qt::AlignVCenter);
+            // A comment longer than its cell ends in an ellipsis.
+            cell.text = QFontMetrics(cell.font).elidedText(QLatin1Char(' ') + cells[k].text,
+                                                           Qt::ElideRight, cell.room.width());
+            out.append(cell);
+        }
+    }
+    return out;
+}
+
+QVariantList RatingList::paintedTexts() const
+{
+    QList<widgets::PaintedText> texts;
+    const QPoint offset = viewport()->pos();
+    for (const Cell& cell : cellsInSight()) {
+        // A row cut by the list's bottom edge scrolls into sight.
+        if (cell.rect.bottom() >= viewport()->height())
+            continue;
+        texts.append({cell.text, cell.room.translated(offset), cell.font, cell.flags});
+    }
+    return widgets::toVariantList(texts);
+}
+
 void RatingList::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
@@ -150,38 +206,18 @@ void RatingList::paintEvent(QPaintEvent*)
     const int last = qMin(int(m_rows.size()), first + visible);
     if (last > first)
         p.fillRect(QRect(0, 0, c.right, (last - first) * kPitch + 1), kGrid);
-    QFont normal = font();
-    QFont bold = normal;
-    bold.setBold(true);
-    QFont underlined = normal;
-    underlined.setUnderline(true);
     for (int i = first; i < last; ++i) {
-        const Row& r = m_rows[i];
         const int top = 1 + (i - first) * kPitch;
         p.fillRect(QRect(c.iconLeft, top, 18, kCellHeight), kPanel);
-        const QPixmap icon = kindIcon(r.kind);
+        const QPixmap icon = kindIcon(m_rows[i].kind);
         if (!icon.isNull())
             p.drawPixmap(c.iconLeft, top, icon);
-        struct Cell
-        {
-            int left, right;
-            const QString& text;
-            Qt::Alignment align;
-        } cells[5] = {
-            {c.commentLeft, c.commentRight, r.comment, Qt::AlignLeft},
-            {c.roleLeft, c.dateLeft - 1, r.role, r.header ? Qt::AlignHCenter : Qt::AlignHCenter},
-            {c.dateLeft, c.memberLeft - 1, r.date, r.header ? Qt::AlignHCenter : Qt::AlignLeft},
-            {c.memberLeft, c.itemLeft - 1, r.member, r.header ? Qt::AlignHCenter : Qt::AlignLeft},
-            {c.itemLeft, c.right, r.item, Qt::AlignHCenter},
-        };
-        for (int k = 0; k < 5; ++k) {
-            const QRect cell(cells[k].left, top, cells[k].right - cells[k].left, kCellHeight);
-            p.fillRect(cell, Qt::white);
-            p.setFont(r.header ? bold : (k == 4 && r.linked ? underlined : normal));
-            p.setPen(Qt::black);
-            p.drawText(cell.adjusted(1, 0, -1, 0), int(cells[k].align | Qt::AlignVCenter),
-                       QLatin1Char(' ') + cells[k].text);
-        }
+    }
+    p.setPen(Qt::black);
+    for (const Cell& cell : cellsInSight()) {
+        p.fillRect(cell.rect, Qt::white);
+        p.setFont(cell.font);
+        p.drawText(cell.room, cell.flags, cell.text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace velmora::rating::ui {
 
@@ -42,6 +43,9 @@ public:
     static constexpr int kPitch = 18; // 270 twips
     static constexpr int kCellHeight = 17;
 
+    // The texts of the rows wholly in sight, each in the room its cell gives it.
+    Q_INVOKABLE QVariantList paintedTexts() const;
+
 signals:
     // A double-click on a text cell of a linked row.
     void openItem(const QString& item);
@@ -59,6 +63,16 @@ private:
         int iconLeft, commentLeft, commentRight, roleLeft, dateLeft, memberLeft, itemLeft, right;
     };
     Columns columns() const;
+    struct Cell
+    {
+        QRect rect; // in the viewport
+        QRect room; // of its text
+        QString text; // as drawn, shortened to the room
+        QFont font;
+        int flags;
+    };
+    // Every text cell the viewport shows, as the paint code draws it.
+    QList<Cell> cellsInSight() const;
     void updateRange();
 
     QList<Row> m_rows;

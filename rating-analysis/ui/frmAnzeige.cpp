@@ -12,6 +12,7 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
 #include "common/widgets/CaptionFit.h"
+#include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
@@ -37,6 +38,8 @@ constexpr int tw(int twips)
 {
     return twips / 15;
 }
+
+constexpr int kLeastWidth = tw(13755) - 20;
 
 struct MenuItem
 {
@@ -75,7 +78,7 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     central->setPalette(pal);
     setCentralWidget(central);
-    setMinimumSize(tw(13755) - 20, tw(6270) - 40);
+    setMinimumSize(kLeastWidth, tw(6270) - 40);
 
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(100);
@@ -101,6 +104,8 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
     QList<QWidget*> all = m_buttons.values();
     all.append(m_cmdClose);
     widgets::fitToCaptions(all, QSize(100, 25));
+    // They grow for their captions once polished, after the first layout.
+    m_cmdClose->installEventFilter(this);
     widgets::onStyledButtonClick(m_cmdClose, this, errors::guarded([this] { close(); }));
 
     m_lbluser = new QLabel(central);
@@ -115,15 +120,19 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
             }));
 
     m_frame1 = new QWidget(central);
+    // The totals and the percentage have the room of their design font.
+    const QFont design = widgets::arial(8.25);
     for (int k = 0; k < 3; ++k) {
         m_sumIcons[k] = new QLabel(m_frame1);
         m_sumIcons[k]->setPixmap(kindIcon(k + 1));
         m_sumIcons[k]->setGeometry(k * 100, 6, 16, 16);
         m_sums[k] = new QLabel(QStringLiteral("0"), m_frame1);
         m_sums[k]->setGeometry(k * 100 + 20, 4, 70, 20);
+        m_sums[k]->setFont(design);
     }
     m_frame1->resize(300, 28);
     m_lblProzente = new QLabel(central);
+    m_lblProzente->setFont(design);
 
     m_lblinfo = new QLabel(QStringLiteral("keine Bewertungen vorhanden"), this);
     m_progress = new QProgressBar(this);
@@ -301,6 +310,13 @@ void frmAnzeige::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+bool frmAnzeige::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cmdClose && event->type() == QEvent::Resize)
+        layoutControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void frmAnzeige::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -322,6 +338,11 @@ void frmAnzeige::layoutControls()
     // All buttons share one size: 100 x 25 unless their captions need more.
     const int bw = m_cmdClose->width();
     const int bh = m_cmdClose->height();
+    // Buttons grown for their captions keep the filters clear of "Jetzt Prüfen":
+    // the least width grows with them.
+    const int least = tw(120) + 4 * (bw + 8) + 2 * bw + 12 + (width() - w);
+    if (minimumWidth() != qMax(kLeastWidth, least))
+        setMinimumWidth(qMax(kLeastWidth, least));
     m_lbluser->setGeometry(tw(120), 6, qMax(100, w - tw(120) - 240), 20);
     int x = tw(120);
     for (Button b : {Button::Positive, Button::Neutrale, Button::Negativ, Button::Alle}) {

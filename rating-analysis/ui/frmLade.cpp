@@ -8,6 +8,7 @@
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -50,7 +51,29 @@ frmLade::frmLade(const QString& caption, QWidget* parent) : QDialog(parent)
     layout->addWidget(m_progress);
     layout->addWidget(m_label2);
     layout->addWidget(m_cmdabort, 0, Qt::AlignHCenter);
-    setFixedSize(420, 190);
+    fitSize();
+}
+
+void frmLade::fitSize()
+{
+    // The designed 420 x 190, wider for the longest status line in the
+    // desktop's font and taller for its lines.
+    const QMargins m = layout()->contentsMargins();
+    const int status = m_label1->fontMetrics().horizontalAdvance(
+        QStringLiteral("Lade Daten aus dem Internet (9999 von 9999)"));
+    const int width = qMax(420, status + m.left() + m.right() + 4);
+    layout()->invalidate();
+    const int need = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                    : layout()->totalSizeHint().height();
+    const int height = qMax(190, need);
+    setFixedSize(width, height);
+}
+
+void frmLade::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitSize();
 }
 
 void frmLade::run()

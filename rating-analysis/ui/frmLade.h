@@ -40,10 +40,13 @@ public:
     QWidget* cmdabort() const { return m_cmdabort; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
+    void fitSize();
+
     QLabel* m_label1;
     QLabel* m_label2;
     QProgressBar* m_progress;
