@@ -25,6 +25,18 @@ inline void proxyThrough(const velmora::test::FakeMarketplace& market)
     useSuiteProxy();
 }
 
+// Ports that do nothing and report the machine online.
+struct QuietPorts : Ports
+{
+    void setStatus(const QString&) override {}
+    void loadInLoader(const QString&) override {}
+    void stopLoader() override {}
+    void showInViewer(const QString&) override {}
+    void bringToFront() override {}
+    void critical(const QString&) override {}
+    bool online() override { return true; }
+};
+
 // Notes the text of every message box that shows and closes it again.
 class MessageBoxes : public QObject
 {

@@ -1,4 +1,5 @@
 #include "description-import/core/DescriptionImport.h"
+#include "description-import/tests/HolventoTesting.h"
 #include "description-import/ui/frmBrowser.h"
 #include "description-import/ui/frmartikelinput.h"
 
@@ -15,17 +16,6 @@
 using namespace velmora;
 
 namespace {
-
-struct QuietPorts : holvento::Ports
-{
-    void setStatus(const QString&) override {}
-    void loadInLoader(const QString&) override {}
-    void stopLoader() override {}
-    void showInViewer(const QString&) override {}
-    void bringToFront() override {}
-    void critical(const QString&) override {}
-    bool online() override { return true; }
-};
 
 // The window on a 1024 x 768 screen, showing the local start page; no page
 // comes from the network.
@@ -47,7 +37,7 @@ TEST(Fonts, EveryWindowShowsItsTextsWhole)
     QTemporaryDir runtime;
     test::ScopedRuntimeDir runtimeDir(runtime.path());
     suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
-    QuietPorts ports;
+    holvento::test::QuietPorts ports;
     holvento::DescriptionImport import(ports, runtime.path());
 
     test::sweepFonts({

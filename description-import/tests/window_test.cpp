@@ -100,21 +100,6 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
 
-namespace {
-
-struct QuietPorts : holvento::Ports
-{
-    void setStatus(const QString&) override {}
-    void loadInLoader(const QString&) override {}
-    void stopLoader() override {}
-    void showInViewer(const QString&) override {}
-    void bringToFront() override {}
-    void critical(const QString&) override {}
-    bool online() override { return true; }
-};
-
-} // namespace
-
 // Started from the bar, the import links to an item that holds what the
 // launcher put there at its start, or a number written while the import was
 // still starting. The start text is nothing to import: no message, no load.
@@ -208,7 +193,7 @@ TEST(HolventoWindow, CloseButtonCaptionStaysWholeInALargerDesktopFont)
 
 TEST(HolventoWindow, ItemDialogShowsItsCaptionWhole)
 {
-    QuietPorts ports;
+    holvento::test::QuietPorts ports;
     holvento::DescriptionImport import(ports, QDir::tempPath());
     holvento::ui::frmartikelinput dialog(import, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Auktions- / Artikelnummer"));
