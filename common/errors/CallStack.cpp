@@ -108,20 +108,41 @@ ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine,
     push(&proc);
 }
 
+ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine, NoHandler,
+                               const std::source_location& where) noexcept
+    : ProcedureScope(proc, sourceLine, where)
+{
+    m_handles = false;
+}
+
 // Runs when a procedure is left; an exception passing through it notes the spot.
 struct ScopeAccess
 {
     static void noteUnwind(const ProcedureScope& s)
     {
-        if (!t_site.valid)
+        // Without a handler the failure is the caller's, at the caller's line.
+        if (!t_site.valid && s.m_handles)
             t_site = {s.m_proc, s.lineNumber(), true};
     }
     static void noteThrow(ProcedureScope& s, const std::source_location& where)
     {
+        if (!s.m_handles) {
+            // The first caller with a handler notes it as the exception leaves it.
+            t_site.valid = false;
+            return;
+        }
         // A throw written in the registered function itself is the line that failed.
         if (std::strcmp(s.m_function, where.function_name()) == 0)
             s.m_line = int(where.line());
         t_site = {s.m_proc, s.lineNumber(), true};
+    }
+    // The innermost live registration that reports its own failures.
+    static const ProcedureScope* nearestHandler()
+    {
+        const ProcedureScope* s = t_current;
+        while (s && !s->m_handles)
+            s = s->m_outer;
+        return s;
     }
 };
 
@@ -193,8 +214,8 @@ void clearCallStack()
 
 namespace detail {
 
-// The failure spot for a report: where the exception left a registered procedure,
-// else the innermost live one. Consumes the noted spot.
+// The failure spot for a report: where the exception left a registered procedure
+// with a handler, else the innermost live one. Consumes the noted spot.
 bool takeSite(const Procedure*& proc, int& line, bool preferUnwound)
 {
     const bool fresh = t_site.valid;
@@ -204,9 +225,9 @@ bool takeSite(const Procedure*& proc, int& line, bool preferUnwound)
         line = t_site.line;
         return true;
     }
-    if (t_current) {
-        proc = &t_current->procedure();
-        line = t_current->lineNumber();
+    if (const ProcedureScope* s = ScopeAccess::nearestHandler()) {
+        proc = &s->procedure();
+        line = s->lineNumber();
         return true;
     }
     return false;

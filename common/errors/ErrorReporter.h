@@ -10,14 +10,19 @@
 // velmora::errors::Error written in the registered function marks its own line.
 // Before any mark a report says 50010, the body's first line. Registration
 // stores two words in a 20-entry ring; nothing is formatted until a report is
-// built.
+// built. A procedure that registers but handles no failure of its own
+//     VELMORA_PROC_NO_HANDLER("modData", "Public Function save_Tikora(...) As Boolean");
+// stands in the call-stack list, yet a failure inside it is its caller's: the
+// report names the nearest registered caller with a handler, at the line that
+// caller has marked for the call.
 //
 // Failures are exceptions. An event entry (slot, timer, socket event) runs its
 // handler through guard() or guarded(), which asks the reporter and carries out
 // the answer: retry runs the handler again, next goes on after it, leave drops
 // it, end quits the event loop. The error names the innermost registered
-// procedure that the exception left (or, when it came from a procedure that did
-// not register, that procedure's registered caller and the caller's line).
+// procedure with a handler that the exception left (or, when it came from a
+// procedure that did not register or has no handler, that procedure's
+// registered caller and the caller's line).
 //
 // Each thread keeps its own call-stack list; reports and the window belong to the
 // thread of the user interface.
@@ -50,7 +55,14 @@ VELMORA_ERRORS_EXPORT QString procedureName(const QString& declaration);
 class VELMORA_ERRORS_EXPORT ProcedureScope
 {
 public:
+    // For a procedure without a handler of its own; use it through VELMORA_PROC_NO_HANDLER.
+    struct NoHandler
+    {
+    };
+
     ProcedureScope(const Procedure& proc, int sourceLine,
+                   const std::source_location& where = std::source_location::current()) noexcept;
+    ProcedureScope(const Procedure& proc, int sourceLine, NoHandler,
                    const std::source_location& where = std::source_location::current()) noexcept;
     ~ProcedureScope();
     ProcedureScope(const ProcedureScope&) = delete;
@@ -65,6 +77,9 @@ public:
     // 50000 + 10 per source line after the registration; 50010 before any line was marked.
     int lineNumber() const noexcept;
 
+    // False for a procedure whose failures its caller reports.
+    bool handles() const noexcept { return m_handles; }
+
     // The innermost live registration of this thread, or nullptr.
     static ProcedureScope* current() noexcept;
 
@@ -77,11 +92,16 @@ private:
     int m_base;
     int m_line = 0;
     int m_uncaught;
+    bool m_handles = true;
 };
 
 #define VELMORA_PROC(module, declaration)                                                          \
     static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
     ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
+#define VELMORA_PROC_NO_HANDLER(module, declaration)                                               \
+    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
+    ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__,                     \
+                                                   ::velmora::errors::ProcedureScope::NoHandler{})
 #define VELMORA_LINE velmoraProc_.at(__LINE__)
 
 // A run-time error with a number and a German description, as the report shows it.
