@@ -108,25 +108,18 @@ ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine,
     push(&proc);
 }
 
-ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine, NoHandler,
-                               const std::source_location& where) noexcept
-    : ProcedureScope(proc, sourceLine, where)
-{
-    m_handles = false;
-}
-
 // Runs when a procedure is left; an exception passing through it notes the spot.
 struct ScopeAccess
 {
     static void noteUnwind(const ProcedureScope& s)
     {
         // Without a handler the failure is the caller's, at the caller's line.
-        if (!t_site.valid && s.m_handles)
+        if (!t_site.valid && s.m_proc->handles)
             t_site = {s.m_proc, s.lineNumber(), true};
     }
     static void noteThrow(ProcedureScope& s, const std::source_location& where)
     {
-        if (!s.m_handles) {
+        if (!s.m_proc->handles) {
             // The first caller with a handler notes it as the exception leaves it.
             t_site.valid = false;
             return;
@@ -140,7 +133,7 @@ struct ScopeAccess
     static const ProcedureScope* nearestHandler()
     {
         const ProcedureScope* s = t_current;
-        while (s && !s->m_handles)
+        while (s && !s->m_proc->handles)
             s = s->m_outer;
         return s;
     }
@@ -150,7 +143,7 @@ ProcedureScope::~ProcedureScope()
 {
     t_current = m_outer;
     const int inFlight = std::uncaught_exceptions();
-    if (inFlight > m_uncaught)
+    if (inFlight > m_uncaught) [[unlikely]]
         ScopeAccess::noteUnwind(*this);
     else if (t_site.valid && inFlight == 0)
         t_site.valid = false;

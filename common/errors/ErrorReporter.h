@@ -44,6 +44,8 @@ struct Procedure
 {
     const char* module;      // "frmAbout"
     const char* declaration; // "Private Sub cmdOK_Click()"
+    // False for a procedure whose failures its caller reports (VELMORA_PROC_NO_HANDLER).
+    bool handles = true;
 };
 
 // "[frmAbout] Private Sub cmdOK_Click()"
@@ -55,14 +57,7 @@ VELMORA_ERRORS_EXPORT QString procedureName(const QString& declaration);
 class VELMORA_ERRORS_EXPORT ProcedureScope
 {
 public:
-    // For a procedure without a handler of its own; use it through VELMORA_PROC_NO_HANDLER.
-    struct NoHandler
-    {
-    };
-
     ProcedureScope(const Procedure& proc, int sourceLine,
-                   const std::source_location& where = std::source_location::current()) noexcept;
-    ProcedureScope(const Procedure& proc, int sourceLine, NoHandler,
                    const std::source_location& where = std::source_location::current()) noexcept;
     ~ProcedureScope();
     ProcedureScope(const ProcedureScope&) = delete;
@@ -77,9 +72,6 @@ public:
     // 50000 + 10 per source line after the registration; 50010 before any line was marked.
     int lineNumber() const noexcept;
 
-    // False for a procedure whose failures its caller reports.
-    bool handles() const noexcept { return m_handles; }
-
     // The innermost live registration of this thread, or nullptr.
     static ProcedureScope* current() noexcept;
 
@@ -92,16 +84,14 @@ private:
     int m_base;
     int m_line = 0;
     int m_uncaught;
-    bool m_handles = true;
 };
 
 #define VELMORA_PROC(module, declaration)                                                          \
     static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
     ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
 #define VELMORA_PROC_NO_HANDLER(module, declaration)                                               \
-    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
-    ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__,                     \
-                                                   ::velmora::errors::ProcedureScope::NoHandler{})
+    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration, false};    \
+    ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
 #define VELMORA_LINE velmoraProc_.at(__LINE__)
 
 // A run-time error with a number and a German description, as the report shows it.
