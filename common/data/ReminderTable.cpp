@@ -72,29 +72,29 @@ ReminderTable::ReminderTable(db::Database& db) : m_db(&db) {}
 
 void ReminderTable::checkTikoraData(DateSeconds endSeconds)
 {
-    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
-    copyFlagged(read_Auktionen_Tikora(), endSeconds);
+    copyFlagged(Rows::All, QString(), endSeconds);
 }
 
 void ReminderTable::checkTikoraItem(const QString& Artikelnummer, DateSeconds endSeconds)
 {
-    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
     if (!Artikelnummer.isEmpty())
-        copyFlagged(readFlagged(Rows::Item, Artikelnummer), endSeconds);
+        copyFlagged(Rows::Item, Artikelnummer, endSeconds);
 }
 
 void ReminderTable::checkTikoraOthers(const QString& Artikelnummer, DateSeconds endSeconds)
 {
-    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
-    copyFlagged(readFlagged(Rows::AllButItem, Artikelnummer), endSeconds);
+    copyFlagged(Rows::AllButItem, Artikelnummer, endSeconds);
 }
 
-void ReminderTable::copyFlagged(const AuctionList& auctions, DateSeconds endSeconds)
+void ReminderTable::copyFlagged(Rows rows, const QString& item, DateSeconds endSeconds)
 {
+    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
+    const AuctionList auctions = readFlagged(rows, item);
+    // A failed copy is reported here; going on takes the next auction.
     for (const auto& a : auctions) {
-        // A failed copy is reported; going on takes the next auction.
-        if (errors::runHandled("modData", "checkTikoraData", [&] { save_Tikora(*a, endSeconds); }) ==
-            errors::Handled::Leave)
+        VELMORA_LINE;
+        if (errors::runHandled("modData", "checkTikoraData",
+                               [&] { save_Tikora(*a, endSeconds); }) == errors::Handled::Leave)
             return;
     }
 }
@@ -116,6 +116,7 @@ AuctionList ReminderTable::readFlagged(Rows rows, const QString& item)
             "(select 1 from TabTikora t where t.StandardUser = ?1 and t.Artikelnummer = "
             "w.Artikelnummer) "
             "and w.StandardUser = ?1 and w.bRedlist = 0 and w.bTikora <> 0");
+        VELMORA_LINE;
         db::Database& conn = connectionOf(m_db, false);
         db::Statement st = rows == Rows::Item
                                ? conn.cached(all + QStringLiteral(" and w.Artikelnummer = ?2"))
@@ -131,6 +132,7 @@ AuctionList ReminderTable::readFlagged(Rows rows, const QString& item)
         while (st.step()) {
             auto a = std::make_shared<cAuktion>();
             a->setID(id++);
+            VELMORA_LINE;
             if (!rv::readValue("read_Auktionen_Tikora",
                                [&] { a->setdEndet(rv::requireDate(st, col("Endet"))); }) ||
                 !rv::readValue("read_Auktionen_Tikora",
@@ -150,7 +152,8 @@ AuctionList ReminderTable::readFlagged(Rows rows, const QString& item)
 
 bool ReminderTable::save_Tikora(cAuktion& tempauktion, DateSeconds endSeconds)
 {
-    VELMORA_PROC("modData", "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
+    VELMORA_PROC_NO_HANDLER("modData",
+                            "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
     const Globals& g = globals();
     const QDateTime end = tempauktion.dEndet();
     // For a local end the same as end.addSecs() (which steps in real time
@@ -241,8 +244,9 @@ bool ReminderTable::readDue(long FlagE, ReminderList& result)
 
 bool ReminderTable::save_bFlag(const QString& Artikelnummer, long nummer)
 {
-    VELMORA_PROC("modData",
-                 "Public Function save_bFlag(Artikelnummer As String, nummer As Long) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "modData",
+        "Public Function save_bFlag(Artikelnummer As String, nummer As Long) As Boolean");
     if (nummer < 1 || nummer > 3)
         throw errors::Error(3001,
                             QStringLiteral("Ungültige Erinnerung ") + QString::number(nummer));
@@ -291,10 +295,10 @@ bool ReminderTable::save_bTikora_Auktion_change(const QString& Artikelnummer, bo
                                                 const QString& Datum1, const QString& Datum2,
                                                 const QString& Datum3)
 {
-    VELMORA_PROC("modData",
-                 "Public Function save_bTikora_Auktion_change(Artikelnummer As String, bpopup As "
-                 "Boolean, bFlagE1 As Boolean, bFlagE2 As Boolean, bFlagE3 As Boolean, Datum1 As "
-                 "String, Datum2 As String, Datum3 As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "modData", "Public Function save_bTikora_Auktion_change(Artikelnummer As String, bpopup As "
+                   "Boolean, bFlagE1 As Boolean, bFlagE2 As Boolean, bFlagE3 As Boolean, Datum1 As "
+                   "String, Datum2 As String, Datum3 As String) As Boolean");
     const auto minutes = [](const QString& text) {
         return rv::minutesText(db::TextToDate(text));
     };
@@ -312,8 +316,8 @@ bool ReminderTable::save_bTikora_Auktion_change(const QString& Artikelnummer, bo
 
 bool ReminderTable::save_bTikora_Auktion(const QString& Artikelnummer)
 {
-    VELMORA_PROC("modData",
-                 "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "modData", "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
     db::Database& conn = connectionOf(m_db, false);
     db::Statement flag = conn.prepare(QStringLiteral(
         "update TabAuktionenWatcher set bTikora = 0 where StandardUser = ? and Artikelnummer = ?"));

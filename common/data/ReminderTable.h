@@ -78,7 +78,8 @@ private:
     enum class Rows { All, Item, AllButItem };
     // read_Auktionen_Tikora(), or its rows of `item`, or all of them but those.
     AuctionList readFlagged(Rows rows, const QString& item = QString());
-    void copyFlagged(const AuctionList& auctions, DateSeconds endSeconds);
+    // checkTikoraData() on the rows that readFlagged() gives.
+    void copyFlagged(Rows rows, const QString& item, DateSeconds endSeconds);
 
     db::Database* m_db = nullptr;
 };

@@ -131,7 +131,7 @@ bool WatcherTable::readRows(AuctionList& result)
 
 bool WatcherTable::save_Auktion(cAuktion& tempauktion, bool Update)
 {
-    VELMORA_PROC(
+    VELMORA_PROC_NO_HANDLER(
         "modData",
         "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
     return Update ? updateAuction(tempauktion) : insertAuction(tempauktion);
@@ -284,7 +284,8 @@ bool WatcherTable::insertAuction(cAuktion& a)
 
 bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
 {
-    VELMORA_PROC("modData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER("modData",
+                            "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
     db::Statement st =
         connection().cached(QStringLiteral("update TabAuktionenWatcher set bBeendet = -1 where "
                                            "StandardUser = ? and Artikelnummer = ?"));
@@ -295,7 +296,8 @@ bool WatcherTable::save_bBeendet(const QString& Artikelnummer)
 
 bool WatcherTable::save_bebaycancel(const QString& Artikelnummer, bool checked)
 {
-    VELMORA_PROC("modData", "Public Function save_bebaycancel(Artikelnummer As String, checked As "
+    VELMORA_PROC_NO_HANDLER("modData",
+                            "Public Function save_bebaycancel(Artikelnummer As String, checked As "
                             "Boolean) As Boolean");
     db::Statement st =
         connection().prepare(QStringLiteral("update TabAuktionenWatcher set bebaycancel = ? where "
@@ -307,7 +309,8 @@ bool WatcherTable::save_bebaycancel(const QString& Artikelnummer, bool checked)
 
 bool WatcherTable::save_setEndet(const QString& Artikelnummer)
 {
-    VELMORA_PROC("modData", "Public Function save_setEndet(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER("modData",
+                            "Public Function save_setEndet(Artikelnummer As String) As Boolean");
     db::Statement st = connection().prepare(QStringLiteral(
         "update TabAuktionenWatcher set Endet = ? where StandardUser = ? and Artikelnummer = ?"));
     st.bind(1, rv::secondsText(Clock::instance().now()))

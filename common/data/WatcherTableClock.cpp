@@ -30,8 +30,9 @@ bool WatcherTable::Exist_Artikel(const QString& Artikelnummer)
 
 bool WatcherTable::save_bTikora_Auktion_exist(const QString& Artikelnummer)
 {
-    VELMORA_PROC("modData",
-                 "Public Function save_bTikora_Auktion_exist(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "modData",
+        "Public Function save_bTikora_Auktion_exist(Artikelnummer As String) As Boolean");
     db::Statement st =
         connection().cached(QStringLiteral("update TabAuktionenWatcher set bTikora = -1 where "
                                            "StandardUser = ? and Artikelnummer = ?"));
@@ -42,7 +43,7 @@ bool WatcherTable::save_bTikora_Auktion_exist(const QString& Artikelnummer)
 
 bool WatcherTable::save_AuktionForClock(cAuktion& a, bool bKalender)
 {
-    VELMORA_PROC(
+    VELMORA_PROC_NO_HANDLER(
         "modData",
         "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
     WatcherRowInsert row = watcherRowInsert(a);

@@ -113,15 +113,29 @@ struct ScopeAccess
 {
     static void noteUnwind(const ProcedureScope& s)
     {
-        if (!t_site.valid)
+        // Without a handler the failure is the caller's, at the caller's line.
+        if (!t_site.valid && s.m_proc->handles)
             t_site = {s.m_proc, s.lineNumber(), true};
     }
     static void noteThrow(ProcedureScope& s, const std::source_location& where)
     {
+        if (!s.m_proc->handles) {
+            // The first caller with a handler notes it as the exception leaves it.
+            t_site.valid = false;
+            return;
+        }
         // A throw written in the registered function itself is the line that failed.
         if (std::strcmp(s.m_function, where.function_name()) == 0)
             s.m_line = int(where.line());
         t_site = {s.m_proc, s.lineNumber(), true};
+    }
+    // The innermost live registration that reports its own failures.
+    static const ProcedureScope* nearestHandler()
+    {
+        const ProcedureScope* s = t_current;
+        while (s && !s->m_proc->handles)
+            s = s->m_outer;
+        return s;
     }
 };
 
@@ -129,7 +143,7 @@ ProcedureScope::~ProcedureScope()
 {
     t_current = m_outer;
     const int inFlight = std::uncaught_exceptions();
-    if (inFlight > m_uncaught)
+    if (inFlight > m_uncaught) [[unlikely]]
         ScopeAccess::noteUnwind(*this);
     else if (t_site.valid && inFlight == 0)
         t_site.valid = false;
@@ -193,8 +207,8 @@ void clearCallStack()
 
 namespace detail {
 
-// The failure spot for a report: where the exception left a registered procedure,
-// else the innermost live one. Consumes the noted spot.
+// The failure spot for a report: where the exception left a registered procedure
+// with a handler, else the innermost live one. Consumes the noted spot.
 bool takeSite(const Procedure*& proc, int& line, bool preferUnwound)
 {
     const bool fresh = t_site.valid;
@@ -204,9 +218,9 @@ bool takeSite(const Procedure*& proc, int& line, bool preferUnwound)
         line = t_site.line;
         return true;
     }
-    if (t_current) {
-        proc = &t_current->procedure();
-        line = t_current->lineNumber();
+    if (const ProcedureScope* s = ScopeAccess::nearestHandler()) {
+        proc = &s->procedure();
+        line = s->lineNumber();
         return true;
     }
     return false;

@@ -10,14 +10,19 @@
 // velmora::errors::Error written in the registered function marks its own line.
 // Before any mark a report says 50010, the body's first line. Registration
 // stores two words in a 20-entry ring; nothing is formatted until a report is
-// built.
+// built. A procedure that registers but handles no failure of its own
+//     VELMORA_PROC_NO_HANDLER("modData", "Public Function save_Tikora(...) As Boolean");
+// stands in the call-stack list, yet a failure inside it is its caller's: the
+// report names the nearest registered caller with a handler, at the line that
+// caller has marked for the call.
 //
 // Failures are exceptions. An event entry (slot, timer, socket event) runs its
 // handler through guard() or guarded(), which asks the reporter and carries out
 // the answer: retry runs the handler again, next goes on after it, leave drops
 // it, end quits the event loop. The error names the innermost registered
-// procedure that the exception left (or, when it came from a procedure that did
-// not register, that procedure's registered caller and the caller's line).
+// procedure with a handler that the exception left (or, when it came from a
+// procedure that did not register or has no handler, that procedure's
+// registered caller and the caller's line).
 //
 // Each thread keeps its own call-stack list; reports and the window belong to the
 // thread of the user interface.
@@ -39,6 +44,8 @@ struct Procedure
 {
     const char* module;      // "frmAbout"
     const char* declaration; // "Private Sub cmdOK_Click()"
+    // False for a procedure whose failures its caller reports (VELMORA_PROC_NO_HANDLER).
+    bool handles = true;
 };
 
 // "[frmAbout] Private Sub cmdOK_Click()"
@@ -81,6 +88,9 @@ private:
 
 #define VELMORA_PROC(module, declaration)                                                          \
     static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
+    ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
+#define VELMORA_PROC_NO_HANDLER(module, declaration)                                               \
+    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration, false};    \
     ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
 #define VELMORA_LINE velmoraProc_.at(__LINE__)
 

@@ -247,6 +247,7 @@ void ReminderPanel::cmdsave_Click()
                                             "Erinnerungszeiträume in der Vergangenheit liegen!"));
         return;
     }
+    VELMORA_LINE;
     if (m_hooks.save)
         m_hooks.save(lblArtikelnr, chbPopup.value, due1, chb2.value, chb3.value,
                      lblerinnerung[0].text, t2, t3);

@@ -44,14 +44,17 @@ void frmquellin::auctionLoaded(const itemload::ItemPage& page)
 
     data::WatcherTable watcher;
     m_view.setProgressValue(3);
-    VELMORA_LINE;
     // The watcher row, its ended mark, the queue's entry and the copy for the
     // clock land together; retry stores it all anew.
+    VELMORA_LINE;
     const bool goOn = storeForClock(a.sArtikelnummer(), [&] {
+        VELMORA_LINE;
         const bool stored = watcher.save_AuktionForClock(a, settings().lQNFremde == 1);
         // The ended mark goes onto the row just stored, so the row is ended too.
+        VELMORA_LINE;
         if (a.bBeendet())
             watcher.save_bBeendet(a.sArtikelnummer());
+        VELMORA_LINE;
         if (stored)
             data::deleteArtikelnummerMorbeku(data::connectionOf(nullptr, true), Artikelnummer());
     });

@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <functional>
+
 using namespace velmora;
 using namespace velmora::tikora;
 
@@ -294,8 +296,8 @@ TEST_F(LoaderTest, AFailedStepOfTheStoreIsReportedOnceAfterItIsUndone)
         const char* procedure;
     } steps[] = {
         {"delete on TabMorbekuEigene", "deleteArtikelnummerMorbeku"},
-        {"insert on TabTikora", "save_Tikora"},
-        {"insert on TabAuktionenWatcher", "save_Auktion"},
+        {"insert on TabTikora", "checkTikoraData"},
+        {"insert on TabAuktionenWatcher", "clsQuellinBewertungen_Auktionsdaten"},
     };
     m_market.setDefaultReply(page("item_bids.html", {kRunning}));
     db::Database other;
@@ -491,7 +493,7 @@ TEST_F(LoaderTest, AKnownNumbersFlagAndCopyLandTogether)
         dlg.txtAuktion()->setText(item);
         dlg.cmdOK_Click();
         errors::setPrompt(old);
-        EXPECT_EQ(reported.join(u',').toStdString(), "save_Tikora");
+        EXPECT_EQ(reported.join(u',').toStdString(), "checkTikoraData");
         EXPECT_EQ(written, 1);
         EXPECT_EQ(scalar(QStringLiteral("select bTikora from TabAuktionenWatcher")).toLongLong(),
                   retry ? -1 : 0);
@@ -569,7 +571,7 @@ TEST_F(LoaderTest, AKnownNumberWhoseOwnRowFailsToCopyLandsAsTheAnswerSays)
         errors::setPrompt(old);
         QStringList expected;
         for (qsizetype i = 0; i < c.answers.size(); ++i)
-            expected << (c.refuseCopy ? QStringLiteral("save_Tikora")
+            expected << (c.refuseCopy ? QStringLiteral("checkTikoraData")
                                       : QStringLiteral("read_Auktionen_Tikora"));
         EXPECT_EQ(reported.join(u',').toStdString(), expected.join(u',').toStdString());
         EXPECT_EQ(written, c.answers.size());
@@ -639,6 +641,117 @@ TEST_F(LoaderTest, ProgressMaximumGrowsPastTheBytes)
     l.clsQuellinBewertungen_bytesloaded(1460);
     EXPECT_EQ(m_win->prbStatus()->maximum(), 1580);
     EXPECT_EQ(m_win->prbStatus()->value(), 1460);
+}
+
+// A write without a handler of its own is reported by the procedure that
+// called it, under that procedure's module and name and at the line that made
+// the call; a reader reports the line it had entered.
+TEST_F(LoaderTest, EachFailureIsReportedWhereItsCallerMadeTheCall)
+{
+    const QString known = QStringLiteral("555"), loaded = QStringLiteral("4711000001");
+    const QString refuse = QStringLiteral("create trigger refuse before %1 begin select "
+                                          "raise(abort, 'verweigert'); end");
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* module;
+        const char* procedure;
+        int line;
+    } cases[] = {
+        {"known number, flag refused",
+         [&] {
+             addWatcher(known, kNow.addSecs(3600), false);
+             run(refuse.arg(QStringLiteral("update on TabAuktionenWatcher")));
+             enter(known);
+         },
+         "frmartikelinput", "cmdOK_Click", 50150},
+        {"known number, its own copy refused",
+         [&] {
+             addWatcher(known, kNow.addSecs(3600), false);
+             run(refuse.arg(QStringLiteral("insert on TabTikora")));
+             enter(known);
+         },
+         "modData", "checkTikoraData", 50040},
+        {"known number, another row's copy refused",
+         [&] {
+             addWatcher(known, kNow.addSecs(3600), false);
+             addWatcher(QStringLiteral("1000"), kNow.addSecs(3600), true);
+             run(QStringLiteral("create trigger refuse before insert on TabTikora when "
+                                "new.Artikelnummer = '1000' begin select raise(abort, "
+                                "'verweigert'); end"));
+             enter(known);
+         },
+         "modData", "checkTikoraData", 50040},
+        {"known number, its own end unreadable",
+         [&] {
+             addWatcher(known, kNow.addSecs(3600), false);
+             run(QStringLiteral("update TabAuktionenWatcher set Endet = 'kaputt'"));
+             enter(known);
+         },
+         "modData", "read_Auktionen_Tikora", 50260},
+        {"loaded number, watcher row refused",
+         [&] {
+             m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+             run(refuse.arg(QStringLiteral("insert on TabAuktionenWatcher")));
+             enter(loaded);
+         },
+         "frmquellin", "clsQuellinBewertungen_Auktionsdaten", 50150},
+        {"loaded ended number, ended mark refused",
+         [&] {
+             m_market.setDefaultReply(page("item_bids.html"));
+             run(refuse.arg(QStringLiteral("update on TabAuktionenWatcher")));
+             enter(loaded);
+         },
+         "frmquellin", "clsQuellinBewertungen_Auktionsdaten", 50180},
+        {"loaded number, copy refused",
+         [&] {
+             m_market.setDefaultReply(page("item_bids.html", {kRunning}));
+             run(refuse.arg(QStringLiteral("insert on TabTikora")));
+             enter(loaded);
+         },
+         "modData", "checkTikoraData", 50040},
+        {"reminder panel saved, update refused",
+         [&] {
+             addTikora(known, kNow.addSecs(7200));
+             m_win->refreshListe();
+             run(refuse.arg(QStringLiteral("update on TabTikora")));
+             QTest::mouseClick(m_win->cmdsave(), Qt::LeftButton);
+         },
+         "frmmain", "cmdsave_Click", 50130},
+        {"auction taken off the clock, flag refused",
+         [&] {
+             addWatcher(known, kNow.addSecs(7200), true);
+             addTikora(known, kNow.addSecs(7200));
+             m_win->refreshListe();
+             run(refuse.arg(QStringLiteral("update on TabAuktionenWatcher")));
+             errors::guard([&] { m_win->subdeleteAuktion(); });
+         },
+         "frmmain", "subdeleteAuktion", 50080},
+        {"ended auctions taken off the clock, flag refused",
+         [&] {
+             addWatcher(known, kNow.addSecs(-60), true);
+             addTikora(known, kNow.addSecs(-60));
+             m_win->refreshListe();
+             run(refuse.arg(QStringLiteral("update on TabAuktionenWatcher")));
+             errors::guard([&] { m_win->subdeleteall(); });
+         },
+         "frmmain", "subdeleteall", 50090},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reported.clear();
+        c.act();
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].module.toStdString(), c.module);
+        EXPECT_EQ(m_reported[0].procedure.toStdString(), c.procedure);
+        EXPECT_EQ(m_reported[0].line, c.line);
+        run(QStringLiteral("drop trigger if exists refuse"));
+        shared().exec(QStringLiteral("delete from TabAuktionenWatcher; delete from TabTikora; "
+                                     "delete from TabMorbekuEigene"));
+        m_win->refreshListe();
+    }
+    m_reported.clear();
 }
 
 } // namespace

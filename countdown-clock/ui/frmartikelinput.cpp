@@ -67,6 +67,7 @@ void frmartikelinput::cmdOK_Click()
     data::WatcherTable watcher;
     if (watcher.Exist_Artikel(nr)) {
         // The flag and the number's own copy first; leaving keeps the dialog open.
+        VELMORA_LINE;
         if (!storeForClock(nr, [&] { watcher.save_bTikora_Auktion_exist(nr); }))
             return;
         VELMORA_LINE;

@@ -400,6 +400,7 @@ void frmmain::subdeleteAuktion()
     if (!desktop().askYesNo(
             this, QStringLiteral("Sind Sie sicher das die Auktion aus der Tikora entfernt werden soll?")))
         return;
+    VELMORA_LINE;
     m_table.save_bTikora_Auktion(m_list->row(m_list->iMarkiert()).tag);
     refreshListe();
 }
@@ -415,6 +416,7 @@ void frmmain::subdeleteall()
                                                  "der Tikora entfernt werden sollen?")))
         return;
     for (const auto& a : data::ClockList(m_colAuktionen)) {
+        VELMORA_LINE;
         if (a->bBeendet())
             m_table.save_bTikora_Auktion(a->sArtikelnummer());
     }

@@ -92,10 +92,12 @@ void CheckWindow::AktuelleAuktionsdaten(const QString& Preis, qint32 Gebote,
         std::optional<db::Transaction> t;
         if (a.bBeendet()) {
             t.emplace(m_db);
+            VELMORA_LINE;
             m_watcher.save_bBeendet(a.sArtikelnummer());
             a.setbNeu(true);
         }
         a.setdLetzteAktu(now);
+        VELMORA_LINE;
         m_watcher.save_Auktion(a, true);
         if (t)
             t->commit();

@@ -38,10 +38,10 @@ void ReminderTimers::tmrUhr2_Timer()
                                : launcherGlobals().sToolTikora != QLatin1String("no");
     if (!installed)
         return;
-    VELMORA_LINE;
     ReminderTable table = m_db ? ReminderTable(*m_db) : ReminderTable();
     // Retry runs the tick again (reminders already fired are switched off);
     // any other answer ends this tick only: the next one fires what is due then.
+    VELMORA_LINE;
     errors::guard([&] { fireDueReminders(table, this); });
     m_uhr2->start();
 }

@@ -131,7 +131,7 @@ protected:
                     {QStringLiteral("Auktionsüberprüfung gestartet")},
                     QString(),
                     {},
-                    QStringLiteral("save_Auktion"),
+                    QStringLiteral("clsQuellinBewertungen_AktuelleAuktionsdaten"),
                     &LauncherGlobals::bEnabledQM,
                     &LauncherGlobals::dTimeQM,
                     QStringLiteral("Morbekuüberprüfung gestartet")};

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -50,6 +52,7 @@ protected:
         setCenterMessages(&m_poster);
         m_oldPrompt = errors::setPrompt([this](const errors::ErrorInfo& info) {
             m_reported << info.procedure;
+            m_reports << info;
             return short(errors::Leave);
         });
         ReminderTimers::Hooks hooks;
@@ -102,6 +105,7 @@ protected:
     bool m_installed = true;
     QStringList m_calls;
     QStringList m_reported;
+    QList<errors::ErrorInfo> m_reports;
     std::unique_ptr<ReminderTimers> m_timers;
     errors::Prompt m_oldPrompt;
 };
@@ -214,6 +218,62 @@ TEST_F(Reminders, FailedTickEndsOnlyThatTick)
     m_poster.lines.clear();
     m_timers->tmrUhr2_Timer();
     EXPECT_EQ(m_poster.lines, QStringList({QStringLiteral("7|b|25| - Vase")}));
+}
+
+// A write without a handler of its own is reported by the procedure that
+// called it, at the line that made the call; a reader at the line it had entered.
+TEST_F(Reminders, FailuresAreReportedWhereTheCallWasMade)
+{
+    const auto flagged = [this](const char* end) {
+        run(QStringLiteral("insert into TabAuktionenWatcher (StandardUser, Artikelnummer, "
+                           "Bezeichnung, Endet, bTikora, bRedlist, bBeendet) values ('hansi', "
+                           "'7', 'Vase', '%1', -1, 0, 0)")
+                .arg(QLatin1String(end)));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* module;
+        const char* procedure;
+        int line;
+    } cases[] = {
+        {"reminder switched off, refused",
+         [&] {
+             addRow("b", "2005-11-20 20:15:37", "2005-11-20 19:15:00", "2005-11-20 21:00:00",
+                    "2005-11-20 21:00:00", false, "Vase");
+             run(QStringLiteral("create trigger refuse before update on TabTikora begin select "
+                                "raise(abort, 'gesperrt'); end"));
+             m_timers->tmrUhr2_Timer();
+         },
+         "frmmain", "tmrUhr2_Timer", 50100},
+        {"flagged auction copied, refused",
+         [&] {
+             flagged("2005-11-20 21:00:00");
+             run(QStringLiteral("create trigger refuse before insert on TabTikora begin select "
+                                "raise(abort, 'gesperrt'); end"));
+             m_timers->tmrTikora_Timer();
+         },
+         "modData", "checkTikoraData", 50040},
+        {"flagged auction whose end is no date",
+         [&] {
+             flagged("kaputt");
+             m_timers->tmrTikora_Timer();
+         },
+         "modData", "read_Auktionen_Tikora", 50260},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reports.clear();
+        c.act();
+        ASSERT_EQ(m_reports.size(), 1);
+        EXPECT_EQ(m_reports[0].module.toStdString(), c.module);
+        EXPECT_EQ(m_reports[0].procedure.toStdString(), c.procedure);
+        EXPECT_EQ(m_reports[0].line, c.line);
+        run(QStringLiteral("drop trigger if exists refuse"));
+        run(QStringLiteral("delete from TabTikora"));
+        run(QStringLiteral("delete from TabAuktionenWatcher"));
+    }
 }
 
 TEST(ReminderWindow, RemainingTimeAndItsColour)

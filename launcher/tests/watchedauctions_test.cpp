@@ -69,7 +69,9 @@ TEST_F(Rows, ARowThatCannotBeWrittenCostsNoOtherItsRefresh)
     m_window->CheckQL();
     ASSERT_TRUE(waitUntil([&] { return runOver() && m_fake.requests().size() == 3; }));
     ASSERT_EQ(m_reported.size(), 1);
-    EXPECT_EQ(m_reported[0].procedure, QStringLiteral("save_Auktion"));
+    // The write has no handler of its own: the refresh handler reports it at its call.
+    EXPECT_EQ(m_reported[0].procedure, QStringLiteral("clsQuellinBewertungen_AktuelleAuktionsdaten"));
+    EXPECT_EQ(m_reported[0].line, 50300);
     EXPECT_TRUE(m_reported[0].description.contains(QStringLiteral("gesperrt")))
         << m_reported[0].description.toStdString();
     EXPECT_TRUE(row(QStringLiteral("142")).endsWith(QLatin1Char('|')));

@@ -119,7 +119,55 @@ void swallowsAFailure()
     }
 }
 
+// Registered, without a handler: a failure here is its caller's.
+void writesWithoutHandler(int how)
+{
+    VELMORA_PROC_NO_HANDLER("modData",
+                            "Public Function save_Tikora(tempauktion As cAuktion) As Boolean");
+    if (how == 0)
+        throw std::runtime_error("Datensatz gesperrt");
+    if (how == 1)
+        throw Error(3022, QStringLiteral("Doppelter Wert"));
+    writesWithoutHandler(0); // one without a handler calling another
+}
+
+void callsTheWrite(int how)
+{
+    VELMORA_PROC("modData", "Public Sub checkTikoraData()");
+
+    VELMORA_LINE;
+    writesWithoutHandler(how);
+}
+
 } // namespace
+
+TEST_F(CallStackTest, AFailureWithoutItsOwnHandlerIsTheCallersAtTheCallingLine)
+{
+    ScriptedPrompt prompt(Leave);
+    VELMORA_PROC("frmmain", "Private Sub tmrTikora_Timer()");
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        prompt.reports.clear();
+        // Reported at the event entry.
+        EXPECT_FALSE(guard([how] { callsTheWrite(how); }));
+        // Reported by the caller's own handler.
+        try {
+            VELMORA_LINE;
+            writesWithoutHandler(how);
+        } catch (...) {
+            OnError(QStringLiteral("frmmain"), QStringLiteral("tmrTikora_Timer"));
+        }
+        ASSERT_EQ(prompt.reports.size(), 2u);
+        EXPECT_EQ(prompt.reports[0].module, QStringLiteral("modData"));
+        EXPECT_EQ(prompt.reports[0].procedure, QStringLiteral("checkTikoraData"));
+        EXPECT_EQ(prompt.reports[0].line, 50020);
+        EXPECT_EQ(prompt.reports[1].procedure, QStringLiteral("tmrTikora_Timer"));
+        EXPECT_EQ(prompt.reports[1].line, 50080);
+    }
+    // It still stands in the call-stack list.
+    EXPECT_TRUE(callStackEntries().first().endsWith(
+        QStringLiteral("[modData] Public Function save_Tikora(tempauktion As cAuktion) As Boolean")));
+}
 
 TEST_F(CallStackTest, ReportsTheFailingProcedureAndLine)
 {
