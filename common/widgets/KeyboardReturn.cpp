@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace velmora::widgets {
 
@@ -26,8 +27,14 @@ public:
                 const bool holdsKeyboard = dialog->windowModality() != Qt::NonModal ||
                                            QApplication::activeWindow() == dialog ||
                                            QApplication::activeWindow() == nullptr;
-                if (holdsKeyboard && opener->isVisible() && !opener->isMinimized())
-                    opener->activateWindow();
+                if (holdsKeyboard && opener->isVisible() && !opener->isMinimized()) {
+                    // Once the dialog is gone: asked while it still holds the
+                    // keyboard, a window manager may take the request for it.
+                    QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
+                        if (opener && opener->isVisible() && !opener->isMinimized())
+                            opener->activateWindow();
+                    });
+                }
             }
         }
         return QObject::eventFilter(watched, event);
