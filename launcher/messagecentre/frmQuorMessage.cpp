@@ -3,6 +3,7 @@
 #include "common/widgets/FormLook.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/PaintedText.h"
 #include "common/widgets/StyledButtonSeam.h"
 
 #include <QCloseEvent>
@@ -80,6 +81,7 @@ int FontMeasure::wrappedHeight(const QString& text, int width) const
 // painted, so a long list costs nothing until it is scrolled into view.
 class NoticeList : public QWidget
 {
+    Q_OBJECT
 public:
     explicit NoticeList(frmQuorMessage* form) : QWidget(form), m_form(form)
     {
@@ -122,16 +124,34 @@ public:
         return {0, false};
     }
 
+    QRect labelRect(long k) const
+    {
+        const MessageCentreModel& m = m_form->model();
+        return pxRect(m.labelRect(k)).translated(0, px(m.scrollTop()));
+    }
+
+    // The notices' texts wholly in sight, where the paint code puts them.
+    Q_INVOKABLE QVariantList paintedTexts() const
+    {
+        QList<widgets::PaintedText> texts;
+        const MessageCentreModel& m = m_form->model();
+        for (long k = 1; k <= m.count(); ++k) {
+            const QRect label = labelRect(k);
+            if (rect().contains(label))
+                texts.append({m.notice(k).text, label, font(), FontMeasure::kLabelFlags});
+        }
+        return widgets::toVariantList(texts);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         const MessageCentreModel& m = m_form->model();
-        const int top = m.scrollTop();
         const QRect clip = event->rect();
         for (long k = 1; k <= m.count(); ++k) {
-            const QRect label = pxRect(m.labelRect(k)).translated(0, px(top));
-            const QRect icon = pxRect(m.iconRect(k)).translated(0, px(top));
+            const QRect label = labelRect(k);
+            const QRect icon = pxRect(m.iconRect(k)).translated(0, px(m.scrollTop()));
             if (label.bottom() < clip.top() && icon.bottom() < clip.top())
                 continue;
             if (icon.top() > clip.bottom())
@@ -427,3 +447,5 @@ void MessageCentre::subMoveForm()
 }
 
 } // namespace velmora::launcher
+
+#include "frmQuorMessage.moc"
