@@ -69,10 +69,11 @@ void ArticleCapture::Auktioneinlesen(const QString& sArtikelNr, qint32 lZiel)
         return;
     }
     if ((lZiel == ZielKalender || lZiel == ZielTikora) && stored) {
-        VELMORA_LINE;
         if (lZiel == ZielKalender) {
+            VELMORA_LINE;
             m_data.save_bKalender_Auktion(sArtikelNr);
         } else {
+            VELMORA_LINE;
             m_data.save_bTikora_Auktion(sArtikelNr);
             m_view.sendCommand(QStringLiteral("QLQT:"));
         }
@@ -99,14 +100,13 @@ void ArticleCapture::LadeneueAuktionen(const QString& Artikelnummer)
     connect(e, &quellin::clsEbay::Auktionsdaten, this,
             &ArticleCapture::clsQuellinBewertungen_Auktionsdaten);
     connect(e, &quellin::clsEbay::Fehler, this, &ArticleCapture::clsQuellinBewertungen_Fehler);
-    connect(e, &quellin::clsEbay::Finished, this,
-            &ArticleCapture::clsQuellinBewertungen_Finished);
+    connect(e, &quellin::clsEbay::Finished, this, &ArticleCapture::clsQuellinBewertungen_Finished);
     e->GetAuktionsdaten(m_sLadeNr);
 }
 
 void ArticleCapture::clsQuellinBewertungen_Auktionsdaten(
-    const QString& ArtikelBezeichnung, const QString& Preis, const QString& restzeit,
-    qint32 Gebote, const QString& Verkaeufer, qint32 lBewertungVerk, const QString& Hoechstbieter,
+    const QString& ArtikelBezeichnung, const QString& Preis, const QString& restzeit, qint32 Gebote,
+    const QString& Verkaeufer, qint32 lBewertungVerk, const QString& Hoechstbieter,
     qint32 lBewertungKaeu, const QString& Produktbild, const QString& sofortkaufen,
     const QString& verfuegbar, const quellin::Kategorien& Kategorien, bool beendet)
 {
@@ -151,42 +151,47 @@ void ArticleCapture::clsQuellinBewertungen_Auktionsdaten(
             a->setbBeendet(true);
         a->setdLetzteAktu(now);
         m_oAuktion = std::move(a);
-        store();
-    });
-}
-
-void ArticleCapture::store()
-{
-    VELMORA_PROC(kModule, "Private Sub store()");
-    records::browser::cAuktion& a = *m_oAuktion;
-    const QString nr = m_sLadeNr;
-    const Settings& s = settings();
-    if (a.bBeendet())
-        m_data.save_bBeendet(nr);
-    VELMORA_LINE;
-    if (!m_view.storedMarkVisible()) {
-        m_view.setProgress(3, true);
-        if (m_data.save_Auktion(a))
-            m_data.deleteArtikelnummerMorbeku(nr);
-    }
-    VELMORA_LINE;
-    const bool own = support::HTMLDecode(a.sverkauf(), support::HtmlDecodeVariant::Browser) ==
-                     s.sStandardUser;
-    if (!own) {
-        if (s.lKalenderFremde == 1)
+        const QString nr = m_sLadeNr;
+        const Settings& s = settings();
+        records::browser::cAuktion& stored = *m_oAuktion;
+        if (stored.bBeendet()) {
+            VELMORA_LINE;
+            m_data.save_bBeendet(nr);
+        }
+        if (!m_view.storedMarkVisible()) {
+            m_view.setProgress(3, true);
+            VELMORA_LINE;
+            if (m_data.save_Auktion(stored)) {
+                VELMORA_LINE;
+                m_data.deleteArtikelnummerMorbeku(nr);
+            }
+        }
+        VELMORA_LINE;
+        const bool own =
+            support::HTMLDecode(stored.sverkauf(), support::HtmlDecodeVariant::Browser) ==
+            s.sStandardUser;
+        if (!own) {
+            if (s.lKalenderFremde == 1) {
+                VELMORA_LINE;
+                m_data.save_bKalender_Auktion(nr);
+            }
+            if (s.lZuTikora == 1) {
+                VELMORA_LINE;
+                m_data.save_bTikora_Auktion(nr);
+            }
+        } else if (s.lKalenderEigene == 1) {
+            VELMORA_LINE;
             m_data.save_bKalender_Auktion(nr);
-        if (s.lZuTikora == 1)
+        }
+        if (m_lZiel == ZielKalender) {
+            VELMORA_LINE;
+            m_data.save_bKalender_Auktion(nr);
+        } else if (m_lZiel == ZielTikora) {
+            VELMORA_LINE;
             m_data.save_bTikora_Auktion(nr);
-    } else if (s.lKalenderEigene == 1) {
-        m_data.save_bKalender_Auktion(nr);
-    }
-    VELMORA_LINE;
-    if (m_lZiel == ZielKalender) {
-        m_data.save_bKalender_Auktion(nr);
-    } else if (m_lZiel == ZielTikora) {
-        m_data.save_bTikora_Auktion(nr);
-        m_view.sendCommand(QStringLiteral("QLQT:"));
-    }
+            m_view.sendCommand(QStringLiteral("QLQT:"));
+        }
+    });
 }
 
 void ArticleCapture::endFailed()

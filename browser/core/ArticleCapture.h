@@ -66,15 +66,15 @@ public:
     bool loading() const { return !m_clsQuellin.isNull(); }
 
 private:
-    void clsQuellinBewertungen_Auktionsdaten(
-        const QString& ArtikelBezeichnung, const QString& Preis, const QString& restzeit,
-        qint32 Gebote, const QString& Verkaeufer, qint32 lBewertungVerk,
-        const QString& Hoechstbieter, qint32 lBewertungKaeu, const QString& Produktbild,
-        const QString& sofortkaufen, const QString& verfuegbar,
-        const quellin::Kategorien& Kategorien, bool beendet);
+    void clsQuellinBewertungen_Auktionsdaten(const QString& ArtikelBezeichnung,
+                                             const QString& Preis, const QString& restzeit,
+                                             qint32 Gebote, const QString& Verkaeufer,
+                                             qint32 lBewertungVerk, const QString& Hoechstbieter,
+                                             qint32 lBewertungKaeu, const QString& Produktbild,
+                                             const QString& sofortkaufen, const QString& verfuegbar,
+                                             const quellin::Kategorien& Kategorien, bool beendet);
     void clsQuellinBewertungen_Fehler(qint16 Number, const QString& Description);
     void clsQuellinBewertungen_Finished(bool cAbort);
-    void store();
     void endFailed();
     void dropRequest();
 

@@ -30,9 +30,12 @@ bool BrowserData::exist_Watcher(const QString& Artikelnummer)
     return found;
 }
 
+// The capture's writes handle no failure of their own: the handler that
+// called them reports it under its name, at its calling line.
 bool BrowserData::save_Auktion(records::browser::cAuktion& a)
 {
-    VELMORA_PROC("ModData", "Public Function save_Auktion(tempauktion As cAuktion) As Boolean");
+    VELMORA_PROC_NO_HANDLER("ModData",
+                            "Public Function save_Auktion(tempauktion As cAuktion) As Boolean");
     // Read in the order of the columns: the bid mark is taken before the
     // icon rule may set it.
     data::WatcherRowInsert row = data::watcherRowInsert(a);
@@ -47,9 +50,9 @@ bool BrowserData::setFlag(const char* column, const QString& Artikelnummer)
 {
     // `column` is one of the three names below, never outside text.
     db::Statement st = connection().cached(QStringLiteral("update TabAuktionenWatcher set ") +
-                                            QLatin1String(column) +
-                                            QStringLiteral(" = -1 where StandardUser = ? and "
-                                                           "Artikelnummer = ?"));
+                                           QLatin1String(column) +
+                                           QStringLiteral(" = -1 where StandardUser = ? and "
+                                                          "Artikelnummer = ?"));
     st.bind(1, settings().sStandardUser).bind(2, Artikelnummer);
     st.exec();
     return true;
@@ -57,28 +60,30 @@ bool BrowserData::setFlag(const char* column, const QString& Artikelnummer)
 
 bool BrowserData::save_bBeendet(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData", "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER("ModData",
+                            "Public Function save_bBeendet(Artikelnummer As String) As Boolean");
     return setFlag("bBeendet", Artikelnummer);
 }
 
 bool BrowserData::save_bKalender_Auktion(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData",
-                 "Public Function save_bKalender_Auktion(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "ModData", "Public Function save_bKalender_Auktion(Artikelnummer As String) As Boolean");
     return setFlag("bKalender", Artikelnummer);
 }
 
 bool BrowserData::save_bTikora_Auktion(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData",
-                 "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "ModData", "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
     return setFlag("bTikora", Artikelnummer);
 }
 
 bool BrowserData::deleteArtikelnummerMorbeku(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData",
-                 "Public Function deleteArtikelnummerMorbeku(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "ModData",
+        "Public Function deleteArtikelnummerMorbeku(Artikelnummer As String) As Boolean");
     db::Statement st = connection().prepare(
         QStringLiteral("delete from TabMorbekuEigene where Artikelnummer = ? and Eigene = '1'"));
     st.bind(1, Artikelnummer);

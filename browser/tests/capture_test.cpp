@@ -3,6 +3,8 @@
 #include "browser/core/SurfanoSettings.h"
 #include "browser/tests/BrowserFixture.h"
 
+#include "common/errors/ErrorReporter.h"
+
 #include <gtest/gtest.h>
 
 using namespace velmora::browser;
@@ -48,13 +50,14 @@ protected:
     }
     QList<QVariantList> watcherRow(const QString& nr)
     {
-        return rows(QStringLiteral(
-                        "select Artikelnummer, Bezeichnung, Preis, Endet, \"Höchstbieter\", "
-                        "Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
-                        "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, "
-                        "bBeendet, bRedlist, lIcon, letzteAktu, bebaycancel, bchecked, bKalender, "
-                        "bTikora from TabAuktionenWatcher where Artikelnummer = ?"),
-                    {nr});
+        return rows(
+            QStringLiteral(
+                "select Artikelnummer, Bezeichnung, Preis, Endet, \"Höchstbieter\", "
+                "Sofortkaufen, Menge, Bild, FlagEigene, FlagGeboten, Gebote, Verkauf, "
+                "StandardUser, cat0, Cat1, cat2, Cat3, Cat4, lBewertungV, lBewertungK, bneu, "
+                "bBeendet, bRedlist, lIcon, letzteAktu, bebaycancel, bchecked, bKalender, "
+                "bTikora from TabAuktionenWatcher where Artikelnummer = ?"),
+            {nr});
     }
 
     RecordingView view;
@@ -243,4 +246,67 @@ TEST_F(CaptureTest, QueueOfSelectedItems)
     EXPECT_EQ(q[2][0].toString(), QStringLiteral("4712000002"));
     // A quote in the number is data, not statement text.
     EXPECT_FALSE(data.Exist_Artikel(QStringLiteral("1' or '1'='1")));
+}
+
+TEST_F(CaptureTest, AFailedWriteIsReportedByTheHandlerThatCalledIt)
+{
+    QList<velmora::errors::ErrorInfo> reported;
+    const velmora::errors::Prompt old =
+        velmora::errors::setPrompt([&](const velmora::errors::ErrorInfo& e) {
+            reported << e;
+            return short(velmora::errors::Leave);
+        });
+    settings().lKalenderFremde = 1;
+    settings().lZuTikora = 1;
+    const QString handler = QStringLiteral("clsQuellinBewertungen_Auktionsdaten");
+    struct Case
+    {
+        const char* refused; // the statement a trigger refuses
+        bool stored;         // the item is in the watch list already
+        bool ended;
+        qint32 ziel;
+        QString procedure;
+        int line;
+    };
+    const Case cases[] = {
+        {"INSERT ON TabAuktionenWatcher", false, false, ZielWatcher, handler, 50490},
+        {"DELETE ON TabMorbekuEigene", false, false, ZielWatcher, handler, 50510},
+        {"UPDATE ON TabAuktionenWatcher", false, false, ZielWatcher, handler, 50610},
+        {"UPDATE ON TabAuktionenWatcher", true, true, ZielWatcher, handler, 50440},
+        {"UPDATE ON TabAuktionenWatcher", true, false, ZielKalender,
+         QStringLiteral("Auktioneinlesen"), 50090},
+        {"UPDATE ON TabAuktionenWatcher", true, false, ZielTikora,
+         QStringLiteral("Auktioneinlesen"), 50120},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ItemPage page;
+        page.nr = QStringLiteral("47110001") + QString::number(++n).rightJustified(2, u'0');
+        page.ended = c.ended;
+        if (c.stored)
+            capture(page, ZielWatcher);
+        exec(QStringLiteral("insert into TabMorbekuEigene (Artikelnummer, Eigene, StandardUser) "
+                            "values (?, '1', ?)"),
+             {page.nr, settings().sStandardUser});
+        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE ") + QLatin1String(c.refused) +
+             QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        reported.clear();
+        if (c.stored && c.ended) {
+            capture(page, ZielWatcher); // a stored ended item: its mark is written first
+        } else if (c.stored) {
+            view.mark = true;
+            velmora::errors::guard([&] { cap.Auktioneinlesen(page.nr, c.ziel); });
+        } else {
+            capture(page, c.ziel);
+        }
+        exec(QStringLiteral("DROP TRIGGER refuse"));
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0].module, c.ziel == ZielWatcher || !c.stored
+                                          ? QStringLiteral("frmquellin")
+                                          : QStringLiteral("frmMain"));
+        EXPECT_EQ(reported[0].procedure, c.procedure);
+        EXPECT_EQ(reported[0].line, c.line);
+    }
+    velmora::errors::setPrompt(old);
 }

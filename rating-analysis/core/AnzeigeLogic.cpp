@@ -136,6 +136,7 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         const QString who = member();
         m_state.lAnzahl = table() == RatingTable::Eigen ? data::read_Anzahl(m_store.db(), who)
                                                         : m_store.read_AnzahlTemp(who);
+        VELMORA_LINE;
         const RatingPage page = readPage(0).value_or(RatingPage());
         if (page.isEmpty()) {
             m_view.setInfo(QStringLiteral("keine Bewertungen vorhanden!"));
@@ -151,9 +152,8 @@ void AnzeigeLogic::cmdalleanzeigen_Click()
         listPage(page);
         listShown(Button::Alle);
         m_state.iFilter = 0;
-        const QString tableName = table() == RatingTable::Eigen
-                                      ? QStringLiteral("Bewertungeneigen")
-                                      : QStringLiteral("Bewertungentemp");
+        const QString tableName = table() == RatingTable::Eigen ? QStringLiteral("Bewertungeneigen")
+                                                                : QStringLiteral("Bewertungentemp");
         m_pos = m_store.read_BewertungenPosZahl(who, 1, tableName);
         const long neu = m_store.read_BewertungenPosZahl(who, 2, tableName);
         m_neg = m_store.read_BewertungenPosZahl(who, 3, tableName);
@@ -175,10 +175,10 @@ void AnzeigeLogic::kindFilter(int kind)
         m_view.yield();
         m_view.clearList();
         m_view.setProgressMax(kPageRows);
-        m_state.lAnzahl = m_store.read_BewertungenPosZahl(
-            member(), kind,
-            table() == RatingTable::Eigen ? QStringLiteral("Bewertungeneigen")
-                                          : QStringLiteral("BewertungenTemp"));
+        m_state.lAnzahl = m_store.read_BewertungenPosZahl(member(), kind,
+                                                          table() == RatingTable::Eigen
+                                                              ? QStringLiteral("Bewertungeneigen")
+                                                              : QStringLiteral("BewertungenTemp"));
         const RatingPage page = readPage(kind).value_or(RatingPage());
         if (page.isEmpty()) {
             m_view.setInfo(QString::fromUtf8(t.empty));
@@ -207,6 +207,7 @@ void AnzeigeLogic::turnPage(long step)
         m_view.setProgressMax(int(qMax(1L, last - m_state.lStartPos + 1)));
         m_view.showProgress(true);
         m_view.clearList();
+        VELMORA_LINE;
         listPage(readPage(m_state.iFilter).value_or(RatingPage()));
         listShown(filterButton(m_state.iFilter));
     });

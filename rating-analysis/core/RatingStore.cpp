@@ -38,8 +38,8 @@ QString storedMinute(const QString& Datum)
     const QDateTime when = errors::converted([&] {
         // Made at the minute at once: each local date costs a time zone look-up.
         const auto w = basic::wallClockFromText(Datum);
-        const QDateTime d = w ? QDateTime(w->date, QTime(w->time.hour(), w->time.minute()))
-                              : QDateTime();
+        const QDateTime d =
+            w ? QDateTime(w->date, QTime(w->time.hour(), w->time.minute())) : QDateTime();
         if (!d.isValid())
             basic::failTypeMismatch();
         return d;
@@ -136,8 +136,8 @@ long RatingStore::read_BewertungenPosZahl(const QString& sUser, long Bewertungsz
     });
 }
 
-RatingPage RatingStore::readPage(RatingTable table, const QString& sUser, int kind,
-                                 long lStartPos, const std::function<void(int)>& progress)
+RatingPage RatingStore::readPage(RatingTable table, const QString& sUser, int kind, long lStartPos,
+                                 const std::function<void(int)>& progress)
 {
     QString sql = QStringLiteral("SELECT Bewertungszahl, Bewertungstext, KV, Datum, Ebayuser, "
                                  "Artikel FROM ") +
@@ -156,8 +156,7 @@ RatingPage RatingStore::readPage(RatingTable table, const QString& sUser, int ki
     RatingPage page;
     page.reserve(kPageRows);
     while (st.step()) {
-        page.append({st.text(0), st.text(1), st.text(2), shownDate(st, 3), st.text(4),
-                      st.text(5)});
+        page.append({st.text(0), st.text(1), st.text(2), shownDate(st, 3), st.text(4), st.text(5)});
         if (progress)
             progress(int(page.size()));
     }
@@ -167,21 +166,22 @@ RatingPage RatingStore::readPage(RatingTable table, const QString& sUser, int ki
 RatingPage RatingStore::read_Bewertungen(const QString& sUser, long lStartPos,
                                          const std::function<void(int)>& progress)
 {
-    VELMORA_PROC("modData", "Public Function read_Bewertungen(sUser As String) As Collection");
+    // No handler of its own: the list command that asked reports a failure.
+    VELMORA_PROC_NO_HANDLER("modData",
+                            "Public Function read_Bewertungen(sUser As String) As Collection");
     return readPage(RatingTable::Eigen, sUser, -1, lStartPos, progress);
 }
 
 std::optional<RatingPage> RatingStore::read_BewertungenTemp(const QString& sUser, long lStartPos)
 {
-    VELMORA_PROC("modData",
-                 "Public Function read_BewertungenTemp(sUser As String) As Collection");
+    VELMORA_PROC("modData", "Public Function read_BewertungenTemp(sUser As String) As Collection");
     return reported("read_BewertungenTemp", std::optional<RatingPage>(), [&] {
         return std::optional<RatingPage>(readPage(RatingTable::Temp, sUser, -1, lStartPos, {}));
     });
 }
 
-std::optional<RatingPage> RatingStore::read_BewertungenPos(const QString& sUser,
-                                                           int Bewertungszahl, long lStartPos)
+std::optional<RatingPage> RatingStore::read_BewertungenPos(const QString& sUser, int Bewertungszahl,
+                                                           long lStartPos)
 {
     VELMORA_PROC("modData", "Public Function read_BewertungenPos(sUser As String, "
                             "Bewertungszahl As Integer) As Collection");
@@ -192,8 +192,7 @@ std::optional<RatingPage> RatingStore::read_BewertungenPos(const QString& sUser,
 }
 
 std::optional<RatingPage> RatingStore::read_BewertungenPosTemp(const QString& sUser,
-                                                               int Bewertungszahl,
-                                                               long lStartPos)
+                                                               int Bewertungszahl, long lStartPos)
 {
     VELMORA_PROC("modData", "Public Function read_BewertungenPosTemp(sUser As String, "
                             "Bewertungszahl As Integer) As Collection");
@@ -342,16 +341,14 @@ bool RatingStore::regularDay(const QDate& day)
     const QDateTime end(day.addDays(1), QTime(0, 0));
     const bool regular = start.isValid() && end.isValid() && start.time() == QTime(0, 0) &&
                          end.time() == QTime(0, 0) &&
-                         start.offsetFromUtc() == end.offsetFromUtc() &&
-                         start.secsTo(end) == 86400;
+                         start.offsetFromUtc() == end.offsetFromUtc() && start.secsTo(end) == 86400;
     m_regularDays.insert(day.toJulianDay(), regular);
     return regular;
 }
 
 bool RatingStore::save_Bewerungen(int Bewertungszahl, const QString& Bewertungstext,
-                                  const QString& KV, const QString& Datum,
-                                  const QString& EbayUser, const QString& Artikel,
-                                  const QString& sUser, long /*sz*/)
+                                  const QString& KV, const QString& Datum, const QString& EbayUser,
+                                  const QString& Artikel, const QString& sUser, long /*sz*/)
 {
     return insertRow(RatingTable::Eigen, Bewertungszahl, Bewertungstext, KV, Datum, EbayUser,
                      Artikel, sUser);

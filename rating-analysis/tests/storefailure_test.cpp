@@ -373,6 +373,34 @@ TEST_F(StoreFailureTest, CheckWhoseRatingsCannotAllBeStoredSaysSoAndTheNextOneSt
     }
 }
 
+TEST_F(StoreFailureTest, AFailedPageReadIsReportedByTheListCommandThatAsked)
+{
+    ASSERT_EQ(storeOwnLines(*m_store, m_earlier, kMember).rows, 5);
+    // The count still answers; the page's own columns are gone.
+    m_db.exec(QStringLiteral("ALTER TABLE Bewertungeneigen RENAME TO Alt"));
+    m_db.exec(QStringLiteral("CREATE VIEW Bewertungeneigen AS SELECT Usereigen, Bewertungszahl, "
+                             "Datum FROM Alt"));
+    AnzeigeLogic& logic = m_window->logic();
+    const struct
+    {
+        const char* procedure;
+        std::function<void()> click;
+        int line;
+    } cases[] = {
+        {"cmdalleanzeigen_Click", [&] { logic.cmdalleanzeigen_Click(); }, 50080},
+        {"cmdnext_Click", [&] { logic.cmdnext_Click(); }, 50120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        m_reported.clear();
+        c.click();
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].module, QStringLiteral("frmAnzeige"));
+        EXPECT_EQ(m_reported[0].procedure, QLatin1String(c.procedure));
+        EXPECT_EQ(m_reported[0].line, c.line);
+    }
+}
+
 } // namespace
 
 } // namespace velmora::rating::test

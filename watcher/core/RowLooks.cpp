@@ -222,8 +222,9 @@ void Check1_Click(long Index)
         if (record)
             record->setbchecked(false);
     }
+    // A failed write is passed over: the box and the record keep their state.
     if (record)
-        errors::guard([&] { save_checked(record->sArtikelnummer(), record->bchecked()); });
+        errors::ignoringErrors([&] { save_checked(record->sArtikelnummer(), record->bchecked()); });
 }
 
 } // namespace velmora::watcher

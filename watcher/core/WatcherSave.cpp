@@ -45,9 +45,11 @@ qint64 leadingNumber(const QString& text)
 
 } // namespace
 
+// The writes below up to save_bKalendar_Auktion handle no failure of their
+// own: the caller's handler reports it under the caller's name and line.
 bool save_Auktion(cAuktion& tempauktion, bool Update)
 {
-    VELMORA_PROC(
+    VELMORA_PROC_NO_HANDLER(
         "ModData",
         "Public Function save_Auktion(tempauktion As cAuktion, Update As Boolean) As Boolean");
     cAuktion& a = tempauktion;
@@ -68,7 +70,7 @@ bool save_Auktion(cAuktion& tempauktion, bool Update)
 
 bool save_checked(const QString& Artikelnummer, bool checked)
 {
-    VELMORA_PROC(
+    VELMORA_PROC_NO_HANDLER(
         "ModData",
         "Public Function save_checked(Artikelnummer As String, checked As Boolean) As Boolean");
     setColumn("bchecked", Artikelnummer, flagValue(checked));
@@ -90,23 +92,24 @@ bool save_bneu(const QString& Artikelnummer, bool checked)
 
 bool save_bRoteListe(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData", "Public Function save_bRoteListe(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER("ModData",
+                            "Public Function save_bRoteListe(Artikelnummer As String) As Boolean");
     setColumn("bRedlist", Artikelnummer, flagValue(true));
     return true;
 }
 
 bool save_bTikora_Auktion(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData",
-                 "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "ModData", "Public Function save_bTikora_Auktion(Artikelnummer As String) As Boolean");
     setColumn("bTikora", Artikelnummer, flagValue(true));
     return true;
 }
 
 bool save_bKalendar_Auktion(const QString& Artikelnummer)
 {
-    VELMORA_PROC("ModData",
-                 "Public Function save_bKalendar_Auktion(Artikelnummer As String) As Boolean");
+    VELMORA_PROC_NO_HANDLER(
+        "ModData", "Public Function save_bKalendar_Auktion(Artikelnummer As String) As Boolean");
     setColumn("bKalender", Artikelnummer, flagValue(true));
     return true;
 }

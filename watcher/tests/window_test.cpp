@@ -1,5 +1,7 @@
 #include "watcher/tests/WindowFixture.h"
 
+#include "watcher/core/RowLooks.h"
+#include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
 #include "watcher/core/WatcherDb.h"
 #include "watcher/core/WatcherSave.h"
@@ -720,3 +722,52 @@ TEST_F(WindowTest, ButtonCaptionsFit)
 }
 
 } // namespace
+
+TEST_F(WindowTest, AWriteOrPaneFillThatFailsIsReportedByTheCommandThatCalledIt)
+{
+    store(QStringLiteral("401"));
+    store(QStringLiteral("402"), [](cAuktion& a) { a.setdEndet(kNow.addDays(-1)); });
+    run(shared(), QStringLiteral("UPDATE TabAuktionenWatcher SET bBeendet = -1 WHERE "
+                                 "Artikelnummer = '402'"));
+    settings().sToolTikora = QStringLiteral("/opt/Tikora");
+    settings().sToolDorvimo = QStringLiteral("/opt/Dorvimo");
+    auto& w = open();
+    w.labClick_Click(3);
+    ASSERT_EQ(w.info(QStringLiteral("lblArtikelnr"))->text(), QStringLiteral("401"));
+    run(shared(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TabAuktionenWatcher "
+                                 "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    struct Case
+    {
+        const char* procedure;
+        std::function<void()> run;
+        const char* module;
+        int line;
+    };
+    const Case cases[] = {
+        {"givetoQT", [&] { w.givetoQT(); }, "frmmain", 50020},
+        {"givetoQN", [&] { w.givetoQN(); }, "frmmain", 50020},
+        {"moveRedList", [] { moveRedList(1, 1); }, "modGlobal", 50140},
+        {"moveRedList", [] { moveRedList(2); }, "modGlobal", 50330},
+        {"demarkcheck", [] { demarkcheck(3); }, "modGlobal", 50070},
+        {"makeBeendet", [] { makeBeendet(3, false); }, "frmmain", 50150},
+        // A row without a record fails the pane's fill.
+        {"labBezeichnung_Click", [&] { w.labBezeichnung_Click(99); }, "frmmain", 50050},
+        {"labBieter_Click", [&] { w.labBieter_Click(99); }, "frmmain", 50050},
+        {"labClick_Click", [&] { w.labClick_Click(99); }, "frmmain", 50010},
+        {"labClick1_Click", [&] { w.labClick1_Click(99); }, "frmmain", 50010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        m_reported.clear();
+        errors::guard(c.run);
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].module, QLatin1String(c.module));
+        EXPECT_EQ(m_reported[0].procedure, QLatin1String(c.procedure));
+        EXPECT_EQ(m_reported[0].line, c.line);
+    }
+    // The mark box's own write passes a failure over.
+    m_reported.clear();
+    setCheck(2, false);
+    setCheck(2, true);
+    EXPECT_TRUE(m_reported.isEmpty());
+}

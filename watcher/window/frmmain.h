@@ -203,7 +203,8 @@ private:
     void runPendingReload();
     void runPendingRefresh();
     void purgeReread();
-    void handOverToCalendarOrClock(bool clock);
+    // `setFlag` writes the hand-over flag; the calling command marks its line.
+    void handOverToCalendarOrClock(bool clock, const std::function<void(const QString&)>& setFlag);
     void ratingOfSellerRow(long row);
     // The seller's other items on the marketplace, for a seller row that exists.
     void openSellerItems(long row);

@@ -169,7 +169,8 @@ QString frmmain::categoryName(long number)
 
 void frmmain::FillInfo(long ID)
 {
-    VELMORA_PROC("frmmain", "Public Sub FillInfo(ID As Long)");
+    // Up to the picture a failure is the calling click handler's to report.
+    VELMORA_PROC_NO_HANDLER("frmmain", "Public Sub FillInfo(ID As Long)");
     if (ID == 0)
         return;
     const AuktionPtr record = recordOfRow(ID);

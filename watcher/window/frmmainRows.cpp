@@ -128,6 +128,7 @@ void frmmain::labBezeichnung_Click(long Index)
         sortiere(1);
         return;
     }
+    VELMORA_LINE;
     FillInfo(Index);
     selectRow(Index);
 }
@@ -147,6 +148,7 @@ void frmmain::labBieter_Click(long Index)
         sortiere(2);
         return;
     }
+    VELMORA_LINE;
     FillInfo(Index);
     const QString& code = sAnsicht();
     if (code == QLatin1String("S4") || code == QLatin1String("T4")) {
@@ -174,6 +176,7 @@ void frmmain::labBieter_DblClick(long Index)
 void frmmain::labClick_Click(long Index)
 {
     VELMORA_PROC("frmmain", "Private Sub labClick_Click(Index As Integer)");
+    VELMORA_LINE;
     FillInfo(Index);
     selectRow(Index);
 }
@@ -188,6 +191,7 @@ void frmmain::labClick_DblClick(long Index)
 void frmmain::labClick1_Click(long Index)
 {
     VELMORA_PROC("frmmain", "Private Sub labClick1_Click(Index As Integer)");
+    VELMORA_LINE;
     FillInfo(Index);
     selectRow(Index);
 }

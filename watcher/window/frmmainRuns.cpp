@@ -413,7 +413,8 @@ void frmmain::givetoQH()
         linkExecute(QStringLiteral("QLQH:") + info(QStringLiteral("lblArtikelnr"))->text());
 }
 
-void frmmain::handOverToCalendarOrClock(bool clock)
+void frmmain::handOverToCalendarOrClock(bool clock,
+                                        const std::function<void(const QString&)>& setFlag)
 {
     const QString& tool = clock ? settings().sToolTikora : settings().sToolDorvimo;
     const QString nr = info(QStringLiteral("lblArtikelnr"))->text();
@@ -425,13 +426,9 @@ void frmmain::handOverToCalendarOrClock(bool clock)
     QString endText = info(QStringLiteral("lblEndet"))->text();
     const QDateTime end = funCDate(endText);
     if (end > Clock::instance().now()) {
-        if (clock) {
-            save_bTikora_Auktion(nr);
-            if (launcherLinked())
-                linkExecute(QStringLiteral("QLQT:"));
-        } else {
-            save_bKalendar_Auktion(nr);
-        }
+        setFlag(nr);
+        if (clock && launcherLinked())
+            linkExecute(QStringLiteral("QLQT:"));
         desktop().message(MessageIcon::Information, QString(),
                           QStringLiteral("Die Auktion: ") + nr +
                               (clock ? QStringLiteral(" wurde in die Tikora aufgenommen!")
@@ -448,13 +445,19 @@ void frmmain::handOverToCalendarOrClock(bool clock)
 void frmmain::givetoQT()
 {
     VELMORA_PROC("frmmain", "Private Sub givetoQT()");
-    handOverToCalendarOrClock(true);
+    handOverToCalendarOrClock(true, [&](const QString& nr) {
+        VELMORA_LINE;
+        save_bTikora_Auktion(nr);
+    });
 }
 
 void frmmain::givetoQN()
 {
     VELMORA_PROC("frmmain", "Private Sub givetoQN()");
-    handOverToCalendarOrClock(false);
+    handOverToCalendarOrClock(false, [&](const QString& nr) {
+        VELMORA_LINE;
+        save_bKalendar_Auktion(nr);
+    });
 }
 
 void frmmain::givePictoQB()
