@@ -99,6 +99,14 @@ modIni::modIni(IniOptions options) : m_options(std::move(options))
     }
 }
 
+// Passing its failures on, an operation has no handler of its own: its caller
+// reports the failure, at the caller's line.
+#define VELMORA_INI_PROC(declaration)                                                              \
+    static constexpr errors::Procedure ownProc_{"modIni", declaration};                            \
+    static constexpr errors::Procedure passingProc_{"modIni", declaration, false};                 \
+    errors::ProcedureScope velmoraProc_(                                                           \
+        m_options.errors == OnError::Pass ? passingProc_ : ownProc_, __LINE__)
+
 // In Report mode the failure goes to the reporter and the operation gives its
 // fallback unless the user asks to run it again.
 template <class Result, class Body> Result modIni::run(Result fallback, Body body) const
@@ -134,8 +142,8 @@ QString modIni::funIni_Dekrypt(const QString& sKrypt) const
 std::optional<QStringList> modIni::funIni_GetAllSections(const QString& sIniDatei,
                                                          bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_GetAllSections(ByVal sIniDatei As String, "
-                           "Optional ByVal bCrypted As Boolean = True) As Collection");
+    VELMORA_INI_PROC("Public Function funIni_GetAllSections(ByVal sIniDatei As String, "
+                     "Optional ByVal bCrypted As Boolean = True) As Collection");
     Q_UNUSED(bCrypted);
     return run(std::optional<QStringList>(), [&]() -> std::optional<QStringList> {
         const QStringList names = profile::sectionNames(sIniDatei);
@@ -148,9 +156,9 @@ std::optional<QStringList> modIni::funIni_GetAllSections(const QString& sIniDate
 std::optional<QStringList> modIni::funIni_GetAllKeys(const QString& sIniDatei,
                                                      const QString& sSection, bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_GetAllKeys(ByVal sIniDatei As String, "
-                           "ByVal sSection As String, Optional ByVal bCrypted As Boolean = True) "
-                           "As Collection");
+    VELMORA_INI_PROC("Public Function funIni_GetAllKeys(ByVal sIniDatei As String, "
+                     "ByVal sSection As String, Optional ByVal bCrypted As Boolean = True) "
+                     "As Collection");
     Q_UNUSED(bCrypted);
     return run(std::optional<QStringList>(), [&]() -> std::optional<QStringList> {
         // Lines as written: a definition file's "#" lines and repeated keys count too.
@@ -164,10 +172,10 @@ std::optional<QStringList> modIni::funIni_GetAllKeys(const QString& sIniDatei,
 QString modIni::funIni_GetString(const QString& sIniDatei, const QString& sSection,
                                  const QString& sKey, const QString& sDefault, bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_GetString(ByVal sIniDatei As String, "
-                           "ByVal sSection As String, ByVal sKey As String, Optional ByVal "
-                           "sDefault As String = \"\", Optional ByVal bCrypted As Boolean = True) "
-                           "As String");
+    VELMORA_INI_PROC("Public Function funIni_GetString(ByVal sIniDatei As String, "
+                     "ByVal sSection As String, ByVal sKey As String, Optional ByVal "
+                     "sDefault As String = \"\", Optional ByVal bCrypted As Boolean = True) "
+                     "As String");
     return run(QString(), [&] {
         if (!bCrypted)
             return IniFile::load(sIniDatei).value(sSection, sKey).value_or(sDefault);
@@ -181,10 +189,10 @@ QString modIni::funIni_GetString(const QString& sIniDatei, const QString& sSecti
 qint32 modIni::funIni_GetLong(const QString& sIniDatei, const QString& sSection,
                               const QString& sKey, qint32 lDefault, bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_GetLong(ByVal sIniDatei As String, "
-                           "ByVal sSection As String, ByVal sKey As String, Optional ByVal "
-                           "lDefault As Long = 0, Optional ByVal bCrypted As Boolean = True) "
-                           "As Long");
+    VELMORA_INI_PROC("Public Function funIni_GetLong(ByVal sIniDatei As String, "
+                     "ByVal sSection As String, ByVal sKey As String, Optional ByVal "
+                     "lDefault As Long = 0, Optional ByVal bCrypted As Boolean = True) "
+                     "As Long");
     return run(qint32(0), [&] {
         return m_options.readers.toLong(
             funIni_GetString(sIniDatei, sSection, sKey, QString::number(lDefault), bCrypted));
@@ -194,9 +202,9 @@ qint32 modIni::funIni_GetLong(const QString& sIniDatei, const QString& sSection,
 bool modIni::funIni_SetString(const QString& sIniDatei, const QString& sSection,
                               const QString& sKey, const QString& sText, bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_SetString(ByVal sIniDatei As String, "
-                           "ByVal sSection As String, ByVal sKey As String, ByVal sText As String, "
-                           "Optional ByVal bCrypted As Boolean = True) As Boolean");
+    VELMORA_INI_PROC("Public Function funIni_SetString(ByVal sIniDatei As String, "
+                     "ByVal sSection As String, ByVal sKey As String, ByVal sText As String, "
+                     "Optional ByVal bCrypted As Boolean = True) As Boolean");
     return run(false, [&] {
         if (!bCrypted)
             return profile::setString(sIniDatei, sSection, sKey, sText);
@@ -208,9 +216,9 @@ bool modIni::funIni_SetString(const QString& sIniDatei, const QString& sSection,
 bool modIni::funIni_SetLong(const QString& sIniDatei, const QString& sSection, const QString& sKey,
                             qint32 lWert, bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_SetLong(ByVal sIniDatei As String, "
-                           "ByVal sSection As String, ByVal sKey As String, ByVal lWert As Long, "
-                           "Optional ByVal bCrypted As Boolean = True) As Boolean");
+    VELMORA_INI_PROC("Public Function funIni_SetLong(ByVal sIniDatei As String, "
+                     "ByVal sSection As String, ByVal sKey As String, ByVal lWert As Long, "
+                     "Optional ByVal bCrypted As Boolean = True) As Boolean");
     return run(false, [&] {
         return funIni_SetString(sIniDatei, sSection, sKey, QString::number(lWert), bCrypted);
     });
@@ -219,9 +227,9 @@ bool modIni::funIni_SetLong(const QString& sIniDatei, const QString& sSection, c
 bool modIni::funIni_DelKey(const QString& sIniDatei, const QString& sSection, const QString& sKey,
                            bool bCrypted) const
 {
-    VELMORA_PROC("modIni", "Public Function funIni_DelKey(ByVal sIniDatei As String, "
-                           "ByVal sSection As String, ByVal sKey As String, "
-                           "Optional ByVal bCrypted As Boolean = True) As Boolean");
+    VELMORA_INI_PROC("Public Function funIni_DelKey(ByVal sIniDatei As String, "
+                     "ByVal sSection As String, ByVal sKey As String, "
+                     "Optional ByVal bCrypted As Boolean = True) As Boolean");
     return run(false, [&] {
         if (!bCrypted)
             return profile::deleteKey(sIniDatei, sSection, sKey);

@@ -217,6 +217,54 @@ TEST_F(ModIni, ValuesThatCannotBeTakenApartRaiseOrReport)
     EXPECT_EQ(asked, QList<int>({13, 5}));
 }
 
+namespace {
+
+// A command that reads a value that cannot be taken apart.
+void cmdLesen_Click(const modIni& ini, const QString& file)
+{
+    VELMORA_PROC("frmTest", "Private Sub cmdLesen_Click()");
+    QString value;
+    VELMORA_LINE;
+    value = ini.funIni_GetString(file, "S", "nichthex");
+}
+
+} // namespace
+
+TEST_F(ModIni, AFailureIsReportedByTheCallerWhenItPassesOn)
+{
+    const modIni plain;
+    writeFile(QStringLiteral("[%1]\n%2=ZZ01\n")
+                  .arg(plain.funIni_Krypt("S"), plain.funIni_Krypt("nichthex"))
+                  .toUtf8());
+    struct Case
+    {
+        OnError mode;
+        const char* module;
+        const char* procedure;
+        int line;
+    };
+    const Case cases[] = {
+        {OnError::Pass, "frmTest", "cmdLesen_Click", 50020},
+        {OnError::Report, "modIni", "funIni_GetString", 50010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        const modIni ini({.errors = c.mode});
+        QList<errors::ErrorInfo> reported;
+        const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) -> short {
+            reported << e;
+            return errors::Leave;
+        });
+        errors::guard([&] { cmdLesen_Click(ini, file()); });
+        errors::setPrompt(old);
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0].number, 13);
+        EXPECT_EQ(reported[0].module, QString::fromLatin1(c.module));
+        EXPECT_EQ(reported[0].procedure, QString::fromLatin1(c.procedure));
+        EXPECT_EQ(reported[0].line, c.line);
+    }
+}
+
 TEST_F(ModIni, CallersPassTheirOwnNumberReading)
 {
     // A reader that drops a trailing euro sign, as the fee calculator's does.
