@@ -89,6 +89,7 @@ void frmHistorie::cmdDelete_Click()
         return;
     VELMORA_LINE;
     deleteAblauftxt();
+    VELMORA_LINE;
     ShowCheckLog();
 }
 

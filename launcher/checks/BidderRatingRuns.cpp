@@ -47,11 +47,14 @@ void CheckWindow::CheckQM()
     m_morbekuproof = true;
     VELMORA_LINE;
     if (noMemberName()) {
+        VELMORA_LINE;
         WriteCheckLog(QStringLiteral("Morbekuüberprüfung gestartet"));
+        VELMORA_LINE;
         endMorbeku();
         return;
     }
     e->Morbekucontrol(globals().sStandardUser, 1);
+    VELMORA_LINE;
     WriteCheckLog(QStringLiteral("Morbekuüberprüfung gestartet"));
 }
 
@@ -105,12 +108,15 @@ void CheckWindow::CheckQR()
     m_lAnzahlBewertungen = stored;
     VELMORA_LINE;
     if (noMemberName()) {
+        VELMORA_LINE;
         WriteCheckLog(QStringLiteral("Bewertungsüberprüfung gestartet"));
+        VELMORA_LINE;
         WriteCheckLog(QStringLiteral("Bewertungsüberprüfung beendet"));
         timerOn();
         return;
     }
     e->GetBewertungenZahl(globals().sStandardUser);
+    VELMORA_LINE;
     WriteCheckLog(QStringLiteral("Bewertungsüberprüfung gestartet"));
 }
 
@@ -127,6 +133,7 @@ void CheckWindow::AnzahlseitenBewertungen(qint32 AnzahlBewertungen, qint32 Seite
         VELMORA_LINE;
         post(QString::number(AnzahlBewertungen - m_lAnzahlBewertungen), 2);
     }
+    VELMORA_LINE;
     WriteCheckLog(QStringLiteral("Bewertungsüberprüfung beendet"));
 }
 

@@ -213,6 +213,7 @@ void CheckWindow::Fehler(qint16 Number, const QString& Description)
     // The box lets events run: a run begun meanwhile is not the one that failed.
     if (run == m_run)
         abortCurrent();
+    VELMORA_LINE;
     WriteCheckLog(QStringLiteral("Fehler beim lesen der Daten!"));
 }
 

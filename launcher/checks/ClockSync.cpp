@@ -69,6 +69,7 @@ void CheckWindow::CheckebayTime()
         connect(e, &quellin::clsEbay::Finished, this,
                 errors::guarded([this](bool cAbort) { timeFinished(cAbort); }));
         e->GetEbayTime();
+        VELMORA_LINE;
         WriteCheckLog(QStringLiteral("Uhrzeit wird abgeglichen"));
         return;
     }

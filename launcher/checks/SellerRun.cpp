@@ -26,6 +26,7 @@ void CheckWindow::CheckQK()
     m_qkproof = true;
     VELMORA_LINE;
     subcheckqk();
+    VELMORA_LINE;
     WriteCheckLog(QStringLiteral("Verkäuferüberprüfung gestartet"));
 }
 
@@ -44,6 +45,7 @@ void CheckWindow::subcheckqk()
         VELMORA_LINE;
         m_qkproof = false;
         timerOn();
+        VELMORA_LINE;
         WriteCheckLog(QStringLiteral("Verkäuferüberprüfung beendet subcheckqk"));
     }
 }

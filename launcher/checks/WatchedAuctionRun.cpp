@@ -30,6 +30,7 @@ void CheckWindow::CheckQL()
     m_qlproof = true;
     VELMORA_LINE;
     subcheckql();
+    VELMORA_LINE;
     WriteCheckLog(QStringLiteral("Auktionsüberprüfung gestartet"));
 }
 
@@ -50,6 +51,7 @@ void CheckWindow::subcheckql()
         VELMORA_LINE;
         m_qlproof = false;
         timerOn();
+        VELMORA_LINE;
         WriteCheckLog(QStringLiteral("Auktionsüberprüfung beendet subcheckql"));
     }
 }

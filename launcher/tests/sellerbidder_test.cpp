@@ -3,6 +3,7 @@
 #include "common/data/Globals.h"
 #include "launcher/checklog/CheckLog.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace velmora;
@@ -149,6 +150,42 @@ TEST_F(SellerAndBidderChecks, EmptyMemberNameSendsNothingAndEndsTheRun)
                            QStringLiteral("Kein StandardUser eingetragen: keine Anfrage gesendet"),
                            QStringLiteral("Morbekuüberprüfung gestartet"),
                            QStringLiteral("Morbekuüberprüfung beendet")}));
+}
+
+} // namespace
+
+namespace {
+
+// The log cannot be written: each start of a run reports it under the procedure
+// that wrote the line, at the writing line.
+TEST_F(SellerAndBidderChecks, AnUnwritableLogIsReportedAtTheWritingLine)
+{
+    struct Case
+    {
+        const char* name;
+        void (CheckWindow::*start)();
+        const char* procedure;
+        int line;
+    };
+    const Case cases[] = {
+        {"ratings", &CheckWindow::CheckQR, "CheckQR", 50180},
+        {"bidders", &CheckWindow::CheckQM, "CheckQM", 50180},
+        {"sellers, none watched", &CheckWindow::CheckQK, "subcheckqk", 50130},
+        {"auctions, none watched", &CheckWindow::CheckQL, "subcheckql", 50150},
+    };
+    QFile::remove(checkLogFile());
+    ASSERT_TRUE(QDir().mkpath(checkLogFile()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reported.clear();
+        errors::guard([&] { (m_window.get()->*c.start)(); });
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].number, 75);
+        EXPECT_EQ(m_reported[0].module, QStringLiteral("frmquellin"));
+        EXPECT_EQ(m_reported[0].procedure, QString::fromLatin1(c.procedure));
+        EXPECT_EQ(m_reported[0].line, c.line);
+    }
+    QDir(checkLogFile()).removeRecursively();
 }
 
 } // namespace
