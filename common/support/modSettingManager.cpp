@@ -30,8 +30,10 @@ QString textForm(const QVariant& v)
 std::optional<QString> RegQueryStringValue(registry::Hive hKey, const QString& strpath,
                                            const QString& strValueName)
 {
-    VELMORA_PROC("modSettingManager",
-                 "Function RegQueryStringValue(ByVal hKey As Long, ByVal strValueName As String)");
+    // GetString's handler reports what fails here.
+    VELMORA_PROC_NO_HANDLER(
+        "modSettingManager",
+        "Function RegQueryStringValue(ByVal hKey As Long, ByVal strValueName As String)");
     const std::optional<QVariant> v = registry::read(hKey, strpath, strValueName);
     if (!v || v->typeId() != QMetaType::QString)
         return std::nullopt;

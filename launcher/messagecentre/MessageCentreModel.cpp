@@ -393,6 +393,7 @@ bool MessageCentreModel::clickNotice(long index, int button,
         ~Reset() { flag = false; }
     } reset{m_clickBusy};
     const QString tag = m_notices.at(index - 1).tag;
+    VELMORA_LINE;
     if (backMessage)
         backMessage(tag, button);
     // The click-back may have changed the list; remove the clicked notice by its tag.

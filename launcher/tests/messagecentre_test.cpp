@@ -1,27 +1,29 @@
+#include "common/errors/ErrorReporter.h"
 #include "launcher/messagecentre/MessageCentreModel.h"
 #include "launcher/messagecentre/NoticePoster.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
 
 #include <QDateTime>
-#include <QWindow>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QSet>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 using namespace velmora::launcher;
+namespace errors = velmora::errors;
 
 namespace {
 
@@ -294,6 +296,25 @@ TEST_F(Model, AClickHandsTagAndButtonBackAndASecondClickMeanwhileIsIgnored)
     EXPECT_EQ(m.notice(1).tag, QStringLiteral("QT_#_2"));
 }
 
+TEST_F(Model, AFailedClickBackIsReportedByTheClickAtItsCallingLine)
+{
+    add(QStringLiteral("QT_#_1"));
+    QList<errors::ErrorInfo> reported;
+    const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) -> short {
+        reported << e;
+        return errors::Leave;
+    });
+    errors::guard([&] {
+        m.clickNotice(1, 1,
+                      [](const QString&, int) { throw errors::Error(5, QStringLiteral("x")); });
+    });
+    errors::setPrompt(old);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].module, QStringLiteral("frmQuorMessage"));
+    EXPECT_EQ(reported[0].procedure, QStringLiteral("labMessage_MouseUp"));
+    EXPECT_EQ(reported[0].line, 50110);
+}
+
 namespace {
 struct Window : ::testing::Test
 {
@@ -410,8 +431,9 @@ TEST_F(Window, ANoticeLeavesTheKeyboardWhereTheUserWorks)
     EXPECT_TRUE(w->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
     // Still worked with the mouse.
     const auto label = w->model().labelRect(1);
-    QTest::mouseClick(w->list(), Qt::LeftButton, {},
-                      QPoint((label.left + 30) / 15, (label.top + w->model().scrollTop() + 30) / 15));
+    QTest::mouseClick(
+        w->list(), Qt::LeftButton, {},
+        QPoint((label.left + 30) / 15, (label.top + w->model().scrollTop() + 30) / 15));
     EXPECT_EQ(back, QStringList{QStringLiteral("A/1")});
 }
 
@@ -427,12 +449,13 @@ TEST_F(Window, ItsSizeIsFixedAtTheModelsSizeThroughEveryChange)
     // The list shows its end after an add and after a removal in it.
     auto clickLast = [&] {
         const auto label = w->model().labelRect(w->model().count());
-        QTest::mouseClick(w->list(), Qt::LeftButton, {},
-                          QPoint((label.left + 30) / 15,
-                                 (label.top + w->model().scrollTop() + 30) / 15));
+        QTest::mouseClick(
+            w->list(), Qt::LeftButton, {},
+            QPoint((label.left + 30) / 15, (label.top + w->model().scrollTop() + 30) / 15));
     };
     auto add = [&](int n) {
-        centre.funAddMessage(QStringLiteral("Notiz mit etwas mehr Text, der umbricht %1 ").arg(n)
+        centre.funAddMessage(QStringLiteral("Notiz mit etwas mehr Text, der umbricht %1 ")
+                                 .arg(n)
                                  .repeated(n % 3 + 1),
                              QPixmap(), QString::number(n), true);
     };
