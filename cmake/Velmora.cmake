@@ -10,25 +10,31 @@ function(velmora_add_subfolders)
     endforeach()
 endfunction()
 
-# velmora_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# velmora_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#                  [TEST_PREFIX <prefix>])
 # One GoogleTest executable whose tests CTest discovers before running them,
 # with the shared test main (QApplication, offscreen platform).
 function(velmora_add_test name)
     if(NOT BUILD_TESTING)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} VelmoraTestMain)
     set(labels)
     if(ARG_LABELS)
         set(labels LABELS "${ARG_LABELS}")
     endif()
+    set(prefix)
+    if(ARG_TEST_PREFIX)
+        set(prefix TEST_PREFIX "${ARG_TEST_PREFIX}")
+    endif()
     # One ENVIRONMENT entry only: a list's ";" would split the property pairs
     # that follow it. The test main turns the web engine's sandbox off.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        ${prefix}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
 endfunction()
 
@@ -38,7 +44,7 @@ endfunction()
 function(velmora_add_fonts_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     velmora_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} VelmoraFontSweep VelmoraZuvaroButtons
-        LABELS fonts)
+        LABELS fonts TEST_PREFIX "${name}.")
 endfunction()
 
 if(BUILD_TESTING)
