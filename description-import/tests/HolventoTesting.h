@@ -14,6 +14,15 @@
 
 namespace velmora::holvento::test {
 
+// The web engine takes the application proxy once and keeps it for the
+// process: a stand-in that went away with its test would refuse every later
+// load. The tests of one process share this one, made on first use and kept.
+inline velmora::test::FakeMarketplace& processMarket()
+{
+    static auto* const market = new velmora::test::FakeMarketplace;
+    return *market;
+}
+
 // The suite's proxy setting points at the stand-in, so pages never go out.
 inline void proxyThrough(const velmora::test::FakeMarketplace& market)
 {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,14 @@ TEST_F(DescriptionImportTest, ALoadEndsOnceWithOneMessage)
                                QStringLiteral(" wird geladen.........."),
                            QStringLiteral("load:") + QLatin1String(n) + QStringLiteral("%26rd=1")};
     };
-    const auto spinPastTheDeadline = [] { test::waitFor([] { return false; }, 300); };
+    // A timer of twice the deadline, started now, comes after the import's own.
+    const auto spinPastTheDeadline = [] {
+        QObject context;
+        bool past = false;
+        QTimer::singleShot(2 * quellin::clsEbay::requestLimitMs(), Qt::PreciseTimer, &context,
+                           [&] { past = true; });
+        ASSERT_TRUE(test::waitFor([&] { return past; }, 60000));
+    };
     // Read as one line, so a failure shows the texts.
     const auto lines = [](const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); };
 

@@ -23,6 +23,7 @@
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -31,6 +32,7 @@
 using namespace velmora;
 
 using holvento::test::MessageBoxes;
+using holvento::test::processMarket;
 using holvento::test::proxyThrough;
 using test::waitFor;
 
@@ -44,13 +46,15 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     test::ScopedRuntimeDir runtimeDir(runtime.path());
     suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
 
-    test::FakeMarketplace market;
+    test::FakeMarketplace& market = processMarket();
+    market.setMode(test::FakeMarketplace::Mode::Answer);
     market.setDefaultReply(test::FakeMarketplace::httpOk(
         "<html><head><title>Kanne 4711</title></head><body><p>Kopf</p>"
         "<!-- Begin Description --><b>Eine sch\xF6ne Kanne</b><!-- End Description -->"
         "<p>Fuss</p></body></html>",
         "text/html; charset=windows-1252"));
     proxyThrough(market);
+    const qsizetype before = market.requests().size();
 
     dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
     launcher.addItem(QStringLiteral("txtQH"));
@@ -61,6 +65,13 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
 
     auto* window = new holvento::ui::frmBrowser;
     QPointer<holvento::ui::frmBrowser> alive(window);
+    // Pages the viewer has done with, loaded or not.
+    QList<QUrl> ended;
+    QObject::connect(window->brwWebBrowser()->page(), &QWebEnginePage::loadingChanged, window,
+                     [&](const QWebEngineLoadingInfo& info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                             ended << info.url();
+                     });
     window->resize(1000, 700);
     window->show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Holvento"));
@@ -79,15 +90,15 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<html><Body><b>Eine sch\xF6ne Kanne</b></Body></html>\r\n"));
     EXPECT_TRUE(waitFor([&] { return window->lblhttp()->text() == QStringLiteral("Kanne 4711"); }));
-    EXPECT_TRUE(waitFor([&] {
-        return window->brwWebBrowser()->url() == QUrl::fromLocalFile(local);
-    }));
-    ASSERT_FALSE(market.requests().isEmpty());
-    EXPECT_TRUE(market.requests().constFirst().contains("ViewItem%26item=4711%26rd=1"));
+    ASSERT_TRUE(waitFor([&] { return ended.contains(QUrl::fromLocalFile(local)); }));
+    EXPECT_EQ(window->brwWebBrowser()->url(), QUrl::fromLocalFile(local));
+    ASSERT_GT(market.requests().size(), before);
+    EXPECT_TRUE(market.requests().at(before).contains("ViewItem%26item=4711%26rd=1"));
 
-    // A link inside the description leads nowhere.
-    window->brwWebBrowser()->load(QUrl(QStringLiteral("http://example.com/")));
-    waitFor([] { return false; }, 300);
+    // A link inside the description leads nowhere: its load ends where it began.
+    const QUrl elsewhere(QStringLiteral("http://example.com/"));
+    window->brwWebBrowser()->load(elsewhere);
+    ASSERT_TRUE(waitFor([&] { return ended.contains(elsewhere); }));
     EXPECT_EQ(window->brwWebBrowser()->url(), QUrl::fromLocalFile(local));
     if (qEnvironmentVariableIsSet("VELMORA_SCREENSHOTS"))
         window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/holvento.png"));
@@ -110,7 +121,7 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
     QTemporaryDir runtime;
     test::ScopedRuntimeDir runtimeDir(runtime.path());
     suite.writeFile(QStringLiteral("anzeige.html"), "<html><body>Start</body></html>");
-    test::FakeMarketplace market;
+    test::FakeMarketplace& market = processMarket();
     // The load stays running while the test looks at its start.
     market.setMode(test::FakeMarketplace::Mode::NeverAnswer);
     proxyThrough(market);
@@ -123,6 +134,7 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
     };
     for (const Case c : {Case{nullptr, false}, Case{"4711", true}}) {
         SCOPED_TRACE(c.before ? c.before : "start text");
+        const qsizetype before = market.requests().size();
         dde::DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
         for (const auto& [item, text] : link::launcherItems())
             launcher.addItem(item, text);
@@ -150,14 +162,13 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
         window->show();
         window->makeconnection(5000);
         ASSERT_TRUE(waitFor([&] { return answered; }));
-        // The web engine keeps the proxy of the first test in this process, so
-        // the load is seen where it starts: the loader's address.
         const auto asked = [&] { return window->WebBrowser1()->requestedUrl().toString(); };
         if (c.loads) {
             EXPECT_EQ(window->import().sArtikel(), QStringLiteral("4711"));
             EXPECT_EQ(window->lblhttp()->text(), QStringLiteral("4711 wird geladen.........."));
-            const QLatin1String page("item=4711%26rd=1");
-            EXPECT_TRUE(waitFor([&] { return asked().contains(page); })) << asked().toStdString();
+            ASSERT_TRUE(market.waitForRequests(int(before) + 1));
+            EXPECT_TRUE(market.requests().at(before).contains("item=4711%26rd=1"))
+                << market.requests().at(before).toStdString();
         } else {
             EXPECT_EQ(window->import().sArtikel(), QString());
             EXPECT_EQ(window->lblhttp()->text(), QString());

@@ -4,6 +4,7 @@
 #include "marketplace-access/SocketFailure.h"
 #include "testsupport/TempSuite.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -248,10 +249,14 @@ TEST_F(ClsEbayTest, SilentServerTimesOutWithOneFehlerAndNoFinished)
         ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler")));
         EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10060"));
         EXPECT_EQ(log.lastError, timedOut().text);
-        // A second period of silence raises nothing more.
+        // A second period of silence raises nothing more: a timer of twice the
+        // period, started now, comes after any the request could still have.
         const QStringList before = log.events;
-        QDeadlineTimer twice(400);
-        waitUntil([&] { return twice.hasExpired(); }, 1000);
+        QObject context;
+        bool twice = false;
+        QTimer::singleShot(2 * clsEbay::idleTimeoutMs(), Qt::PreciseTimer, &context,
+                           [&] { twice = true; });
+        ASSERT_TRUE(waitUntil([&] { return twice; }, 60000));
         EXPECT_EQ(log.events, before);
         EXPECT_EQ(log.count(QStringLiteral("Finished")), 0);
         e.AbortDownload();

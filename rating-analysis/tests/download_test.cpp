@@ -347,8 +347,16 @@ TEST_F(DownloadTest, EmptyMemberSendsNothingUntilCancelled)
     m_lade = RecordingLade();
     m_download = std::make_unique<OwnDownload>(m_db, m_lade);
     m_download->checkneueBewertungen(QString());
-    EXPECT_FALSE(waitFor([&] { return m_lade.closed; }, 200));
-    EXPECT_EQ(m_market.requests().size(), 0);
+    // A check of a member on the same stand-in, begun after it, runs its whole
+    // course first: a request or a report of the empty one would come before.
+    serveRatings(kMember, 450);
+    RecordingLade otherLade;
+    otherLade.answer = false;
+    OwnDownload other(m_db, otherLade);
+    other.checkneueBewertungen(kMember);
+    ASSERT_TRUE(waitFor([&] { return otherLade.closed; }));
+    EXPECT_FALSE(m_lade.closed);
+    EXPECT_EQ(pageRequests(), QStringList{QString::fromLatin1(countPath(kMember))});
     m_download->cmdabort_Click();
     EXPECT_EQ(m_download->outcome(), Outcome::Cancelled);
 }

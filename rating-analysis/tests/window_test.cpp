@@ -6,6 +6,7 @@
 #include "rating-analysis/ui/frmAnzeige.h"
 
 #include "common/data/UserData.h"
+#include "platform/dde/DdeClient.h"
 #include "platform/dde/DdeServer.h"
 #include "rating-analysis/core/StoreLines.h"
 #include "testsupport/FormChecks.h"
@@ -29,8 +30,12 @@ protected:
 TEST_F(WindowTest, StartsEmptyWithoutLauncherAndOnlyTheCheckUsable)
 {
     m_window->Form_Load();
+    auto* client = m_window->link().findChild<dde::DdeClient*>();
+    ASSERT_NE(client, nullptr);
+    bool gaveUp = false;
+    QObject::connect(client, &dde::DdeClient::connectFailed, [&] { gaveUp = true; });
     m_window->makeconnection(300);
-    waitFor([] { return false; }, 400);
+    ASSERT_TRUE(waitFor([&] { return gaveUp; }));
     EXPECT_FALSE(m_window->link().isLinked());
     EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
     EXPECT_EQ(m_window->lblinfo()->text(), QStringLiteral("keine Bewertungen vorhanden"));

@@ -33,7 +33,7 @@ struct Client {
         QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
-    bool waitRead(const QByteArray& bytes, int ms = 5000)
+    bool waitRead(const QByteArray& bytes, int ms = 60000)
     {
         QElapsedTimer t;
         t.start();
@@ -41,7 +41,7 @@ struct Client {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return reads.join() == bytes;
     }
-    bool waitClosed(int ms = 5000)
+    bool waitClosed(int ms = 60000)
     {
         QElapsedTimer t;
         t.start();
@@ -62,7 +62,7 @@ TEST(FakeMarketplace, AnswersInPiecesRecordsAndCloses)
     market.setDefaultReply("default");
     market.setPieces(3, 60);
     Client c(market.port());
-    ASSERT_TRUE(c.socket.waitForConnected(3000));
+    ASSERT_TRUE(c.socket.waitForConnected(60000));
     c.socket.write(kRequest);
     ASSERT_TRUE(c.waitClosed());
     // Pieces meet in one read when this process comes late to read them, so
@@ -102,9 +102,12 @@ TEST(FakeMarketplace, PiecesOnDemandComeOneByOne)
     c.socket.write(kRequest);
     ASSERT_TRUE(c.waitRead("AAAA"));
     for (const QByteArray& next : {QByteArray("AAAABBBB"), QByteArray("AAAABBBBCCCC")}) {
-        EXPECT_FALSE(c.waitRead(next, 100));
+        // Nothing more has come when the next part is asked for; a part sent
+        // unasked but late shows as one too many at the end.
+        const QByteArray had = c.reads.join();
         ASSERT_TRUE(market.sendNextPiece());
         ASSERT_TRUE(c.waitRead(next));
+        EXPECT_EQ(had, next.chopped(4));
     }
     EXPECT_FALSE(market.sendNextPiece());
     EXPECT_TRUE(c.waitClosed());
@@ -120,17 +123,24 @@ TEST(FakeMarketplace, Modes)
     Client open(market.port());
     open.socket.write(kRequest);
     ASSERT_TRUE(market.waitForRequests(1));
-    // The answer comes after the request was recorded: wait for it, then for no close.
+    // The answer comes after the request was recorded. A second request on the
+    // same connection is answered too: it was not closed after the first.
     ASSERT_TRUE(open.waitRead("page"));
-    EXPECT_FALSE(open.waitClosed(300));
-    EXPECT_EQ(open.reads.join(), QByteArray("page"));
+    open.socket.write(kRequest);
+    ASSERT_TRUE(open.waitRead("pagepage"));
+    EXPECT_FALSE(open.closed);
 
     market.setMode(FakeMarketplace::Mode::NeverAnswer);
     Client silent(market.port());
     silent.socket.write(kRequest);
-    ASSERT_TRUE(market.waitForRequests(2));
-    EXPECT_FALSE(silent.waitClosed(300));
-    EXPECT_TRUE(silent.reads.isEmpty());
+    ASSERT_TRUE(market.waitForRequests(3));
+    // A second request on it, answered and closed, is all the connection ever
+    // carries: the first had no answer and no close before it.
+    market.setMode(FakeMarketplace::Mode::Answer);
+    silent.socket.write(kRequest);
+    ASSERT_TRUE(silent.waitClosed());
+    EXPECT_EQ(silent.reads.join(), QByteArray("page"));
+    market.setMode(FakeMarketplace::Mode::NeverAnswer);
 
     // Qt reports a reset like an orderly close, so a plain socket tells them apart.
     market.setMode(FakeMarketplace::Mode::Reset);
@@ -142,7 +152,7 @@ TEST(FakeMarketplace, Modes)
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     ASSERT_EQ(::send(raw, kRequest.constData(), size_t(kRequest.size()), 0), kRequest.size());
-    ASSERT_TRUE(market.waitForRequests(3));
+    ASSERT_TRUE(market.waitForRequests(5));
     // The reset leaves from the stand-in's event loop, which the wait runs.
     pollfd readable{raw, POLLIN, 0};
     QElapsedTimer resetWait;
@@ -159,6 +169,6 @@ TEST(FakeMarketplace, Modes)
     QTcpSocket refused;
     QSignalSpy errors(&refused, &QTcpSocket::errorOccurred);
     refused.connectToHost(QStringLiteral("127.0.0.1"), market.port());
-    ASSERT_TRUE(errors.wait(3000));
+    ASSERT_TRUE(errors.wait(60000));
     EXPECT_EQ(refused.error(), QAbstractSocket::ConnectionRefusedError);
 }

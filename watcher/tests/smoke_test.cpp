@@ -28,9 +28,8 @@ TEST(WatcherSmoke, StartsRefusesASecondAndQuits)
     first.setProcessEnvironment(environment(home));
     first.start(QStringLiteral(LOTRAVA_EXE), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    EXPECT_FALSE(first.waitForFinished(1500))
-        << "exited early: " << first.readAllStandardError().toStdString();
     // Running is not yet holding the name: a slow start may not have checked.
+    // The answer is also the sign that the start went through without an end.
     ASSERT_TRUE(velmora::test::answersLaterStarts(first, QStringLiteral("Lotrava")));
 
     QProcess second;

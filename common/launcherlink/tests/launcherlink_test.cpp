@@ -2,6 +2,7 @@
 
 #include "common/launcherlink/LauncherItems.h"
 
+#include "platform/dde/DdeClient.h"
 #include "platform/dde/DdeServer.h"
 
 #include <QCoreApplication>
@@ -128,8 +129,12 @@ TEST_F(LauncherLinkTest, NoLauncherFailsWithoutBlocking)
     LauncherLink link(QStringLiteral("txtQT"));
     bool changed = false;
     QObject::connect(&link, &LauncherLink::linkedChanged, [&](bool) { changed = true; });
+    auto* client = link.findChild<velmora::dde::DdeClient*>();
+    ASSERT_NE(client, nullptr);
+    bool gaveUp = false;
+    QObject::connect(client, &velmora::dde::DdeClient::connectFailed, [&] { gaveUp = true; });
     link.connectToLauncher(5000);
-    waitFor([] { return false; }, 200);
+    ASSERT_TRUE(waitFor([&] { return gaveUp; }));
     EXPECT_FALSE(link.isLinked());
     EXPECT_FALSE(changed);
     EXPECT_FALSE(link.execute(QStringLiteral("QT")));

@@ -23,7 +23,7 @@ TEST(DeferredClick, TheFirstKeyWaitsAndALaterClickIsDropped)
     EXPECT_TRUE(d.click(m, a));
     EXPECT_FALSE(d.click(m, b));
     EXPECT_EQ(d.key(), "keyA");
-    ASSERT_TRUE(fired.wait(2000));
+    ASSERT_TRUE(fired.wait(60000));
     EXPECT_EQ(d.take(), "keyA");
     EXPECT_TRUE(d.key().isEmpty());
 

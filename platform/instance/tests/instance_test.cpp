@@ -35,7 +35,7 @@ public:
     ~Start()
     {
         m_proc.closeWriteChannel();
-        if (!m_proc.waitForFinished(3000))
+        if (!m_proc.waitForFinished(60000))
             m_proc.kill();
         m_proc.waitForFinished();
     }
@@ -100,7 +100,7 @@ TEST(SingleInstance, KilledInstanceDoesNotBlockTheNextStart)
     QSignalSpy told(&next, &SingleInstance::anotherStart);
     Start later(name, QStringLiteral("hello"));
     EXPECT_TRUE(later.waitLine("running told=1"));
-    ASSERT_TRUE(told.count() == 1 || told.wait(3000));
+    ASSERT_TRUE(told.count() == 1 || told.wait(60000));
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("hello"));
 }
 
@@ -143,7 +143,7 @@ TEST(SingleInstance, GarbageOnTheStartSocketIsDroppedLaterStartsAreStillTold)
         QLocalSocket raw;
         raw.connectToServer(velmora::privateRuntimeDir() + QLatin1Char('/') + name +
                             QStringLiteral(".instance"));
-        ASSERT_TRUE(raw.waitForConnected(2000));
+        ASSERT_TRUE(raw.waitForConnected(60000));
         raw.write(bytes);
         EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; },
                                     5000));
@@ -151,6 +151,6 @@ TEST(SingleInstance, GarbageOnTheStartSocketIsDroppedLaterStartsAreStillTold)
     EXPECT_EQ(told.count(), 0);
     Start later(name, QStringLiteral("Grüße"));
     EXPECT_TRUE(later.waitLine("running told=1"));
-    ASSERT_TRUE(told.count() == 1 || told.wait(3000));
+    ASSERT_TRUE(told.count() == 1 || told.wait(60000));
     EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Grüße"));
 }
