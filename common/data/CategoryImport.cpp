@@ -139,7 +139,8 @@ QString activeNameColumn()
 
 CategoryImportOutcome Read_Kategorien(db::Database& db, CategoryImportUi& ui)
 {
-    VELMORA_PROC("modGlobal", "Public Sub Read_Kategorien()");
+    // A failure of the file itself goes back to the options button that asked.
+    VELMORA_PROC_NO_HANDLER("modGlobal", "Public Sub Read_Kategorien()");
     CategoryImportOutcome outcome;
     const QString path = categoryFilePath(globals().sPlattform);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -213,6 +214,7 @@ bool startCategoryImport(const QString& plattform, CategoryImportUi& ui)
                            QStringLiteral(" keine Kategorien zu Aktualisierung zur Verfügung!"));
         return false;
     }
+    VELMORA_LINE;
     ui.runSplashModal();
     return true;
 }

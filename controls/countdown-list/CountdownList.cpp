@@ -348,6 +348,7 @@ void CountdownList::labClick_Click(int Index)
         makeBackground(Index, kGrey);
         m_bListeNeu = false;
     }
+    VELMORA_LINE;
     if (m_variant.fillsDetails && m_hooks.fillInfo)
         m_hooks.fillInfo(Index);
     m_slider->setFocus(Qt::OtherFocusReason);

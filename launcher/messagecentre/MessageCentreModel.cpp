@@ -91,9 +91,10 @@ void MessageCentreModel::setHeading(long n)
 long MessageCentreModel::funAddMessage(const QString& sMessage, const QPixmap& picIcon,
                                        const QString& sTag, bool bUpdate)
 {
-    VELMORA_PROC(kModule,
-                 "Public Function funAddMessage(ByVal sMessage As String, picIcon As Picture, sTag "
-                 "As String, Optional bUpdate As Boolean = False) As Long");
+    // Whoever posts the notice reports what fails here.
+    VELMORA_PROC_NO_HANDLER(kModule,
+                            "Public Function funAddMessage(ByVal sMessage As String, picIcon As "
+                            "Picture, sTag As String, Optional bUpdate As Boolean = False) As Long");
     const long n = m_notices.size();
     for (long i = 1; i <= n; ++i) {
         if (m_notices.at(i - 1).tag != sTag)
@@ -148,8 +149,6 @@ long MessageCentreModel::funAddMessage(const QString& sMessage, const QPixmap& p
 
 long MessageCentreModel::funCountLines(QString& text, int w) const
 {
-    VELMORA_PROC(kModule,
-                 "Private Function funCountLines(sText As String, lWidth As Long) As Long");
     text.replace(QLatin1String("\r\n"), QLatin1String(", "));
     text.replace(QLatin1Char('\r'), QLatin1String(", "));
     text.replace(QLatin1Char('\n'), QLatin1String(", "));

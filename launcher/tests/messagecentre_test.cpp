@@ -316,6 +316,44 @@ TEST_F(Model, AFailedClickBackIsReportedByTheClickAtItsCallingLine)
 }
 
 namespace {
+// The line count measures the text; a measure that fails fails it.
+class FailingMeasure : public FixedMeasure
+{
+public:
+    int textWidth(const QString&) const override
+    {
+        throw errors::Error(6, QStringLiteral("Überlauf"));
+    }
+};
+
+void postsANotice(MessageCentreModel& m)
+{
+    VELMORA_PROC("modMessage", "Public Sub AddCenterMessage()");
+
+    VELMORA_LINE;
+    m.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
+}
+
+} // namespace
+
+TEST(ModelFailure, AFailedAddIsReportedByThePosterAtItsCallingLine)
+{
+    FailingMeasure measure;
+    MessageCentreModel m{measure, kWorkW, kWorkH};
+    QList<errors::ErrorInfo> reported;
+    const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) -> short {
+        reported << e;
+        return errors::Leave;
+    });
+    errors::guard([&] { postsANotice(m); });
+    errors::setPrompt(old);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].number, 6);
+    EXPECT_EQ(reported[0].procedure, QStringLiteral("AddCenterMessage"));
+    EXPECT_EQ(reported[0].line, 50020);
+}
+
+namespace {
 struct Window : ::testing::Test
 {
     QStringList back;

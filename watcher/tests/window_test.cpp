@@ -1,5 +1,6 @@
 #include "watcher/tests/WindowFixture.h"
 
+#include "watcher/core/ListHelpers.h"
 #include "watcher/core/RowLooks.h"
 #include "watcher/core/RowState.h"
 #include "watcher/core/ViewState.h"
@@ -770,4 +771,41 @@ TEST_F(WindowTest, AWriteOrPaneFillThatFailsIsReportedByTheCommandThatCalledIt)
     setCheck(2, false);
     setCheck(2, true);
     EXPECT_TRUE(m_reported.isEmpty());
+}
+
+TEST_F(WindowTest, AfterAFailedPaneFillGoingOnSelectsTheClickedRow)
+{
+    store(QStringLiteral("401"));
+    store(QStringLiteral("402"));
+    auto& w = open();
+    w.labClick_Click(2);
+    // Row 3 stays in the list without its record behind it.
+    colAuktionen().pop_back();
+    const errors::Prompt old = errors::setPrompt([this](const errors::ErrorInfo& e) -> short {
+        m_reported.append(e);
+        return errors::Next;
+    });
+    struct Case
+    {
+        const char* procedure;
+        void (window::frmmain::*click)(long);
+        int line;
+    };
+    const Case cases[] = {
+        {"labBezeichnung_Click", &window::frmmain::labBezeichnung_Click, 50050},
+        {"labBieter_Click", &window::frmmain::labBieter_Click, 50050},
+        {"labClick_Click", &window::frmmain::labClick_Click, 50010},
+        {"labClick1_Click", &window::frmmain::labClick1_Click, 50010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        w.labClick_Click(2);
+        m_reported.clear();
+        errors::guard([&] { (w.*c.click)(3); });
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(m_reported[0].procedure, QLatin1String(c.procedure));
+        EXPECT_EQ(m_reported[0].line, c.line);
+        EXPECT_EQ(w.state().iAktZeile, 3);
+    }
+    errors::setPrompt(old);
 }

@@ -129,7 +129,9 @@ void frmmain::labBezeichnung_Click(long Index)
         return;
     }
     VELMORA_LINE;
-    FillInfo(Index);
+    if (errors::runHandled("frmmain", "labBezeichnung_Click", [&] { FillInfo(Index); }) ==
+        errors::Handled::Leave)
+        return;
     selectRow(Index);
 }
 
@@ -149,7 +151,9 @@ void frmmain::labBieter_Click(long Index)
         return;
     }
     VELMORA_LINE;
-    FillInfo(Index);
+    if (errors::runHandled("frmmain", "labBieter_Click", [&] { FillInfo(Index); }) ==
+        errors::Handled::Leave)
+        return;
     const QString& code = sAnsicht();
     if (code == QLatin1String("S4") || code == QLatin1String("T4")) {
         m_pop->setEnabled(QStringLiteral("keybeendetalle"), false);
@@ -177,7 +181,9 @@ void frmmain::labClick_Click(long Index)
 {
     VELMORA_PROC("frmmain", "Private Sub labClick_Click(Index As Integer)");
     VELMORA_LINE;
-    FillInfo(Index);
+    if (errors::runHandled("frmmain", "labClick_Click", [&] { FillInfo(Index); }) ==
+        errors::Handled::Leave)
+        return;
     selectRow(Index);
 }
 
@@ -192,7 +198,9 @@ void frmmain::labClick1_Click(long Index)
 {
     VELMORA_PROC("frmmain", "Private Sub labClick1_Click(Index As Integer)");
     VELMORA_LINE;
-    FillInfo(Index);
+    if (errors::runHandled("frmmain", "labClick1_Click", [&] { FillInfo(Index); }) ==
+        errors::Handled::Leave)
+        return;
     selectRow(Index);
 }
 

@@ -1,6 +1,7 @@
 #include "common/data/tests/ListDb.h"
 
 #include "common/data/CategoryImport.h"
+#include "common/errors/ErrorReporter.h"
 #include "common/data/Globals.h"
 #include "platform/profile/Profile.h"
 
@@ -205,4 +206,33 @@ TEST_F(CategoryImportTest, EmptyFileIsConsumed)
     EXPECT_EQ(ui.outcome.result, CategoryImportResult::Imported);
     EXPECT_EQ(ui.outcome.lines, 0);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(CategoryImportTest, AFileThatFailsIsReportedByTheButtonAtItsCallingLine)
+{
+    const QString file = writeCategories(kPlattformDe, "1-#-A-#-1\n");
+    // Gone while the question waits, so that opening it fails.
+    struct VanishingUi : AnsweringUi
+    {
+        using AnsweringUi::AnsweringUi;
+        QString path;
+        bool askYesNo(const QString& question) override
+        {
+            QFile::remove(path);
+            return AnsweringUi::askYesNo(question);
+        }
+    } vanishing{data.db()};
+    vanishing.path = file;
+    QList<errors::ErrorInfo> reported;
+    const errors::Prompt old = errors::setPrompt([&](const errors::ErrorInfo& e) -> short {
+        reported << e;
+        return errors::Leave;
+    });
+    errors::guard([&] { startCategoryImport(kPlattformDe, vanishing); });
+    errors::setPrompt(old);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].number, 53);
+    EXPECT_EQ(reported[0].module, QStringLiteral("frmOptions"));
+    EXPECT_EQ(reported[0].procedure, QStringLiteral("cmdKategorien_Click"));
+    EXPECT_EQ(reported[0].line, 50130);
 }

@@ -260,6 +260,25 @@ TEST_F(ListTest, MarkingRepaintsAndFillsDetails)
     EXPECT_THROW(list->makecolor(9, 255), errors::Error);
 }
 
+TEST_F(ListTest, AFailedFillOfTheDetailsIsReportedByTheClickAtItsCallingLine)
+{
+    make(CountdownListVariant::countdownClock());
+    add(2);
+    CountdownList::Hooks h;
+    h.fillInfo = [](int) { throw errors::Error(9, QStringLiteral("Index außerhalb")); };
+    list->setHooks(h);
+    QList<errors::ErrorInfo> infos;
+    errors::setPrompt([&](const errors::ErrorInfo& e) {
+        infos.append(e);
+        return short(errors::Leave);
+    });
+    errors::guard([&] { list->labClick_Click(3); });
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0].procedure, QStringLiteral("labClick_Click"));
+    EXPECT_EQ(infos[0].line, 50070);
+    EXPECT_EQ(list->iMarkiert(), 3);
+}
+
 TEST_F(ListTest, MouseMarksOpensAndPopsUp)
 {
     make(CountdownListVariant::countdownClock());
