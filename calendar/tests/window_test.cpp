@@ -5,6 +5,7 @@
 #include "calendar/ui/Dialogs.h"
 
 #include "common/db/modData.h"
+#include "common/errors/ErrorReporter.h"
 #include "common/support/modSettingManager.h"
 #include "common/widgets/MenuAdapter.h"
 #include "controls/button/Zuvaro.h"
@@ -446,5 +447,27 @@ TEST_F(WindowTest, MinimumSize)
     EXPECT_EQ(m_win->height(), 11000 / 15);
 }
 
+// The fill's query and cells run as steps between events; a failure in one is
+// reported under the fill, at the step's line, and the window is unlocked.
+TEST_F(WindowTest, AFailedFillIsReportedByTheFillAtItsStep)
+{
+    open();
+    run(QStringLiteral("ALTER TABLE TabAuktionenWatcher RENAME TO Weg"));
+    QList<errors::ErrorInfo> reported;
+    const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+        reported.append(info);
+        return errors::Leave;
+    });
+    m_win->FillCalendar();
+    EXPECT_TRUE(waitFor([&] { return !reported.isEmpty() && !m_win->filling(); }));
+    errors::setPrompt(fixturePrompt);
+    run(QStringLiteral("ALTER TABLE Weg RENAME TO TabAuktionenWatcher"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].module, QStringLiteral("frmmain"));
+    EXPECT_EQ(reported[0].procedure, QStringLiteral("FillCalendar"));
+    EXPECT_EQ(reported[0].line, 50170);
+}
+
 } // namespace
 } // namespace velmora::calendar::test
+

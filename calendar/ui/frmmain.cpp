@@ -496,6 +496,8 @@ void frmmain::FillCalendar()
 
 void frmmain::fillStep(quint64 generation, int day)
 {
+    // The query and the cells are steps of the fill: a failure is the fill's.
+    VELMORA_PROC_CONTINUED("frmmain", "Public Sub FillCalendar()");
     if (generation != m_fillGeneration)
         return;
     const auto finish = [this] {
@@ -512,10 +514,12 @@ void frmmain::fillStep(quint64 generation, int day)
             const int last = std::min(n, int(m_calendario.size())) - 1;
             const QString from = m_calendario[0]->fecha() + QStringLiteral(" 00:00:00");
             const QString to = m_calendario[last]->fecha() + QStringLiteral(" 23:59:59");
+            VELMORA_LINE;
             m_store.read_AuktionenKalender(from, to);
             if (generation != m_fillGeneration)
                 return;
             const QDate d0 = QDate::fromString(m_calendario[0]->fecha(), QStringLiteral("dd.MM.yyyy"));
+            VELMORA_LINE;
             m_grid = fillWochenraster(d0, m_store.colKalenderAuktionen());
         } else {
             const int mode = int(settings().lAnsicht);
@@ -523,6 +527,7 @@ void frmmain::fillStep(quint64 generation, int day)
                 long own = 0, others = 0;
                 for (const AuctionPtr& a : m_grid[size_t(day)][size_t(hour)])
                     (a->bEigene() ? own : others)++;
+                VELMORA_LINE;
                 if (own + others > 0 && day < m_calendario.size())
                     m_calendario[day]->Eintrag(hour,
                                                funAnzahlText(mode, own + others, own, others));

@@ -108,6 +108,14 @@ ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine,
     push(&proc);
 }
 
+ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine, Continued,
+                               const std::source_location& where) noexcept
+    : m_proc(&proc), m_outer(t_current), m_function(where.function_name()), m_base(sourceLine),
+      m_uncaught(std::uncaught_exceptions())
+{
+    t_current = this;
+}
+
 // Runs when a procedure is left; an exception passing through it notes the spot.
 struct ScopeAccess
 {

@@ -53,11 +53,20 @@ VELMORA_ERRORS_EXPORT QString signature(const Procedure& proc);
 // The name a report shows: "cmdOK_Click"; accessors "Flags [GET]", "bEbaycancel [LET]".
 VELMORA_ERRORS_EXPORT QString procedureName(const QString& declaration);
 
+// A later step of a procedure that lets events run between its steps: it
+// names the procedure in reports without a second entry in the call-stack list.
+struct Continued
+{
+};
+inline constexpr Continued continued{};
+
 // Registers a procedure for the time it runs; use it through VELMORA_PROC.
 class VELMORA_ERRORS_EXPORT ProcedureScope
 {
 public:
     ProcedureScope(const Procedure& proc, int sourceLine,
+                   const std::source_location& where = std::source_location::current()) noexcept;
+    ProcedureScope(const Procedure& proc, int sourceLine, Continued,
                    const std::source_location& where = std::source_location::current()) noexcept;
     ~ProcedureScope();
     ProcedureScope(const ProcedureScope&) = delete;
@@ -92,6 +101,10 @@ private:
 #define VELMORA_PROC_NO_HANDLER(module, declaration)                                               \
     static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration, false};    \
     ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__)
+#define VELMORA_PROC_CONTINUED(module, declaration)                                                \
+    static constexpr ::velmora::errors::Procedure velmoraProcInfo_{module, declaration};           \
+    ::velmora::errors::ProcedureScope velmoraProc_(velmoraProcInfo_, __LINE__,                     \
+                                                   ::velmora::errors::continued)
 #define VELMORA_LINE velmoraProc_.at(__LINE__)
 
 // A run-time error with a number and a German description, as the report shows it.

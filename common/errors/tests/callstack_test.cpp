@@ -230,3 +230,30 @@ TEST_F(CallStackTest, OwnHandlerReportsUnderItsNameAndCallingLine)
     EXPECT_EQ(prompt.reports[0].line, 50030);
     EXPECT_EQ(prompt.reports[0].number, 5);
 }
+
+namespace {
+
+void laterStepOfTheFill()
+{
+    VELMORA_PROC_CONTINUED("frmmain", "Public Sub FillCalendar()");
+    VELMORA_LINE;
+    throw std::runtime_error("x");
+}
+
+} // namespace
+
+// A later step of a procedure that lets events run between its steps names
+// the procedure and its line, without a second entry in the list.
+TEST_F(CallStackTest, ALaterStepReportsUnderItsProcedureWithoutASecondEntry)
+{
+    ScriptedPrompt prompt(Leave);
+    {
+        VELMORA_PROC("frmmain", "Public Sub FillCalendar()");
+    }
+    guard([] { laterStepOfTheFill(); });
+    EXPECT_EQ(callStackEntries().size(), 1);
+    ASSERT_EQ(prompt.reports.size(), 1u);
+    EXPECT_EQ(prompt.reports[0].module, QStringLiteral("frmmain"));
+    EXPECT_EQ(prompt.reports[0].procedure, QStringLiteral("FillCalendar"));
+    EXPECT_EQ(prompt.reports[0].line, 50010);
+}
