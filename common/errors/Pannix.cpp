@@ -2,6 +2,7 @@
 
 #include "common/basic/Twips.h"
 #include "common/errors/WrappingButton.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -419,8 +420,7 @@ short Pannix::ask()
     m_refresh->stop();
     // A window manager hands the keyboard to whichever window it last saw, and
     // that may be a notice of another program that appeared meanwhile.
-    if (opener && opener->isVisible())
-        opener->activateWindow();
+    widgets::giveKeyboardBack(opener);
     return m_answer;
 }
 

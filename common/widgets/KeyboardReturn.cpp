@@ -27,14 +27,8 @@ public:
                 const bool holdsKeyboard = dialog->windowModality() != Qt::NonModal ||
                                            QApplication::activeWindow() == dialog ||
                                            QApplication::activeWindow() == nullptr;
-                if (holdsKeyboard && opener->isVisible() && !opener->isMinimized()) {
-                    // Once the dialog is gone: asked while it still holds the
-                    // keyboard, a window manager may take the request for it.
-                    QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
-                        if (opener && opener->isVisible() && !opener->isMinimized())
-                            opener->activateWindow();
-                    });
-                }
+                if (holdsKeyboard)
+                    giveKeyboardBack(opener);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -42,6 +36,16 @@ public:
 };
 
 } // namespace
+
+void giveKeyboardBack(QWidget* opener)
+{
+    if (!opener)
+        return;
+    QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
+        if (opener && opener->isVisible() && !opener->isMinimized())
+            opener->activateWindow();
+    });
+}
 
 void returnKeyboardToOpeners()
 {
