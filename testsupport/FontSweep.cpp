@@ -1,5 +1,7 @@
 #include "testsupport/FontSweep.h"
 
+#include "testsupport/FormChecks.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -394,18 +396,6 @@ private:
     std::vector<std::string> m_cut;
 };
 
-class AppFont
-{
-public:
-    explicit AppFont(const QFont& font) : m_old(QApplication::font()) { QApplication::setFont(font); }
-    ~AppFont() { QApplication::setFont(m_old); }
-    AppFont(const AppFont&) = delete;
-    AppFont& operator=(const AppFont&) = delete;
-
-private:
-    QFont m_old;
-};
-
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -442,7 +432,7 @@ void sweepFonts(const std::vector<WindowCase>& windows)
 {
     qtDefaultFont();
     for (const FontCase& font : desktopFontCases()) {
-        const AppFont desktop(font.font);
+        const DesktopFont desktop(font.font);
         for (const WindowCase& window : windows) {
             std::unique_ptr<QWidget> w = window.open();
             if (!w) {

@@ -1,6 +1,7 @@
 #include "common/widgets/FormLook.h"
 #include "common/widgets/PaintedText.h"
 #include "testsupport/FontSweep.h"
+#include "testsupport/FormChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -81,16 +82,6 @@ const Case kCases[] = {
     {"painted text in a wide room", [] { return std::unique_ptr<QWidget>(new Painter(190)); }, false, true},
 };
 
-class AppFont
-{
-public:
-    explicit AppFont(const QFont& f) : m_old(QApplication::font()) { QApplication::setFont(f); }
-    ~AppFont() { QApplication::setFont(m_old); }
-
-private:
-    QFont m_old;
-};
-
 // The sweep sees each kind of cut text and passes what stands whole.
 TEST(FontSweep, FindsEachKindOfCutText)
 {
@@ -101,7 +92,7 @@ TEST(FontSweep, FindsEachKindOfCutText)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         for (const auto& [font, expectCut] : {std::pair{qtDefault, c.cutInDefault}, std::pair{big, c.cutAt14}}) {
-            const AppFont app(font);
+            const velmora::test::DesktopFont desktop(font);
             auto w = c.make();
             w->show();
             QCoreApplication::processEvents();
