@@ -5,6 +5,7 @@
 
 #include "common/errors/ErrorReporter.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace velmora::browser;
@@ -256,6 +257,8 @@ TEST_F(CaptureTest, AFailedWriteIsReportedByTheHandlerThatCalledIt)
             reported << e;
             return short(velmora::errors::Leave);
         });
+    // A failed assertion leaves the test early: the prompt must not outlive `reported`.
+    const auto restore = qScopeGuard([&] { velmora::errors::setPrompt(old); });
     settings().lKalenderFremde = 1;
     settings().lZuTikora = 1;
     const QString handler = QStringLiteral("clsQuellinBewertungen_Auktionsdaten");
@@ -308,5 +311,4 @@ TEST_F(CaptureTest, AFailedWriteIsReportedByTheHandlerThatCalledIt)
         EXPECT_EQ(reported[0].procedure, c.procedure);
         EXPECT_EQ(reported[0].line, c.line);
     }
-    velmora::errors::setPrompt(old);
 }

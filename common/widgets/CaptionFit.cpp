@@ -10,12 +10,15 @@ namespace velmora::widgets {
 
 namespace {
 
+constexpr const char* kFitName = "captionFit";
+
 class CaptionFit : public QObject
 {
 public:
     CaptionFit(const QList<QWidget*>& buttons, QSize designed, QObject* parent)
         : QObject(parent), m_designed(designed)
     {
+        setObjectName(QLatin1String(kFitName));
         for (QWidget* b : buttons) {
             m_buttons.append(b);
             b->installEventFilter(this);
@@ -71,6 +74,8 @@ void fitToCaptions(const QList<QWidget*>& buttons, QSize designed)
 {
     if (buttons.isEmpty())
         return;
+    // Fitting the same buttons again (new captions) replaces the earlier fit.
+    delete buttons.first()->findChild<QObject*>(QLatin1String(kFitName), Qt::FindDirectChildrenOnly);
     new CaptionFit(buttons, designed, buttons.first());
 }
 
