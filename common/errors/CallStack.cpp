@@ -99,19 +99,23 @@ QString procedureName(const QString& declaration)
     return declaration.section(QLatin1Char('('), 0, 0).trimmed();
 }
 
+ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine,
+                               const std::source_location& where) noexcept
+    : m_proc(&proc), m_outer(t_current), m_function(where.function_name()), m_base(sourceLine),
+      m_uncaught(std::uncaught_exceptions())
+{
+    t_current = this;
+    push(&proc);
+}
+
+// Written out apart from the registering constructor: a delegating call costs
+// registration, which every procedure pays, a measurable share.
 ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine, Continued,
                                const std::source_location& where) noexcept
     : m_proc(&proc), m_outer(t_current), m_function(where.function_name()), m_base(sourceLine),
       m_uncaught(std::uncaught_exceptions())
 {
     t_current = this;
-}
-
-ProcedureScope::ProcedureScope(const Procedure& proc, int sourceLine,
-                               const std::source_location& where) noexcept
-    : ProcedureScope(proc, sourceLine, continued, where)
-{
-    push(&proc);
 }
 
 // Runs when a procedure is left; an exception passing through it notes the spot.

@@ -120,21 +120,19 @@ QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) 
     const int first = qMax(1, firstTop / pitch);
     const int last = qMin(int(l.lZeilen()), lastTop / pitch + 1);
 
+    QFont boldBase = base;
+    boldBase.setBold(true);
+    const QFontMetrics normalMetrics(base);
+    const QFontMetrics boldMetrics(boldBase);
+
     QList<PaintedCell> out;
     auto add = [&](const CountdownList::Cell& c, const QRect& r, const QRect& clip) {
         if (!c.visible)
             return;
-        QFont f = base;
-        f.setBold(c.bold);
+        QFont f = c.bold ? boldBase : base;
         f.setStrikeOut(c.strike);
         const QRect room = r.intersected(clip);
-        const QFontMetrics fm(f);
-        // The blanks after an item number only pad it: a long number keeps its digits.
-        QString text = c.caption;
-        while (text.endsWith(QLatin1Char(' ')) && fm.horizontalAdvance(text) > room.width())
-            text.chop(1);
-        // A title longer than its cell shows shortens visibly; the tooltip has it whole.
-        text = fm.elidedText(text, Qt::ElideRight, qMax(0, room.width()));
+        const QString text = shown(c.caption, c.bold ? boldMetrics : normalMetrics, c.bold, room.width());
         out.append({{text, room, f, int(c.align | Qt::AlignVCenter) | Qt::TextSingleLine},
                     r.intersected(clip),
                     c.back,
@@ -149,6 +147,25 @@ QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) 
         add(r.endet, toPx(l.endetRect(n), dy), panel);
     }
     return out;
+}
+
+QString CountdownSurface::shown(const QString& caption, const QFontMetrics& fm, bool bold, int width) const
+{
+    // The rows repaint every second with mostly the same captions: each is
+    // measured once for its width.
+    const QString key = caption + QLatin1Char(bold ? '\1' : '\2') + QString::number(width);
+    if (const auto it = m_shown.constFind(key); it != m_shown.constEnd())
+        return *it;
+    // The blanks after an item number only pad it: a long number keeps its digits.
+    QString text = caption;
+    while (text.endsWith(QLatin1Char(' ')) && fm.horizontalAdvance(text) > width)
+        text.chop(1);
+    // A title longer than its cell shows shortens visibly; the tooltip has it whole.
+    text = fm.elidedText(text, Qt::ElideRight, qMax(0, width));
+    if (m_shown.size() >= kShownCacheSize)
+        m_shown.clear();
+    m_shown.insert(key, text);
+    return text;
 }
 
 QVariantList CountdownSurface::paintedTexts() const

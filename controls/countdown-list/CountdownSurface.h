@@ -2,6 +2,7 @@
 
 #include "common/widgets/PaintedText.h"
 
+#include <QHash>
 #include <QSlider>
 #include <QVariantList>
 #include <QWidget>
@@ -62,6 +63,11 @@ private:
     // The point in twips of the scrolling surface; row 0 when no click area is there.
     int hit(QPointF pos, bool* date) const;
 
+    // `caption` as a cell `width` pixels wide shows it in the font of `fm`.
+    QString shown(const QString& caption, const QFontMetrics& fm, bool bold, int width) const;
+
+    static constexpr int kShownCacheSize = 1024;
+    mutable QHash<QString, QString> m_shown;
     CountdownList* m_list;
     int m_pressedRow = 0;
     bool m_pressedDate = false;

@@ -2,6 +2,7 @@
 #include "controls/sidebar/SidebarModel.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,7 +33,9 @@ constexpr int kItemCaptionRoom = 64 - 36 - 6 - 1;
 // A caption too large for its room is set a little smaller, down to a legible
 // size, and only then cut with an ellipsis: the bar keeps its width and its
 // rows their height.
-PrintedCaption fitCaption(const QFont& font, const QString& caption, const QRect& room)
+namespace {
+
+PrintedCaption fitCaptionNow(const QFont& font, const QString& caption, const QRect& room)
 {
     // An empty caption still keeps a line's height under its icon.
     PrintedCaption fitted{caption, font, room, 0, QFontMetrics(font).height()};
@@ -54,6 +57,27 @@ PrintedCaption fitCaption(const QFont& font, const QString& caption, const QRect
     fitted.text = QFontMetrics(fitted.font).elidedText(caption, Qt::ElideRight, room.width());
     fits();
     return fitted;
+}
+
+} // namespace
+
+PrintedCaption fitCaption(const QFont& font, const QString& caption, const QRect& room)
+{
+    // The bar repaints its few captions often and unchanged: each is laid out
+    // once for its font and room.
+    static QHash<QString, PrintedCaption> fitted;
+    const QString key = caption + QChar(0) + font.key() + QChar(0) + QString::number(room.width()) +
+                        QLatin1Char('x') + QString::number(room.height());
+    if (const auto it = fitted.constFind(key); it != fitted.constEnd()) {
+        PrintedCaption c = *it;
+        c.room = room;
+        return c;
+    }
+    if (fitted.size() >= 256)
+        fitted.clear();
+    const PrintedCaption c = fitCaptionNow(font, caption, room);
+    fitted.insert(key, c);
+    return c;
 }
 
 void copyRows(const QImage& src, int srcTop, int height, QImage& dst, int dstTop)
