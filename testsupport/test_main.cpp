@@ -25,6 +25,6 @@ int main(int argc, char** argv)
     });
     velmora::errors::watchModalBoxes();
     // As every program does at its start.
-    velmora::widgets::returnKeyboardToOpeners();
+    velmora::widgets::keepKeyboardWithTheUser();
     return RUN_ALL_TESTS();
 }

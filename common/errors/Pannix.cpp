@@ -419,8 +419,10 @@ short Pannix::ask()
     exec();
     m_refresh->stop();
     // A window manager hands the keyboard to whichever window it last saw, and
-    // that may be a notice of another program that appeared meanwhile.
-    widgets::giveKeyboardBack(opener);
+    // that may be a notice of another program that appeared meanwhile; a report
+    // the user answered elsewhere leaves the keyboard there.
+    if (widgets::heldKeyboardAtClose(this))
+        widgets::giveKeyboardBack(opener);
     return m_answer;
 }
 

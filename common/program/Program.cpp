@@ -74,7 +74,7 @@ Program::Program(int& argc, char** argv, Setup setup)
     // A box under this program's write lock stalls every other program: the log says so.
     errors::watchModalBoxes();
     db::installMessageBox();
-    widgets::returnKeyboardToOpeners();
+    widgets::keepKeyboardWithTheUser();
     if (auto install = styledButtonInstaller())
         install();
     if (m_setup.memberName)

@@ -1,39 +1,181 @@
 #include "common/widgets/KeyboardReturn.h"
 
+#include "platform/focus/KeyboardFocus.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace velmora::widgets {
 
 namespace {
 
-class KeyboardReturn : public QObject
+constexpr char kHeld[] = "_velmora_heldKeyboard";
+constexpr char kWatched[] = "_velmora_keyboardWatched";
+
+bool isOrdinaryWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && w->isVisible() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+class KeyboardKeeper : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit KeyboardKeeper(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                &KeyboardKeeper::focusWindowChanged);
+    }
+
+    void giveBack(QWidget* opener)
+    {
+        m_returning = opener;
+        QTimer::singleShot(0, opener, [this, opener = QPointer<QWidget>(opener)] {
+            if (m_returning == opener)
+                m_returning = nullptr;
+            if (opener && opener->isVisible() && !opener->isMinimized())
+                opener->activateWindow();
+        });
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide) {
-            auto* dialog = qobject_cast<QDialog*>(watched);
-            if (dialog && dialog->isWindow() && dialog->parentWidget() &&
-                !QApplication::closingDown()) {
-                QWidget* opener = dialog->parentWidget()->window();
-                // A modeless dialog closed while the user works elsewhere
-                // leaves the keyboard where it is.
-                const bool holdsKeyboard = dialog->windowModality() != Qt::NonModal ||
-                                           QApplication::activeWindow() == dialog ||
-                                           QApplication::activeWindow() == nullptr;
-                if (holdsKeyboard)
-                    giveKeyboardBack(opener);
-            }
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide &&
+             (m_waiting.empty() || !isInput(type))) ||
+            !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* w = static_cast<QWidget*>(watched);
+        if (type == QEvent::Show && w->isWindow())
+            shown(w);
+        else if (type == QEvent::Hide && w->isWindow())
+            hidden(w);
+        else if (type != QEvent::Show && type != QEvent::Hide && waitsForBox(w)) {
+            // As under a modal window: the rest of the program takes no input.
+            event->ignore();
+            return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    void shown(QWidget* w)
+    {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        QWindow* handle = w->windowHandle();
+        if (!dialog || !handle)
+            return;
+        w->setProperty(kHeld, QVariant());
+        if (!w->property(kWatched).toBool()) {
+            w->setProperty(kWatched, true);
+            // Asked as the window goes, before the server has moved the
+            // keyboard elsewhere.
+            connect(handle, &QWindow::visibleChanged, w, [this, w, handle](bool visible) {
+                if (!visible)
+                    w->setProperty(kHeld, platform::holdsKeyboard(handle) || m_returning == w);
+            });
+        }
+        if (w->isModal() && !platform::programHoldsKeyboard() && othersShow(w))
+            leaveKeyboard(w, handle);
+    }
+
+    void hidden(QWidget* w)
+    {
+        const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), w);
+        if (waiting != m_waiting.end()) {
+            m_waiting.erase(waiting);
+            if (QWindow* handle = w->windowHandle()) {
+                handle->setProperty("_q_showWithoutActivating", QVariant());
+                handle->setModality(w->windowModality());
+            }
+        }
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog->parentWidget() && !QApplication::closingDown() &&
+            heldKeyboardAtClose(dialog))
+            giveBack(dialog->parentWidget()->window());
+    }
+
+    static bool othersShow(const QWidget* box)
+    {
+        const auto widgets = QApplication::topLevelWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [box](const QWidget* t) {
+            return t != box && isOrdinaryWindow(t) && !t->isMinimized();
+        });
+    }
+
+    // Shown as a window of its own that the window manager does not activate,
+    // while the program's other windows wait for it.
+    void leaveKeyboard(QWidget* box, QWindow* handle)
+    {
+        handle->setModality(Qt::NonModal);
+        handle->setProperty("_q_showWithoutActivating", true);
+        m_waiting.emplace_back(box);
+    }
+
+    static bool isInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The box the program waits for, if any.
+    QWidget* waitingBox()
+    {
+        while (!m_waiting.empty() && !m_waiting.back())
+            m_waiting.pop_back();
+        return m_waiting.empty() ? nullptr : m_waiting.back().data();
+    }
+
+    // Whether `w` lies outside the box the program waits for.
+    bool waitsForBox(const QWidget* w)
+    {
+        const QWidget* box = waitingBox();
+        const QWidget* window = w->window();
+        return box && window != box && !box->isAncestorOf(window);
+    }
+
+    // The user has turned to the program: the box that waits gets the keyboard.
+    void focusWindowChanged(QWindow* focus)
+    {
+        QWidget* box = focus ? waitingBox() : nullptr;
+        if (box && box->isVisible() && focus != box->windowHandle()) {
+            box->raise();
+            box->activateWindow();
+        }
+    }
+
+    QPointer<QWidget> m_returning;
+    // Boxes shown without the keyboard, the latest last.
+    std::vector<QPointer<QWidget>> m_waiting;
 };
+
+QPointer<KeyboardKeeper>& keeper()
+{
+    static QPointer<KeyboardKeeper> instance;
+    return instance;
+}
 
 } // namespace
 
@@ -41,19 +183,32 @@ void giveKeyboardBack(QWidget* opener)
 {
     if (!opener)
         return;
+    if (keeper()) {
+        keeper()->giveBack(opener);
+        return;
+    }
     QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
         if (opener && opener->isVisible() && !opener->isMinimized())
             opener->activateWindow();
     });
 }
 
-void returnKeyboardToOpeners()
+bool heldKeyboardAtClose(const QWidget* window)
 {
-    static QPointer<KeyboardReturn> filter;
-    if (filter)
+    if (!window)
+        return false;
+    const QVariant held = window->property(kHeld);
+    if (held.isValid())
+        return held.toBool();
+    return QApplication::activeWindow() == window;
+}
+
+void keepKeyboardWithTheUser()
+{
+    if (keeper())
         return;
-    filter = new KeyboardReturn(qApp);
-    qApp->installEventFilter(filter);
+    keeper() = new KeyboardKeeper(qApp);
+    qApp->installEventFilter(keeper());
 }
 
 } // namespace velmora::widgets

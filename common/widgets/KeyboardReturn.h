@@ -1,18 +1,31 @@
 #pragma once
 
-// When a dialog or message box closes, the keyboard goes back to the window
-// that opened it. A window manager otherwise hands it to whichever window it
-// saw appear last, such as a notice of another program of the suite.
+// The keyboard stays with the window the user works in.
+//
+// A dialog or box that closes while it holds the keyboard gives it back to the
+// window that opened it: a window manager otherwise hands it to whichever
+// window it saw appear last, such as a notice of another program of the suite.
+// One that closes by itself while the user works elsewhere leaves it there.
+//
+// A modal dialog or box that opens while the program shows other windows and
+// none of them holds the keyboard has opened by itself (a download ended, a
+// check failed): it shows without taking the keyboard, the rest of the program
+// waits for it as for any modal window, and it takes the keyboard once the
+// user turns to the program.
 class QWidget;
 
 namespace velmora::widgets {
 
-// Watches every dialog of the program; call once, after the QApplication exists.
-void returnKeyboardToOpeners();
+// Watches every window of the program; call once, after the QApplication exists.
+void keepKeyboardWithTheUser();
 
 // Activates `opener` once the window that held the keyboard is gone: asked
 // while that window still holds it, a window manager may take the request
 // for the closing window's and pass it over.
 void giveKeyboardBack(QWidget* opener);
+
+// Whether the dialog `window` held the keyboard when it last closed, for a
+// window that gives the keyboard back itself.
+bool heldKeyboardAtClose(const QWidget* window);
 
 } // namespace velmora::widgets

@@ -1,0 +1,243 @@
+#include "testsupport/X11Desk.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace velmora::test {
+
+namespace {
+
+template <typename T>
+struct Reply
+{
+    T* p;
+    explicit Reply(T* r) : p(r) {}
+    ~Reply() { std::free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+QString readLine(QProcess& p, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!p.canReadLine()) {
+        if (deadline.hasExpired() || !p.waitForReadyRead(int(deadline.remainingTime())))
+            return QString();
+    }
+    return QString::fromUtf8(p.readLine()).trimmed();
+}
+
+void stop(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished(30000);
+    }
+}
+
+} // namespace
+
+X11Desk::X11Desk()
+{
+    for (const char* tool : {"Xvfb", "openbox"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            m_missing = QString::fromLatin1(tool) + QStringLiteral(" is not installed");
+            return;
+        }
+    }
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+    const QString number = readLine(m_server, 30000);
+    if (number.isEmpty()) {
+        m_missing = QStringLiteral("Xvfb did not start");
+        return;
+    }
+    m_display = QLatin1Char(':') + number;
+    m_wm.setProcessEnvironment(environment());
+    m_wm.start(QStringLiteral("openbox"),
+               {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                QStringLiteral("echo openbox-ready")});
+    QString line;
+    do {
+        line = readLine(m_wm, 30000);
+    } while (!line.isEmpty() && line != QLatin1String("openbox-ready"));
+    if (line.isEmpty()) {
+        m_missing = QStringLiteral("openbox did not start");
+        return;
+    }
+    m_conn = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    m_other = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(m_conn) || xcb_connection_has_error(m_other)) {
+        m_missing = QStringLiteral("no connection to ") + m_display;
+        return;
+    }
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+    // A window of our own whose frame extents the window manager writes on
+    // request, which shows when it has come that far.
+    m_settleWindow = xcb_generate_id(m_conn);
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, m_settleWindow, m_root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_conn);
+    // The desk is ready once the window manager has announced itself.
+    waitFor([this] { return activeWindow() != Window(-1); });
+}
+
+X11Desk::~X11Desk()
+{
+    if (m_other)
+        xcb_disconnect(m_other);
+    if (m_conn)
+        xcb_disconnect(m_conn);
+    stop(m_wm);
+    stop(m_server);
+}
+
+QProcessEnvironment X11Desk::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    return env;
+}
+
+quint32 X11Desk::atom(const char* name)
+{
+    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+        m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return r ? r->atom : quint32(XCB_ATOM_NONE);
+}
+
+X11Desk::Window X11Desk::activeWindow()
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn,
+        xcb_get_property(m_conn, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!r || r->type == XCB_ATOM_NONE || xcb_get_property_value_length(r.p) < 4)
+        return Window(-1);
+    return *static_cast<const quint32*>(xcb_get_property_value(r.p));
+}
+
+X11Desk::Window X11Desk::inputFocus()
+{
+    Reply<xcb_get_input_focus_reply_t> r(
+        xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+    return r ? r->focus : 0;
+}
+
+bool X11Desk::viewable(Window window)
+{
+    Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(
+        m_conn, xcb_get_window_attributes(m_conn, window), nullptr));
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+X11Desk::Window X11Desk::openOtherProgram(const QString& title)
+{
+    const Window w = xcb_generate_id(m_other);
+    xcb_create_window(m_other, XCB_COPY_FROM_PARENT, w, m_root, 600, 300, 300, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const QByteArray name = title.toUtf8();
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        quint32(name.size()), name.constData());
+    // Takes the keyboard when the window manager gives it.
+    const quint32 hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                        32, 9, hints);
+    xcb_map_window(m_other, w);
+    xcb_flush(m_other);
+    waitFor([&] { return viewable(w); });
+    turnTo(w);
+    return w;
+}
+
+void X11Desk::turnTo(Window window)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom("_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 2; // a request from the user, through a pager or task list
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_conn, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_conn);
+}
+
+void X11Desk::settle()
+{
+    const quint32 extents = atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(m_conn, m_settleWindow, extents);
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = m_settleWindow;
+    e.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_conn, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_conn);
+    waitFor([&] {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, m_settleWindow, extents, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        return r && xcb_get_property_value_length(r.p) > 0;
+    });
+}
+
+bool X11Desk::waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+PeerProcess::PeerProcess(const QString& program, const QProcessEnvironment& env)
+{
+    m_process.setProcessEnvironment(env);
+    m_process.start(program, {});
+    m_ready = readLine(m_process, 30000) == QLatin1String("ready");
+}
+
+PeerProcess::~PeerProcess()
+{
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(30000))
+        stop(m_process);
+}
+
+QString PeerProcess::ask(const QString& request)
+{
+    m_process.write((request + QLatin1Char('\n')).toUtf8());
+    return readLine(m_process, 30000);
+}
+
+QString PeerProcess::errors()
+{
+    return QString::fromUtf8(m_process.readAllStandardError());
+}
+
+} // namespace velmora::test
