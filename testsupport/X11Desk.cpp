@@ -148,7 +148,7 @@ bool X11Desk::viewable(Window window)
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-X11Desk::Window X11Desk::openOtherProgram(const QString& title)
+X11Desk::Window X11Desk::openOtherProgram(const QString& title, bool turnTo)
 {
     const Window w = xcb_generate_id(m_other);
     xcb_create_window(m_other, XCB_COPY_FROM_PARENT, w, m_root, 600, 300, 300, 200, 0,
@@ -160,10 +160,17 @@ X11Desk::Window X11Desk::openOtherProgram(const QString& title)
     const quint32 hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
                         32, 9, hints);
+    if (!turnTo) {
+        // Not to be focused as it maps.
+        const quint32 never = 0;
+        xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_USER_TIME"),
+                            XCB_ATOM_CARDINAL, 32, 1, &never);
+    }
     xcb_map_window(m_other, w);
     xcb_flush(m_other);
     waitFor([&] { return viewable(w); });
-    turnTo(w);
+    if (turnTo)
+        this->turnTo(w);
     return w;
 }
 

@@ -35,8 +35,9 @@ public:
     Window inputFocus();
     bool viewable(Window window);
 
-    // Another program's window: a client of its own, which the user turns to.
-    Window openOtherProgram(const QString& title);
+    // Another program's window: a client of its own, which the user turns to,
+    // or which only shows up, as a notice does.
+    Window openOtherProgram(const QString& title, bool turnTo = true);
     // The user turns to `window` as through the window manager's task list.
     void turnTo(Window window);
     // Returns once the window manager has handled every request made before

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -48,6 +49,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            m_lastInput.start();
         if ((type != QEvent::Show && type != QEvent::Hide &&
              (m_waiting.empty() || !isInput(type))) ||
             !watched->isWidgetType())
@@ -82,7 +85,7 @@ private:
                     w->setProperty(kHeld, platform::holdsKeyboard(handle) || m_returning == w);
             });
         }
-        if (w->isModal() && !platform::programHoldsKeyboard() && othersShow(w))
+        if (w->isModal() && !userIsHere() && othersShow(w))
             leaveKeyboard(w, handle);
     }
 
@@ -97,9 +100,24 @@ private:
             }
         }
         auto* dialog = qobject_cast<QDialog*>(w);
-        if (dialog && dialog->parentWidget() && !QApplication::closingDown() &&
-            heldKeyboardAtClose(dialog))
+        if (!dialog)
+            return;
+        // An X server was asked as the window went; without one, the
+        // toolkit's own record still names the window now.
+        if (QGuiApplication::platformName() != QLatin1String("xcb") &&
+            QApplication::activeWindow() == w)
+            w->setProperty(kHeld, true);
+        if (dialog->parentWidget() && !QApplication::closingDown() && heldKeyboardAtClose(dialog))
             giveBack(dialog->parentWidget()->window());
+    }
+
+    // The user works in this program: one of its windows has the keyboard or
+    // is getting it back, or the user has just clicked or typed into one (the
+    // desk bar and notices never take the keyboard).
+    bool userIsHere() const
+    {
+        return m_returning || (m_lastInput.isValid() && m_lastInput.elapsed() < kInputMs) ||
+               platform::programHoldsKeyboard();
     }
 
     static bool othersShow(const QWidget* box)
@@ -166,6 +184,8 @@ private:
         }
     }
 
+    static constexpr qint64 kInputMs = 1000;
+    QElapsedTimer m_lastInput;
     QPointer<QWidget> m_returning;
     // Boxes shown without the keyboard, the latest last.
     std::vector<QPointer<QWidget>> m_waiting;

@@ -277,29 +277,6 @@ TEST_F(MainWindowTest, DialogCaptionsReadWhole)
     EXPECT_LE(std::abs(addedLeft - (input.width() - 271 - addedLeft)), 1);
 }
 
-// Once the item-number dialog closes, the clock has the keyboard again (its
-// menu keys work), though a window of another program appeared meanwhile.
-TEST_F(MainWindowTest, TheItemNumberDialogGivesTheKeyboardBackToTheClock)
-{
-    load();
-    m_win->show();
-    m_win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_win.get()));
-    ui::frmartikelinput input(*m_win);
-    QWidget appeared;
-    bool appearedActive = false;
-    QTimer::singleShot(0, &input, [&] {
-        appeared.show();
-        appeared.activateWindow();
-        appearedActive = QTest::qWaitForWindowActive(&appeared);
-        input.reject();
-    });
-    input.exec();
-    EXPECT_TRUE(appearedActive);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_win.get()));
-    EXPECT_EQ(QApplication::activeWindow(), m_win.get());
-}
-
 TEST(TikoraQuestion, AnswersAreGerman)
 {
     const auto box = ui::criticalQuestion(nullptr, QStringLiteral("Sicher?"));

@@ -19,6 +19,9 @@ struct FreeReply
 
 xcb_connection_t* x11Connection()
 {
+    // Other platforms may offer an X connection of their own for drawing.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }

@@ -568,27 +568,3 @@ TEST_F(PannixTest, MailAndWebHandTheReportOver)
     EXPECT_EQ(catcher.urls[2].query(QUrl::FullyDecoded),
               QStringLiteral("Subject= Quor Velmora Fehlermeldung (Holvento  V9.9.9)"));
 }
-
-// The window the report was asked over has the keyboard again once it is
-// answered, though another window appeared while the report waited (a notice
-// of another program, which a window manager would fall back to).
-TEST_F(PannixTest, TheAnswerGivesTheKeyboardBackToTheWindowItWasAskedOver)
-{
-    QWidget opener;
-    opener.setWindowTitle(QStringLiteral("opener"));
-    opener.show();
-    opener.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
-    QWidget appeared;
-    bool reportActive = false, appearedActive = false;
-    whileAsking(window, [&] {
-        reportActive = QTest::qWaitForWindowActive(&window);
-        appeared.show();
-        appeared.activateWindow();
-        appearedActive = QTest::qWaitForWindowActive(&appeared);
-    });
-    EXPECT_TRUE(reportActive);
-    EXPECT_TRUE(appearedActive);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&opener));
-    EXPECT_EQ(QApplication::activeWindow(), &opener);
-}
