@@ -212,28 +212,38 @@ TEST_F(MainWindowTest, MenusCarryTheirKeysAndASecondClickWhilePendingIsLost)
     EXPECT_EQ(bar->caption(QStringLiteral("keyOptionen")), QStringLiteral("&Optionen"));
     EXPECT_TRUE(w.popupAdapter()->contains(QStringLiteral("keyzurauktion")));
 
-    // Sorting by name descending, then the first row is shown.
-    w.menuClicked(false, bar->idOf(QStringLiteral("keysort21")));
+    // A click while another one's command is pending is lost, and the pending
+    // command runs once: the link opens once and the list keeps its order.
+    const auto selected = [&] { return w.list()->selectionModel()->selectedRows().size(); };
+    ASSERT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
+    ASSERT_EQ(selected(), 1);
+    w.menuClicked(false, bar->idOf(QStringLiteral("keyBewertungen")));
     w.menuClicked(false, bar->idOf(QStringLiteral("keysort2"))); // lost
     // Qt Test's own macros report nothing to GoogleTest: a wait that ran out passed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 60000));
+    // A later click comes through the same timer: by the time its command has
+    // run, so would have a second run of the first command or a run of the lost one.
+    w.menuClicked(false, bar->idOf(QStringLiteral("keyallemark")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected() == 2; }, 60000));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.value(0).contains(QStringLiteral("feedback.ebay.de/ws1/")));
+    EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
+
+    // Sorting by name, then the first row is shown.
+    w.menuClicked(false, bar->idOf(QStringLiteral("keysort2")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_z"); }, 60000))
+        [&] { return column(w, 2).value(0) == QStringLiteral("kaeufer_y"); }, 60000))
         << column(w, 2).value(0).toStdString();
-    // Both clicks share one pending command: had the second one been taken, its key
-    // would have replaced the first one's, and the list would never show kaeufer_z.
-    w.runMenuCommand(QStringLiteral("keysort2"));
-    EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_y"));
     EXPECT_EQ(w.currentSale().ebayName, QStringLiteral("kaeufer_y"));
+    w.runMenuCommand(QStringLiteral("keysort21"));
+    EXPECT_EQ(column(w, 2).value(0), QStringLiteral("kaeufer_z"));
+    EXPECT_EQ(w.currentSale().ebayName, QStringLiteral("kaeufer_z"));
 
     w.runMenuCommand(QStringLiteral("keyallemark"));
-    EXPECT_EQ(w.list()->selectionModel()->selectedRows().size(), 2);
-    EXPECT_EQ(w.currentSale().ebayName, QStringLiteral("kaeufer_y"));
+    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(w.currentSale().ebayName, QStringLiteral("kaeufer_z"));
     w.runMenuCommand(QStringLiteral("keyalledemark"));
-    EXPECT_EQ(w.list()->selectionModel()->selectedRows().size(), 1);
-
-    w.runMenuCommand(QStringLiteral("keyBewertungen"));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].contains(QStringLiteral("feedback.ebay.de/ws1/")));
+    EXPECT_EQ(selected(), 1);
 }
 
 TEST_F(MainWindowTest, ReaderWindowReadsTheClipboardAndStores)

@@ -7,8 +7,11 @@
 
 #include "controls/button/ZuvaroButtons.h"
 #include "testsupport/FontSweep.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -41,7 +44,55 @@ void showDownload(frmmain& w)
     w.labZeit()->setVisible(true);
 }
 
+// Delivers the layout requests that a font change or a first show posts.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// From the end of heading `column`'s text to the start of the next one's.
+int headingGap(const frmmain& w, int column)
+{
+    const QLabel* left = w.heading(column);
+    const QLabel* right = w.heading(column + 1);
+    const int leftEnd = left->mapTo(&w, left->contentsRect().topLeft()).x() +
+                        left->fontMetrics().horizontalAdvance(left->text());
+    return right->mapTo(&w, right->contentsRect().topLeft()).x() - leftEnd;
+}
+
 } // namespace
+
+// The version table's headings stand apart as columns, not as one phrase a
+// word space apart: an em of their font at least between one and the next,
+// and as far apart in a window that was open when the desktop font was set.
+TEST(Fonts, VersionHeadingsStandAnEmApart)
+{
+    controls::installZuvaroButtons();
+    velmora::test::TempSuite suite;
+    test::RecordingPorts ports;
+    UpdateRun run(ports, suite.programDir());
+    frmmain openBefore(run);
+    openBefore.show();
+    for (const velmora::test::FontCase& font : velmora::test::desktopFontCases()) {
+        SCOPED_TRACE(font.name);
+        const velmora::test::DesktopFont desktop(font.font);
+        frmmain w(run);
+        w.show();
+        settle();
+        for (int c = 0; c < 2; ++c) {
+            const QLabel* h = w.heading(c);
+            const int gap = headingGap(w, c);
+            EXPECT_GE(gap, QFontInfo(h->font()).pixelSize())
+                << '"' << h->text().toStdString() << "\" to \"" << w.heading(c + 1)->text().toStdString()
+                << "\"; a word space is " << h->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            EXPECT_EQ(headingGap(openBefore, c), gap) << "in the window open before, after \""
+                                                      << h->text().toStdString() << '"';
+        }
+    }
+}
 
 TEST(Fonts, EveryWindowShowsItsTextsWhole)
 {

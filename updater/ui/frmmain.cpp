@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,7 +79,9 @@ frmmain::frmmain(UpdateRun& run, QWidget* parent) : QWidget(parent), m_run(run)
         f.setBold(true);
         h->setFont(f);
         m_versionGrid->addWidget(h, 0, c);
+        m_headings[c] = h;
     }
+    spaceColumns();
     for (int r = 0; r < kRows; ++r) {
         Row row{new QLabel(m_fraVersion), new QLabel(m_fraVersion),
                 new QLabel(QStringLiteral("unbekannt"), m_fraVersion), new QLabel(m_fraVersion)};
@@ -144,6 +147,22 @@ frmmain::frmmain(UpdateRun& run, QWidget* parent) : QWidget(parent), m_run(run)
     connect(&m_run, &UpdateRun::proxyChanged, this, &frmmain::showProxy);
     chkUseProxy_Click();
     showView();
+}
+
+void frmmain::spaceColumns()
+{
+    // At the style's spacing the headings stand a word space apart and read
+    // as one phrase; an em and a half of their bold font keeps them columns.
+    QFont heading = font();
+    heading.setBold(true);
+    m_versionGrid->setHorizontalSpacing(QFontInfo(heading).pixelSize() * 3 / 2);
+}
+
+void frmmain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        spaceColumns();
 }
 
 void frmmain::showProxy()

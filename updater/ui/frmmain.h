@@ -35,6 +35,8 @@ public:
         QLabel* lblvergleich;
     };
     const Row& row(int index) const { return m_rows[index]; }
+    // The table's headings "Programm", "auf Ihrem PC" and "Internet", left to right.
+    QLabel* heading(int column) const { return m_headings[column]; }
     QLabel* lblstatus() const { return m_lblstatus; }
     QLabel* lblanzahl() const { return m_lblanzahl; }
     QLabel* lblkb() const { return m_lblkb; }
@@ -50,6 +52,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showView();
@@ -57,6 +60,7 @@ private:
     void chkUseProxy_Click();
     void takeProxy();
     void placeNewRow();
+    void spaceColumns();
 
     UpdateRun& m_run;
     QCheckBox* m_chkUseProxy;
@@ -66,6 +70,7 @@ private:
     QLineEdit* m_txtProxyPort;
     QGroupBox* m_fraVersion;
     QGridLayout* m_versionGrid;
+    QLabel* m_headings[3];
     QList<Row> m_rows;
     QList<bool> m_shown;
     QProgressBar* m_pb;

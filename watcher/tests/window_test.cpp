@@ -757,9 +757,15 @@ TEST_F(WindowTest, AWriteOrPaneFillThatFailsIsReportedByTheCommandThatCalledIt)
         {"labClick_Click", [&] { w.labClick_Click(99); }, "frmmain", 50010},
         {"labClick1_Click", [&] { w.labClick1_Click(99); }, "frmmain", 50010},
     };
+    // Each command runs under a caller marked at a line none of them reports,
+    // so a line that is not the command's own (the body's first line above
+    // all) cannot pass for it.
+    static constexpr errors::Procedure caller{"frmmain", "Private Sub Caller()"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.procedure);
         m_reported.clear();
+        errors::ProcedureScope callerScope(caller, 0);
+        callerScope.at(90);
         errors::guard(c.run);
         ASSERT_EQ(m_reported.size(), 1);
         EXPECT_EQ(m_reported[0].module, QLatin1String(c.module));

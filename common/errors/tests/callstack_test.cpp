@@ -233,11 +233,16 @@ TEST_F(CallStackTest, OwnHandlerReportsUnderItsNameAndCallingLine)
 
 namespace {
 
-void laterStepOfTheFill()
+// Fails in a call after a line marked past the body's first (50020), or in
+// a throw of its own further down (50050); an unmarked step would say 50010.
+void laterStepOfTheFill(bool ownThrow)
 {
     VELMORA_PROC_CONTINUED("frmmain", "Public Sub FillCalendar()");
-    VELMORA_LINE;
-    throw std::runtime_error("x");
+    if (!ownThrow) {
+        VELMORA_LINE;
+        unregisteredHelper();
+    }
+    throw Error(13, QStringLiteral("Typen unverträglich"));
 }
 
 } // namespace
@@ -246,14 +251,18 @@ void laterStepOfTheFill()
 // the procedure and its line, without a second entry in the list.
 TEST_F(CallStackTest, ALaterStepReportsUnderItsProcedureWithoutASecondEntry)
 {
-    ScriptedPrompt prompt(Leave);
-    {
-        VELMORA_PROC("frmmain", "Public Sub FillCalendar()");
+    for (const bool ownThrow : {false, true}) {
+        SCOPED_TRACE(ownThrow ? "own throw" : "marked call");
+        clearCallStack();
+        ScriptedPrompt prompt(Leave);
+        {
+            VELMORA_PROC("frmmain", "Public Sub FillCalendar()");
+        }
+        guard([ownThrow] { laterStepOfTheFill(ownThrow); });
+        EXPECT_EQ(callStackEntries().size(), 1);
+        ASSERT_EQ(prompt.reports.size(), 1u);
+        EXPECT_EQ(prompt.reports[0].module, QStringLiteral("frmmain"));
+        EXPECT_EQ(prompt.reports[0].procedure, QStringLiteral("FillCalendar"));
+        EXPECT_EQ(prompt.reports[0].line, ownThrow ? 50050 : 50020);
     }
-    guard([] { laterStepOfTheFill(); });
-    EXPECT_EQ(callStackEntries().size(), 1);
-    ASSERT_EQ(prompt.reports.size(), 1u);
-    EXPECT_EQ(prompt.reports[0].module, QStringLiteral("frmmain"));
-    EXPECT_EQ(prompt.reports[0].procedure, QStringLiteral("FillCalendar"));
-    EXPECT_EQ(prompt.reports[0].line, 50010);
 }
