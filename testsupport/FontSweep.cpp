@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
@@ -200,6 +202,13 @@ private:
             if (text.trimmed().isEmpty())
                 continue;
             const QRect room = t.value(QStringLiteral("room")).toRect();
+            // A room reaching past its row passes texts that run into the next
+            // row, whatever the font of the moment.
+            if (const QRect row = t.value(QStringLiteral("row")).toRect();
+                row.isValid() && !row.contains(room))
+                cut(w, text,
+                    QStringLiteral("has a room of %1 reaching past its row %2")
+                        .arg(rectText(room), rectText(row)));
             const int flags = t.value(QStringLiteral("flags")).toInt();
             const QFontMetrics fm(t.value(QStringLiteral("font")).value<QFont>());
             // Vertical centring would add a pixel of rounding to the line's height.
@@ -367,7 +376,58 @@ private:
             text = s->text();
         if (w.height() - 2 * frame < need)
             cut(w, text, QStringLiteral("box %1 px high for a line of %2 px").arg(w.height()).arg(need));
+        if (auto* c = qobject_cast<const QComboBox*>(&w))
+            checkComboWidth(*c);
         m_inks.push_back({&w, text, QRect(w.mapTo(&m_top, QPoint(0, 0)), w.size())});
+    }
+
+    // The choice a combo box shows, across the field its style draws it in.
+    void checkComboWidth(const QComboBox& c)
+    {
+        const QString text = c.currentText();
+        if (text.trimmed().isEmpty())
+            return;
+        QRect room;
+        QFont font = c.font();
+        if (const QLineEdit* e = c.lineEdit()) {
+            room = lineEditRoom(*e);
+            font = e->font();
+        } else {
+            QStyleOptionComboBox opt;
+            opt.initFrom(&c);
+            opt.editable = false;
+            opt.frame = c.hasFrame();
+            opt.currentText = text;
+            opt.currentIcon = c.itemIcon(c.currentIndex());
+            opt.iconSize = c.iconSize();
+            opt.subControls = QStyle::SC_All;
+            room = c.style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                             QStyle::SC_ComboBoxEditField, &c);
+            // The label keeps a pixel either side, and a choice's icon its width and 4 more.
+            if (!opt.currentIcon.isNull())
+                room.setLeft(room.left() + opt.iconSize.width() + 4);
+            room.adjust(1, 0, -1, 0);
+        }
+        const int need = QFontMetrics(font).horizontalAdvance(text);
+        if (need - kBearing > room.width())
+            cut(c, text,
+                QStringLiteral("needs %1 px across, its field has %2").arg(need).arg(room.width()));
+    }
+
+    // Where a line edit draws its text: inside its frame and text margins,
+    // less the two pixels it keeps either side.
+    static QRect lineEditRoom(const QLineEdit& e)
+    {
+        QStyleOptionFrame opt;
+        opt.initFrom(&e);
+        opt.lineWidth =
+            e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        if (e.isReadOnly())
+            opt.state |= QStyle::State_ReadOnly;
+        const QRect contents = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e);
+        return contents.marginsRemoved(e.textMargins()).adjusted(2, 0, -2, 0);
     }
 
     static bool related(const QWidget* a, const QWidget* b)

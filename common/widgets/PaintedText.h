@@ -11,6 +11,8 @@
 // `QVariantList paintedTexts() const`: each text with the room its paint code
 // gives it (in the widget's coordinates), the font and the drawing flags, so
 // that a check can see whether the text stands whole in any desktop font.
+// A text drawn in a row or cell of the widget names that too: a room that
+// reaches past its row lets a text through that runs into the next one.
 namespace velmora::widgets {
 
 struct PaintedText
@@ -19,6 +21,8 @@ struct PaintedText
     QRect room;
     QFont font;
     int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    // The row or cell the room must stay inside; null when it has none.
+    QRect row{};
 };
 
 inline QVariantMap toVariant(const PaintedText& t)
@@ -26,7 +30,8 @@ inline QVariantMap toVariant(const PaintedText& t)
     return {{QStringLiteral("text"), t.text},
             {QStringLiteral("room"), t.room},
             {QStringLiteral("font"), t.font},
-            {QStringLiteral("flags"), t.flags}};
+            {QStringLiteral("flags"), t.flags},
+            {QStringLiteral("row"), t.row}};
 }
 
 inline QVariantList toVariantList(const QList<PaintedText>& texts)

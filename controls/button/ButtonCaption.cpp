@@ -29,6 +29,18 @@ CaptionLayout LayoutCaption(int w, int h, int picturePosition, QSize picture, bo
                         previous);
 }
 
+CaptionFace upCaptionFace(const FaceInputs& in)
+{
+    CaptionFace face{in.font, in.layout};
+    if (in.ButtonType == 14 && in.DisplayAsDefault) {
+        face.font.setBold(true);
+        face.layout = LayoutCaption(in.W, in.H, in.PicturePosition, in.pictureSize,
+                                    !in.PictureNormal.isNull() || !in.PictureOver.isNull(),
+                                    in.Caption, face.font, in.layout);
+    }
+    return face;
+}
+
 void FacePainter::captionText(QRect r, OleColor c, const QFont& font)
 {
     if (m_in.Caption.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace velmora::controls {
 
@@ -326,28 +327,22 @@ void FacePainter::up()
         ellipse(over ? p.ShadowColor : p.FaceColor, p.FaceColor);
         captionUp();
         break;
-    case 14:
+    case 14: {
         if (over)
             fill(0, 0, W, H, p.LightColor);
         else
             look14Gradient();
-        if (m_in.DisplayAsDefault) {
-            // The default button's caption is bold, laid out for the bold font.
-            const QFont normal = m_font;
-            const CaptionLayout normalLayout = m_layout;
-            m_font.setBold(true);
-            m_layout = LayoutCaption(W, H, m_in.PicturePosition, m_in.pictureSize,
-                                     !m_in.PictureNormal.isNull() || !m_in.PictureOver.isNull(),
-                                     m_in.Caption, m_font, m_layout);
-            captionUp();
-            m_font = normal;
-            m_layout = normalLayout;
-        } else {
-            captionUp();
-        }
+        // The caption alone takes the default button's font and layout.
+        CaptionFace face = upCaptionFace(m_in);
+        std::swap(m_font, face.font);
+        std::swap(m_layout, face.layout);
+        captionUp();
+        std::swap(m_font, face.font);
+        std::swap(m_layout, face.layout);
         look14Frame();
         focus();
         break;
+    }
     default:
         break;
     }

@@ -46,6 +46,15 @@ CaptionLayout LayoutCaption(int w, int h, int picturePosition, QSize picture, bo
                             const QString& caption, const QFont& font,
                             const CaptionLayout& previous);
 
+// The font and place the face draws its caption in when up: look 14 draws
+// its default button's caption bold, laid out for the bold font.
+struct CaptionFace
+{
+    QFont font;
+    CaptionLayout layout;
+};
+CaptionFace upCaptionFace(const FaceInputs& in);
+
 // Paints the face fill, the look for the state (0 up, 2 down; disabled when
 // !Enabled) and the picture. lastCaptionStyle is read and updated.
 void paintFace(QImage& surface, const FaceInputs& in, int state, int& lastCaptionStyle);

@@ -69,8 +69,11 @@ QVariantList Zuvaro::paintedTexts() const
 {
     if (m_caption.isEmpty())
         return {};
-    const QRect room = captionArea(width(), height(), m_picturePosition, m_pictureSize, m_layout);
-    return widgets::toVariantList({{m_caption, room, font(), kCaptionDrawFlags}});
+    // Where and in which font the face at rest draws it; pressed, it moves a
+    // pixel down and right.
+    const CaptionFace face = upCaptionFace(faceInputs());
+    return widgets::toVariantList(
+        {{m_caption, face.layout.CaptionRect(), face.font, kCaptionDrawFlags}});
 }
 
 void Zuvaro::LayoutCaption()
@@ -179,6 +182,15 @@ void Zuvaro::paintInto(QImage& image, int state)
         m_backColor = m_backOver;
         MakePalette();
     }
+    paintFace(image, faceInputs(), state, m_lastCaptionStyle);
+    if (swap) {
+        m_backColor = kept;
+        MakePalette();
+    }
+}
+
+FaceInputs Zuvaro::faceInputs() const
+{
     FaceInputs in;
     in.W = m_w;
     in.H = m_h;
@@ -203,11 +215,7 @@ void Zuvaro::paintInto(QImage& image, int state)
     in.pictureSize = m_pictureSize;
     in.InnerRect = m_innerRect;
     in.background = m_hasBackgroundSurface ? &m_background : nullptr;
-    paintFace(image, in, state, m_lastCaptionStyle);
-    if (swap) {
-        m_backColor = kept;
-        MakePalette();
-    }
+    return in;
 }
 
 QImage Zuvaro::renderImage(int state)

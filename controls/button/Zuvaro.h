@@ -13,6 +13,8 @@
 
 namespace velmora::controls {
 
+struct FaceInputs;
+
 // The suite's styled push button. Colours are 0x00BBGGRR values or system
 // colour references (0x800000nn). Events are the signals below; their
 // reference arguments may be changed by a directly connected handler and the
@@ -147,7 +149,7 @@ public:
     QRect InnerRect() const { return m_innerRect; }
     CaptionLayout captionLayout() const { return m_layout; }
     QSize pictureSize() const { return m_pictureSize; }
-    // The caption and the room the face gives it, for checks of its fit.
+    // The caption where the face draws it and in its font, for checks of its fit.
     Q_INVOKABLE QVariantList paintedTexts() const;
     QRegion windowRegion() const { return m_region; }
     QChar AccessKey() const { return m_accessKey; }
@@ -199,6 +201,7 @@ private:
     void applyCursor();
     void changeFont(const QFont& f, bool notifyHost);
     void paintInto(QImage& image, int state);
+    FaceInputs faceInputs() const;
 
     uint m_backColor = 0;
     uint m_backOver = 0;

@@ -126,13 +126,14 @@ QVariantList LaminoBar::paintedTexts() const
     QList<velmora::widgets::PaintedText> texts;
     for (int k = 1; k <= d->menus.Count(); ++k) {
         const PrintedCaption c = d->menus.headerCaption(k);
-        texts.append({c.text, c.room, c.font, flags});
+        texts.append({c.text, c.room, c.font, flags, d->menus.headerRow(k)});
     }
     if (const VMenu* menu = d->menus.Item(d->menus.MenuCur)) {
         for (int i = 1; i <= menu->MenuItemCount(); ++i) {
             const MenuItem* item = menu->MenuItemItem(i);
             if (item->Displayed && item->CaptionWhole)
-                texts.append({item->Printed.text, item->Printed.room, item->Printed.font, flags});
+                texts.append({item->Printed.text, item->Printed.room, item->Printed.font, flags,
+                              item->Row()});
         }
     }
     return velmora::widgets::toVariantList(texts);

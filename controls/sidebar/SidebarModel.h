@@ -86,6 +86,8 @@ public:
     int CaptionX = 0;
     int CaptionY = 0;
     PrintedCaption Printed;
+    // The band the item stands in, from its hit area's top to the next item's.
+    QRect Row() const;
     // The caption stands whole above the clip line.
     bool CaptionWhole = false;
     bool Displayed = false;
@@ -172,6 +174,8 @@ public:
 
     void Paint();
     void PaintHeaders();
+    // Header k's row: the first MenuCur at the top, the others at the bottom.
+    QRect headerRow(int k) const;
     // Header k's caption where PaintHeaders prints it.
     PrintedCaption headerCaption(int k) const;
     void ScrollItemsUp();

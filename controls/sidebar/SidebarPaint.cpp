@@ -23,12 +23,22 @@ QColor backColor()
     return toQColor(sharedBackColor());
 }
 
-// Between an item's caption, 36 below its icon's top, and the next item's
-// hit area 58 below it, less the 5 pixels its own hit area keeps below the
-// caption.
-constexpr int kItemCaptionRoom = 64 - 36 - 6 - 1;
+// Items stand 64 pixels apart; an item's hit area reaches 6 pixels round its
+// icon, and its caption starts 36 below the icon's top.
+constexpr int kItemPitch = 64;
+constexpr int kHitMargin = 6;
+constexpr int kCaptionBelowIcon = 36;
+
+// Between an item's caption and the next item's hit area, less the 5 pixels
+// its own hit area keeps below the caption.
+constexpr int kItemCaptionRoom = kItemPitch - kCaptionBelowIcon - kHitMargin - 1;
 
 } // namespace
+
+QRect MenuItem::Row() const
+{
+    return QRect(0, Top - kHitMargin, Parent ? Parent->width() : 0, kItemPitch);
+}
 
 // A caption too large for its room is set a little smaller, down to a legible
 // size, and only then cut with an ellipsis: the bar keeps its width and its
@@ -121,7 +131,7 @@ bool MenuItem::PaintButton(int t, int s, int c, int L)
     Canvas& cv = *Parent;
     const int W = cv.width();
     const int r = Index - t + 1;
-    Top = 64 * r + (c - 1) * ButtonHeight - 32;
+    Top = kItemPitch * r + (c - 1) * ButtonHeight - 32;
     Left = W / 2 - 16;
     if (L < Top) {
         Displayed = false;
@@ -129,14 +139,15 @@ bool MenuItem::PaintButton(int t, int s, int c, int L)
     }
     const bool cut = L < Bottom();
     const int b = cut ? L : Bottom();
-    CaptionY = Top + 36;
+    CaptionY = Top + kCaptionBelowIcon;
     Printed = fitCaption(cv.font, Caption, QRect(1, CaptionY, W - 2, kItemCaptionRoom));
     const QFontMetrics fm(Printed.font);
     const int captionHeight = Printed.height;
     Displayed = true;
     CaptionWhole = false;
     CaptionX = W / 2 - Printed.width / 2;
-    HitRect = Rect{Left - 6, Top - 6, Right() + 6, cut ? L : Bottom() + captionHeight + 5};
+    HitRect = Rect{Left - kHitMargin, Top - kHitMargin, Right() + kHitMargin,
+                   cut ? L : Bottom() + captionHeight + 5};
     BorderRect = Rect{Left - 2, Top - 2, Right() + 2, cut ? L : Bottom() + 2};
 
     // Copy the icon block from the cache, as far as it is visible.
@@ -274,12 +285,8 @@ void Menus::PlaceHeaders()
 {
     if (!Menu)
         return;
-    const int n = Count();
-    const int H = Menu->height();
-    for (int k = 1; k <= n; ++k) {
-        VMenu* menu = Item(k);
-        menu->setButtonTop(k <= MenuCur ? (k - 1) * ButtonHeight : H - (n - k + 1) * ButtonHeight);
-    }
+    for (int k = 1; k <= Count(); ++k)
+        Item(k)->setButtonTop(headerRow(k).top());
 }
 
 void Menus::PaintCurrentItems()
@@ -322,14 +329,19 @@ void Menus::PaintHeaders()
         header(k);
 }
 
-PrintedCaption Menus::headerCaption(int k) const
+QRect Menus::headerRow(int k) const
 {
     const int W = Menu ? Menu->width() : 0;
     const int H = Menu ? Menu->height() : 0;
     const int top = k <= MenuCur ? (k - 1) * ButtonHeight : H - (Count() - k + 1) * ButtonHeight;
+    return QRect(0, top, W, ButtonHeight);
+}
+
+PrintedCaption Menus::headerCaption(int k) const
+{
     const VMenu* menu = Item(k);
     return fitCaption(Menu ? Menu->font : QFont(), menu ? menu->Caption : QString(),
-                      QRect(2, top + 2, W - 4, ButtonHeight - 2));
+                      headerRow(k).adjusted(2, 2, -2, 0));
 }
 
 void Menus::Paint()

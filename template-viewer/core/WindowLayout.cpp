@@ -6,10 +6,19 @@
 
 namespace velmora::glintavo {
 
+namespace {
+
+// The margins beside and between the two frames, which share what is left.
+constexpr int kBesideFrames = 260;
+// The folder list's margins and gap in its frame, beside the home button.
+constexpr int kBesideFolderList = 350;
+
+} // namespace
+
 Frames resizeFrames(int IW, int IH, int screenHeight)
 {
     VELMORA_PROC("frmMain", "Private Sub Form_Resize()");
-    const int W = (IW - 260) / 3;
+    const int W = (IW - kBesideFrames) / 3;
     Frames f;
     f.fraAuswahl = {100, 100, W, IH - 200};
     f.picDivider = {f.fraAuswahl.right() + 15, -screenHeight, kDividerWidth, 3 * screenHeight};
@@ -41,7 +50,8 @@ Inner subSetFrames(const Frames& frames, const OwnSizes& own)
     const int GW = frames.fraAnzeige.width;
     const int GH = frames.fraAnzeige.height;
     Inner in;
-    in.icbVerzeichnis = {100, 300, FW - 350 - own.cmdHomeWidth, own.icbVerzeichnisHeight};
+    in.icbVerzeichnis = {100, 300, FW - kBesideFolderList - own.cmdHomeWidth,
+                         own.icbVerzeichnisHeight};
     in.cmdHome = {in.icbVerzeichnis.right() + 100, 300, own.cmdHomeWidth, own.cmdHomeHeight};
     in.trvTree = {100, in.icbVerzeichnis.bottom() + 100, FW - 250,
                   FH - in.icbVerzeichnis.height - 500};
@@ -52,6 +62,11 @@ Inner subSetFrames(const Frames& frames, const OwnSizes& own)
                      GH - own.labWebStatusHeight - in.icbDatei.height - 600};
     in.labWebStatus = {100, in.WebBrowser.bottom() + 100, GW - 250, own.labWebStatusHeight};
     return in;
+}
+
+int innerWidthForFolderList(int width, const OwnSizes& own)
+{
+    return 3 * (width + kBesideFolderList + own.cmdHomeWidth) + kBesideFrames;
 }
 
 } // namespace velmora::glintavo

@@ -51,5 +51,7 @@ struct Inner
 };
 // Positions inside each frame (relative to the frame).
 Inner subSetFrames(const Frames& frames, const OwnSizes& own);
+// The least inner width whose resize leaves the folder list `width` wide.
+int innerWidthForFolderList(int width, const OwnSizes& own);
 
 } // namespace velmora::glintavo

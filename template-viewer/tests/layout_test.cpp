@@ -37,3 +37,14 @@ TEST(Layout, DraggingStopsAtBothLimits)
     EXPECT_EQ(f.fraAuswahl.height, 5800);
     EXPECT_EQ(f.picDivider.top, -16000);
 }
+
+TEST(Layout, WidthForTheFolderListIsTheLeastThatGivesIt)
+{
+    const OwnSizes own;
+    for (const int width : {1000, 2131, 4000}) {
+        SCOPED_TRACE(width);
+        const int IW = innerWidthForFolderList(width, own);
+        EXPECT_EQ(subSetFrames(resizeFrames(IW, 9000, 16000), own).icbVerzeichnis.width, width);
+        EXPECT_LT(subSetFrames(resizeFrames(IW - 1, 9000, 16000), own).icbVerzeichnis.width, width);
+    }
+}

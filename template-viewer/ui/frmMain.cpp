@@ -21,9 +21,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 namespace velmora::glintavo::ui {
 
@@ -215,10 +218,32 @@ void frmMain::Form_Load()
     }
     m_icbVerzeichnis->setCurrentIndex(0);
     icbVerzeichnis_Change();
+    // Restored from maximised, the window is wide enough for the folder list
+    // to show the template folder's entry whole; the user may still narrow it.
+    const int inner = innerWidthForFolderList(twips(folderListWidth()), OwnSizes{});
+    const int wide = (inner + widgets::kTwipsPerPixel - 1) / widgets::kTwipsPerPixel;
+    if (width() < wide)
+        resize(wide, height());
 
     m_history = HistoryList();
     showHistory();
     subGetTexte();
+}
+
+int frmMain::folderListWidth() const
+{
+    // As the style sizes a combo box for the first entry, its picture beside it.
+    const QComboBox& c = *m_icbVerzeichnis;
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.frame = c.hasFrame();
+    opt.currentText = c.itemText(0);
+    opt.currentIcon = c.itemIcon(0);
+    opt.iconSize = c.iconSize();
+    const QFontMetrics fm(c.font());
+    const QSize contents(fm.horizontalAdvance(opt.currentText) + opt.iconSize.width() + 4,
+                         std::max(fm.height(), opt.iconSize.height()));
+    return c.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contents, &c).width();
 }
 
 void frmMain::icbVerzeichnis_Change()

@@ -88,6 +88,7 @@ private:
     void replaceInPreview();
     void exportPage(const QByteArray& page);
     void applyFrames();
+    int folderListWidth() const;
     QTreeWidgetItem* addFolderNode(QTreeWidgetItem* parent, const QString& path);
 
     QString m_sVorlagen;

@@ -4,6 +4,7 @@
 #include "testsupport/FormChecks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,20 +15,39 @@ namespace {
 using velmora::test::cutTexts;
 using velmora::widgets::PaintedText;
 
-// Paints one text in a room of the width it is given.
+// Paints one text in a room of the width it is given, in a row if given one.
 class Painter : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Painter(int roomWidth) : m_room(roomWidth) { resize(200, 40); }
+    explicit Painter(int roomWidth, QRect row = {}) : m_room(roomWidth), m_row(row)
+    {
+        resize(200, 40);
+    }
     Q_INVOKABLE QVariantList paintedTexts() const
     {
-        return velmora::widgets::toVariantList({{QStringLiteral("Einstellungen"), QRect(4, 0, m_room, 18), font()}});
+        return velmora::widgets::toVariantList(
+            {{QStringLiteral("Einstellungen"), QRect(4, 0, m_room, 18), font(),
+              Qt::AlignLeft | Qt::AlignVCenter, m_row}});
     }
 
 private:
     int m_room;
+    QRect m_row;
 };
+
+// A reminder's choice in its form's font, in a combo box of the width given.
+std::unique_ptr<QWidget> reminderCombo(int width, bool editable)
+{
+    auto top = std::make_unique<QWidget>();
+    auto* c = new QComboBox(top.get());
+    c->setFont(velmora::widgets::arial(8.25));
+    c->setEditable(editable);
+    c->addItems({QStringLiteral("30 Minuten"), QStringLiteral("60 Minuten")});
+    c->setGeometry(5, 5, width, 24);
+    top->resize(width + 10, 34);
+    return top;
+}
 
 struct Case
 {
@@ -78,8 +98,19 @@ const Case kCases[] = {
          return top;
      },
      false, true},
-    {"painted text in a narrow room", [] { return std::unique_ptr<QWidget>(new Painter(60)); }, true, true},
-    {"painted text in a wide room", [] { return std::unique_ptr<QWidget>(new Painter(190)); }, false, true},
+    {"painted text in a narrow room", [] { return std::unique_ptr<QWidget>(new Painter(60)); },
+     true, true},
+    {"painted text in a wide room", [] { return std::unique_ptr<QWidget>(new Painter(190)); },
+     false, true},
+    {"painted text in a room past its row",
+     [] { return std::unique_ptr<QWidget>(new Painter(190, QRect(0, 0, 200, 10))); }, true, true},
+    {"combo box narrower than its choice", [] { return reminderCombo(34, false); }, true, true},
+    {"combo box wide enough for its choice", [] { return reminderCombo(120, false); }, false,
+     false},
+    {"editable combo box narrower than its text", [] { return reminderCombo(50, true); }, true,
+     true},
+    {"editable combo box wide enough for its text", [] { return reminderCombo(120, true); }, false,
+     false},
 };
 
 // The sweep sees each kind of cut text and passes what stands whole.

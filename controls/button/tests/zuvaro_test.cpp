@@ -409,6 +409,58 @@ TEST_F(ZuvaroTest, DefaultButtonAndFocusMarks)
     EXPECT_NE(b.renderImage(0), plain);
 }
 
+// What a check reads of the caption is where the face draws it and in its
+// font: the pixels the caption's colour changes lie in the reported room, and
+// a caption that fits has its room on the button.
+TEST(ZuvaroCaption, ReportedWhereTheFaceDrawsIt)
+{
+    struct Case
+    {
+        const char* name;
+        int look;
+        bool isDefault;
+        int pointSize;
+    };
+    const Case cases[] = {{"look 3", 3, false, 10},
+                          {"look 14", 14, false, 10},
+                          {"look 14, default button", 14, true, 10},
+                          {"look 14, default button, larger font", 14, true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zuvaro b;
+        b.setFont(QFont(QStringLiteral("DejaVu Sans"), c.pointSize));
+        b.resize(120, 25);
+        b.setButtonType(c.look);
+        b.setColorScheme(Custom);
+        b.setBackColor(0x00C8D0D4);
+        b.setCaption(QStringLiteral("Übernehmen"));
+        b.setAmbientDisplayAsDefault(c.isDefault);
+        b.setForeColor(0x00000000);
+        const QImage dark = b.renderImage(0);
+        b.setForeColor(0x00FFFFFF);
+        const QImage light = b.renderImage(0);
+        QRect ink;
+        for (int y = 0; y < dark.height(); ++y)
+            for (int x = 0; x < dark.width(); ++x)
+                if (dark.pixel(x, y) != light.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        const QVariantMap text = b.paintedTexts().value(0).toMap();
+        const QRect room = text.value(QStringLiteral("room")).toRect();
+        const auto shown = [](QRect r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height())
+                .toStdString();
+        };
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(room.contains(ink)) << "ink " << shown(ink) << ", room " << shown(room);
+        EXPECT_TRUE(b.rect().contains(room)) << shown(room);
+        EXPECT_EQ(text.value(QStringLiteral("font")).value<QFont>().bold(), c.isDefault);
+    }
+}
+
 TEST_F(ZuvaroTest, CoveredPartsAreOutside)
 {
     QWidget host;
