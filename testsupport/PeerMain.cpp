@@ -1,6 +1,7 @@
 #include "testsupport/PeerMain.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +19,32 @@ void answer(const QString& line)
     std::fflush(stdout);
 }
 
+// Sees whether a key reaches the widget it watches.
+class KeyWatch : public QObject
+{
+public:
+    bool reached = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            reached = true;
+        return false;
+    }
+};
+
 } // namespace
+
+QString waitsForABox(const QWidget* window, QWidget* target)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    KeyWatch watch;
+    target->installEventFilter(&watch);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(target, &key);
+    target->removeEventFilter(&watch);
+    return (modal && modal != window) || !watch.reached ? QStringLiteral("yes")
+                                                        : QStringLiteral("no");
+}
 
 QString windowId(const QWidget* window)
 {

@@ -22,4 +22,9 @@ int runPeer(const std::map<QString, PeerCommand>& commands);
 // The X window of a top-level widget, as the desk names it.
 QString windowId(const QWidget* window);
 
+// "yes" while `window` waits for a box, as under a modal window: another
+// modal window is up, or a key typed into `target` (a widget of `window`)
+// does not reach it; else "no".
+QString waitsForABox(const QWidget* window, QWidget* target);
+
 } // namespace velmora::test

@@ -91,8 +91,16 @@ X11Desk::X11Desk()
     xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, m_settleWindow, m_root, -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(m_conn);
-    // The desk is ready once the window manager has announced itself.
-    waitFor([this] { return activeWindow() != Window(-1); });
+    // The desk is ready once the window manager has announced itself (it
+    // names an active window only once it has given the keyboard to one).
+    waitFor([this] {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_conn,
+            xcb_get_property(m_conn, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
+                             0, 1),
+            nullptr));
+        return r && xcb_get_property_value_length(r.p) >= 4;
+    });
 }
 
 X11Desk::~X11Desk()

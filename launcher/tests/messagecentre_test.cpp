@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -453,9 +452,10 @@ TEST_F(Window, SixNoticesShowTheScrollButtonsThatScroll)
     EXPECT_EQ(w->model().scrollTop(), end);
 }
 
-// A notice neither takes the keyboard from the window the user works in nor
-// lets a window manager give it the keyboard later: it is worked with the mouse.
-TEST_F(Window, ANoticeLeavesTheKeyboardWhereTheUserWorks)
+// A notice is worked with the mouse alone, once it is on screen. That it
+// leaves the keyboard with the user is checked under a real window manager
+// (keyboard_wm_test.cpp).
+TEST_F(Window, AShownNoticeIsWorkedWithTheMouse)
 {
     MessageCentre centre(hooks());
     listen(centre);
@@ -463,11 +463,6 @@ TEST_F(Window, ANoticeLeavesTheKeyboardWhereTheUserWorks)
     frmQuorMessage* w = centre.window();
     ASSERT_TRUE(w);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-    // What a window manager reads (this test platform activates whatever it shows).
-    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    ASSERT_TRUE(w->windowHandle());
-    EXPECT_TRUE(w->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
-    // Still worked with the mouse.
     const auto label = w->model().labelRect(1);
     QTest::mouseClick(
         w->list(), Qt::LeftButton, {},

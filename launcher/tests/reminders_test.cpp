@@ -9,7 +9,6 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/FormChecks.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,29 +155,21 @@ TEST_F(Reminders, OneTickFiresWindowsNoticesAndEndedAuctions)
     EXPECT_EQ(m_timers->windows().size(), 1);
 }
 
-// A reminder comes from a timer: neither its window nor a later reminder that
-// brings it forward takes the keyboard from the window the user works in.
-TEST_F(Reminders, ReminderWindowsLeaveTheKeyboardWhereTheUserWorks)
+// Later reminders of an auction bring its open window forward rather than
+// opening another. That none of this takes the keyboard from the window the
+// user works in is checked under a real window manager
+// (keyboard_wm_test.cpp).
+TEST_F(Reminders, LaterRemindersBringTheOpenWindowForward)
 {
-    QWidget work;
-    work.show();
-    work.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
     addRow("a", "2005-11-20 21:00:00", "2005-11-20 19:00:00", "2005-11-20 19:10:00",
            "2005-11-20 19:20:00", true, "Bild"); // one window, brought forward twice
     m_timers->tmrUhr2_Timer();
     ASSERT_EQ(m_timers->windows().size(), 1);
     frmUhr* w = m_timers->windows().first();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-    // What a window manager reads when the window maps.
-    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    // (This test platform activates every window it shows.)
-    work.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
     m_timers->ShowWindow(QStringLiteral("Bild"));
-    QCoreApplication::processEvents();
+    EXPECT_EQ(m_timers->windows(), QList<frmUhr*>{w});
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(QApplication::activeWindow(), &work);
 }
 
 // However the window is closed, its auction leaves the register, so a later

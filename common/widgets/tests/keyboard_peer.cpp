@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -77,17 +76,8 @@ int main(int argc, char** argv)
              box->button(QMessageBox::Ok)->click();
              return QStringLiteral("answered");
          }},
-        // Whether the main window waits for a box, or takes a key typed into it.
         {QStringLiteral("waits"),
-         [&](const QStringList&) {
-             const QWidget* modal = QApplication::activeModalWidget();
-             QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-             QApplication::sendEvent(edit, &key);
-             const bool typed = !edit->text().isEmpty();
-             edit->clear();
-             return (modal && modal != &main) || !typed ? QStringLiteral("yes")
-                                                        : QStringLiteral("no");
-         }},
+         [&](const QStringList&) { return velmora::test::waitsForABox(&main, edit); }},
         {QStringLiteral("held"),
          [&](const QStringList&) {
              return boxHeldKeyboard ? QStringLiteral("yes") : QStringLiteral("no");

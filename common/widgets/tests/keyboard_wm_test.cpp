@@ -1,48 +1,13 @@
-#include "testsupport/X11Desk.h"
-
-#include <gtest/gtest.h>
+#include "testsupport/DeskTest.h"
 
 using velmora::test::PeerProcess;
 using velmora::test::X11Desk;
-using Window = X11Desk::Window;
 
 namespace {
 
-std::string ask(PeerProcess& peer, const std::string& request)
-{
-    return peer.ask(QString::fromStdString(request)).toStdString();
-}
-
-Window windowOf(const std::string& answer)
-{
-    return QString::fromStdString(answer).toUInt();
-}
-
-// One desk for the whole suite; each test starts its own program on it.
-class KeyboardOnADesk : public ::testing::Test
+class KeyboardOnADesk : public velmora::test::DeskTest
 {
 protected:
-    static void SetUpTestSuite() { s_desk = new X11Desk; }
-    static void TearDownTestSuite()
-    {
-        delete s_desk;
-        s_desk = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!s_desk->missing().isEmpty())
-            GTEST_SKIP() << s_desk->missing().toStdString();
-    }
-
-    X11Desk& desk() { return *s_desk; }
-
-    // The window the desk and the server both give the keyboard to.
-    bool hasKeyboard(Window w) { return desk().activeWindow() == w && desk().inputFocus() == w; }
-    bool comesToKeyboard(Window w)
-    {
-        return X11Desk::waitFor([&] { return hasKeyboard(w); });
-    }
-
     // The program, its main window in front with the keyboard.
     Window startProgram(PeerProcess& peer)
     {
@@ -52,28 +17,8 @@ protected:
         return main;
     }
 
-    // Whatever the program asked of the window manager has been handled.
-    void settle(PeerProcess& peer)
-    {
-        ASSERT_EQ(ask(peer, "settle"), "settled");
-        desk().settle();
-    }
-
-    Window boxShown(PeerProcess& peer)
-    {
-        Window box = 0;
-        X11Desk::waitFor([&] {
-            box = windowOf(ask(peer, "boxshown"));
-            return box != 0 && desk().viewable(box);
-        });
-        return box;
-    }
-
-    static X11Desk* s_desk;
+    Window boxShown(PeerProcess& peer) { return shownWindow(peer, "boxshown"); }
 };
-
-X11Desk* KeyboardOnADesk::s_desk = nullptr;
-
 
 } // namespace
 

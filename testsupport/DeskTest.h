@@ -1,0 +1,70 @@
+#pragma once
+
+#include "testsupport/X11Desk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora::test {
+
+// One desk for a whole test suite; each test starts its own program on it, a
+// peer that answers one line per request. Skips where the desk cannot stand.
+class DeskTest : public ::testing::Test
+{
+protected:
+    using Window = X11Desk::Window;
+
+    static void SetUpTestSuite() { s_desk = new X11Desk; }
+    static void TearDownTestSuite()
+    {
+        delete s_desk;
+        s_desk = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_desk->missing().isEmpty())
+            GTEST_SKIP() << s_desk->missing().toStdString();
+    }
+
+    X11Desk& desk() { return *s_desk; }
+
+    static std::string ask(PeerProcess& peer, const std::string& request)
+    {
+        return peer.ask(QString::fromStdString(request)).toStdString();
+    }
+    static Window windowOf(const std::string& answer)
+    {
+        return QString::fromStdString(answer).toUInt();
+    }
+
+    // The window the desk and the server both give the keyboard to.
+    bool hasKeyboard(Window w) { return desk().activeWindow() == w && desk().inputFocus() == w; }
+    bool comesToKeyboard(Window w)
+    {
+        return X11Desk::waitFor([&] { return hasKeyboard(w); });
+    }
+
+    // Whatever the program asked of the window manager has been handled.
+    void settle(PeerProcess& peer)
+    {
+        ASSERT_EQ(ask(peer, "settle"), "settled");
+        desk().settle();
+    }
+
+    // The window the peer names for `request` once the desk shows it; 0 if
+    // it never does.
+    Window shownWindow(PeerProcess& peer, const std::string& request)
+    {
+        Window w = 0;
+        const bool shown = X11Desk::waitFor([&] {
+            w = windowOf(ask(peer, request));
+            return w != 0 && desk().viewable(w);
+        });
+        return shown ? w : 0;
+    }
+
+    inline static X11Desk* s_desk = nullptr;
+};
+
+} // namespace velmora::test
