@@ -134,6 +134,7 @@ private:
     {
         handle->setModality(Qt::NonModal);
         handle->setProperty("_q_showWithoutActivating", true);
+        platform::markModalBeforeMap(handle);
         m_waiting.emplace_back(box);
     }
 
