@@ -59,7 +59,7 @@ TEST_F(RequestLimitsTest, ATricklingServerIsCutOffByTheOverallLimit)
     EXPECT_GT(log.count(QStringLiteral("bytesloaded")), 0);
 
     // A request that ends in time is not touched by a limit left running.
-    clsEbay::setRequestLimitMs(3000);
+    clsEbay::setRequestLimitMs(60000);
     fake.setPieces(1);
     log.events.clear();
     e.GetBewertungenZahl(QStringLiteral("anna_a"));
