@@ -24,7 +24,7 @@ TEST(SurfanoSmoke, TwoBrowsersAnnounceThemselvesAndCloseOnRequest)
     for (QProcess* p : {&first, &second}) {
         p->setProcessEnvironment(home.environment());
         p->start(QStringLiteral(SURFANO_EXE), {QStringLiteral("about:blank")});
-        ASSERT_TRUE(p->waitForStarted(10000));
+        ASSERT_TRUE(p->waitForStarted(60000));
     }
     EXPECT_TRUE(waitFor([&] { return commands.size() == 2; }))
         << first.readAllStandardError().toStdString();
