@@ -50,18 +50,25 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return done();
 }
 
-::testing::AssertionResult startsAndStays(QProcess& p, const QString& exe,
-                                          const QProcessEnvironment& env, const QStringList& args,
-                                          int stayMs)
+::testing::AssertionResult startsAndShows(QProcess& p, const QString& exe,
+                                          const QProcessEnvironment& env, const QStringList& args)
 {
-    p.setProcessEnvironment(env);
+    QProcessEnvironment reporting = env;
+    reporting.insert(QStringLiteral("VELMORA_REPORT_SHOWN"), QStringLiteral("1"));
+    p.setProcessEnvironment(reporting);
     p.start(exe, args);
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(60000))
         return ::testing::AssertionFailure() << "not started: " << exe.toStdString();
-    if (p.waitForFinished(stayMs))
+    const QDeadlineTimer deadline(60000);
+    while (!p.canReadLine() && p.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)))) {
+    }
+    const QByteArray line = p.canReadLine() ? p.readLine().trimmed() : QByteArray();
+    if (line.startsWith("shown ") && p.state() == QProcess::Running)
+        return ::testing::AssertionSuccess();
+    if (p.state() != QProcess::Running)
         return ::testing::AssertionFailure()
-               << "exited early: " << p.readAllStandardError().toStdString();
-    return ::testing::AssertionSuccess();
+               << "ended before it showed a window: " << p.readAllStandardError().toStdString();
+    return ::testing::AssertionFailure() << "no window shown: " << line.toStdString();
 }
 
 ::testing::AssertionResult answersLaterStarts(QProcess& p, const QString& name, int ms)
@@ -69,7 +76,8 @@ bool waitFor(const std::function<bool()>& done, int ms)
     instance::SingleInstance later(name);
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired() && p.state() == QProcess::Running) {
-        if (later.tellRunning(QString(), 500))
+        // Once it listens, its answer may be slow in coming: wait for it as long as is left.
+        if (later.tellRunning(QString(), int(qMax<qint64>(deadline.remainingTime(), 1))))
             return ::testing::AssertionSuccess();
         p.waitForFinished(100);
     }

@@ -48,10 +48,11 @@ private:
 // Drives the event loop until done() holds or ms have passed.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
-// Starts the program; it must start and still run stayMs later.
-::testing::AssertionResult startsAndStays(QProcess& p, const QString& exe,
+// Starts the program; it must show its first window (a splash aside), the sign
+// that its start went through, while it runs.
+::testing::AssertionResult startsAndShows(QProcess& p, const QString& exe,
                                           const QProcessEnvironment& env,
-                                          const QStringList& args = {}, int stayMs = 1500);
+                                          const QStringList& args = {});
 // Waits until the started program answers a later start as the running
 // instance of `name`: only then does it hold the name, whatever time has
 // passed. This process's runtime folder must be the program's.

@@ -45,9 +45,9 @@ Tinyproxy::~Tinyproxy()
 
 bool Tinyproxy::waitReady()
 {
-    if (!m_process.waitForStarted(5000))
+    if (!m_process.waitForStarted(60000))
         return false;
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, m_port);

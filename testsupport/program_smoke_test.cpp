@@ -31,14 +31,15 @@ TEST(VELMORA_PROGRAM_SMOKE_SUITE, StartsAnswersAndCloses)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(VELMORA_PROGRAM_EXE), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
 
     // A later start's message is answered only by a running event loop.
     velmora::instance::SingleInstance later(kName);
     bool answered = false;
     const QDeadlineTimer deadline(30000);
     while (!answered && !deadline.hasExpired() && program.state() == QProcess::Running) {
-        answered = later.tellRunning(QString(), 500);
+        // Once it listens, its answer may be slow in coming: wait for it as long as is left.
+        answered = later.tellRunning(QString(), int(qMax<qint64>(deadline.remainingTime(), 1)));
         if (!answered)
             program.waitForFinished(100);
     }

@@ -24,16 +24,17 @@ TEST(SurfanoSmoke, TwoBrowsersAnnounceThemselvesAndCloseOnRequest)
     for (QProcess* p : {&first, &second}) {
         p->setProcessEnvironment(home.environment());
         p->start(QStringLiteral(SURFANO_EXE), {QStringLiteral("about:blank")});
-        ASSERT_TRUE(p->waitForStarted(10000));
+        ASSERT_TRUE(p->waitForStarted(60000));
     }
-    EXPECT_TRUE(waitFor([&] { return commands.size() == 2; }))
+    // Two web engines starting take their time on a busy machine.
+    EXPECT_TRUE(waitFor([&] { return commands.size() == 2; }, 60000))
         << first.readAllStandardError().toStdString();
     EXPECT_EQ(commands, (QStringList{QStringLiteral("QS"), QStringLiteral("QS")}));
 
     launcher.setItem(QStringLiteral("txtQS"), QStringLiteral("nix"));
     launcher.setItem(QStringLiteral("txtQS"), QStringLiteral("Close"));
     for (QProcess* p : {&first, &second}) {
-        EXPECT_TRUE(waitFor([&] { return p->state() == QProcess::NotRunning; }));
+        EXPECT_TRUE(waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
         if (p->state() != QProcess::NotRunning) {

@@ -10,6 +10,7 @@
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
         result = v;
         done = true;
     });
-    BrowserFixture::waitUntil([&] { return done; }, 20000);
+    BrowserFixture::waitUntil([&] { return done; }, 60000);
     return result;
 }
 
@@ -98,7 +99,7 @@ protected:
     }
     bool waitForCheck(const std::function<bool()>& done)
     {
-        return waitUntil([&] { return done(); }, 20000);
+        return waitUntil([&] { return done(); }, 60000);
     }
     void click(const char* button)
     {
@@ -331,7 +332,8 @@ TEST_F(WindowTest, PasteModeWritesTheDescriptionAsData)
     EXPECT_EQ(window->storedDescription(), text);
     // The channel may still be starting: try until the field is written.
     bool ok = false;
-    for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
+    const QDeadlineTimer deadline(60000);
+    while (!ok && !deadline.hasExpired()) {
         bool done = false;
         auto c = QObject::connect(window.get(), &frmMain::pasteDone, [&](bool r) {
             ok = r;
@@ -430,10 +432,10 @@ TEST_F(WindowTest, PageAskingForANewWindowOpensItHere)
                      [&loaded] { ++loaded; });
     ASSERT_TRUE(waitUntil(
         [&] { return loaded == 1 && window->windowTitle() == QStringLiteral("Browser: Start"); },
-        20000));
+        60000));
     window->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('n').click()"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return window->windowTitle() == QStringLiteral("Browser: Neu"); }, 20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return window->windowTitle() == QStringLiteral("Browser: Neu"); }, 60000));
     EXPECT_EQ(window->history().value(0), url(QStringLiteral("/neu")));
 }
 

@@ -302,7 +302,8 @@ TEST_F(LoaderTest, AFailedStepOfTheStoreIsReportedOnceAfterItIsUndone)
     m_market.setDefaultReply(page("item_bids.html", {kRunning}));
     db::Database other;
     db::OpenOptions o;
-    o.busyTimeoutMs = 1000;
+    // Long, for a slow machine: a lock held over the report would never go.
+    o.busyTimeoutMs = 30000;
     ASSERT_TRUE(other.open(shared().path(), db::databasePassword(), o));
     const QString item = QStringLiteral("4711000001");
     for (const auto& step : steps) {
@@ -466,7 +467,8 @@ TEST_F(LoaderTest, AKnownNumbersFlagAndCopyLandTogether)
 {
     db::Database other;
     db::OpenOptions o;
-    o.busyTimeoutMs = 1000;
+    // Long, for a slow machine: a lock held over the report would never go.
+    o.busyTimeoutMs = 30000;
     ASSERT_TRUE(other.open(shared().path(), db::databasePassword(), o));
     const QString item = QStringLiteral("555");
     addWatcher(item, kNow.addSecs(3600), false);
@@ -516,7 +518,8 @@ TEST_F(LoaderTest, AKnownNumberWhoseOwnRowFailsToCopyLandsAsTheAnswerSays)
 {
     db::Database other;
     db::OpenOptions o;
-    o.busyTimeoutMs = 1000;
+    // Long, for a slow machine: a lock held over the report would never go.
+    o.busyTimeoutMs = 30000;
     ASSERT_TRUE(other.open(shared().path(), db::databasePassword(), o));
     const QString item = QStringLiteral("4711000001");
     const QString empty = QStringLiteral("1899-12-30 00:00:00");

@@ -16,7 +16,7 @@ TEST(TikoraSmoke, StartsWithoutTheLauncherRefusesASecondAndQuits)
 
     ScopedRuntimeDir runtime(home.path());
     QProcess first;
-    ASSERT_TRUE(startsAndStays(first, QStringLiteral(TIKORA_EXE), home.environment(), {}, 2000));
+    ASSERT_TRUE(startsAndShows(first, QStringLiteral(TIKORA_EXE), home.environment()));
     // Its database and its name are in place once it answers, whatever time has passed.
     ASSERT_TRUE(answersLaterStarts(first, QStringLiteral("Tikora")));
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/bin/velmora.mdb")));

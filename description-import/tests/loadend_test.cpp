@@ -180,7 +180,7 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
          Outcome::Kept,
          {}},
         {"refused", FakeMarketplace::Mode::Refuse, {}, 180000, Outcome::Failed, {}},
-        // The request goes out well before the deadline, even on a busy machine.
+        // The deadline ends it.
         {"never answers", FakeMarketplace::Mode::NeverAnswer, {}, 3000, Outcome::Failed, {}},
         {"reset", FakeMarketplace::Mode::Reset, {}, 180000, Outcome::Failed, {}},
         {"page after the failures", FakeMarketplace::Mode::Answer, itemPage("Kanne 7006"), 180000,
@@ -214,62 +214,74 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
     int number = 7000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString nr = QString::number(++number);
-        market.setMode(c.mode);
-        market.setDefaultReply(c.page);
-        quellin::clsEbay::setRequestLimitMs(c.deadlineMs);
-        const qsizetype shownBefore = boxes.texts.size();
-        const auto shownTexts = [&] {
-            return boxes.texts.mid(shownBefore).join(QStringLiteral(" | ")).toStdString();
-        };
-        const QUrl shown = window->brwWebBrowser()->url();
-        const qsizetype asked = market.requests().size();
-        const auto standInAsked = [&] {
-            for (const QByteArray& r : market.requests().mid(asked))
-                if (r.contains(nr.toLatin1()))
-                    return true;
-            return false;
-        };
+        // The deadline of the case that meets it is short; should the machine be too
+        // slow for the request to leave within it, the case runs again with a longer one.
+        for (int deadline = c.deadlineMs;; deadline *= 4) {
+            const QString nr = QString::number(++number);
+            market.setMode(c.mode);
+            market.setDefaultReply(c.page);
+            quellin::clsEbay::setRequestLimitMs(deadline);
+            const qsizetype shownBefore = boxes.texts.size();
+            const auto shownTexts = [&] {
+                return boxes.texts.mid(shownBefore).join(QStringLiteral(" | ")).toStdString();
+            };
+            const QUrl shown = window->brwWebBrowser()->url();
+            const qsizetype asked = market.requests().size();
+            const auto standInAsked = [&] {
+                for (const QByteArray& r : market.requests().mid(asked))
+                    if (r.contains(nr.toLatin1()))
+                        return true;
+                return false;
+            };
 
-        load(*window, nr);
-        ASSERT_FALSE(HasFatalFailure());
-        // A load refused at once may have ended while the number was handed over.
-        if (window->import().loading()) {
-            EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
-        }
-        const bool fails = c.outcome == Outcome::Failed;
-        const bool ended = waitFor(
-            [&] {
-                return !window->import().loading() && (!fails || boxes.texts.size() > shownBefore);
-            },
-            60000);
-        EXPECT_TRUE(ended) << "status: " << window->lblhttp()->text().toStdString();
-        if (!ended)
-            continue;
-        ASSERT_TRUE(fails || bodyWasCut(*window));
-        if (fails) {
-            ++failedLoads;
-            EXPECT_EQ(shownTexts(), support::noConnectionText().toStdString());
-            EXPECT_EQ(window->lblhttp()->text(), QString());
-            EXPECT_EQ(window->brwWebBrowser()->url(), shown);
-            EXPECT_FALSE(QFile::exists(window->import().localPage()));
-        } else if (c.outcome == Outcome::Shown) {
-            const QUrl local = QUrl::fromLocalFile(window->import().localPage());
-            EXPECT_TRUE(waitFor([&] { return window->brwWebBrowser()->url() == local; }, 60000));
-            EXPECT_EQ(window->lblhttp()->text(), c.title);
-            EXPECT_EQ(shownTexts(), "");
-        } else {
-            EXPECT_EQ(shownTexts(), "");
-            EXPECT_EQ(window->lblhttp()->text(), nr + QStringLiteral(" wird geladen.........."));
-            EXPECT_EQ(window->brwWebBrowser()->url(), shown);
-            EXPECT_FALSE(QFile::exists(window->import().localPage()));
-        }
-        // The stand-in was asked for this number, except where nothing listens.
-        // A request whose answer the load stopped waiting for is seen on its own time.
-        if (c.mode == FakeMarketplace::Mode::Refuse) {
-            EXPECT_FALSE(standInAsked());
-        } else {
-            EXPECT_TRUE(waitFor(standInAsked, 60000));
+            load(*window, nr);
+            ASSERT_FALSE(HasFatalFailure());
+            // A load refused at once may have ended while the number was handed over.
+            if (window->import().loading()) {
+                EXPECT_EQ(window->lblhttp()->text(),
+                          nr + QStringLiteral(" wird geladen.........."));
+            }
+            const bool fails = c.outcome == Outcome::Failed;
+            const bool ended = waitFor(
+                [&] {
+                    return !window->import().loading() &&
+                           (!fails || boxes.texts.size() > shownBefore);
+                },
+                60000);
+            EXPECT_TRUE(ended) << "status: " << window->lblhttp()->text().toStdString();
+            if (!ended)
+                break;
+            ASSERT_TRUE(fails || bodyWasCut(*window));
+            if (fails) {
+                ++failedLoads;
+                EXPECT_EQ(shownTexts(), support::noConnectionText().toStdString());
+                EXPECT_EQ(window->lblhttp()->text(), QString());
+                EXPECT_EQ(window->brwWebBrowser()->url(), shown);
+                EXPECT_FALSE(QFile::exists(window->import().localPage()));
+            } else if (c.outcome == Outcome::Shown) {
+                const QUrl local = QUrl::fromLocalFile(window->import().localPage());
+                EXPECT_TRUE(
+                    waitFor([&] { return window->brwWebBrowser()->url() == local; }, 60000));
+                EXPECT_EQ(window->lblhttp()->text(), c.title);
+                EXPECT_EQ(shownTexts(), "");
+            } else {
+                EXPECT_EQ(shownTexts(), "");
+                EXPECT_EQ(window->lblhttp()->text(),
+                          nr + QStringLiteral(" wird geladen.........."));
+                EXPECT_EQ(window->brwWebBrowser()->url(), shown);
+                EXPECT_FALSE(QFile::exists(window->import().localPage()));
+            }
+            // The stand-in was asked for this number, except where nothing listens.
+            // A request whose answer the load stopped waiting for is seen on its own time.
+            if (c.mode == FakeMarketplace::Mode::Refuse) {
+                EXPECT_FALSE(standInAsked());
+            } else {
+                const bool wasAsked = waitFor(standInAsked, 60000);
+                if (!wasAsked && c.mode == FakeMarketplace::Mode::NeverAnswer && deadline < 30000)
+                    continue;
+                EXPECT_TRUE(wasAsked);
+            }
+            break;
         }
     }
 

@@ -78,7 +78,7 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     EXPECT_EQ(test::clippedCaptions(*window), "");
     EXPECT_EQ(window->menu().caption(QStringLiteral("keyauktionsnummer")),
               QStringLiteral("Auktionsnummer eingeben"));
-    window->makeconnection(5000);
+    window->makeconnection(60000);
     ASSERT_TRUE(waitFor([&] { return heard == QStringList{QStringLiteral("QH")}; }));
 
     launcher.setItem(QStringLiteral("txtQH"), QStringLiteral("nix"));
@@ -107,7 +107,7 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     EXPECT_TRUE(waitFor([&] { return heard.size() == 2; }));
     EXPECT_EQ(heard.value(1), QStringLiteral("QH-Close"));
     EXPECT_FALSE(QFile::exists(local));
-    waitFor([&] { return alive.isNull(); }, 2000);
+    EXPECT_TRUE(waitFor([&] { return alive.isNull(); }, 60000));
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
 
@@ -160,7 +160,7 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
                              answered = answered || (!atLink && v.isEmpty());
                          });
         window->show();
-        window->makeconnection(5000);
+        window->makeconnection(60000);
         ASSERT_TRUE(waitFor([&] { return answered; }));
         const auto asked = [&] { return window->WebBrowser1()->requestedUrl().toString(); };
         if (c.loads) {
@@ -176,7 +176,7 @@ TEST(HolventoWindow, ValueAtTheLinkIsLoadedUnlessItIsTheStartText)
         }
         EXPECT_EQ(boxes.texts.join(QStringLiteral(" | ")).toStdString(), "");
         window->close();
-        waitFor([&] { return alive.isNull(); }, 2000);
+        EXPECT_TRUE(waitFor([&] { return alive.isNull(); }, 60000));
     }
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }

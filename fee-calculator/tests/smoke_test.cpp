@@ -11,7 +11,7 @@ TEST(PresidoSmoke, StartsHandsASecondStartOverAndQuits)
     ProgramHome home;
     ScopedRuntimeDir runtime(home.path());
     QProcess first;
-    ASSERT_TRUE(startsAndStays(first, QStringLiteral(PRESIDO_EXE), home.environment()));
+    ASSERT_TRUE(startsAndShows(first, QStringLiteral(PRESIDO_EXE), home.environment()));
     // Running is not yet holding the name: a slow start may not have checked.
     ASSERT_TRUE(answersLaterStarts(first, QStringLiteral("Presido")));
 

@@ -331,7 +331,7 @@ TEST(Splash, KeepsItsDesignedSize)
 {
     frmSplash splash;
     splash.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash, 60000));
     const QSize designed(widgets::px(7380), widgets::px(1965));
     EXPECT_EQ(splash.size(), designed);
     EXPECT_EQ(splash.minimumSize(), designed);

@@ -50,7 +50,8 @@ TEST_P(BidderStore, AFailedReadIsReportedOnceAfterTheStoreIsUndone)
 
     db::Database other;
     db::OpenOptions o;
-    o.busyTimeoutMs = 1000;
+    // Long, for a slow machine: a lock held over the report would never go.
+    o.busyTimeoutMs = 30000;
     QString error;
     ASSERT_TRUE(other.open(m_db.path(), QStringLiteral("geheim-test"), o, &error))
         << error.toStdString();

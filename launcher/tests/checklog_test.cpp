@@ -135,7 +135,7 @@ TEST_F(CheckLogTest, ViewerShowsDeletesOnYesAndCloses)
     });
     w.init();
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Überprüfungsprotokol"));
     EXPECT_EQ(w.size(), QSize(537, 378));
     const QString both = QStringLiteral("12.12.2026 10:01:00 Morbekuüberprüfung beendet\n"

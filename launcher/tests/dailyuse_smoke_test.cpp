@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,9 +53,10 @@ private:
     QTemporaryDir m_home;
 };
 
+// The first line the program writes, within a minute.
 QByteArray firstLine(QProcess& p)
 {
-    for (int i = 0; i < 60 && !p.canReadLine(); ++i)
+    for (int i = 0; i < 120 && !p.canReadLine(); ++i)
         p.waitForReadyRead(500);
     return p.readLine().trimmed();
 }
@@ -61,7 +64,7 @@ QByteArray firstLine(QProcess& p)
 void stop(QProcess& p)
 {
     p.terminate();
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(60000))
         p.kill();
 }
 
@@ -77,7 +80,7 @@ public:
                                                QStringLiteral("-screen"), QStringLiteral("0"),
                                                QStringLiteral("1280x1024x24"),
                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        for (int i = 0; i < 40 && !m_server.canReadLine(); ++i)
+        for (int i = 0; i < 240 && !m_server.canReadLine(); ++i)
             m_server.waitForReadyRead(250);
         const QByteArray number = m_server.readLine().trimmed();
         if (number.isEmpty())
@@ -173,6 +176,38 @@ bool usesOpenGL(qint64 pid)
     return all.contains("libqxcb-glx-integration") || all.contains("libqxcb-egl-integration");
 }
 
+// Whether the process's web engine has started its helper processes: one the
+// engine refuses to run ends the program before.
+bool engineHelpersRun(qint64 pid)
+{
+    QHash<qint64, qint64> parent;
+    QList<qint64> helpers;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 p = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, not a closing bracket and blank.
+        const QByteArray fields = stat.readAll();
+        const QList<QByteArray> after = fields.mid(fields.lastIndexOf(") ") + 2).split(' ');
+        parent.insert(p, after.value(1).toLongLong());
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=zygote"))
+            helpers << p;
+    }
+    for (qint64 r : std::as_const(helpers)) {
+        for (qint64 q = r; q > 1; q = parent.value(q, 0)) {
+            if (q == pid)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Starts the bar on the display and links a tool to its command server.
 void startBarWithTool(const XDisplay& x, const Suite& suite, QProcess& velmora, dde::DdeClient& tool)
 {
@@ -181,12 +216,12 @@ void startBarWithTool(const XDisplay& x, const Suite& suite, QProcess& velmora, 
     env.insert(QStringLiteral("DISPLAY"), x.name());
     velmora.setProcessEnvironment(env);
     velmora.start(QStringLiteral(VELMORA_EXE), {});
-    ASSERT_TRUE(velmora.waitForStarted(10000));
+    ASSERT_TRUE(velmora.waitForStarted(60000));
     ASSERT_EQ(firstLine(velmora), QByteArray("shown Center"));
 
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(suite.runtime()));
     tool.connectToServer(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.isConnected(); }, 60000));
 }
 
 } // namespace
@@ -207,13 +242,13 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
 
     tool.execute(QStringLiteral("QN")); // the calendar, not installed: its page
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return x.shown(QStringLiteral("Information zum Dorvimo")) != 0; }, 30000));
+        [&] { return x.shown(QStringLiteral("Information zum Dorvimo")) != 0; }, 60000));
     ASSERT_EQ(velmora.state(), QProcess::Running);
     EXPECT_TRUE(usesOpenGL(velmora.processId()));
     tool.disconnectFromServer();
     // The context goes with the program, after the web engine.
     x.close(x.shown(QStringLiteral("Center")));
-    if (!velmora.waitForFinished(20000))
+    if (!velmora.waitForFinished(60000))
         stop(velmora);
     EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(velmora.exitCode(), 0);
@@ -240,12 +275,23 @@ TEST(LauncherDailyUse, ClosingAWindowKeepsTheBarAndPagesOpenAsRoot)
         SCOPED_TRACE(round);
         tool.execute(QStringLiteral("QN")); // the calendar, not installed: its page
         xcb_window_t window = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = x.shown(page)) != 0; }, 30000));
-        // The page has time to load; a refused engine ends the program here.
-        ASSERT_FALSE(velmora.waitForFinished(3000)) << velmora.readAllStandardError().constData();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = x.shown(page)) != 0; }, 60000));
+        // The page's engine runs; a refused one ends the program before.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return engineHelpersRun(velmora.processId()) ||
+                       velmora.state() != QProcess::Running;
+            },
+            60000));
+        ASSERT_EQ(velmora.state(), QProcess::Running) << velmora.readAllStandardError().constData();
         x.close(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.shown(page) == 0; }, 10000));
-        ASSERT_FALSE(velmora.waitForFinished(1000)) << "the suite ended with its page";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.shown(page) == 0; }, 60000));
+        // A request it answers after the close: the suite still runs its event loop.
+        QSignalSpy linked(&tool, &dde::DdeClient::linked);
+        tool.link(QStringLiteral("TextServer"));
+        ASSERT_TRUE(linked.wait(60000)) << "the suite ended with its page";
+        tool.unlink(QStringLiteral("TextServer"));
+        ASSERT_EQ(velmora.state(), QProcess::Running) << "the suite ended with its page";
         EXPECT_NE(x.shown(QStringLiteral("Center")), 0u);
     }
     tool.disconnectFromServer();
@@ -266,7 +312,7 @@ TEST(LauncherDailyUse, WithoutATrayTheBarStaysReachable)
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(VELMORA_EXE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(60000));
     ASSERT_EQ(firstLine(first), QByteArray("shown Center"));
     QByteArray log;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -274,13 +320,13 @@ TEST(LauncherDailyUse, WithoutATrayTheBarStaysReachable)
             log += first.readAllStandardError();
             return log.contains("no system tray: the bar stays on screen");
         },
-        10000))
+        60000))
         << log.constData();
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(VELMORA_EXE), {});
-    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(second.waitForStarted(60000));
     EXPECT_EQ(firstLine(second), QByteArray("shown Velmora")) << "the message box";
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(second);

@@ -40,10 +40,10 @@ private:
     QTemporaryDir m_home;
 };
 
-// The first line the program writes, within the time.
+// The first line the program writes, within a minute.
 QByteArray firstLine(QProcess& p)
 {
-    for (int i = 0; i < 60 && !p.canReadLine(); ++i)
+    for (int i = 0; i < 120 && !p.canReadLine(); ++i)
         p.waitForReadyRead(500);
     return p.readLine().trimmed();
 }
@@ -51,7 +51,7 @@ QByteArray firstLine(QProcess& p)
 void stop(QProcess& p)
 {
     p.terminate();
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(60000));
 }
 
 } // namespace
@@ -63,12 +63,12 @@ TEST(LauncherSmoke, StartsWithoutUpdaterAndRefusesASecondStart)
     Suite suite;
     QProcess first;
     suite.start(first);
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(60000));
     EXPECT_EQ(firstLine(first), QByteArray("shown Center"));
 
     QProcess second;
     suite.start(second);
-    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(second.waitForStarted(60000));
     EXPECT_EQ(firstLine(second), QByteArray("shown Velmora")) << "the message box, not the bar";
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(second);

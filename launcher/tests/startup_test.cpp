@@ -236,7 +236,7 @@ TEST_F(Startup, TheBarLoadsWithItsDatabaseAndStartsTheScheduler)
     LauncherApp app(hooks);
     ASSERT_TRUE(app.load());
     frmmain& bar = app.bar();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 60000));
     EXPECT_EQ(bar.windowTitle(), QStringLiteral("Center"));
     EXPECT_EQ(bar.width(), 81);
     EXPECT_TRUE(app.scheduler().timermain()->isActive());

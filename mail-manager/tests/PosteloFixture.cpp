@@ -32,7 +32,9 @@ PosteloFixture::PosteloFixture()
     writeConfig(QStringLiteral("[Main]\r\nDatabase=") + dbPath() +
                 QStringLiteral("\r\n[User]\r\nUsername=verkaeufer1\r\n"));
     setPrompter(&prompts);
-    setBusyTimeoutMs(200);
+    // Long, so that no write meets it on a slow machine; a case about the
+    // time-out sets a short one.
+    setBusyTimeoutMs(30000);
     subInitApp();
 }
 

@@ -18,6 +18,7 @@ ScriptedServer::ScriptedServer(QList<QByteArray> greeting, QList<Reply> replies)
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         m_client = m_server.nextPendingConnection();
+        ++connections;
         connect(m_client, &QTcpSocket::readyRead, this, &ScriptedServer::onRead);
         sendChunks(m_greeting);
     });
@@ -106,7 +107,7 @@ SmtpPeer::SmtpPeer(const QString& user, const QString& password, bool tls)
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(60000);
     QByteArray out;
     while (!deadline.hasExpired() && !out.contains('\n')) {
         m_process.waitForReadyRead(200);
@@ -160,7 +161,7 @@ Parsed parseWithPython(const QByteArray& message)
                   " 'charset': m.get_content_charset() or '', 'from': str(m['from']), 'fromWords': w}))\n")});
     py.write(message);
     py.closeWriteChannel();
-    py.waitForFinished(20000);
+    py.waitForFinished(60000);
     const QJsonObject o = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     return {o.value(QStringLiteral("subject")).toString(), o.value(QStringLiteral("body")).toString(),
             o.value(QStringLiteral("charset")).toString(), o.value(QStringLiteral("from")).toString(),

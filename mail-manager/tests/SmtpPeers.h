@@ -25,7 +25,8 @@ public:
     };
     ScriptedServer(QList<QByteArray> greeting, QList<Reply> replies);
     quint16 port() const { return m_server.serverPort(); }
-    // Every byte the client sent.
+    // Connections taken, and every byte the client sent.
+    int connections = 0;
     QByteArray received;
     // The mail text between DATA's 354 and the end marker.
     QByteArray data;

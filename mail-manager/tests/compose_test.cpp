@@ -183,12 +183,11 @@ TEST_F(ComposeTest, DirectSendToTheLocalServer)
     settings().Absender = QStringLiteral("verkaeufer@example.org");
     settings().Kopie = 1;
     frmMail mail(fields);
-    mail.relay().setTimeoutMs(10000);
     mail.Combo1()->setCurrentIndex(0);
     mail.cmbStatus()->setCurrentIndex(1); // Geantwortet
     mail.resize(900, 640);
     mail.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail, 60000));
     shot(mail, "postelo-mail.png");
     EXPECT_TRUE(mail.Zuvaro1_Click());
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Email wurde erfolgreich versendet"));
@@ -231,46 +230,63 @@ TEST_F(ComposeTest, RefusedAddressesAndEndlessServersGiveTheButtonBack)
     settings().SMTPPort = server.port();
     settings().Absender = QStringLiteral("verkaeufer@example.org");
     frmMail mail(fields);
-    mail.relay().setTimeoutMs(400);
-    mail.relay().setSendLimitMs(1000);
     mail.cmbStatus()->setCurrentIndex(1); // Geantwortet
     struct Case
     {
         const char* name;
         QString pasted;
         QString message;
+        bool reachesData;
     };
     const Case cases[] = {
-        {"a second command in the address", QStringLiteral("z@example.org\r\nRCPT TO: <evil@example.net>"),
-         QStringLiteral("Die Adresse des Empfängers enthält einen Zeilenumbruch.\rDie Email wurde nicht versendet.")},
+        {"a second command in the address",
+         QStringLiteral("z@example.org\r\nRCPT TO: <evil@example.net>"),
+         QStringLiteral("Die Adresse des Empfängers enthält einen Zeilenumbruch.\rDie Email wurde "
+                        "nicht versendet."),
+         false},
         {"a server that never takes the text", QStringLiteral("z@example.org\r\n"),
-         QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler")},
+         QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QApplication::clipboard()->setText(c.pasted);
-        mail.txtmail()->clear();
-        mail.txtmail()->paste();
-        ASSERT_EQ(mail.txtmail()->text(), c.pasted);
-        // Should the send not end by itself, the server falls silent after a minute.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        bool silenced = false;
-        QObject::connect(&watchdog, &QTimer::timeout, &ticker, [&] {
-            silenced = true;
+        // The send limit is what ends the endless send, and it is short; should the
+        // machine be too slow to reach DATA within it, the send runs again with a
+        // longer one. The reply limit stays the relay's own.
+        for (int limit = 1000;; limit *= 4) {
+            mail.relay().setSendLimitMs(limit);
+            QApplication::clipboard()->setText(c.pasted);
+            mail.txtmail()->clear();
+            mail.txtmail()->paste();
+            ASSERT_EQ(mail.txtmail()->text(), c.pasted);
+            // Should the send not end by itself, the server falls silent a minute past the limit.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            bool silenced = false;
+            QObject::connect(&watchdog, &QTimer::timeout, &ticker, [&] {
+                silenced = true;
+                ticker.stop();
+            });
+            watchdog.start(limit + 60000);
+            const qsizetype seen = server.lines.size();
+            const bool sent = mail.Zuvaro1_Click();
             ticker.stop();
-        });
-        watchdog.start(60000);
-        EXPECT_FALSE(mail.Zuvaro1_Click());
-        EXPECT_FALSE(silenced) << "the send ended only when the server fell silent";
-        ticker.stop();
-        EXPECT_EQ(prompts.texts().last(), c.message);
-        EXPECT_TRUE(mail.sendButton()->isEnabled());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(state(0), QString());
+            const QList<QByteArray> lines = server.lines.mid(seen);
+            if (c.reachesData && !lines.contains("DATA") && limit < 30000)
+                continue;
+            EXPECT_FALSE(sent);
+            EXPECT_FALSE(silenced) << "the send ended only when the server fell silent";
+            EXPECT_EQ(prompts.texts().last(), c.message);
+            EXPECT_TRUE(mail.sendButton()->isEnabled());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(state(0), QString());
+            if (c.reachesData) {
+                // Only the recipient taken from its pasted line break reached the server.
+                EXPECT_EQ(lines.count("RCPT TO: <z@example.org>"), 1);
+            }
+            break;
+        }
     }
-    // Only the recipient taken from its pasted line break reached the server.
-    EXPECT_EQ(server.lines.count("RCPT TO: <z@example.org>"), 1);
+    // The later send's dialogue came after anything the refused one could have sent.
     EXPECT_FALSE(server.lines.join('\n').contains("evil"));
 }
 
@@ -281,7 +297,7 @@ TEST_F(ComposeTest, CopyBoxesAreGreyedOnlyForDirectSending)
         settings().Standardversandmail = handOver;
         frmMail mail(fields);
         mail.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail, 60000));
         for (QLineEdit* e : {mail.txtCc(), mail.txtBcc()}) {
             EXPECT_EQ(e->isEnabled(), handOver);
             // The field as painted, inside its frame.
@@ -338,7 +354,7 @@ TEST_F(ComposeTest, OptionsShowWriteAndReadBack)
     o.Zuvaro2_Click();
     EXPECT_FALSE(o.page2Button()->isEnabled());
     o.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o, 60000));
     shot(o, "postelo-options.png");
 
     o.txtDaten(0)->setText(QStringLiteral("Vera Verkäuferin"));

@@ -550,7 +550,8 @@ TEST_F(EinlesenTest, AnotherProgramWritesWhileTheTakeOversFailureIsShown)
             RecordingPrompter::message(icon, title, text);
             db::Database other;
             db::OpenOptions o;
-            o.busyTimeoutMs = 1000;
+            // Long, for a slow machine: a lock held over the box would never go.
+            o.busyTimeoutMs = 30000;
             if (!other.open(path, db::databasePassword(), o))
                 return;
             try {

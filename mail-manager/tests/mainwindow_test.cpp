@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, TickingStatesMovesTheSaleAndKeepsTheRowPosition)
     frmMain w;
     w.resize(1100, 700);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000));
     // The second row, clicked.
     w.list()->selectRow1(2);
     w.subListeClick(w.list()->idOfRow(2));
@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, ReaderWindowReadsTheClipboardAndStores)
         QApplication::clipboard()->setText(fixture(mail));
         frmEinlesen reader(&w);
         reader.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&reader));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&reader, 60000));
         EXPECT_FALSE(reader.cmdUebernehmen()->isEnabled());
         reader.cmdEinlesen_Click();
         EXPECT_TRUE(reader.cmdUebernehmen()->isEnabled());
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, ReaderWindowReadsTheClipboardAndStores)
     EXPECT_TRUE(w.cmdSpeichern()->isEnabled());
     w.resize(1100, 700);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000));
     shot(w, "postelo-list.png");
 
     QApplication::clipboard()->clear();
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, TemplateEditorInsertsPlaceholdersAndSavesUnderTheChosenKi
     editor.Zuvaro1_Click();
     EXPECT_TRUE(editor.rtf1()->toPlainText().startsWith(QStringLiteral("Hallo [#ebaynameto#]\n")));
     editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor, 60000));
     shot(editor, "postelo-editor.png");
     editor.cmdsave_Click();
     EXPECT_TRUE(askedName.endsWith(QStringLiteral("/bin/x0.dat")));
@@ -335,7 +335,7 @@ TEST_F(MainWindowTest, DialogCaptionsFitTheirControls)
     for (QDialog* d : std::initializer_list<QDialog*>{&options, &mail, &reader, &editor}) {
         SCOPED_TRACE(d->windowTitle().toStdString());
         d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d, 60000));
         const QByteArray name = QByteArray(d->metaObject()->className()).split(':').last();
         shot(*d, QByteArray("postelo-dialog-").append(name).append(".png").constData());
         EXPECT_EQ(velmora::test::clippedCaptions(*d), "");
@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, DialogCaptionsFitTheirControls)
     }
     options.Zuvaro2_Click();
     options.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options, 60000));
     shot(options, "postelo-dialog-frmOptionen-2.png");
     EXPECT_EQ(velmora::test::clippedCaptions(options), "");
     EXPECT_EQ(velmora::test::cutTitle(options), "");

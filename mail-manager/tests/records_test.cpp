@@ -248,6 +248,7 @@ TEST_F(UnusableDatabaseTest, WrongPassword)
 TEST_F(UnusableDatabaseTest, FileHeldExclusivelyByAnotherProgram)
 {
     closeConnection();
+    setBusyTimeoutMs(200);
     db::FileLock lock;
     ASSERT_TRUE(lock.openFor(dbPath()));
     ASSERT_TRUE(lock.tryExclusive());
@@ -261,6 +262,8 @@ TEST_F(UnusableDatabaseTest, FileHeldExclusivelyByAnotherProgram)
 
 TEST_F(UnusableDatabaseTest, AWriteLockHeldTooLongFailsTheWriteAndStoresNothing)
 {
+    closeConnection();
+    setBusyTimeoutMs(200);
     tKunde k = party(QStringLiteral("a"));
     ASSERT_TRUE(funSaveKunde(k, QStringLiteral("1")));
     db::Database other;

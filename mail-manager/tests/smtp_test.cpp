@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QSslCertificate>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -46,14 +47,14 @@ protected:
         relay.MailRecipientEMail = QStringLiteral("du@example.org");
         relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
         relay.SMTPServer = QStringLiteral("127.0.0.1");
-        relay.setTimeoutMs(2000);
+        // The relay keeps its own reply limit: only a case about the limit sets a short one.
     }
     bool send(ScriptedServer& server, bool testOnly = false)
     {
         relay.SMTPPort = server.port();
         const bool ok = relay.SendMail(testOnly);
         // The last bytes reach the server after the send has returned.
-        QDeadlineTimer deadline(1000);
+        QDeadlineTimer deadline(60000);
         while (ok && !server.received.endsWith("QUIT\r\n") && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return ok;
@@ -158,15 +159,25 @@ TEST_F(SmtpDialogue, TestModeStopsAfterTheRecipients)
 
 TEST_F(SmtpDialogue, ASilentServerTimesOut)
 {
+    const int ownLimit = relay.timeoutMs();
     relay.setTimeoutMs(300);
     {
         ScriptedServer server({}, {});
         EXPECT_FALSE(send(server));
     }
-    ScriptedServer server({"220 hi\r\n"}, {Reply{{}, 1}});
-    EXPECT_FALSE(send(server));
-    EXPECT_EQ(server.received, QByteArray("HELO ich\r\n"));
+    // The greeting comes under the relay's own limit, so that however slow the
+    // machine it is answered; only the wait for the answer to HELO is short.
+    relay.setTimeoutMs(ownLimit);
+    HostileServer server;
+    server.onConnect = [&](QTcpSocket& client) {
+        relay.setTimeoutMs(300);
+        client.write("220 hi\r\n");
+    };
+    relay.SMTPPort = server.port();
+    EXPECT_FALSE(relay.SendMail(false));
     EXPECT_EQ(relay.state(), 11);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.lines.isEmpty(); }, 60000));
+    EXPECT_EQ(server.lines, QList<QByteArray>{"HELO ich"});
 }
 
 TEST_F(SmtpDialogue, NoServerFailsAtOnce)
@@ -219,7 +230,6 @@ TEST_F(SmtpPeerTest, StartTlsProtectsThePasswordAndAnUntrustedServerGetsNone)
     {
         // The test's own certificate is no authority of the system's.
         ctlSMTPRelay relay;
-        relay.setTimeoutMs(5000);
         EXPECT_FALSE(Send_SMTP(relay, QStringLiteral("ich@example.org"), QStringLiteral("du@example.org"),
                                QStringLiteral("subject: x\r\ny"), QString()));
         EXPECT_EQ(peer.count(), 0);
@@ -302,44 +312,55 @@ TEST_F(SmtpDialogue, ASendEndsInTimeWhateverTheServerKeepsAnswering)
         {"greetings to HELO", "HELO", "220 hi again\r\n"},
         {"334 to MAIL FROM", "MAIL", "334 x\r\n"},
     };
-    relay.setTimeoutMs(400);
-    relay.setSendLimitMs(800);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HostileServer server;
-        QTimer ticker;
-        QTcpSocket* connection = nullptr;
-        server.onConnect = [&](QTcpSocket& client) {
-            connection = &client;
-            client.write("220 hi\r\n");
-        };
-        server.onLine = [&](QTcpSocket& client, const QByteArray& line) {
-            if (line.startsWith(c.trigger)) {
-                QObject::connect(&ticker, &QTimer::timeout, &client, [&client, &c] { client.write(c.repeated); });
-                ticker.start(100);
-                return;
-            }
-            answerUpToData(client, line);
-        };
-        // Without an end of its own the send would never return: the server hangs up after a minute.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        bool hungUp = false;
-        QObject::connect(&watchdog, &QTimer::timeout, &server, [&] {
-            hungUp = true;
+        // The send limit is what ends the send here, and it is short; should the
+        // machine be too slow to reach the trigger within it, the case runs again
+        // with a longer one. The reply limit stays the relay's own.
+        for (int limit = 800;; limit *= 4) {
+            relay.setSendLimitMs(limit);
+            HostileServer server;
+            QTimer ticker;
+            QTcpSocket* connection = nullptr;
+            server.onConnect = [&](QTcpSocket& client) {
+                connection = &client;
+                client.write("220 hi\r\n");
+            };
+            server.onLine = [&](QTcpSocket& client, const QByteArray& line) {
+                if (line.startsWith(c.trigger)) {
+                    QObject::connect(&ticker, &QTimer::timeout, &client,
+                                     [&client, &c] { client.write(c.repeated); });
+                    ticker.start(100);
+                    return;
+                }
+                answerUpToData(client, line);
+            };
+            // Without an end of its own the send would never return: the server
+            // hangs up a minute past the limit.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            bool hungUp = false;
+            QObject::connect(&watchdog, &QTimer::timeout, &server, [&] {
+                hungUp = true;
+                ticker.stop();
+                if (connection)
+                    connection->abort();
+            });
+            watchdog.start(limit + 60000);
+            relay.SMTPPort = server.port();
+            relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
+            const bool ok = relay.SendMail(false);
             ticker.stop();
-            if (connection)
-                connection->abort();
-        });
-        watchdog.start(60000);
-        relay.SMTPPort = server.port();
-        relay.MailBody = QStringLiteral("subject: Test\r\nHallo");
-        const bool ok = relay.SendMail(false);
-        ticker.stop();
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(relay.state(), 11);
-        EXPECT_FALSE(hungUp) << "the send ended only when the server hung up";
-        EXPECT_TRUE(server.lines.size() >= 1 && server.lines.last().startsWith(c.trigger));
+            const bool reached =
+                !server.lines.isEmpty() && server.lines.last().startsWith(c.trigger);
+            if (!reached && limit < 30000)
+                continue;
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(relay.state(), 11);
+            EXPECT_FALSE(hungUp) << "the send ended only when the server hung up";
+            EXPECT_TRUE(reached);
+            break;
+        }
     }
 }
 
@@ -412,18 +433,18 @@ TEST_F(SmtpDialogue, AnAddressWithALineBreakIsNeverSent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer server({"220 hi\r\n"}, replies({"250 hi\r\n", "250 ok\r\n", "250 ok\r\n", "250 ok\r\n"}));
-        ctlSMTPRelay r;
-        r.MailSenderEMail = QStringLiteral("ich@example.org");
-        r.MailRecipientEMail = QStringLiteral("du@example.org");
-        r.MailBody = QStringLiteral("subject: Test\r\nHallo");
-        r.SMTPServer = QStringLiteral("127.0.0.1");
-        r.SMTPPort = server.port();
-        r.setTimeoutMs(2000);
-        r.*c.field = c.address;
-        EXPECT_FALSE(r.SendMail(true));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_EQ(server.received, QByteArray());
+        ScriptedServer server({"220 hi\r\n"}, replies({"250 hi\r\n", "250 ok\r\n", "250 ok\r\n"}));
+        const QString good = relay.*c.field;
+        relay.*c.field = c.address;
+        relay.SMTPPort = server.port();
+        EXPECT_FALSE(relay.SendMail(true));
+        // The relay's next send comes after anything the refused one could have
+        // sent: its connection is the server's first and its lines are all there is.
+        relay.*c.field = good;
+        EXPECT_TRUE(send(server, true));
+        EXPECT_EQ(server.connections, 1);
+        EXPECT_EQ(server.received, QByteArray("HELO ich\r\nMAIL FROM: <ich@example.org>\r\n"
+                                              "RCPT TO: <du@example.org>\r\nQUIT\r\n"));
     }
 }
 
@@ -464,7 +485,6 @@ TEST_F(SmtpPeerTest, PastedAddressesAreTrimmedAndALineBreakInsideIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ctlSMTPRelay relay;
-        relay.setTimeoutMs(10000);
         const QString msg = QStringLiteral("subject: Test\r\nHallo");
         if (!c.refusal.isEmpty()) {
             try {

@@ -285,10 +285,17 @@ TEST_F(ClsEbayTest, RejectedArgumentsRaiseNothing)
     e.GetBewertungenUser(none, 1, true, true, true, n);
     e.GetBewertungenNeu(none, 1, n);
     EXPECT_EQ(n, 30);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
     EXPECT_TRUE(log.events.isEmpty()) << log.events.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(fake.connectionCount(), 0);
+    // A request of the same instance comes after anything the rejected calls
+    // could have started: its connection is the server's first, its events all there are.
+    e.GetBewertungenZahl(QStringLiteral("abc"));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Finished")));
+    EXPECT_EQ(fake.connectionCount(), 1);
+    EXPECT_EQ(log.events.value(0), QStringLiteral("start"))
+        << log.events.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("start")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Fehler")), 0);
+    EXPECT_EQ(log.count(QStringLiteral("Finished")), 1);
 }
 
 TEST_F(ClsEbayTest, PageSizeGoesIntoRequestAndBackToCaller)

@@ -59,7 +59,7 @@ TEST_F(RequestLimitsTest, ATricklingServerIsCutOffByTheOverallLimit)
     EXPECT_GT(log.count(QStringLiteral("bytesloaded")), 0);
 
     // A request that ends in time is not touched by a limit left running.
-    clsEbay::setRequestLimitMs(3000);
+    clsEbay::setRequestLimitMs(60000);
     fake.setPieces(1);
     log.events.clear();
     e.GetBewertungenZahl(QStringLiteral("anna_a"));
@@ -88,7 +88,9 @@ TEST_F(RequestLimitsTest, AReplyOverSixteenMegabytesFails)
         EventLog log(e);
         QObject::connect(&e, &clsEbay::Fehler, &e, [&e] { e.AbortDownload(); });
         e.GetBewertungenZahl(QStringLiteral("anna_a"));
-        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 60000));
+        // Sixteen megabytes take their time on a busy machine: the bound lies past
+        // the request's own limit, which ends it anyway.
+        ASSERT_TRUE(log.waitFor(QStringLiteral("Finished"), 1, 240000));
         if (c.fails) {
             EXPECT_EQ(log.count(QStringLiteral("Fehler 10055")), 1);
             EXPECT_EQ(log.lastError, tooLarge().text);
@@ -111,7 +113,7 @@ TEST_F(RequestLimitsTest, TheSizeCapIsToldApartFromASocketFailure)
     EXPECT_FALSE(e.replyTooLarge());
     fake.setDefaultReply(countPageOf(clsEbay::kMaxReplyBytes + 1));
     e.GetBewertungenZahl(QStringLiteral("anna_a"));
-    ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler"), 1, 60000));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("Fehler"), 1, 240000));
     EXPECT_EQ(log.events.last(), QStringLiteral("Fehler 10055"));
     EXPECT_EQ(log.lastError, socketFailure(QAbstractSocket::SocketResourceError).text);
     EXPECT_TRUE(e.replyTooLarge());

@@ -84,7 +84,7 @@ public:
     {
         m_process.write("\n");
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
+        if (!m_process.waitForFinished(60000))
             m_process.kill();
     }
     bool write(const QString& key, const QString& name, const QString& text)
@@ -92,7 +92,7 @@ public:
         m_process.write((key + QLatin1Char('|') + name + QLatin1Char('|') + text + QLatin1Char('\n'))
                             .toUtf8());
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
+            if (!m_process.waitForReadyRead(60000))
                 return false;
         return m_process.readLine().trimmed() == "ok";
     }

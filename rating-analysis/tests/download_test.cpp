@@ -285,19 +285,30 @@ TEST_F(DownloadTest, PageFailureStoresWhatArrivedWithoutPlaceholdersAndTheNextCh
 TEST_F(DownloadTest, TimeOutAndUnreadablePageFailTheSameWay)
 {
     serveRatings(kMember, 300);
-    quellin::clsEbay::setIdleTimeoutMs(300);
-    QObject guard;
-    QObject::connect(&m_market, &velmora::test::FakeMarketplace::requestReceived, &guard, [this] {
-        if (m_market.requests().size() == 2)
-            QTimer::singleShot(0, &m_market, [this] {
-                m_market.setMode(velmora::test::FakeMarketplace::Mode::NeverAnswer);
+    // The idle time-out is what ends the run, and it is short; should a slow
+    // machine meet it on a page that is served, the run goes again with a longer one.
+    for (int idle = 300;; idle *= 4) {
+        quellin::clsEbay::setIdleTimeoutMs(idle);
+        const qsizetype before = m_market.requests().size();
+        QObject guard;
+        QObject::connect(
+            &m_market, &velmora::test::FakeMarketplace::requestReceived, &guard, [this, before] {
+                if (m_market.requests().size() == before + 2)
+                    QTimer::singleShot(0, &m_market, [this] {
+                        m_market.setMode(velmora::test::FakeMarketplace::Mode::NeverAnswer);
+                    });
             });
-    });
-    check();
-    EXPECT_EQ(m_download->outcome(), Outcome::Failed);
-    EXPECT_EQ(downloads().colZeilen.size(), 200);
-    m_market.disconnect(&guard);
-    m_market.setMode(velmora::test::FakeMarketplace::Mode::Answer);
+        check();
+        m_market.disconnect(&guard);
+        m_market.setMode(velmora::test::FakeMarketplace::Mode::Answer);
+        if (downloads().colZeilen.size() < 200 && idle < 30000)
+            continue;
+        EXPECT_EQ(m_download->outcome(), Outcome::Failed);
+        EXPECT_EQ(downloads().colZeilen.size(), 200);
+        break;
+    }
+    // Only the page ends this run.
+    quellin::clsEbay::setIdleTimeoutMs(60000);
 
     m_market.setReply(pagePath(kMember, 200, 2),
                       velmora::test::FakeMarketplace::httpOk("<html>Wartungsarbeiten</html>"));

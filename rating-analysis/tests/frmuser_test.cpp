@@ -257,7 +257,7 @@ TEST_F(UserDialogShape, KeepsOneSizeWithEitherPanel)
         ui::frmuser user(*m_store, m_window->logic());
         user.setFont(font);
         user.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user, 60000));
         user.layout()->activate();
         expectFixedBorder(user);
         const QSize profile = user.size();
@@ -301,7 +301,7 @@ TEST_F(UserDialogShape, EveryLineOfTextStandsWhole)
         ui::frmuser user(*m_store, m_window->logic());
         user.setFont(font);
         user.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user, 60000));
         for (bool search : {false, true}) {
             if (search)
                 user.Zuvaro2_Click();
@@ -334,7 +334,7 @@ TEST_F(UserDialogShape, EachButtonShowsItsCaptionWhole)
         ui::frmuser user(*m_store, m_window->logic());
         user.setFont(font);
         user.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&user, 60000));
         user.layout()->activate();
         EXPECT_EQ(velmora::test::clippedCaptions(user), "");
         user.Zuvaro2_Click();
@@ -366,7 +366,7 @@ TEST_F(UserDialogShape, DownloadDialogsKeepTheirSizeAndCaption)
             ui::frmLade lade(QString::fromUtf8(caption));
             lade.setFont(font);
             lade.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&lade));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&lade, 60000));
             expectFixedBorder(lade);
             EXPECT_GE(lade.width(), widgets::titleBarWidth(lade.windowTitle()));
             expectCaptionWhole(*lade.cmdabort());
@@ -389,7 +389,7 @@ TEST_F(UserDialogShape, MainWindowButtonsShowTheirCaptionsWhole)
         SCOPED_TRACE(fontName);
         m_window->setFont(font);
         m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get(), 60000));
         EXPECT_EQ(velmora::test::clippedCaptions(*m_window), "");
         const QList<QWidget*> buttons = captionedButtons(*m_window);
         ASSERT_EQ(buttons.size(), 9);

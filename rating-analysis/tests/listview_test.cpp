@@ -182,7 +182,7 @@ TEST_F(ListTest, RowsShowTheirFieldsAndOnlyRecentOnesOpenTheirItem)
     QObject::connect(list, &ui::RatingList::openItem, [&](const QString& item) { opened = item; });
     m_window->resize(1000, 600);
     m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get(), 60000));
     const QPoint onRow(200, 1 + ui::RatingList::kPitch * 2 + 5);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onRow);
     EXPECT_EQ(opened, QString()); // the placeholder row

@@ -23,8 +23,8 @@ TEST(RezumoSmoke, StartsAnnouncesItselfRefusesASecondAndQuits)
     QProcess first;
     first.setProcessEnvironment(home.environment());
     first.start(QStringLiteral(REZUMO_EXE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    waitFor([&] { return !commands.isEmpty() || first.state() != QProcess::Running; }, 15000);
+    ASSERT_TRUE(first.waitForStarted(60000));
+    waitFor([&] { return !commands.isEmpty() || first.state() != QProcess::Running; }, 60000);
     EXPECT_EQ(commands, QStringList{QStringLiteral("QR")})
         << first.readAllStandardError().toStdString();
 

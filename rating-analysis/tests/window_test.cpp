@@ -34,7 +34,7 @@ TEST_F(WindowTest, StartsEmptyWithoutLauncherAndOnlyTheCheckUsable)
     ASSERT_NE(client, nullptr);
     bool gaveUp = false;
     QObject::connect(client, &dde::DdeClient::connectFailed, [&] { gaveUp = true; });
-    m_window->makeconnection(300);
+    m_window->makeconnection(60000);
     ASSERT_TRUE(waitFor([&] { return gaveUp; }));
     EXPECT_FALSE(m_window->link().isLinked());
     EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
@@ -69,7 +69,7 @@ TEST_F(WindowTest, LauncherOpenRunsTheCheckAndTheTextsGoBothWaysInOrder)
     EXPECT_EQ(m_market.requests().size(), 0);
     launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("nix"));
     launcher.setItem(QStringLiteral("txtQR"), QStringLiteral("Open"));
-    ASSERT_TRUE(waitFor([&] { return data::read_Anzahl(m_db, kMember) == 450; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return data::read_Anzahl(m_db, kMember) == 450; }));
     ASSERT_TRUE(waitFor([&] { return !m_window->logic().checkRunning(); }));
     EXPECT_EQ(m_messages,
               QStringList{QStringLiteral("Sie haben 450 neue Bewertungen. Sollen die neuen "

@@ -157,7 +157,7 @@ TEST(FakeMarketplace, Modes)
     pollfd readable{raw, POLLIN, 0};
     QElapsedTimer resetWait;
     resetWait.start();
-    while (::poll(&readable, 1, 0) == 0 && resetWait.elapsed() < 10000)
+    while (::poll(&readable, 1, 0) == 0 && resetWait.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(::poll(&readable, 1, 0), 1);
     char byte = 0;

@@ -13,12 +13,18 @@ TEST(ProgramRun, TellsAProgramThatStaysFromOneThatEnds)
     EXPECT_EQ(env.value(QStringLiteral("VELMORA_HOME")), home.path());
     EXPECT_EQ(env.value(QStringLiteral("QT_QPA_PLATFORM")), QStringLiteral("offscreen"));
 
-    QProcess ok, fails, brief, stays;
+    QProcess ok, fails, brief, silent, shows;
     EXPECT_TRUE(endsByItself(ok, QStringLiteral("true"), env));
     EXPECT_FALSE(endsByItself(fails, QStringLiteral("false"), env));
-    EXPECT_FALSE(startsAndStays(brief, QStringLiteral("true"), env, {}, 5000));
-    ASSERT_TRUE(startsAndStays(stays, QStringLiteral("sleep"), env, {QStringLiteral("60")}, 50));
-    EXPECT_TRUE(terminates(stays));
+    EXPECT_FALSE(startsAndShows(brief, QStringLiteral("true"), env));
+    EXPECT_FALSE(
+        startsAndShows(silent, QStringLiteral("sh"), env,
+                       {QStringLiteral("-c"), QStringLiteral("echo other; exec sleep 60")}));
+    EXPECT_TRUE(terminates(silent));
+    ASSERT_TRUE(
+        startsAndShows(shows, QStringLiteral("sh"), env,
+                       {QStringLiteral("-c"), QStringLiteral("echo shown x; exec sleep 60")}));
+    EXPECT_TRUE(terminates(shows));
 }
 
 // Only the running instance of the name passes: a program that never takes
@@ -29,7 +35,9 @@ TEST(ProgramRun, AnswersLaterStartsOnlyAsTheRunningInstance)
     ScopedRuntimeDir runtime(home.path());
     const QProcessEnvironment env = home.environment();
     QProcess silent, ended;
-    ASSERT_TRUE(startsAndStays(silent, QStringLiteral("sleep"), env, {QStringLiteral("60")}, 50));
+    silent.setProcessEnvironment(env);
+    silent.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(silent.waitForStarted(60000));
     EXPECT_FALSE(answersLaterStarts(silent, QStringLiteral("Lotrava"), 300));
     EXPECT_TRUE(terminates(silent));
     ASSERT_TRUE(endsByItself(ended, QStringLiteral("true"), env));

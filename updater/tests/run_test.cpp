@@ -60,7 +60,7 @@ protected:
         f.remove();
         return bytes;
     }
-    bool waitQuit() { return waitUntil([&] { return ports.quitCalled; }, 10000); }
+    bool waitQuit() { return waitUntil([&] { return ports.quitCalled; }); }
     QString restartCall() const
     {
         return QStringLiteral("start ") + suite.programDir() + QStringLiteral("/Velmora|-update");
@@ -169,7 +169,7 @@ TEST_F(UpdateRunTest, UnknownTypeAndDeclinedInstallStillRestart)
     UpdateRun again(decline, suite.programDir());
     ASSERT_TRUE(again.Form_Load(args()));
     again.cmdStart_Click();
-    ASSERT_TRUE(waitUntil([&] { return decline.quitCalled; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return decline.quitCalled; }));
     EXPECT_TRUE(decline.matching(QStringLiteral("message")).isEmpty());
     EXPECT_EQ(decline.matching(QStringLiteral("start")), QStringList{restartCall()});
 }
@@ -337,7 +337,7 @@ TEST_F(UpdateRunTest, AnIndexAnswerOverOneMegabyteEndsTheCheckWithTheTimeOutQues
         run.cmdStart_Click();
         if (c.refused) {
             // Cancel ends the run as after the time-out.
-            ASSERT_TRUE(waitUntil([&] { return asked.quitCalled; }, 10000));
+            ASSERT_TRUE(waitUntil([&] { return asked.quitCalled; }));
             EXPECT_EQ(asked.matching(QStringLiteral("okCancel")),
                       QStringList{QStringLiteral("okCancel ") + UpdateRun::timeoutText()});
             EXPECT_EQ(run.view().status, QStringLiteral("Überprüfe auf Updates"));

@@ -13,7 +13,7 @@ TEST(UpdaterSmoke, EndsWithoutArgumentAndOpensWithOne)
     EXPECT_TRUE(endsByItself(bare, QStringLiteral(RENUVIK_EXE), home.environment()));
 
     QProcess window;
-    ASSERT_TRUE(startsAndStays(
+    ASSERT_TRUE(startsAndShows(
         window, QStringLiteral(RENUVIK_EXE), home.environment(),
         {QStringLiteral(
             "0.0.0-!-velmora-!-http://127.0.0.1:9/quorupdate/-!-127.0.0.1:9-!-Velmora")}));

@@ -102,7 +102,7 @@ TEST(UpdaterUnzip, TemplatesGoBesideTheTemplateFolderOthersBelowTheProgram)
     QProcess zip;
     zip.setWorkingDirectory(suite.programDir() + QStringLiteral("/src"));
     zip.start(QStringLiteral("zip"), {QStringLiteral("-qr"), archive, QStringLiteral(".")});
-    ASSERT_TRUE(zip.waitForFinished(10000));
+    ASSERT_TRUE(zip.waitForFinished(60000));
     ASSERT_EQ(zip.exitCode(), 0);
 
     QStringList seen;

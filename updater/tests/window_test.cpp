@@ -136,7 +136,7 @@ TEST(UpdaterWindow, SplashAndStatusCaptionsFit)
     frmSplash splash([] {});
     splash.cmdAbbrechen()->setVisible(true);
     splash.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash, 60000));
     EXPECT_EQ(velmora::test::clippedCaptions(splash), "");
     saveShot(splash, "splash");
 

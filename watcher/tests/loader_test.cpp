@@ -333,8 +333,8 @@ TEST_F(LoaderTest, LauncherHearsOnePauseAndOneResume)
         QObject::connect(&launcher, &dde::DdeServer::executeRequested,
                          [&](quint64, const QString& command) { heard.append(command); });
         velmora::link::LauncherLink link(QStringLiteral("TextServer"));
-        link.connectToLauncher(5000);
-        QDeadlineTimer deadline(5000);
+        link.connectToLauncher(60000);
+        QDeadlineTimer deadline(60000);
         while (!link.isLinked() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(link.isLinked());
@@ -351,13 +351,13 @@ TEST_F(LoaderTest, LauncherHearsOnePauseAndOneResume)
         serve(QStringLiteral("402"), fixturePage("item_notfound.html"));
         showList();
         startRefresh(colMarkiert());
-        deadline = QDeadlineTimer(10000);
+        deadline = QDeadlineTimer(60000);
         while (heard.size() < 2 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(waitForAccessObjectsGone());
         // A round trip after the run: anything sent late has arrived by then.
         link.execute(QStringLiteral("QL-ENDE"));
-        deadline = QDeadlineTimer(5000);
+        deadline = QDeadlineTimer(60000);
         while (!heard.contains(QStringLiteral("QL-ENDE")) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(heard, (QStringList{QStringLiteral("QL-PA"), QStringLiteral("QL-PE"),

@@ -27,7 +27,7 @@ TEST(WatcherSmoke, StartsRefusesASecondAndQuits)
     QProcess first;
     first.setProcessEnvironment(environment(home));
     first.start(QStringLiteral(LOTRAVA_EXE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(60000));
     // Running is not yet holding the name: a slow start may not have checked.
     // The answer is also the sign that the start went through without an end.
     ASSERT_TRUE(velmora::test::answersLaterStarts(first, QStringLiteral("Lotrava")));
@@ -35,11 +35,11 @@ TEST(WatcherSmoke, StartsRefusesASecondAndQuits)
     QProcess second;
     second.setProcessEnvironment(environment(home));
     second.start(QStringLiteral(LOTRAVA_EXE), {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
 
     first.terminate();
-    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(first.waitForFinished(60000));
 }

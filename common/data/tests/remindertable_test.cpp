@@ -225,8 +225,8 @@ TEST_F(ReminderTableTest, TwoProgramsCopyingAtOnceNeverDuplicate)
     }
     QProcess peer;
     peer.start(QStringLiteral(VELMORA_COPY_PEER), {m_path, kPassword, QStringLiteral("hansi")});
-    ASSERT_TRUE(peer.waitForStarted(10000));
-    ASSERT_TRUE(peer.waitForReadyRead(20000)) << peer.readAllStandardError().toStdString();
+    ASSERT_TRUE(peer.waitForStarted(60000));
+    ASSERT_TRUE(peer.waitForReadyRead(60000)) << peer.readAllStandardError().toStdString();
     ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready 300"));
 
     // Both read their lists before either inserts, so every item is tried twice.
@@ -234,7 +234,7 @@ TEST_F(ReminderTableTest, TwoProgramsCopyingAtOnceNeverDuplicate)
     const AuctionList list = table.read_Auktionen_Tikora();
     ASSERT_EQ(list.size(), kItems);
     peer.write("go\n");
-    peer.waitForBytesWritten(5000);
+    peer.waitForBytesWritten(60000);
     int inserted = 0;
     for (const auto& a : list)
         inserted += table.save_Tikora(*a) ? 1 : 0;

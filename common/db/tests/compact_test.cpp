@@ -122,7 +122,8 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
         QProcess holder;
         if (c.setup == HeldOpen) {
             holder.start(peerProgram(), {QStringLiteral("hold"), path, kPw});
-            ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+            ASSERT_TRUE(holder.waitForReadyRead(60000))
+                << holder.readAllStandardError().toStdString();
             ASSERT_EQ(holder.readLine().trimmed(), "ready");
         }
         const QByteArray before = bytesOf(path);
@@ -134,7 +135,7 @@ TEST(DbCompactTest, CompactsOnlyWhenDueAndNeverLosesTheFile)
 
         if (c.setup == HeldOpen) {
             holder.closeWriteChannel();
-            ASSERT_TRUE(holder.waitForFinished(10000));
+            ASSERT_TRUE(holder.waitForFinished(60000));
             EXPECT_EQ(holder.exitCode(), 0);
         }
         EXPECT_EQ(ok, c.result);

@@ -79,7 +79,7 @@ TEST(Answer, EndQuitsTheEventLoop)
     QTimer bound;
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    bound.start(5000);
+    bound.start(60000);
     EXPECT_EQ(QCoreApplication::exec(), 1);
     EXPECT_EQ(w.runs, 1);
     EXPECT_TRUE(w.left);

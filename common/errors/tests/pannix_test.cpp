@@ -460,13 +460,13 @@ TEST(DialogFrame, IsReadFromTheProgramsWindows)
     QDialog placed;
     placed.show();
     for (QWidget* w : {&main, &tool, &splash, static_cast<QWidget*>(&placed)})
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 60000));
     ASSERT_FALSE(main.windowHandle()->frameMargins().isNull());
     EXPECT_EQ(dialogFrame(QMargins(), framedWindows(&placed)), guess);
 
     QDialog other;
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 60000));
     ASSERT_FALSE(other.windowHandle()->frameMargins().isNull());
     EXPECT_EQ(dialogFrame(QMargins(), framedWindows(&placed)),
               other.windowHandle()->frameMargins());
@@ -481,7 +481,7 @@ TEST_F(PannixTest, TheNextReportIsPlacedByTheFrameTheWindowWasGiven)
     setOptions(optionsForProgram(QStringLiteral("Velmora")));
     QWidget main;
     main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 60000));
     {
         ScriptedPrompt prompt(Leave);
         report({3049, repeated(QStringLiteral("Wort%1 "), 700), QStringLiteral("modData"),

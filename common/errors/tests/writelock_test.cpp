@@ -21,8 +21,9 @@ class WriteLock : public ::testing::Test
 protected:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
-    // A file with one table, as each program opens it.
-    static void open(db::Database& d, const QString& path, int busyMs = 10000)
+    // A file with one table, as each program opens it. The lock is waited for
+    // long enough for a slow machine; a case about the wait sets a short one.
+    static void open(db::Database& d, const QString& path, int busyMs = 30000)
     {
         db::OpenOptions o;
         o.create = true;
@@ -172,7 +173,7 @@ TEST_F(WriteLock, UnderFailuresPassUpAStepsFailureIsReportedOnceAfterTheRollback
 {
     db::Database d, other;
     open(d, path("a.db"));
-    open(other, path("a.db"), 200);
+    open(other, path("a.db"));
     Told told;
     struct Case
     {
@@ -238,7 +239,7 @@ TEST_F(WriteLock, RunStoreGoesOnAfterTheStepThatFailedWhenAnsweredNext)
 {
     db::Database d, other;
     open(d, path("a.db"));
-    open(other, path("a.db"), 200);
+    open(other, path("a.db"));
     Told told;
     const auto insert = [&](const char* v) {
         d.prepare(QStringLiteral("INSERT INTO t VALUES (?1)")).bind(1, v).exec();

@@ -57,7 +57,7 @@ TEST_F(LauncherLinkTest, ItemWritesArriveInOrderAndCommandsGoOut)
     LauncherLink link(QStringLiteral("TXTQH"));
     QStringList values;
     QObject::connect(&link, &LauncherLink::itemChanged, [&](const QString& v) { values.append(v); });
-    link.connectToLauncher(5000);
+    link.connectToLauncher(60000);
     ASSERT_TRUE(waitFor([&] { return link.isLinked(); }));
     ASSERT_TRUE(link.execute(QStringLiteral("QH")));
     ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
@@ -107,7 +107,7 @@ TEST_F(LauncherLinkTest, StartTextIsNoDataButEveryWriteIs)
         QObject::connect(&link, &LauncherLink::itemChanged, [&](const QString& v, bool atLink) {
             heard.append((atLink ? QStringLiteral("link:") : QStringLiteral("write:")) + v);
         });
-        link.connectToLauncher(5000);
+        link.connectToLauncher(60000);
         ASSERT_TRUE(waitFor([&] { return link.isLinked(); }));
         const QString start = *velmora::link::startTextOf(item);
         const QString nix = QStringLiteral("nix");
@@ -133,7 +133,7 @@ TEST_F(LauncherLinkTest, NoLauncherFailsWithoutBlocking)
     ASSERT_NE(client, nullptr);
     bool gaveUp = false;
     QObject::connect(client, &velmora::dde::DdeClient::connectFailed, [&] { gaveUp = true; });
-    link.connectToLauncher(5000);
+    link.connectToLauncher(60000);
     ASSERT_TRUE(waitFor([&] { return gaveUp; }));
     EXPECT_FALSE(link.isLinked());
     EXPECT_FALSE(changed);

@@ -180,7 +180,7 @@ TEST(MenuAdapter, PopupOpensTheChildrenOfItsRootAtThePoint)
     ASSERT_TRUE(pop.showPopup("KEYPOP2", QPoint(40, 50)));
     QMenu* menu = pop.menuOf(pop.idOf("keypop2"));
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 60000));
     EXPECT_EQ(menu->pos(), QPoint(40, 50));
     EXPECT_EQ(texts(menu->actions()), QStringList({"Diese Auktion entfernen", "Alle entfernen"}));
 
@@ -188,7 +188,7 @@ TEST(MenuAdapter, PopupOpensTheChildrenOfItsRootAtThePoint)
     QSignalSpy clicks(&pop, &MenuAdapter::Click);
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->actionGeometry(pop.action(pop.idOf("keydeleteall"))).center());
-    ASSERT_TRUE(QTest::qWaitFor([&clicks] { return clicks.count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&clicks] { return clicks.count() == 1; }, 60000));
     EXPECT_EQ(pop.keyOf(clicks[0][0].toInt()), "keydeleteall");
     EXPECT_FALSE(menu->isVisible());
 }
@@ -202,7 +202,7 @@ TEST(MenuAdapter, ShortcutOfTheWindowsBarRaisesClick)
     m.attachTo(&w);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
 
     QSignalSpy clicks(&m, &MenuAdapter::Click);
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);

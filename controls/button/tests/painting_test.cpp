@@ -285,7 +285,7 @@ TEST(ButtonPainting, TransparentLookShowsTheParentsPixels)
     b->setButtonType(11);
     b->setColorScheme(ForceStandard);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 60000));
     EXPECT_EQ(b->geometry(), QRect(20, 30, W, H));
     EXPECT_EQ(at(b->surface(), 30, 12), 0x0038220Cu);
     EXPECT_EQ(at(b->surface(), 0, 0), 0x0038220Cu);

@@ -273,9 +273,9 @@ TEST_F(ZuvaroTest, ArrowKeysMoveTheFocus)
     second->setGeometry(0, 30, 60, 20);
     third->setGeometry(0, 60, 60, 20);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 60000));
     host.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host, 60000));
     second->setFocus();
     ASSERT_TRUE(second->hasFocus());
     EXPECT_TRUE(second->HasFocus());
@@ -327,7 +327,7 @@ TEST_F(ZuvaroTest, PaintingRules)
     auto* shown = new Zuvaro(&host);
     shown->setGeometry(0, 0, 100, 24);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 60000));
     EXPECT_TRUE(shown->PaintEnabled());
     shown->hide();
     EXPECT_FALSE(shown->PaintEnabled());

@@ -37,7 +37,7 @@ TEST(ZuvaroButtons, AboutWindowUsesThem)
     controls::installZuvaroButtons();
     widgets::frmAbout about;
     about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, 60000));
     auto* ok = about.findChild<controls::Zuvaro*>(QStringLiteral("cmdOK"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
@@ -68,7 +68,7 @@ TEST(ZuvaroButtons, SizedToCaptionKeepsItOnTheFace)
             w->setFont(font);
             widgets::fitToCaptions({w}, QSize(100, 25));
             host.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 60000));
             auto* b = qobject_cast<controls::Zuvaro*>(w);
             ASSERT_NE(b, nullptr);
             const QRect text = b->captionLayout().CaptionRect();

@@ -4,6 +4,7 @@
 #include "testsupport/UrlCatcher.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -93,11 +94,11 @@ TEST(TintaroAbout, PickerShowsItModally)
     ColorPicker picker;
     bool sawAbout = false;
     QTimer closer;
-    int tries = 0;
+    const QDeadlineTimer giveUp(60000);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         auto* about = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
         if (!about) {
-            if (++tries > 500)
+            if (giveUp.hasExpired())
                 closer.stop();
             return;
         }

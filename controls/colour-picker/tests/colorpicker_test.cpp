@@ -22,7 +22,7 @@ protected:
         picker->resize(100, 21);
         picker->move(200, 100);
         picker->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get(), 60000));
     }
     QRgb pixel(QPoint p) const { return picker->grab().toImage().pixel(p); }
     // Press, optionally move, release; with the pointer coming in from outside.

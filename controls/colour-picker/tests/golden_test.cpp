@@ -84,7 +84,7 @@ protected:
         picker->setAppearance(appearance);
         picker->setColor(color);
         picker->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(picker.get(), 60000));
         return picker.get();
     }
     frmColorPalette* open(const PaletteOptions& o)
@@ -92,7 +92,7 @@ protected:
         palette = std::make_unique<frmColorPalette>(o);
         palette->move(100, 100);
         palette->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(palette.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(palette.get(), 60000));
         QTest::mouseMove(palette.get(), QPoint(1, 1));
         return palette.get();
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +31,7 @@ protected:
         closed = std::make_unique<QSignalSpy>(palette.get(), &frmColorPalette::closed);
         palette->move(100, 100);
         palette->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get(), 60000));
         // The pointer enters on the margin, so the first hover is a real move.
         QTest::mouseMove(palette.get(), QPoint(1, 1));
     }
@@ -241,13 +242,13 @@ TEST_F(PaletteWindow, MoreColoursTakesTheDialogsColourIntoTheRing)
         open();
         QColorDialog::setCustomColor(3, QColor(Qt::red)); // left over from elsewhere
         bool sawBlackSlots = false;
-        // Answers the dialog as soon as it is up; gives up after a few seconds.
+        // Answers the dialog as soon as it is up; gives up after a minute.
         QTimer answer;
-        int tries = 0;
+        const QDeadlineTimer giveUp(60000);
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
-                if (++tries > 500)
+                if (giveUp.hasExpired())
                     answer.stop();
                 return;
             }

@@ -29,11 +29,11 @@ void answer(const QString& line)
     std::fflush(stdout);
 }
 
-// Waits (at most ten seconds) until the window manager has sized the window.
+// Waits (at most a minute) until the window manager has sized the window.
 void waitForResize(QWidget& w, QSize from)
 {
     QEventLoop loop;
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (w.windowHandle() && w.windowHandle()->isExposed() && w.size() != from)

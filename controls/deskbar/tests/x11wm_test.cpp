@@ -9,7 +9,7 @@
 namespace {
 
 // Reads one line within `ms` milliseconds; empty when none came.
-QString readLine(QProcess& p, int ms = 15000)
+QString readLine(QProcess& p, int ms = 60000)
 {
     while (!p.canReadLine()) {
         if (!p.waitForReadyRead(ms))
@@ -23,7 +23,7 @@ QString run(const QString& program, const QStringList& args, const QProcessEnvir
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    p.waitForFinished(10000);
+    p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 

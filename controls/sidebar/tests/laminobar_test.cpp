@@ -325,7 +325,7 @@ TEST_F(LaminoBarTest, PictureAddressLoadsTheIconOfItsItem)
     fresh.ReadProperties(bag);
     EXPECT_FALSE(fresh.StoreIcons());
     changed.clear();
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(changed.wait(60000));
     EXPECT_EQ(changed.first().at(0).toString(), QStringLiteral("MenuItemIcon"));
     EXPECT_EQ(fresh.MenuCur(), 1);
     EXPECT_EQ(fresh.MenuItemCur(), 1);

@@ -232,7 +232,7 @@ TEST(SidebarAnimation, SlidesShowEveryStepAndEndLikeAFreshPaint)
     LaminoBar bar;
     fillBar(bar, 120, 400, 3, 3);
     bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 60000));
     FrameCounter counter;
     bar.installEventFilter(&counter);
     struct Step
@@ -248,7 +248,7 @@ TEST(SidebarAnimation, SlidesShowEveryStepAndEndLikeAFreshPaint)
         counter.frames = 0;
         bar.setMenuCur(step.to);
         EXPECT_TRUE(bar.isAnimating());
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.wait(60000));
         EXPECT_GE(counter.frames, step.steps);
         EXPECT_LE(counter.frames, step.steps + 3);
         const QImage slid = bar.surface().copy();
@@ -264,7 +264,7 @@ TEST(SidebarAnimation, ScrollMovesTheItemsOneRowInThirtyTwoSteps)
     bar.setMenuCur(2);
     bar.finishAnimation();
     bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 60000));
     FrameCounter counter;
     bar.installEventFilter(&counter);
     const int before = bar.itemView(2, 3).icon.top();
@@ -275,7 +275,7 @@ TEST(SidebarAnimation, ScrollMovesTheItemsOneRowInThirtyTwoSteps)
         const QPoint arrow = bar.arrowRect(2, !down).center();
         press(&bar, arrow);
         release(&bar, arrow);
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.wait(60000));
         EXPECT_GE(counter.frames, 32);
         EXPECT_LE(counter.frames, 35);
         EXPECT_EQ(bar.topMenuItem(2), down ? 2 : 1);
@@ -292,7 +292,7 @@ TEST(SidebarResize, ThicknessIsKeptBetweenASideAndATopOrBottomEdge)
     bar.resize(120, 400);
     bar.InitProperties();
     bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 60000));
     bar.setHostAlign(1);
     bar.resize(800, 400);
     EXPECT_EQ(bar.size(), QSize(800, 120));

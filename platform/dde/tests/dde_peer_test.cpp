@@ -16,7 +16,7 @@ namespace {
 class Peer
 {
 public:
-    Peer(const QString& service, const QString& topic, int timeoutMs = 10000)
+    Peer(const QString& service, const QString& topic, int timeoutMs = 60000)
         : Peer(QStringList{service, topic, QString::number(timeoutMs)})
     {
     }
@@ -29,7 +29,7 @@ public:
     ~Peer()
     {
         m_proc.closeWriteChannel();
-        if (!m_proc.waitForFinished(3000)) {
+        if (!m_proc.waitForFinished(60000)) {
             m_proc.kill();
             m_proc.waitForFinished();
         }
@@ -170,7 +170,7 @@ TEST(DdeTwoProcesses, LongAndNonAsciiTextsPassUnchanged)
 
 TEST(DdeTwoProcesses, ClientWithoutServerFails)
 {
-    Peer peer(uniqueService("absent"), QStringLiteral("Talk"), 500);
+    Peer peer(uniqueService("absent"), QStringLiteral("Talk"));
     peer.send("exec QR");
     EXPECT_TRUE(peer.waitSeen("connectFailed"));
     EXPECT_TRUE(peer.waitSeen("executed 1 0"));

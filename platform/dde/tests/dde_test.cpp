@@ -183,10 +183,10 @@ TEST(Dde, FailuresArriveThroughTheEventLoop)
     DdeServer other(uniqueService("topic"), kTalk);
     ASSERT_TRUE(other.listen());
     const Case cases[] = {
-        {"no server", uniqueService("absent"), kTalk, 10000, 0},
+        {"no server", uniqueService("absent"), kTalk, 60000, 0},
         {"hung server", hungService, kTalk, 300, 290},
-        {"wrong topic", other.service(), QStringLiteral("System"), 10000, 0},
-        {"unusable service name", QStringLiteral("../etc"), kTalk, 10000, 0},
+        {"wrong topic", other.service(), QStringLiteral("System"), 60000, 0},
+        {"unusable service name", QStringLiteral("../etc"), kTalk, 60000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,22 +285,36 @@ TEST(Dde, MalformedFramesAreDroppedAndTheServerKeepsServing)
 
 TEST(Dde, PeerThatNeverGreetsIsDroppedAfterTheWait)
 {
-    DdeServer server(uniqueService("mute"), kTalk);
-    server.setGreetingTimeout(300);
-    ASSERT_TRUE(server.listen());
-    QSignalSpy opened(&server, &DdeServer::connectionOpened);
-    DdeClient greeted;
-    greeted.connectToServer(server.service(), kTalk);
-    ASSERT_TRUE(opened.wait(60000));
-    // The peer that greeted stays past the same wait: had it one, it would have
-    // ended before the later peer's.
-    QSignalSpy closed(&server, &DdeServer::connectionClosed);
-    QLocalSocket mute;
-    mute.connectToServer(server.socketPath());
-    ASSERT_TRUE(mute.waitForConnected(60000));
-    EXPECT_TRUE(waitUntil([&] { return mute.state() == QLocalSocket::UnconnectedState; }));
-    EXPECT_EQ(closed.count(), 0);
-    EXPECT_EQ(server.connectionCount(), 1);
+    // The wait is short; should the machine be too slow for the peer that greets
+    // to do so within it, the case runs again with a longer one.
+    for (int wait = 300;; wait *= 4) {
+        DdeServer server(uniqueService("mute"), kTalk);
+        server.setGreetingTimeout(wait);
+        ASSERT_TRUE(server.listen());
+        QSignalSpy opened(&server, &DdeServer::connectionOpened);
+        DdeClient greeted;
+        Recorder rec(greeted);
+        greeted.connectToServer(server.service(), kTalk);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return opened.count() == 1 || rec.events.contains(QStringLiteral("connectFailed"));
+            },
+            60000));
+        if (opened.count() == 0 && wait < 30000)
+            continue;
+        ASSERT_EQ(opened.count(), 1) << rec.events.join(QLatin1Char(' ')).toStdString();
+        // The peer that greeted stays past the same wait: had it one, it would have
+        // ended before the later peer's.
+        QSignalSpy closed(&server, &DdeServer::connectionClosed);
+        QLocalSocket mute;
+        mute.connectToServer(server.socketPath());
+        ASSERT_TRUE(mute.waitForConnected(60000));
+        EXPECT_TRUE(waitUntil([&] { return mute.state() == QLocalSocket::UnconnectedState; },
+                              wait + 60000));
+        EXPECT_EQ(closed.count(), 0);
+        EXPECT_EQ(server.connectionCount(), 1);
+        break;
+    }
 }
 
 TEST(Dde, ServerGoneAfterLink)

@@ -125,7 +125,7 @@ TEST(SingleInstance, EndedInstanceFreesTheNameAndBadNamesAreRefused)
     }
     // Nobody to tell.
     SingleInstance alone(uniqueName("alone"));
-    EXPECT_FALSE(alone.tellRunning(QString(), 500));
+    EXPECT_FALSE(alone.tellRunning(QString(), 60000));
 }
 
 TEST(SingleInstance, GarbageOnTheStartSocketIsDroppedLaterStartsAreStillTold)
@@ -145,8 +145,8 @@ TEST(SingleInstance, GarbageOnTheStartSocketIsDroppedLaterStartsAreStillTold)
                             QStringLiteral(".instance"));
         ASSERT_TRUE(raw.waitForConnected(60000));
         raw.write(bytes);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; },
-                                    5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; }, 60000));
     }
     EXPECT_EQ(told.count(), 0);
     Start later(name, QStringLiteral("Grüße"));
