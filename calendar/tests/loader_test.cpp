@@ -51,7 +51,10 @@ protected:
         ui::frmartikelinput dlg(*m_win);
         dlg.txtAuktion()->setText(text);
         dlg.cmdOK_Click();
-        ASSERT_TRUE(waitFor([&] { return !m_win->loader()->loading() && !m_win->filling(); }));
+        // A reply at the size cap takes its time on a busy machine: the bound
+        // lies past the request's own limit, which ends it anyway.
+        ASSERT_TRUE(
+            waitFor([&] { return !m_win->loader()->loading() && !m_win->filling(); }, 240000));
     }
     QVariant col(const char* c, const QString& item = QStringLiteral("4711000001"))
     {

@@ -194,7 +194,7 @@ bool frmmain::Form_Load()
 
 void frmmain::makeconnection()
 {
-    m_link->connectToLauncher(1000);
+    m_link->connectToLauncher(10000);
 }
 
 // ---- menus ----

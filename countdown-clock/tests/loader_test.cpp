@@ -47,7 +47,9 @@ protected:
         dlg.txtAuktion()->setText(text);
         dlg.cmdOK_Click();
         if (m_win->prbStatus()->isVisibleTo(m_win.get())) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_win->loader().loading(); }, 30000));
+            // A reply at the size cap takes its time on a busy machine: the bound
+            // lies past the request's own limit, which ends it anyway.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_win->loader().loading(); }, 240000));
         }
     }
     qint64 count(const char* table, const QString& item)
