@@ -29,11 +29,7 @@ bool isOrdinaryWindow(const QWidget* w)
 class KeyboardKeeper : public QObject
 {
 public:
-    explicit KeyboardKeeper(QObject* parent) : QObject(parent)
-    {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this,
-                &KeyboardKeeper::focusWindowChanged);
-    }
+    using QObject::QObject;
 
     void giveBack(QWidget* opener)
     {
@@ -129,7 +125,8 @@ private:
     }
 
     // Shown as a window of its own that the window manager does not activate,
-    // while the program's other windows wait for it.
+    // while the program's other windows wait for it; marked modal, it gets the
+    // keyboard from the window manager once the user turns to its parent.
     void leaveKeyboard(QWidget* box, QWindow* handle)
     {
         handle->setModality(Qt::NonModal);
@@ -173,16 +170,6 @@ private:
         const QWidget* box = waitingBox();
         const QWidget* window = w->window();
         return box && window != box && !box->isAncestorOf(window);
-    }
-
-    // The user has turned to the program: the box that waits gets the keyboard.
-    void focusWindowChanged(QWindow* focus)
-    {
-        QWidget* box = focus ? waitingBox() : nullptr;
-        if (box && box->isVisible() && focus != box->windowHandle()) {
-            box->raise();
-            box->activateWindow();
-        }
     }
 
     static constexpr qint64 kInputMs = 1000;

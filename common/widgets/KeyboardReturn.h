@@ -11,7 +11,7 @@
 // none of them holds the keyboard has opened by itself (a download ended, a
 // check failed): it shows without taking the keyboard, the rest of the program
 // waits for it as for any modal window, and it takes the keyboard once the
-// user turns to the program.
+// user turns to it or to the window it was opened over.
 class QWidget;
 
 namespace velmora::widgets {

@@ -43,3 +43,26 @@ TEST_F(ClockOnADesk, TheReportAndTheItemNumberDialogGiveTheKeyboardBackToTheCloc
     EXPECT_TRUE(comesToKeyboard(clock));
     EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Tikora"; }));
 }
+
+// A report that comes up while the user works in another program (a failure in
+// the clock's timer work) leaves that program the keyboard, and answered,
+// gives the keyboard back to no window.
+TEST_F(ClockOnADesk, AReportOpeningByItselfLeavesTheKeyboardWithAnotherProgram)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+    const Window clock = windowOf(ask(peer, "clock"));
+    ASSERT_TRUE(comesToKeyboard(clock));
+    const Window other = desk().openOtherProgram(QStringLiteral("Andere"));
+    ASSERT_TRUE(comesToKeyboard(other));
+
+    ASSERT_EQ(ask(peer, "report"), "asking");
+    ASSERT_NE(shownWindow(peer, "reportshown"), 0u);
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(other));
+
+    ASSERT_EQ(ask(peer, "next"), "answered");
+    ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "reportshown") == "0"; }));
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(other));
+}
