@@ -49,7 +49,7 @@ protected:
     void settle(PeerProcess& peer)
     {
         ASSERT_EQ(ask(peer, "settle"), "settled");
-        desk().settle();
+        ASSERT_TRUE(desk().settle()) << "the window manager did not answer within 30 s";
     }
 
     // The window the peer names for `request` once the desk shows it; 0 if

@@ -1,5 +1,7 @@
 #include "testsupport/PeerMain.h"
 
+#include "common/widgets/KeyboardReturn.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
@@ -91,6 +93,7 @@ int runPeer(const std::map<QString, PeerCommand>& commands)
         }
     });
     answer(QStringLiteral("ready"));
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 

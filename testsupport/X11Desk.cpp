@@ -6,7 +6,9 @@
 #include <QThread>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -184,38 +186,147 @@ X11Desk::Window X11Desk::openOtherProgram(const QString& title, bool turnTo)
 
 void X11Desk::turnTo(Window window)
 {
+    // A request from the user, through a pager or task list.
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+bool X11Desk::settle()
+{
+    const quint32 extents = atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(m_conn, m_settleWindow, extents);
+    sendToRoot(m_settleWindow, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+    return waitFor([&] {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, m_settleWindow, extents, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        return r && xcb_get_property_value_length(r.p) > 0;
+    });
+}
+
+void X11Desk::sendToRoot(Window window, const char* type, const quint32 (&data)[5])
+{
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = window;
-    e.type = atom("_NET_ACTIVE_WINDOW");
-    e.data.data32[0] = 2; // a request from the user, through a pager or task list
-    e.data.data32[1] = XCB_CURRENT_TIME;
+    e.type = atom(type);
+    std::copy(std::begin(data), std::end(data), e.data.data32);
     xcb_send_event(m_conn, false, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&e));
     xcb_flush(m_conn);
 }
 
-void X11Desk::settle()
+bool X11Desk::placeOf(Window window, int& x, int& y, int& width, int& height)
 {
-    const quint32 extents = atom("_NET_FRAME_EXTENTS");
-    xcb_delete_property(m_conn, m_settleWindow, extents);
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = m_settleWindow;
-    e.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(m_conn, false, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
+    Reply<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, window), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        m_conn, xcb_translate_coordinates(m_conn, window, m_root, 0, 0), nullptr));
+    if (!g || !t)
+        return false;
+    x = t->dst_x;
+    y = t->dst_y;
+    width = g->width;
+    height = g->height;
+    return true;
+}
+
+void X11Desk::pointerAt(int x, int y)
+{
+    xcb_test_fake_input(m_conn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(x),
+                        int16_t(y), 0);
+}
+
+void X11Desk::click(Window window, int x, int y)
+{
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!placeOf(window, wx, wy, w, h))
+        return;
+    pointerAt(wx + x, wy + y);
+    xcb_test_fake_input(m_conn, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_conn, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_conn);
-    waitFor([&] {
-        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-            m_conn, xcb_get_property(m_conn, 0, m_settleWindow, extents, XCB_ATOM_CARDINAL, 0, 4),
-            nullptr));
-        return r && xcb_get_property_value_length(r.p) > 0;
-    });
+}
+
+void X11Desk::clickTitle(Window window)
+{
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!placeOf(window, wx, wy, w, h))
+        return;
+    int top = 0;
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn,
+        xcb_get_property(m_conn, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (r && xcb_get_property_value_length(r.p) >= 16)
+        top = int(static_cast<const quint32*>(xcb_get_property_value(r.p))[2]);
+    pointerAt(wx + w / 2, wy - std::max(top, 2) / 2);
+    xcb_test_fake_input(m_conn, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_conn, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_conn);
+}
+
+void X11Desk::pressKey(quint32 keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_conn);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+        m_conn, xcb_get_keyboard_mapping(m_conn, setup->min_keycode, uint8_t(count)), nullptr));
+    if (!map)
+        return;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.p);
+    const int per = map->keysyms_per_keycode;
+    for (int i = 0; i < count; ++i) {
+        if (syms[i * per] != keysym)
+            continue;
+        const auto code = uint8_t(setup->min_keycode + i);
+        xcb_test_fake_input(m_conn, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_conn, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_conn);
+        return;
+    }
+}
+
+void X11Desk::closeByWindowManager(Window window)
+{
+    sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0});
+}
+
+void X11Desk::minimise(Window window)
+{
+    sendToRoot(window, "WM_CHANGE_STATE", {3 /* IconicState */, 0, 0, 0, 0});
+}
+
+bool X11Desk::minimised(Window window)
+{
+    const quint32 wmState = atom("WM_STATE");
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, wmState, wmState, 0, 2), nullptr));
+    return r && xcb_get_property_value_length(r.p) >= 4 &&
+           static_cast<const quint32*>(xcb_get_property_value(r.p))[0] == 3;
+}
+
+bool X11Desk::stackedAbove(Window upper, Window lower)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn,
+        xcb_get_property(m_conn, 0, m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0,
+                         1024),
+        nullptr));
+    if (!r)
+        return false;
+    const auto* list = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    const int n = xcb_get_property_value_length(r.p) / 4;
+    // Bottom first.
+    int up = -1, low = -1;
+    for (int i = 0; i < n; ++i) {
+        if (list[i] == upper)
+            up = i;
+        if (list[i] == lower)
+            low = i;
+    }
+    return up >= 0 && low >= 0 && up > low;
 }
 
 bool X11Desk::waitFor(const std::function<bool()>& done, int ms)
@@ -248,6 +359,11 @@ QString PeerProcess::ask(const QString& request)
 {
     m_process.write((request + QLatin1Char('\n')).toUtf8());
     return readLine(m_process, 30000);
+}
+
+bool PeerProcess::ends()
+{
+    return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit;
 }
 
 QString PeerProcess::errors()

@@ -40,15 +40,33 @@ public:
     Window openOtherProgram(const QString& title, bool turnTo = true);
     // The user turns to `window` as through the window manager's task list.
     void turnTo(Window window);
-    // Returns once the window manager has handled every request made before
-    // the call, by any client.
-    void settle();
+    // True once the window manager has handled every request made before the
+    // call, by any client; false if it did not within 30 s.
+    [[nodiscard]] bool settle();
+
+    // The user's own hand, through the server's test extension: a click at
+    // `x`,`y` inside `window`, a click on the middle of its title bar, a key
+    // pressed and released (an X keysym, e.g. 0xff0d Return) where the server
+    // sends keys now.
+    void click(Window window, int x, int y);
+    void clickTitle(Window window);
+    void pressKey(quint32 keysym);
+    // The window manager's close button, and its minimise button.
+    void closeByWindowManager(Window window);
+    void minimise(Window window);
+    bool minimised(Window window);
+    // Whether `upper` stands above `lower` in the window manager's stacking.
+    bool stackedAbove(Window upper, Window lower);
 
     // Polls `done` until it holds or `ms` pass, handling Qt's events between.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 private:
     quint32 atom(const char* name);
+    void sendToRoot(Window window, const char* type, const quint32 (&data)[5]);
+    // `window`'s origin on the screen, and its size.
+    bool placeOf(Window window, int& x, int& y, int& width, int& height);
+    void pointerAt(int x, int y);
 
     QString m_missing;
     QTemporaryDir m_home;
@@ -73,6 +91,8 @@ public:
     // The answer, or "" when the peer gave none within 30 s.
     QString ask(const QString& request);
     QString errors();
+    // Whether the peer ended by itself within 30 s.
+    bool ends();
 
 private:
     QProcess m_process;

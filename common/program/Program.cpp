@@ -120,6 +120,7 @@ QStringList Program::arguments() const
 
 int Program::exec()
 {
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 

@@ -38,33 +38,34 @@ public:
             if (m_returning == opener)
                 m_returning = nullptr;
             if (opener && opener->isVisible() && !opener->isMinimized())
-                opener->activateWindow();
+                platform::activateForTheUser(opener->windowHandle());
         });
     }
+
+    void endStartUp() { m_started = true; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
             m_lastInput.start();
-        if ((type != QEvent::Show && type != QEvent::Hide &&
-             (m_waiting.empty() || !isInput(type))) ||
+        if ((type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Hide) ||
             !watched->isWidgetType())
             return QObject::eventFilter(watched, event);
         auto* w = static_cast<QWidget*>(watched);
-        if (type == QEvent::Show && w->isWindow())
+        if (!w->isWindow())
+            return QObject::eventFilter(watched, event);
+        if (type == QEvent::Show)
             shown(w);
-        else if (type == QEvent::Hide && w->isWindow())
+        else if (type == QEvent::ShowToParent)
+            mapped(w);
+        else
             hidden(w);
-        else if (type != QEvent::Show && type != QEvent::Hide && waitsForBox(w)) {
-            // As under a modal window: the rest of the program takes no input.
-            event->ignore();
-            return true;
-        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Before the window shows.
     void shown(QWidget* w)
     {
         auto* dialog = qobject_cast<QDialog*>(w);
@@ -81,20 +82,33 @@ private:
                     w->setProperty(kHeld, platform::holdsKeyboard(handle) || m_returning == w);
             });
         }
-        if (w->isModal() && !userIsHere() && othersShow(w))
-            leaveKeyboard(w, handle);
+        if (!w->isModal())
+            return;
+        belongToOpenModal(handle);
+        if (m_started && !userIsHere() && othersShow(w)) {
+            m_held.emplace_back(w, handle->modality());
+            platform::showWithoutActivation(handle);
+        }
+    }
+
+    // Once the window has shown: the program waits for it as for any modal
+    // window.
+    void mapped(QWidget* w)
+    {
+        const auto held = std::find_if(m_held.begin(), m_held.end(),
+                                       [w](const auto& h) { return h.first == w; });
+        if (held == m_held.end())
+            return;
+        const Qt::WindowModality modality = held->second;
+        m_held.erase(held);
+        platform::holdProgramBack(w->windowHandle(), modality);
     }
 
     void hidden(QWidget* w)
     {
-        const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), w);
-        if (waiting != m_waiting.end()) {
-            m_waiting.erase(waiting);
-            if (QWindow* handle = w->windowHandle()) {
-                handle->setProperty("_q_showWithoutActivating", QVariant());
-                handle->setModality(w->windowModality());
-            }
-        }
+        m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                    [w](const auto& h) { return !h.first || h.first == w; }),
+                     m_held.end());
         auto* dialog = qobject_cast<QDialog*>(w);
         if (!dialog)
             return;
@@ -107,6 +121,21 @@ private:
             giveBack(dialog->parentWidget()->window());
     }
 
+    // A box that opens over an open modal dialog belongs to that dialog: the
+    // window manager keeps it above the dialog and gives it the keyboard
+    // when the user turns to the dialog.
+    static void belongToOpenModal(QWindow* handle)
+    {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || modal == handle || !modal->isVisible())
+            return;
+        for (QWindow* up = handle->transientParent(); up; up = up->transientParent()) {
+            if (up == modal)
+                return;
+        }
+        handle->setTransientParent(modal);
+    }
+
     // The user works in this program: one of its windows has the keyboard or
     // is getting it back, or the user has just clicked or typed into one (the
     // desk bar and notices never take the keyboard).
@@ -116,67 +145,22 @@ private:
                platform::programHoldsKeyboard();
     }
 
+    // Minimised windows count: the user has left them there.
     static bool othersShow(const QWidget* box)
     {
         const auto widgets = QApplication::topLevelWidgets();
-        return std::any_of(widgets.begin(), widgets.end(), [box](const QWidget* t) {
-            return t != box && isOrdinaryWindow(t) && !t->isMinimized();
-        });
-    }
-
-    // Shown as a window of its own that the window manager does not activate,
-    // while the program's other windows wait for it; marked modal, it gets the
-    // keyboard from the window manager once the user turns to its parent.
-    void leaveKeyboard(QWidget* box, QWindow* handle)
-    {
-        handle->setModality(Qt::NonModal);
-        handle->setProperty("_q_showWithoutActivating", true);
-        platform::markModalBeforeMap(handle);
-        m_waiting.emplace_back(box);
-    }
-
-    static bool isInput(QEvent::Type type)
-    {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // The box the program waits for, if any.
-    QWidget* waitingBox()
-    {
-        while (!m_waiting.empty() && !m_waiting.back())
-            m_waiting.pop_back();
-        return m_waiting.empty() ? nullptr : m_waiting.back().data();
-    }
-
-    // Whether `w` lies outside the box the program waits for.
-    bool waitsForBox(const QWidget* w)
-    {
-        const QWidget* box = waitingBox();
-        const QWidget* window = w->window();
-        return box && window != box && !box->isAncestorOf(window);
+        return std::any_of(widgets.begin(), widgets.end(),
+                           [box](const QWidget* t) { return t != box && isOrdinaryWindow(t); });
     }
 
     static constexpr qint64 kInputMs = 1000;
     QElapsedTimer m_lastInput;
     QPointer<QWidget> m_returning;
-    // Boxes shown without the keyboard, the latest last.
-    std::vector<QPointer<QWidget>> m_waiting;
+    // Until the program's main loop runs, a box is one the user started it
+    // for and waits to see.
+    bool m_started = false;
+    // Modal windows shown without the keyboard, not yet modal to the toolkit.
+    std::vector<std::pair<QPointer<QWidget>, Qt::WindowModality>> m_held;
 };
 
 QPointer<KeyboardKeeper>& keeper()
@@ -197,7 +181,7 @@ void giveKeyboardBack(QWidget* opener)
     }
     QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
         if (opener && opener->isVisible() && !opener->isMinimized())
-            opener->activateWindow();
+            platform::activateForTheUser(opener->windowHandle());
     });
 }
 
@@ -209,6 +193,15 @@ bool heldKeyboardAtClose(const QWidget* window)
     if (held.isValid())
         return held.toBool();
     return QApplication::activeWindow() == window;
+}
+
+void startUpIsOver()
+{
+    // After whatever the start posted before it.
+    QTimer::singleShot(0, qApp, [] {
+        if (keeper())
+            keeper()->endStartUp();
+    });
 }
 
 void keepKeyboardWithTheUser()

@@ -7,17 +7,24 @@
 // window it saw appear last, such as a notice of another program of the suite.
 // One that closes by itself while the user works elsewhere leaves it there.
 //
-// A modal dialog or box that opens while the program shows other windows and
-// none of them holds the keyboard has opened by itself (a download ended, a
-// check failed): it shows without taking the keyboard, the rest of the program
-// waits for it as for any modal window, and it takes the keyboard once the
-// user turns to it or to the window it was opened over.
+// A modal dialog or box that opens after the program's start while it shows
+// other windows (minimised ones too) and none of them holds the keyboard has
+// opened by itself (a download ended, a check failed): it shows without taking
+// the keyboard, the rest of the program waits for it as for any modal window,
+// and it takes the keyboard once the user turns to it or to any window it
+// holds back. A box that opens over an open modal dialog belongs to that
+// dialog.
 class QWidget;
 
 namespace velmora::widgets {
 
 // Watches every window of the program; call once, after the QApplication exists.
 void keepKeyboardWithTheUser();
+
+// Call as the program's main loop starts: a box shown before, as the user
+// starts the program, is one the user asked for; a later one may open by
+// itself.
+void startUpIsOver();
 
 // Activates `opener` once the window that held the keyboard is gone: asked
 // while that window still holds it, a window manager may take the request

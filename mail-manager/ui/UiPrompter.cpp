@@ -34,20 +34,22 @@ QString shown(QString text)
     return text;
 }
 
-// Asks the launcher's item "TextServer" each time a link is to go there.
+} // namespace
+
+// Asks the launcher's item "TextServer" each time a link is to go there; a
+// busy launcher is given ten seconds to answer, as every tool gives it.
 bool sendToLauncher(const QString& command)
 {
+    constexpr int kLinkTimeoutMs = 10000;
     link::LauncherLink link(QStringLiteral("TextServer"));
     QEventLoop loop;
     QObject::connect(&link, &link::LauncherLink::linkedChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    link.connectToLauncher(100);
+    QTimer::singleShot(kLinkTimeoutMs, &loop, &QEventLoop::quit);
+    link.connectToLauncher(kLinkTimeoutMs);
     if (!link.isLinked())
         loop.exec();
     return link.isLinked() && link.executeAndWait(command, 2000);
 }
-
-} // namespace
 
 std::unique_ptr<QMessageBox> messageBox(Prompter::Icon icon, const QString& title, const QString& text,
                                         bool yesNo)

@@ -21,6 +21,10 @@ public:
 std::unique_ptr<QMessageBox> messageBox(Prompter::Icon icon, const QString& title, const QString& text,
                                         bool yesNo);
 
+// Sends `command` to the launcher over a link of its own; false when no
+// launcher answers.
+bool sendToLauncher(const QString& command);
+
 // Installs the message boxes and the ways links open (launcher, desktop).
 void installDesktopServices();
 

@@ -1,6 +1,7 @@
 #include "platform/focus/KeyboardFocus.h"
 
 #include <QGuiApplication>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -80,6 +81,51 @@ void markModalBeforeMap(QWindow* window)
     }
     // The toolkit adds its own states to these as it maps the window.
     xcb_change_property(c, XCB_PROP_MODE_APPEND, w, state, XCB_ATOM_ATOM, 32, 1, &modal);
+    xcb_flush(c);
+}
+
+void showWithoutActivation(QWindow* window)
+{
+    if (!window)
+        return;
+    window->setModality(Qt::NonModal);
+    window->setProperty("_q_showWithoutActivating", true);
+}
+
+void holdProgramBack(QWindow* window, Qt::WindowModality modality)
+{
+    if (!window)
+        return;
+    window->setProperty("_q_showWithoutActivating", QVariant());
+    if (modality == Qt::NonModal || window->modality() == modality)
+        return;
+    window->setModality(modality);
+    // The toolkit takes a window into its modal list only as it shows; the
+    // activation request belongs to showing, not to the list.
+    if (window->isVisible())
+        QGuiApplicationPrivate::showModalWindow(window);
+}
+
+void activateForTheUser(QWindow* window)
+{
+    if (!window)
+        return;
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window->handle()) {
+        window->requestActivate();
+        return;
+    }
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(window->winId());
+    e.type = atom(c, "_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 2; // a direct action of the user's
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
     xcb_flush(c);
 }
 

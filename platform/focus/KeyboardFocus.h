@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QWindow;
 
 namespace velmora::platform {
@@ -10,9 +12,20 @@ bool holdsKeyboard(const QWindow* window);
 // True while any window of this program has the keyboard.
 bool programHoldsKeyboard();
 
-// Tells the window manager, before `window` maps, that it stands for its
-// transient parent as a modal window does, so the window manager gives it the
-// keyboard whenever the user turns to that parent.
+// Gives `window` the keyboard on the user's behalf, right after the user
+// answered a window of this program: asked as the program's own request, a
+// window manager refuses it once it has handed the keyboard to the window the
+// user used before.
+void activateForTheUser(QWindow* window);
+
+// A modal window that is to show without taking the keyboard: the toolkit's
+// X11 plugin asks the window manager to activate every modal window it maps.
+// Called before the window shows, it shows as an ordinary window that the
+// window manager does not activate as it maps; called once it has shown,
+// `holdProgramBack` makes it modal to the toolkit with `modality`, which then
+// holds the program's other windows back as for any modal window.
+void showWithoutActivation(QWindow* window);
 void markModalBeforeMap(QWindow* window);
+void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
 } // namespace velmora::platform

@@ -1,4 +1,4 @@
-// A program with a main window, a dialog and a box, on a desk of a test's own.
+// A program with a main window, a dialog and boxes, on a desk of a test's own.
 #include "common/widgets/KeyboardReturn.h"
 #include "testsupport/PeerMain.h"
 
@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 using velmora::test::windowId;
 
@@ -23,8 +25,30 @@ int main(int argc, char** argv)
     auto* edit = new QLineEdit(&main);
     (new QVBoxLayout(&main))->addWidget(edit);
     QPointer<QDialog> dialog;
-    QPointer<QMessageBox> box;
+    std::vector<QPointer<QMessageBox>> boxes;
     bool boxHeldKeyboard = false;
+    const auto topBox = [&]() -> QMessageBox* {
+        while (!boxes.empty() && !boxes.back())
+            boxes.pop_back();
+        return boxes.empty() ? nullptr : boxes.back().data();
+    };
+    // A box at the end of work that ran meanwhile, as a program opens it: over
+    // the main window, or made with the active window as its parent, which is
+    // none while the user works elsewhere.
+    const auto openBox = [&](const QString& over) {
+        QWidget* parent = &main;
+        if (over == QLatin1String("active"))
+            parent = QApplication::activeWindow();
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kasten"),
+                                    QStringLiteral("Es sind keine neuen Bewertungen eingegangen"),
+                                    QMessageBox::Ok, parent);
+        boxes.emplace_back(box);
+        QTimer::singleShot(0, box, [&, b = QPointer<QMessageBox>(box)] {
+            b->exec();
+            boxHeldKeyboard = velmora::widgets::heldKeyboardAtClose(b);
+            b->deleteLater();
+        });
+    };
     const std::map<QString, velmora::test::PeerCommand> commands{
         {QStringLiteral("main"),
          [&](const QStringList&) {
@@ -52,32 +76,43 @@ int main(int argc, char** argv)
              dialog->done(0);
              return QStringLiteral("finished");
          }},
-        // A box at the end of work that ran meanwhile, as a program opens it.
         {QStringLiteral("box"),
-         [&](const QStringList&) {
-             box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kasten"),
-                                   QStringLiteral("Es sind keine neuen Bewertungen eingegangen"),
-                                   QMessageBox::Ok, &main);
-             QTimer::singleShot(0, box, [&, b = box] {
-                 b->exec();
-                 boxHeldKeyboard = velmora::widgets::heldKeyboardAtClose(b);
-                 b->deleteLater();
-             });
+         [&](const QStringList& args) {
+             openBox(args.value(0));
              return QStringLiteral("opening");
          }},
+        // The topmost box once it shows, else 0.
         {QStringLiteral("boxshown"),
          [&](const QStringList&) {
+             QMessageBox* box = topBox();
              return box && box->isVisible() ? windowId(box) : QStringLiteral("0");
+         }},
+        {QStringLiteral("boxes"),
+         [&](const QStringList&) {
+             int shown = 0;
+             for (const auto& b : boxes)
+                 shown += b && b->isVisible();
+             return QString::number(shown);
+         }},
+        // Where the topmost box's button lies in the box.
+        {QStringLiteral("okat"),
+         [&](const QStringList&) {
+             QMessageBox* box = topBox();
+             if (!box)
+                 return QStringLiteral("no box");
+             const QPoint at = box->button(QMessageBox::Ok)->geometry().center();
+             const QPoint in = box->button(QMessageBox::Ok)->parentWidget()->mapTo(box, at);
+             return QStringLiteral("%1 %2").arg(in.x()).arg(in.y());
          }},
         {QStringLiteral("answer"),
          [&](const QStringList&) {
+             QMessageBox* box = topBox();
              if (!box)
                  return QStringLiteral("no box");
              box->button(QMessageBox::Ok)->click();
              return QStringLiteral("answered");
          }},
-        {QStringLiteral("waits"),
-         [&](const QStringList&) { return velmora::test::waitsForABox(&main, edit); }},
+        {QStringLiteral("typed"), [&](const QStringList&) { return edit->text(); }},
         {QStringLiteral("held"),
          [&](const QStringList&) {
              return boxHeldKeyboard ? QStringLiteral("yes") : QStringLiteral("no");
@@ -88,6 +123,24 @@ int main(int argc, char** argv)
              return f ? QString::fromLatin1(f->window()->metaObject()->className())
                       : QStringLiteral("-");
          }},
+        // What code of the program may do while a box waits.
+        {QStringLiteral("close"),
+         [&](const QStringList&) {
+             return main.close() ? QStringLiteral("closed") : QStringLiteral("refused");
+         }},
+        {QStringLiteral("quit"),
+         [&](const QStringList&) {
+             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+             return QStringLiteral("quitting");
+         }},
     };
+    // A program that shows a box as it starts, over a window that never takes
+    // the keyboard, as the launcher's bar.
+    if (qEnvironmentVariableIsSet("KEYBOARD_PEER_START_BOX")) {
+        main.setAttribute(Qt::WA_ShowWithoutActivating);
+        main.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+        main.show();
+        openBox(QString());
+    }
     return velmora::test::runPeer(commands);
 }

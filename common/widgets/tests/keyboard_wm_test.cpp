@@ -1,9 +1,15 @@
 #include "testsupport/DeskTest.h"
 
+#include <QStringList>
+
 using velmora::test::PeerProcess;
 using velmora::test::X11Desk;
 
 namespace {
+
+constexpr quint32 kReturn = 0xff0d;
+constexpr quint32 kEscape = 0xff1b;
+constexpr quint32 kLetterX = 0x78;
 
 class KeyboardOnADesk : public velmora::test::DeskTest
 {
@@ -18,6 +24,54 @@ protected:
     }
 
     Window boxShown(PeerProcess& peer) { return shownWindow(peer, "boxshown"); }
+
+    bool answered(PeerProcess& peer, int left = 0)
+    {
+        return X11Desk::waitFor([&] { return ask(peer, "boxes") == std::to_string(left); });
+    }
+
+    // A box comes up while the user works in another program: it shows,
+    // the other program keeps the keyboard, and the program's main window
+    // stays behind the other program.
+    Window boxWhileTheUserIsElsewhere(PeerProcess& peer, Window main, Window other,
+                                      const std::string& over = "")
+    {
+        EXPECT_EQ(ask(peer, "box " + over), "opening");
+        const Window box = boxShown(peer);
+        EXPECT_NE(box, 0u);
+        settle(peer);
+        EXPECT_TRUE(hasKeyboard(other));
+        EXPECT_TRUE(desk().stackedAbove(other, main));
+        return box;
+    }
+
+    // The user's ways back to a waiting box; true if the way answered it.
+    bool comeBack(const std::string& way, PeerProcess& peer, Window box, Window under)
+    {
+        if (way == "task list to the box") {
+            desk().turnTo(box);
+        } else if (way == "task list to the window under it") {
+            desk().turnTo(under);
+        } else if (way == "click into the window under it") {
+            desk().click(under, 20, 20);
+        } else if (way == "click on the box's title") {
+            desk().clickTitle(box);
+        } else if (way == "click on the box's button") {
+            const QStringList at = QString::fromStdString(ask(peer, "okat")).split(QLatin1Char(' '));
+            desk().click(box, at.value(0).toInt(), at.value(1).toInt());
+            return true;
+        } else if (way == "close of the box") {
+            desk().closeByWindowManager(box);
+            return true;
+        }
+        return false;
+    }
+
+    inline static const char* const kWaysBack[] = {
+        "task list to the box",          "task list to the window under it",
+        "click into the window under it", "click on the box's title",
+        "click on the box's button",      "close of the box",
+    };
 };
 
 } // namespace
@@ -54,49 +108,190 @@ TEST_F(KeyboardOnADesk, ADialogClosingWithTheKeyboardGivesItBackToItsOpener)
 
         ASSERT_EQ(ask(peer, "finish"), "finished");
         EXPECT_TRUE(comesToKeyboard(main));
-        EXPECT_EQ(ask(peer, "active"), "Hauptfenster");
+        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Hauptfenster"; }));
     }
 }
 
 // A box that opens by itself while the user works in another program shows
-// without taking the keyboard; the program waits for it. Once the user turns to the program, the box has the keyboard, and once
-// answered, the main window has it again.
+// without taking the keyboard and without raising the program's windows over
+// the other program. Every natural way back reaches it; answered, the main
+// window has the keyboard and takes keys again.
 TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboard)
 {
-    for (const char* turnTo : {"main window", "box"}) {
-        SCOPED_TRACE(turnTo);
+    for (const char* way : kWaysBack) {
+        SCOPED_TRACE(way);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
         const Window main = startProgram(peer);
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other));
-
-        ASSERT_EQ(ask(peer, "box"), "opening");
-        const Window box = boxShown(peer);
+        const Window box = boxWhileTheUserIsElsewhere(peer, main, other);
         ASSERT_NE(box, 0u);
-        settle(peer);
-        EXPECT_TRUE(hasKeyboard(other));
-        EXPECT_EQ(ask(peer, "waits"), "yes");
 
-        desk().turnTo(QLatin1String(turnTo) == QLatin1String("box") ? box : main);
-        EXPECT_TRUE(comesToKeyboard(box));
-        EXPECT_TRUE(X11Desk::waitFor(
-            [&] { return ask(peer, "focus") == "QMessageBox"; }));
-
-        ASSERT_EQ(ask(peer, "answer"), "answered");
-        EXPECT_EQ(ask(peer, "held"), "yes");
+        if (!comeBack(way, peer, box, main)) {
+            ASSERT_TRUE(comesToKeyboard(box));
+            // A key goes to the box, not to the window it holds back.
+            desk().pressKey(kLetterX);
+            desk().pressKey(kReturn);
+        }
+        ASSERT_TRUE(answered(peer));
+        if (std::string(way) == "close of the box") {
+            // Closed from the window manager, not from the box: the user
+            // never came back, and turns to the program afterwards.
+            settle(peer);
+            EXPECT_TRUE(hasKeyboard(other));
+            desk().turnTo(main);
+        }
         EXPECT_TRUE(comesToKeyboard(main));
-        EXPECT_EQ(ask(peer, "waits"), "no");
+        desk().pressKey(kLetterX);
+        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "typed") == "x"; }))
+            << ask(peer, "typed");
     }
 }
 
-// A box that opens while the user works in the program takes the keyboard.
+// A box that comes up while a modal dialog is open belongs to that dialog: the
+// user reaches it from the dialog too, answers it there, and the dialog goes
+// on with the keyboard.
+TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
+{
+    for (const char* way : {"click into the window under it", "task list to the window under it",
+                            "task list to the main window", "close of the dialog first"}) {
+        SCOPED_TRACE(way);
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+        const Window main = startProgram(peer);
+        const Window dialog = windowOf(ask(peer, "dialog modal"));
+        ASSERT_TRUE(comesToKeyboard(dialog));
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        const Window box = boxWhileTheUserIsElsewhere(peer, dialog, other, "active");
+        ASSERT_NE(box, 0u);
+
+        const std::string w = way;
+        if (w == "task list to the main window") {
+            desk().turnTo(main);
+        } else if (w == "close of the dialog first") {
+            // The dialog waits for the box, as under any modal window.
+            desk().closeByWindowManager(dialog);
+            settle(peer);
+            desk().click(dialog, 20, 20);
+        } else {
+            comeBack(way, peer, box, dialog);
+        }
+        ASSERT_TRUE(comesToKeyboard(box));
+        desk().pressKey(kReturn);
+        ASSERT_TRUE(answered(peer));
+        EXPECT_TRUE(comesToKeyboard(dialog));
+        EXPECT_TRUE(desk().viewable(dialog));
+    }
+}
+
+// Two boxes in a row: the second opens while the user answers the first, or
+// both open by themselves. Each is answered in turn, the latest first.
+TEST_F(KeyboardOnADesk, TwoBoxesInARowAreAnsweredInTurn)
+{
+    for (const bool userAtTheFirst : {true, false}) {
+        SCOPED_TRACE(userAtTheFirst ? "the user at the first" : "both by themselves");
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+        const Window main = startProgram(peer);
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        const Window first = boxWhileTheUserIsElsewhere(peer, main, other);
+        ASSERT_NE(first, 0u);
+        if (userAtTheFirst) {
+            desk().turnTo(first);
+            ASSERT_TRUE(comesToKeyboard(first));
+        }
+        ASSERT_EQ(ask(peer, "box"), "opening");
+        Window second = 0;
+        ASSERT_TRUE(X11Desk::waitFor([&] {
+            second = windowOf(ask(peer, "boxshown"));
+            return second != first && second != 0 && desk().viewable(second);
+        }));
+        settle(peer);
+        if (userAtTheFirst) {
+            EXPECT_TRUE(comesToKeyboard(second));
+        } else {
+            EXPECT_TRUE(hasKeyboard(other));
+            desk().turnTo(main);
+            EXPECT_TRUE(comesToKeyboard(second));
+        }
+        desk().pressKey(kReturn);
+        ASSERT_TRUE(answered(peer, 1));
+        EXPECT_TRUE(comesToKeyboard(first));
+        desk().pressKey(kEscape);
+        ASSERT_TRUE(answered(peer));
+        EXPECT_TRUE(comesToKeyboard(main));
+    }
+}
+
+// The program is minimised while the user works elsewhere; a box that comes up
+// leaves the other program the keyboard, and the user answers it from the
+// task list.
+TEST_F(KeyboardOnADesk, ABoxOfAMinimisedProgramLeavesTheKeyboardWithAnotherProgram)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const Window main = startProgram(peer);
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    desk().minimise(main);
+    ASSERT_TRUE(X11Desk::waitFor([&] { return desk().minimised(main); }));
+
+    ASSERT_EQ(ask(peer, "box"), "opening");
+    ASSERT_TRUE(X11Desk::waitFor([&] { return windowOf(ask(peer, "boxshown")) != 0; }));
+    const Window box = windowOf(ask(peer, "boxshown"));
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(other));
+
+    desk().turnTo(box);
+    ASSERT_TRUE(comesToKeyboard(box));
+    desk().pressKey(kReturn);
+    EXPECT_TRUE(answered(peer));
+}
+
+// While a box waits, code of the program still closes its windows (the last
+// one ends the program) and ends it.
+TEST_F(KeyboardOnADesk, CodeClosesAndQuitsWhileABoxWaits)
+{
+    for (const char* command : {"close", "quit"}) {
+        SCOPED_TRACE(command);
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+        const Window main = startProgram(peer);
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        ASSERT_NE(boxWhileTheUserIsElsewhere(peer, main, other), 0u);
+
+        EXPECT_EQ(ask(peer, command), std::string(command) == "close" ? "closed" : "quitting");
+        EXPECT_TRUE(peer.ends());
+    }
+}
+
+// A box that opens while the user works in the program takes the keyboard;
+// keys go to it, not to the window it holds back.
 TEST_F(KeyboardOnADesk, ABoxOpeningWhileTheUserWorksInTheProgramTakesTheKeyboard)
 {
     PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
-    startProgram(peer);
+    const Window main = startProgram(peer);
     ASSERT_EQ(ask(peer, "box"), "opening");
     const Window box = boxShown(peer);
     ASSERT_NE(box, 0u);
+    ASSERT_TRUE(comesToKeyboard(box));
+    desk().pressKey(kLetterX);
+    desk().pressKey(kReturn);
+    ASSERT_TRUE(answered(peer));
+    EXPECT_EQ(ask(peer, "typed"), "");
+    EXPECT_TRUE(comesToKeyboard(main));
+}
+
+// A box that a program shows as the user starts it is one the user asked for:
+// it takes the keyboard, though its only other window never takes it.
+TEST_F(KeyboardOnADesk, ABoxAtTheProgramsStartTakesTheKeyboard)
+{
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    QProcessEnvironment env = desk().environment();
+    env.insert(QStringLiteral("KEYBOARD_PEER_START_BOX"), QStringLiteral("1"));
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), env);
+    ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+    const Window box = boxShown(peer);
+    ASSERT_NE(box, 0u);
     EXPECT_TRUE(comesToKeyboard(box));
-    EXPECT_EQ(ask(peer, "waits"), "yes");
 }
