@@ -117,8 +117,25 @@ private:
         if (QGuiApplication::platformName() != QLatin1String("xcb") &&
             QApplication::activeWindow() == w)
             w->setProperty(kHeld, true);
-        if (dialog->parentWidget() && !QApplication::closingDown() && heldKeyboardAtClose(dialog))
-            giveBack(dialog->parentWidget()->window());
+        QWidget* opener = openerOf(dialog);
+        if (opener && !QApplication::closingDown() && heldKeyboardAtClose(dialog))
+            giveBack(opener);
+    }
+
+    // The window a dialog was opened over: its parent's, else the window it
+    // was made to belong to.
+    static QWidget* openerOf(const QWidget* dialog)
+    {
+        if (dialog->parentWidget())
+            return dialog->parentWidget()->window();
+        const QWindow* handle = dialog->windowHandle();
+        const QWindow* over = handle ? handle->transientParent() : nullptr;
+        if (!over)
+            return nullptr;
+        const auto widgets = QApplication::topLevelWidgets();
+        const auto it = std::find_if(widgets.begin(), widgets.end(),
+                                     [over](const QWidget* t) { return t->windowHandle() == over; });
+        return it != widgets.end() ? *it : nullptr;
     }
 
     // A box that opens over an open modal dialog belongs to that dialog: the

@@ -63,27 +63,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 
 } // namespace
 
-void markModalBeforeMap(QWindow* window)
-{
-    xcb_connection_t* c = x11Connection();
-    if (!c || !window)
-        return;
-    const auto w = xcb_window_t(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t modal = atom(c, "_NET_WM_STATE_MODAL");
-    std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr));
-    if (r && r->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-        const int n = xcb_get_property_value_length(r.get()) / 4;
-        if (std::find(atoms, atoms + n, modal) != atoms + n)
-            return;
-    }
-    // The toolkit adds its own states to these as it maps the window.
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, w, state, XCB_ATOM_ATOM, 32, 1, &modal);
-    xcb_flush(c);
-}
-
 void showWithoutActivation(QWindow* window)
 {
     if (!window)

@@ -25,7 +25,6 @@ void activateForTheUser(QWindow* window);
 // `holdProgramBack` makes it modal to the toolkit with `modality`, which then
 // holds the program's other windows back as for any modal window.
 void showWithoutActivation(QWindow* window);
-void markModalBeforeMap(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
 } // namespace velmora::platform
