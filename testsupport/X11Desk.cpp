@@ -307,6 +307,16 @@ bool X11Desk::minimised(Window window)
            static_cast<const quint32*>(xcb_get_property_value(r.p))[0] == 3;
 }
 
+X11Desk::Window X11Desk::transientFor(Window window)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!r || xcb_get_property_value_length(r.p) < 4)
+        return 0;
+    return *static_cast<const quint32*>(xcb_get_property_value(r.p));
+}
+
 bool X11Desk::stackedAbove(Window upper, Window lower)
 {
     Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(

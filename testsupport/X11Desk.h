@@ -55,6 +55,8 @@ public:
     void closeByWindowManager(Window window);
     void minimise(Window window);
     bool minimised(Window window);
+    // The window `window` says it belongs to (its WM_TRANSIENT_FOR), or 0.
+    Window transientFor(Window window);
     // Whether `upper` stands above `lower` in the window manager's stacking.
     bool stackedAbove(Window upper, Window lower);
 

@@ -153,17 +153,27 @@ TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboa
 // on with the keyboard.
 TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
 {
-    for (const char* way : {"click into the window under it", "task list to the window under it",
-                            "task list to the main window", "close of the dialog first"}) {
-        SCOPED_TRACE(way);
+    struct Case
+    {
+        const char* way;
+        const char* madeOver; // the active window (none here), or the main window
+    };
+    for (const auto& [way, madeOver] : {Case{"click into the window under it", "active"},
+                                        Case{"click into the window under it", "main"},
+                                        Case{"task list to the window under it", "active"},
+                                        Case{"task list to the main window", "active"},
+                                        Case{"task list to the main window", "main"},
+                                        Case{"close of the dialog first", "active"}}) {
+        SCOPED_TRACE(std::string(way) + ", made over " + madeOver);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
         const Window main = startProgram(peer);
         const Window dialog = windowOf(ask(peer, "dialog modal"));
         ASSERT_TRUE(comesToKeyboard(dialog));
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other));
-        const Window box = boxWhileTheUserIsElsewhere(peer, dialog, other, "active");
+        const Window box = boxWhileTheUserIsElsewhere(peer, dialog, other, madeOver);
         ASSERT_NE(box, 0u);
+        EXPECT_EQ(desk().transientFor(box), dialog);
 
         const std::string w = way;
         if (w == "task list to the main window") {
@@ -177,6 +187,9 @@ TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
             comeBack(way, peer, box, dialog);
         }
         ASSERT_TRUE(comesToKeyboard(box));
+        // In sight, over the dialog it holds back.
+        settle(peer);
+        EXPECT_TRUE(desk().stackedAbove(box, dialog));
         desk().pressKey(kReturn);
         ASSERT_TRUE(answered(peer));
         EXPECT_TRUE(comesToKeyboard(dialog));
