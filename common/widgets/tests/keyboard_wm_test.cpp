@@ -45,6 +45,24 @@ protected:
         return box;
     }
 
+    struct Scene
+    {
+        Window main = 0;
+        Window other = 0;
+        Window box = 0;
+    };
+    // The program started, another program in front with the keyboard, and a
+    // box of the program's that came up meanwhile.
+    Scene boxOfAProgramInTheBack(PeerProcess& peer)
+    {
+        Scene s;
+        s.main = startProgram(peer);
+        s.other = desk().openOtherProgram("Andere");
+        EXPECT_TRUE(comesToKeyboard(s.other));
+        s.box = boxWhileTheUserIsElsewhere(peer, s.main, s.other);
+        return s;
+    }
+
     // The user's ways back to a waiting box; true if the way answered it.
     bool comeBack(const std::string& way, PeerProcess& peer, Window box, Window under)
     {
@@ -121,10 +139,7 @@ TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboa
     for (const char* way : kWaysBack) {
         SCOPED_TRACE(way);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
-        const Window main = startProgram(peer);
-        const Window other = desk().openOtherProgram("Andere");
-        ASSERT_TRUE(comesToKeyboard(other));
-        const Window box = boxWhileTheUserIsElsewhere(peer, main, other);
+        const auto [main, other, box] = boxOfAProgramInTheBack(peer);
         ASSERT_NE(box, 0u);
 
         if (!comeBack(way, peer, box, main)) {
@@ -204,10 +219,7 @@ TEST_F(KeyboardOnADesk, TwoBoxesInARowAreAnsweredInTurn)
     for (const bool userAtTheFirst : {true, false}) {
         SCOPED_TRACE(userAtTheFirst ? "the user at the first" : "both by themselves");
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
-        const Window main = startProgram(peer);
-        const Window other = desk().openOtherProgram("Andere");
-        ASSERT_TRUE(comesToKeyboard(other));
-        const Window first = boxWhileTheUserIsElsewhere(peer, main, other);
+        const auto [main, other, first] = boxOfAProgramInTheBack(peer);
         ASSERT_NE(first, 0u);
         if (userAtTheFirst) {
             desk().turnTo(first);
@@ -267,10 +279,7 @@ TEST_F(KeyboardOnADesk, CodeClosesAndQuitsWhileABoxWaits)
     for (const char* command : {"close", "quit"}) {
         SCOPED_TRACE(command);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
-        const Window main = startProgram(peer);
-        const Window other = desk().openOtherProgram("Andere");
-        ASSERT_TRUE(comesToKeyboard(other));
-        ASSERT_NE(boxWhileTheUserIsElsewhere(peer, main, other), 0u);
+        ASSERT_NE(boxOfAProgramInTheBack(peer).box, 0u);
 
         EXPECT_EQ(ask(peer, command), std::string(command) == "close" ? "closed" : "quitting");
         EXPECT_TRUE(peer.ends());
