@@ -6,6 +6,7 @@
 #include "controls/button/ZuvaroButtons.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
@@ -117,6 +118,37 @@ protected:
 };
 
 } // namespace
+
+// Where the desktop lays out "Nein" before "Ja", Return still writes the
+// marked rows.
+TEST_F(WindowTest, ReturnInTheHandOverQuestionWritesTheRowsWhereNoComesFirst)
+{
+    installTool("Lotrava");
+    market->setReply("/suche", resultPage(numberedItems(5)));
+    open(url(QStringLiteral("/suche")));
+    ASSERT_TRUE(waitForCheck([&] { return window->resultModel()->rowCount() == 5; }));
+    // The window's own box, the information after it recorded.
+    window->setPrompts({{},
+                        [this](const QString& t) { notices << t; },
+                        [this](const QString& t) { notices << t; },
+                        [this](const QString& t) { notices << t; }});
+    click("cmdsuchfenster");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    for (int i : {0, 1})
+        window->resultList()->selectionModel()->select(window->resultModel()->index(i, 0),
+                                                       QItemSelectionModel::Select |
+                                                           QItemSelectionModel::Rows);
+
+    const auto boxes = velmora::test::answerWithReturn([&] { window->cmdAuktion_Click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Es wurden in der Suchliste 2 Einträge markiert. "
+                                            "Sollen die Einträge in die Datenbank geschrieben "
+                                            "werden?"));
+    EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+    EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+    EXPECT_EQ(notices.value(0).left(28), QStringLiteral("2 Auktionen wurden gesichert"));
+    EXPECT_EQ(rows(QStringLiteral("select * from TabMorbekuEigene")).size(), 2);
+}
 
 TEST_F(WindowTest, ItemPageEnablesTheHandOverAndCapturesForTheWatcher)
 {

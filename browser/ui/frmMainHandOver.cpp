@@ -95,10 +95,11 @@ void frmMain::cmdAuktion_Click()
                                     QString::number(n) +
                                     QStringLiteral(" Einträge markiert. Sollen die Einträge in die "
                                                    "Datenbank geschrieben werden?");
-                if (m_prompts.question ? m_prompts.question(ask)
-                                       : QMessageBox::question(this, QStringLiteral("Surfano"), ask,
-                                                               QMessageBox::Yes | QMessageBox::No) ==
-                                             QMessageBox::Yes) {
+                if (m_prompts.question
+                        ? m_prompts.question(ask)
+                        : QMessageBox::question(this, QStringLiteral("Surfano"), ask,
+                                                QMessageBox::Yes | QMessageBox::No,
+                                                QMessageBox::Yes) == QMessageBox::Yes) {
                     const qint32 m = Alleeinlesen();
                     const QString done =
                         QString::number(m) +

@@ -10,6 +10,7 @@
 #include "common/widgets/MenuAdapter.h"
 #include "controls/button/Zuvaro.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
 
 #include <QCheckBox>
@@ -323,6 +324,29 @@ TEST_F(WindowTest, RemoveFromTheCalendar)
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT bKalender FROM TabAuktionenWatcher WHERE "
                                     "Artikelnummer = '1'")).toInt(), 0);
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still removes the
+// auction.
+TEST_F(WindowTest, ReturnInTheRemoveQuestionRemovesWhereNoComesFirst)
+{
+    seed();
+    open();
+    ui::desktop().message = m_saved.message;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_win.get(), 60000));
+    m_win->calendario(0)->clickRow(0);
+    const auto boxes = velmora::test::answerWithReturn([&] { menu("keydelete"); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes[0].text,
+        QStringLiteral("Sind Sie sicher das die Auktion aus dem Kalender entfernt werden soll?"));
+    EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+    EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+    ASSERT_TRUE(waitFor([&] { return listed().size() == 2; }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bKalender FROM TabAuktionenWatcher WHERE "
+                                    "Artikelnummer = '1'"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(WindowTest, HandOverToTheCountdownClock)

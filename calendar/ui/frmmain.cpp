@@ -66,6 +66,8 @@ Desktop& desktop()
                             title, text, yesNo ? QMessageBox::Yes | QMessageBox::No
                                                : QMessageBox::Ok,
                             parent);
+            if (yesNo)
+                box.setDefaultButton(QMessageBox::Yes);
             return box.exec() == QMessageBox::Yes;
         },
         [](const QString& address) { return links::openExternalLink(address); },

@@ -458,6 +458,8 @@ bool Pannix::message(const QString& text, bool yesNo)
         return m_message(text, yesNo);
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
                     yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, this);
+    if (yesNo)
+        box.setDefaultButton(QMessageBox::Yes);
     return box.exec() != QMessageBox::No;
 }
 

@@ -47,10 +47,11 @@ protected:
     QStringList m_critical, m_asked, m_opened, m_exclaimed;
     bool m_answer = true;
     QList<errors::ErrorInfo> m_reported;
+    // The program's own desktop, before the fixture records in its place.
+    ui::Desktop m_oldDesktop;
 
 private:
     errors::Prompt m_oldPrompt;
-    ui::Desktop m_oldDesktop;
 };
 
 } // namespace velmora::tikora::test

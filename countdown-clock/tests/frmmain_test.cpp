@@ -8,6 +8,7 @@
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
 
 #include <QApplication>
@@ -140,6 +141,42 @@ TEST_F(MainWindowTest, RemovingAuctionsAsksAndClearsTheFlag)
     EXPECT_EQ(list().lZeilen(), 2);
     EXPECT_EQ(list().row(2).tag, QStringLiteral("20"));
     EXPECT_EQ(scalar(QStringLiteral("select bTikora from TabAuktionenWatcher where Artikelnummer = '10'")).toLongLong(), 0);
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still removes.
+TEST_F(MainWindowTest, ReturnInTheRemoveQuestionsRemovesWhereNoComesFirst)
+{
+    addTikora(QStringLiteral("10"), kNow.addSecs(-3600));
+    addTikora(QStringLiteral("20"), kNow.addSecs(3600));
+    addTikora(QStringLiteral("30"), kNow.addSecs(7200));
+    load();
+    ui::desktop().askYesNo = m_oldDesktop.askYesNo;
+    m_win->show();
+    list().labClick_Click(4);
+    struct Case
+    {
+        QString question;
+        void (ui::frmmain::*command)();
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Sind Sie sicher das die Auktion aus der Tikora entfernt werden soll?"),
+         &ui::frmmain::subdeleteAuktion, 3},
+        {QStringLiteral("Sind Sie sicher das die beendeten Auktionen aus der Tikora entfernt "
+                        "werden sollen?"),
+         &ui::frmmain::subdeleteall, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        // The user works in the window, which has the keyboard back after a box.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_win.get(), 60000));
+        const auto boxes = velmora::test::answerWithReturn([&] { (m_win.get()->*c.command)(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.question);
+        EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+        EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+        EXPECT_EQ(list().lZeilen(), c.rowsAfter);
+    }
 }
 
 TEST_F(MainWindowTest, MenuCommandsRunFromTheirTimers)

@@ -80,6 +80,7 @@ std::unique_ptr<QMessageBox> criticalQuestion(QWidget* parent, const QString& te
     // The user's answers are German like the question.
     box->button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     box->button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    box->setDefaultButton(QMessageBox::Yes);
     return box;
 }
 

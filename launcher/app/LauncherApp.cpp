@@ -298,10 +298,7 @@ void LauncherApp::checkEbayTime()
 void LauncherApp::showOptions(bool modal)
 {
     frmOptions::Hooks h;
-    h.askYesNo = [](const QString& t) {
-        return QMessageBox::question(nullptr, QApplication::applicationName(), t) ==
-               QMessageBox::Yes;
-    };
+    h.askYesNo = &frmOptions::questionBox;
     h.database = [] { return db::sharedConnection(); };
     const auto connectOptions = [this](frmOptions* options) {
         connect(options, &frmOptions::critical, this, &LauncherApp::critical);

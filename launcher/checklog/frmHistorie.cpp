@@ -64,7 +64,8 @@ frmHistorie::frmHistorie(QWidget* parent)
 
     m_question = [this](const QString& text) {
         return QMessageBox::question(this, QCoreApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     };
 }
 

@@ -18,9 +18,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 
 namespace velmora::launcher {
 
@@ -83,6 +85,13 @@ private:
 };
 
 } // namespace
+
+bool frmOptions::questionBox(const QString& text)
+{
+    return QMessageBox::question(nullptr, QCoreApplication::applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
 
 const QStringList& frmOptions::intervalTexts()
 {

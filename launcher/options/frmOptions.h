@@ -35,6 +35,8 @@ public:
         std::function<bool(const QString& text)> askYesNo; // question without icon
         std::function<db::Database*()> database;           // the shared connection
     };
+    // The box the launcher answers askYesNo with.
+    static bool questionBox(const QString& text);
 
     explicit frmOptions(Hooks hooks, QWidget* parent = nullptr);
     ~frmOptions() override;

@@ -2,6 +2,7 @@
 #include "controls/button/ZuvaroButtons.h"
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/checklog/frmHistorie.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
@@ -160,4 +161,21 @@ TEST_F(CheckLogTest, ViewerShowsDeletesOnYesAndCloses)
 
     QTest::mouseClick(w.cmdSchliessen(), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still deletes.
+TEST_F(CheckLogTest, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
+{
+    writeAt(QTime(10, 0), QStringLiteral("Morbekuüberprüfung gestartet"));
+    frmHistorie w;
+    w.init();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+    const auto boxes = test::answerWithReturn([&] { w.cmdDelete_Click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Sind Sie sicher das die Liste gelöscht werden soll?"));
+    EXPECT_EQ(boxes[0].order, test::noFirst());
+    EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+    EXPECT_FALSE(QFile::exists(checkLogFile()));
+    EXPECT_EQ(w.Text1()->toPlainText(), QStringLiteral("Keine Einträge vorhanden!"));
 }

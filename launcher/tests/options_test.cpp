@@ -10,6 +10,7 @@
 #include "launcher/options/frmOptions.h"
 #include "launcher/settings/modini.h"
 #include "platform/profile/Profile.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
@@ -348,6 +349,29 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
     EXPECT_EQ(w.userList()->count(), 0);
     EXPECT_EQ(w.userList()->currentText(), QString());
     EXPECT_EQ(globals().sStandardUser, QStringLiteral("bert"));
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return in the launcher's
+// own box still deletes the name.
+TEST_F(Options, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
+{
+    writeConfig("[User]\nUsername=anna\n");
+    fnGetPfadeFaktorFromINI();
+    setUsers({QStringLiteral("anna"), QStringLiteral("bert")});
+    frmOptions::Hooks h = hooks();
+    h.askYesNo = &frmOptions::questionBox;
+    frmOptions w(h);
+    listen(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+    w.userList()->setEditText(QStringLiteral("anna"));
+    const auto boxes = test::answerWithReturn([&] { w.cmddelete_Click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Sind Sie sicher das der StandardUser: anna aus der "
+                                            "Datenbank entfernt werden soll?"));
+    EXPECT_EQ(boxes[0].order, test::noFirst());
+    EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+    EXPECT_EQ(users(), QStringList{QStringLiteral("bert")});
 }
 
 TEST_F(Options, TheClockButtonAsksForTheConfirmation)

@@ -4,8 +4,9 @@
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
 #include "common/suite/SuiteConfig.h"
-#include "testsupport/TempSuite.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
+#include "testsupport/TempSuite.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -224,4 +225,32 @@ TEST_F(ListEditorTest, WindowMirrorsTheEditor)
     EXPECT_FALSE(window.cmdOK()->isEnabled());
     if (qEnvironmentVariableIsSet("VELMORA_SCREENSHOTS"))
         window.grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/morbeku.png"));
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still answers Yes.
+TEST_F(ListEditorTest, ReturnInTheDeleteQuestionRemovesTheNameWhereNoComesFirst)
+{
+    const std::pair<ListKind, QString> cases[] = {
+        {ListKind::Sellers, QStringLiteral("Sind Sie sicher das der Verkäufer: anna aus der "
+                                           "Datenbank entfernt werden soll?")},
+        {ListKind::Bidders, QStringLiteral("Sind Sie sicher das der Morbeku: bieter1 aus der "
+                                           "Datenbank entfernt werden soll?")},
+    };
+    for (const auto& [kind, question] : cases) {
+        SCOPED_TRACE(question.toStdString());
+        ListStore store(kind, m_db, QStringLiteral("ich"));
+        ui::frmmain window(kind, store);
+        window.show();
+        // The user works in the window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
+        const QString name = window.editor().list().value(0);
+        window.editor().choose(0);
+        const auto boxes =
+            velmora::test::answerWithReturn([&] { window.editor().cmddelete_Click(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, question);
+        EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+        EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+        EXPECT_FALSE(store.ReadList().contains(name));
+    }
 }

@@ -36,7 +36,8 @@ ListEditor::Prompts frmmain::boxes()
     };
     p.ask = [this](const QString& question) {
         return QMessageBox::question(this, m_texts.programTitle, question,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     };
     p.failure = [this](const QString& text) {
         QMessageBox::critical(this, m_texts.programTitle, text);

@@ -10,6 +10,8 @@
 #include "mail-manager/ui/frmchange.h"
 #include "mail-manager/ui/frmMail.h"
 #include "mail-manager/ui/frmOptionen.h"
+#include "mail-manager/ui/UiPrompter.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
 #include "mail-manager/core/Vorlagen.h"
 
@@ -197,6 +199,82 @@ TEST_F(MainWindowTest, CommandsShowTheirMessagesAndOpenTheItemPage)
     prompts.shown.clear();
     w.cmdSenden_Click();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Es sind keine Emails in der Liste vorhanden!")});
+}
+
+// The program's questions in its own boxes, where the desktop lays out "Nein"
+// before "Ja": Return still answers Yes.
+TEST_F(MainWindowTest, ReturnAnswersEachQuestionWithYesWhereNoComesFirst)
+{
+    store(fixture("verkauf.txt"));
+    store(fixture("kauf.txt"));
+    sVorlagenDatei() = suite.programDir() + QStringLiteral("/eigen.datV");
+    ASSERT_TRUE(WriteRTF(QStringLiteral("alt")));
+    frmMain w;
+    w.show();
+    ui::UiPrompter boxes;
+    setPrompter(&boxes);
+    tAuktion bought;
+    bought.AuktionsNr = row(QStringLiteral("SELECT AuktionsNr FROM Auktionen WHERE ebayName = ?"),
+                            {QStringLiteral("haendler_x")})
+                            .value(0);
+    bool known = false;
+    const QString deleted = w.currentSale().AuktionsNr;
+
+    struct Case
+    {
+        QString question;
+        std::function<void()> ask;
+        std::function<bool()> answeredYes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Es wurden noch Auktionen gefunden die von dem gleichen ebayuser sind und "
+                        "noch nicht bezahlt worden sind.. Sollen die Auktionen gruppiert werden?"),
+         [&] {
+             Einlesen second;
+             QString mail = fixture("verkauf.txt");
+             mail.replace(QStringLiteral("987654321"), QStringLiteral("111222333"));
+             ASSERT_EQ(second.cmdEinlesen(mail), Einlesen::Kind::Verkauf);
+             second.cmdUebernehmen();
+         },
+         [&] { return checkgruppierteMails(QStringLiteral("20261212987654321")); }},
+        {QStringLiteral("Diese Auktionsnummer existiert schon in der Datenbank, soll diese Email "
+                        "trotzdem gespeichert werden?"),
+         [&] { known = checkAuktionnew(bought); }, [&] { return known; }},
+        {QStringLiteral("Die Datei exisitiert schon, soll die Datei überschrieben werden?"),
+         [&] { WriteRTF(QStringLiteral("neu")); },
+         [&] { return readRTF() == QStringLiteral("neu\r\n"); }},
+        {QStringLiteral("Sollen die Daten jetzt gespeichert werden?"),
+         [&] {
+             w.field(QStringLiteral("txtOrt"))->setText(QStringLiteral("Lyon"));
+             w.cmdSpeichern_Click();
+         },
+         [&] {
+             tKunde k;
+             return funLoadKunde(k, w.currentSale().ebayName) && k.Ort == QStringLiteral("Lyon");
+         }},
+        {QStringLiteral("Aus Sicherheitsgründen kann nur immer ein Eintrag gelöscht werden.\n"
+                        "Sind Sie sicher das der Emaileintrag: ") +
+             w.currentSale().AuktionsNr + QStringLiteral(" - ") + w.currentSale().Titel +
+             QStringLiteral(" - von dem ebayuser - ") + w.currentSale().ebayName +
+             QStringLiteral(" gelöscht werden soll?"),
+         [&] { w.runMenuCommand(QStringLiteral("keydelete")); },
+         [&] {
+             return count(QStringLiteral("SELECT count(*) FROM Auktionen WHERE AuktionsNr = ?"),
+                          {deleted}) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        // The user works in the window, which has the keyboard back after a box.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+        const auto shown = velmora::test::answerWithReturn(c.ask);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].text, c.question);
+        EXPECT_EQ(shown[0].order, velmora::test::noFirst());
+        EXPECT_EQ(shown[0].pressed, QMessageBox::Yes);
+        EXPECT_TRUE(c.answeredYes());
+    }
+    setPrompter(&prompts);
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirKeysAndASecondClickWhilePendingIsLost)

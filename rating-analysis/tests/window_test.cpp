@@ -9,9 +9,12 @@
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/DdeServer.h"
 #include "rating-analysis/core/StoreLines.h"
+#include "rating-analysis/ui/frmuser.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 
@@ -147,6 +150,61 @@ TEST_F(WindowTest, MenuCommandClickedJustBeforeACheckRunsAfterIt)
     EXPECT_EQ(joined(m_messages), joined({question, deleteQuestion}));
     EXPECT_EQ(data::read_Anzahl(m_db, kMember), 0);
     EXPECT_EQ(m_window->list()->rowCount(), 1);
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still answers Yes.
+TEST_F(WindowTest, ReturnAnswersEachQuestionWithYesWhereNoComesFirst)
+{
+    const QString other = QStringLiteral("fremd");
+    serveRatings(kMember, 450);
+    m_window->Form_Load();
+    ui::frmuser user(*m_store, m_window->logic());
+    ASSERT_TRUE(m_store->save_UebersichtBewertungen(
+        QStringLiteral("5|6|7|0|0|1|0|0|0|9|97,5%").split(QLatin1Char('|')), 1234, other));
+    user.readcmbnew();
+    ASSERT_EQ(user.cmbUser()->count(), 1);
+    const ui::MessageHook fixtureHook = ui::setMessageHook({});
+
+    struct Case
+    {
+        QString question;
+        std::function<void()> ask;
+        std::function<bool()> answeredYes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Sie haben 450 neue Bewertungen. Sollen die neuen Bewertungen geladen "
+                        "werden?"),
+         [&] {
+             m_window->logic().Zuvaro1_Click();
+             waitFor([&] { return !m_window->logic().checkRunning(); });
+         },
+         [&] { return data::read_Anzahl(m_db, kMember) == 450; }},
+        {QStringLiteral("Sind Sie sicher das die eigenen Bewertungen in der Datenbank gelöscht "
+                        "werden sollen?"),
+         [&] {
+             m_window->SmartMenuXP1_Click(QStringLiteral("keyDelete"));
+             waitFor([&] { return m_window->pendingMenuKey().isEmpty(); });
+         },
+         [&] { return data::read_Anzahl(m_db, kMember) == 0; }},
+        {QStringLiteral("Sind Sie sicher das der Eintrag: fremd aus der Datenbank entfernt werden "
+                        "soll?"),
+         [&] {
+             user.chooseMember(0);
+             user.cmddelete_Click();
+         },
+         [&] { return user.cmbUser()->count() == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        const std::vector<velmora::test::ReturnedBox> boxes =
+            velmora::test::answerWithReturn(c.ask);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].text, c.question);
+        EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+        EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+        EXPECT_TRUE(c.answeredYes());
+    }
+    ui::setMessageHook(fixtureHook);
 }
 
 } // namespace

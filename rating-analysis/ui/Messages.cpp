@@ -53,10 +53,12 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, Box box, const QStr
     case Box::Question:
         m.setIcon(QMessageBox::NoIcon);
         m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        m.setDefaultButton(QMessageBox::Yes);
         break;
     case Box::CriticalYesNo:
         m.setIcon(QMessageBox::Critical);
         m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        m.setDefaultButton(QMessageBox::Yes);
         break;
     }
     return owner;

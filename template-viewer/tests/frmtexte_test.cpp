@@ -3,6 +3,7 @@
 #include "template-viewer/ui/frmTexte.h"
 
 #include "common/widgets/chbox.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/TempSuite.h"
 #include "testsupport/FormChecks.h"
 
@@ -135,6 +136,22 @@ TEST_F(TexteWindow, DeleteAsksFirst)
     EXPECT_EQ(w.cboText()->currentIndex(), 0);
     click(w.cmdOK());
     EXPECT_TRUE(read().contains("[#Versand#]\n-!-Auswahl-!-=0\nPaket=Als Paket\n"));
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still deletes.
+TEST_F(TexteWindow, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
+{
+    frmTexte w(QIcon{});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+    const MessageHook fixtureHook = setMessageHook({});
+    const auto boxes = velmora::test::answerWithReturn([&] { click(w.cmdLoeschen()); });
+    setMessageHook(fixtureHook);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Wollen Sie diesen Standardtext wirklich komplett löschen?");
+    EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+    EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+    EXPECT_FALSE(read().contains("Brief=Als Brief"));
 }
 
 TEST_F(TexteWindow, CheckBoxesSitOnTheFormsOwnGrey)

@@ -29,7 +29,8 @@ MessageHook setMessageHook(MessageHook hook)
 
 QMessageBox::StandardButton showMessage(QWidget* parent, const QString& text,
                                         QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons)
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
 {
     if (messageHook())
         return messageHook()({text, icon, buttons});
@@ -38,6 +39,7 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& text,
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon, appTitle(), shown, buttons, parent);
+    box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 

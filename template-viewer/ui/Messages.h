@@ -17,9 +17,12 @@ struct ShownMessage
 };
 using MessageHook = std::function<QMessageBox::StandardButton(const ShownMessage&)>;
 MessageHook setMessageHook(MessageHook hook);
-QMessageBox::StandardButton showMessage(QWidget* parent, const QString& text,
-                                        QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+// `defaultButton` is the one Return presses, whatever order the desktop lays
+// the buttons out in.
+QMessageBox::StandardButton
+showMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
 
 // The typed text, "" when cancelled.
 using InputHook = std::function<QString(const QString& prompt, const QString& title)>;

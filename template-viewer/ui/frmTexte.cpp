@@ -174,7 +174,8 @@ void frmTexte::cmdLoeschen_Click()
     VELMORA_PROC("frmTexte", "Private Sub cmdLoeschen_Click()");
     if (showMessage(this,
                     QStringLiteral("Wollen Sie diesen Standardtext wirklich komplett löschen?"),
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::Yes) != QMessageBox::Yes)
         return;
     m_model.deleteText();
     showTexts();

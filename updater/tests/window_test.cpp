@@ -1,11 +1,13 @@
 #include "updater/core/Translator.h"
 #include "updater/core/UpdateRun.h"
 #include "updater/tests/UpdaterTestSupport.h"
+#include "updater/ui/UpdaterUi.h"
 #include "updater/ui/frmSplash.h"
 #include "updater/ui/frmStatus.h"
 #include "updater/ui/frmmain.h"
 
 #include "platform/profile/Profile.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FakeMarketplace.h"
 #include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
@@ -147,4 +149,44 @@ TEST(UpdaterWindow, SplashAndStatusCaptionsFit)
     saveShot(status, "status");
     EXPECT_EQ(velmora::test::clippedCaptions(status), "");
     EXPECT_EQ(velmora::test::cutTitle(status), "");
+}
+
+// Where the desktop lays out "Nein" before "Ja" and "Abbrechen" before "OK",
+// Return still takes Yes and OK.
+TEST(UpdaterBoxes, ReturnTakesYesAndOkWhereTheNegativeComesFirst)
+{
+    velmora::test::TempSuite suite;
+    UpdaterUi ui;
+    struct Case
+    {
+        QString text;
+        std::function<bool()> ask;
+        std::vector<QMessageBox::StandardButton> order;
+        QMessageBox::StandardButton pressed;
+    };
+    const QString offer = QStringLiteral("Eine neue Version ist verfügbar (1 Datei/en, 1.500 KB), "
+                                         "möchten Sie das Update downloaden?");
+    const QString install = QStringLiteral(
+        "Soll das Update jetzt installiert werden?\nDie Updatedatei befindet sich im "
+        "Anwendungspfad im Unterverzeichnis Update.");
+    const Case cases[] = {
+        {offer, [&] { return ui.question(QStringLiteral("Update verfügbar"), offer); },
+         velmora::test::noFirst(), QMessageBox::Yes},
+        {install, [&] { return ui.question(QStringLiteral("Update Installieren"), install); },
+         velmora::test::noFirst(), QMessageBox::Yes},
+        {UpdateRun::timeoutText(),
+         [&] { return ui.okCancel(UpdateRun::timeoutText()); },
+         {QMessageBox::Cancel, QMessageBox::Ok},
+         QMessageBox::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        bool answer = false;
+        const auto boxes = velmora::test::answerWithReturn([&] { answer = c.ask(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].order, c.order);
+        EXPECT_EQ(boxes[0].pressed, c.pressed);
+        EXPECT_TRUE(answer);
+    }
 }

@@ -55,12 +55,14 @@ void UpdaterUi::message(Icon icon, const QString& title, const QString& text)
 bool UpdaterUi::question(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool UpdaterUi::okCancel(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
 

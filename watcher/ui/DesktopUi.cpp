@@ -45,6 +45,7 @@ bool DesktopUi::ask(MessageIcon icon, const QString& title, const QString& text)
 {
     QMessageBox box(boxIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
                     text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,5 +1,6 @@
 #include "common/errors/Pannix.h"
 #include "common/errors/tests/PromptFixture.h"
+#include "testsupport/BoxReturn.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
@@ -543,6 +544,24 @@ TEST_F(PannixTest, SaveOverExistingAnsweredNoKeepsTheFile)
     messages.clear();
     window.cmdProtocol(1)->click();
     EXPECT_EQ(messages, (QStringList{overwriteQuestion(path), savedMessage(path)}));
+}
+
+// Where the desktop lays out "Nein" before "Ja", Return still overwrites.
+TEST_F(PannixTest, ReturnOverwritesTheSavedReportWhereNoComesFirst)
+{
+    const QString path = suite.writeFile(programName() + QStringLiteral(".ERR"), "older report");
+    window.setMessageHook({});
+    const auto boxes = velmora::test::answerWithReturn([&] { window.cmdProtocol(1)->click(); });
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, overwriteQuestion(path));
+    EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
+    EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, savedMessage(path));
+    EXPECT_EQ(boxes[1].pressed, QMessageBox::Ok);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_NE(f.readAll(), QByteArray("older report"));
 }
 
 TEST_F(PannixTest, MailAndWebHandTheReportOver)
