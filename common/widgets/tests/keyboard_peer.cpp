@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <vector>
 
 using velmora::test::windowId;
@@ -35,7 +36,8 @@ int main(int argc, char** argv)
     // A box at the end of work that ran meanwhile, as a program opens it: over
     // the main window, or made with the active window as its parent, which is
     // none while the user works elsewhere.
-    const auto openBox = [&](const QString& over) {
+    std::function<void(const QString&)> openBox;
+    openBox = [&](const QString& over) {
         QWidget* parent = &main;
         if (over == QLatin1String("active"))
             parent = QApplication::activeWindow();
@@ -43,10 +45,13 @@ int main(int argc, char** argv)
                                     QStringLiteral("Es sind keine neuen Bewertungen eingegangen"),
                                     QMessageBox::Ok, parent);
         boxes.emplace_back(box);
-        QTimer::singleShot(0, box, [&, b = QPointer<QMessageBox>(box)] {
+        QTimer::singleShot(0, box, [&, over, b = QPointer<QMessageBox>(box)] {
             b->exec();
             boxHeldKeyboard = velmora::widgets::heldKeyboardAtClose(b);
             b->deleteLater();
+            // A second question right after the first, as a procedure asks.
+            if (over == QLatin1String("twice"))
+                openBox(QString());
         });
     };
     const std::map<QString, velmora::test::PeerCommand> commands{

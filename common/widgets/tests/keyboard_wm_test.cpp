@@ -303,6 +303,32 @@ TEST_F(KeyboardOnADesk, ABoxOpeningWhileTheUserWorksInTheProgramTakesTheKeyboard
     EXPECT_TRUE(comesToKeyboard(main));
 }
 
+// A question right after the user answered another keeps the keyboard; the
+// main window gets it once the last is answered.
+TEST_F(KeyboardOnADesk, ABoxRightAfterAnotherKeepsTheKeyboard)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const Window main = startProgram(peer);
+    ASSERT_EQ(ask(peer, "box twice"), "opening");
+    const Window first = boxShown(peer);
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(comesToKeyboard(first));
+    desk().pressKey(kReturn);
+    Window second = 0;
+    ASSERT_TRUE(X11Desk::waitFor([&] {
+        second = windowOf(ask(peer, "boxshown"));
+        return second != first && second != 0 && desk().viewable(second);
+    }));
+    ASSERT_TRUE(comesToKeyboard(second));
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(second));
+    desk().pressKey(kLetterX);
+    desk().pressKey(kReturn);
+    ASSERT_TRUE(answered(peer));
+    EXPECT_TRUE(comesToKeyboard(main));
+    EXPECT_EQ(ask(peer, "typed"), "");
+}
+
 // A box that a program shows as the user starts it is one the user asked for:
 // it takes the keyboard, though its only other window never takes it.
 TEST_F(KeyboardOnADesk, ABoxAtTheProgramsStartTakesTheKeyboard)
