@@ -109,7 +109,9 @@ private:
         addInk(w, text, ink);
     }
 
-    // A widget wholly under a sibling stacked above it shows nothing.
+    // A widget wholly under a sibling stacked above it shows nothing, if that
+    // sibling paints every pixel of its own. Under a transparent one both show,
+    // one's text drawn over the other's.
     static bool covered(const QWidget& w)
     {
         const QWidget* parent = w.parentWidget();
@@ -118,10 +120,18 @@ private:
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(&w)) + 1; i < siblings.size(); ++i) {
             auto* s = qobject_cast<const QWidget*>(siblings.at(i));
-            if (s && !s->isWindow() && s->isVisible() && s->geometry().contains(w.geometry()))
+            if (s && !s->isWindow() && s->isVisible() && opaque(*s) &&
+                s->geometry().contains(w.geometry()))
                 return true;
         }
         return false;
+    }
+
+    static bool opaque(const QWidget& w)
+    {
+        if (w.testAttribute(Qt::WA_OpaquePaintEvent))
+            return true;
+        return w.autoFillBackground() && w.palette().brush(w.backgroundRole()).isOpaque();
     }
 
     void addInk(const QWidget& w, const QString& text, QRect inWidget)

@@ -267,16 +267,20 @@ QList<cal::Label> cal::labels() const
 {
     QList<Label> out;
     const auto box = [&](int left, int top, int w, int h, const QColor& back, const QColor& fore,
-                         const QFont& font, const QString& text) {
-        out.append({{text, widgets::twipsRect(left, top, w, h), font, Qt::AlignCenter}, back, fore});
+                         const QFont& font, const QString& text, const QRect& row = {}) {
+        out.append(
+            {{text, widgets::twipsRect(left, top, w, h), font, Qt::AlignCenter, row}, back, fore});
     };
     const QFont lineFont = widgets::arial(9.75, true);
     box(10, 0, m_lineWidth, 255, kSilver, Qt::black, lineFont, m_dia);
     box(10, 240, m_lineWidth, 255, kSilver, m_dateFore, lineFont, m_fecha);
     const QFont rowFont = widgets::arial(m_fontPt);
     for (const Row& r : m_rows) {
-        box(10, r.top, m_hourWidth, r.height, kHourBack, kHourFore, rowFont, r.hour);
-        box(cellLeft(), r.top, cellWidth(), r.height, r.back, r.fore, rowFont, r.text);
+        // The row's band across the control, which neither of its labels leaves.
+        QRect band = widgets::twipsRect(0, r.top, 0, r.height);
+        band.setWidth(width());
+        box(10, r.top, m_hourWidth, r.height, kHourBack, kHourFore, rowFont, r.hour, band);
+        box(cellLeft(), r.top, cellWidth(), r.height, r.back, r.fore, rowFont, r.text, band);
     }
     return out;
 }

@@ -69,7 +69,8 @@ public:
     int cellWidth() const { return m_width - m_hourWidth; }
     int lineWidth() const { return m_lineWidth; }
 
-    // The lines' and rows' texts, each with the room its label gives it.
+    // The lines' and rows' texts, each with the room its label gives it, the
+    // rows' texts with their row.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
     // The row under a point of the widget, -1 for none.

@@ -312,7 +312,10 @@ QList<tCal::Label> tCal::labels() const
     boldNumber.setBold(true);
     for (int k = 0; k < kCells; ++k) {
         const Cell& c = m_cells[size_t(k)];
-        out.append({{c.text, scaled(dayRect(k)), c.bold ? boldNumber : numberFont, Qt::AlignCenter},
+        // The day stays inside its square of the grid lines.
+        const QRect square = scaled(QRect(285 * (k % 7) + 15, 240 * (k / 7) + 495, 285, 240));
+        out.append({{c.text, scaled(dayRect(k)), c.bold ? boldNumber : numberFont, Qt::AlignCenter,
+                     square},
                     c.back,
                     c.fore});
     }

@@ -83,7 +83,8 @@ public:
     static QRect monthRect();
     // The month heading's font.
     static QFont monthFont();
-    // The heading's, the weekdays' and the days' texts with the room each has.
+    // The heading's, the weekdays' and the days' texts with the room each has,
+    // the days' with their square of the grid.
     Q_INVOKABLE QVariantList paintedTexts() const;
     // The cell or arrow under a point of the widget (-1 for none).
     static int dayAt(const QPoint& pos);

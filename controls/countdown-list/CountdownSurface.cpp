@@ -126,14 +126,15 @@ QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) 
     const QFontMetrics boldMetrics(boldBase);
 
     QList<PaintedCell> out;
-    auto add = [&](const CountdownList::Cell& c, const QRect& r, const QRect& clip) {
+    auto add = [&](const CountdownList::Cell& c, const QRect& r, const QRect& clip,
+                   const QRect& row) {
         if (!c.visible)
             return;
         QFont f = c.bold ? boldBase : base;
         f.setStrikeOut(c.strike);
         const QRect room = r.intersected(clip);
         const QString text = shown(c.caption, c.bold ? boldMetrics : normalMetrics, c.bold, room.width());
-        out.append({{text, room, f, int(c.align | Qt::AlignVCenter) | Qt::TextSingleLine},
+        out.append({{text, room, f, int(c.align | Qt::AlignVCenter) | Qt::TextSingleLine, row},
                     r.intersected(clip),
                     c.back,
                     c.fore,
@@ -142,9 +143,12 @@ QList<CountdownSurface::PaintedCell> CountdownSurface::cells(const QRect& area) 
     const QRect beforePanel(0, 0, panel.left(), height());
     for (int n = first; n <= last; ++n) {
         const CountdownList::Row& r = l.row(n);
-        add(r.art, toPx(l.artRect(n), dy), beforePanel);
-        add(r.text, toPx(l.textRect(n), dy), beforePanel);
-        add(r.endet, toPx(l.endetRect(n), dy), panel);
+        // The row's band across the surface, which none of its cells leaves.
+        QRect row = toPx(QRect(0, r.top, 0, l.rowHeight()), dy);
+        row.setWidth(width());
+        add(r.art, toPx(l.artRect(n), dy), beforePanel, row);
+        add(r.text, toPx(l.textRect(n), dy), beforePanel, row);
+        add(r.endet, toPx(l.endetRect(n), dy), panel, row);
     }
     return out;
 }

@@ -37,7 +37,7 @@ public:
     explicit CountdownSurface(CountdownList* list);
 
     // The texts of the rows wholly in sight, each with the room its cell
-    // shows of it.
+    // shows of it and the row it belongs to.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 protected:

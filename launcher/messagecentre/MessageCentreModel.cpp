@@ -72,7 +72,7 @@ void MessageCentreModel::relayFrom(long index)
 {
     for (long k = std::max(index, 1L); k <= m_notices.size(); ++k) {
         const Rect before = labelRect(k - 1);
-        m_notices[k - 1].top = before.top + before.height + 15;
+        m_notices[k - 1].top = before.top + before.height + kNoticeGap;
     }
 }
 

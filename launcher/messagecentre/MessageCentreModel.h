@@ -29,6 +29,8 @@ public:
     static constexpr int kMaxNotices = 256;
     static constexpr int kButtonSize = 255; // the styled buttons
     static constexpr int kIconSize = 240;
+    // Between a notice's label and the next one's.
+    static constexpr int kNoticeGap = 15;
 
     struct Notice
     {

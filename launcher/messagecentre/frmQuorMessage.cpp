@@ -130,15 +130,25 @@ public:
         return pxRect(m.labelRect(k)).translated(0, px(m.scrollTop()));
     }
 
-    // The notices' texts wholly in sight, where the paint code puts them.
+    // The notices' texts wholly in sight, where the paint code puts them. A
+    // notice's row ends where the next one's label begins, less their gap.
     Q_INVOKABLE QVariantList paintedTexts() const
     {
         QList<widgets::PaintedText> texts;
         const MessageCentreModel& m = m_form->model();
         for (long k = 1; k <= m.count(); ++k) {
             const QRect label = labelRect(k);
-            if (rect().contains(label))
-                texts.append({m.notice(k).text, label, font(), FontMeasure::kLabelFlags});
+            if (!rect().contains(label))
+                continue;
+            QRect row;
+            if (k < m.count()) {
+                const int top = m.labelRect(k).top;
+                row = pxRect({0, top, 0,
+                              m.labelRect(k + 1).top - MessageCentreModel::kNoticeGap - top})
+                          .translated(0, px(m.scrollTop()));
+                row.setWidth(width());
+            }
+            texts.append({m.notice(k).text, label, font(), FontMeasure::kLabelFlags, row});
         }
         return widgets::toVariantList(texts);
     }

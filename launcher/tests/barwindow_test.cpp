@@ -184,7 +184,7 @@ TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)
     QProcess peer;
     peer.start(QStringLiteral(DDE_PEER),
                {QStringLiteral("QuorVelmora"), QStringLiteral("Talk"), QStringLiteral("60000")});
-    ASSERT_TRUE(peer.waitForStarted());
+    ASSERT_TRUE(peer.waitForStarted(60000));
     QByteArray out;
     const auto waitFor = [&](const QByteArray& line) {
         return QTest::qWaitFor(

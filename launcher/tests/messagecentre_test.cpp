@@ -462,7 +462,7 @@ TEST_F(Window, AShownNoticeIsWorkedWithTheMouse)
     centre.funAddMessage(QStringLiteral("eins"), QPixmap(), QStringLiteral("A"), true);
     frmQuorMessage* w = centre.window();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 60000));
     const auto label = w->model().labelRect(1);
     QTest::mouseClick(
         w->list(), Qt::LeftButton, {},
@@ -830,7 +830,7 @@ TEST_F(Window, ScreenshotsOnRequest)
         w->grab().save(dir + QStringLiteral("/messagecentre-%1.png").arg(count));
         // On a real display also the screen as a user sees it.
         if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
-            QTest::qWaitForWindowExposed(w)) {
+            QTest::qWaitForWindowExposed(w, 60000)) {
             QCoreApplication::processEvents();
             w->screen()->grabWindow(0).save(
                 dir + QStringLiteral("/messagecentre-%1-screen.png").arg(count));

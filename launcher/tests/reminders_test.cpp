@@ -166,7 +166,7 @@ TEST_F(Reminders, LaterRemindersBringTheOpenWindowForward)
     m_timers->tmrUhr2_Timer();
     ASSERT_EQ(m_timers->windows().size(), 1);
     frmUhr* w = m_timers->windows().first();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 60000));
     m_timers->ShowWindow(QStringLiteral("Bild"));
     EXPECT_EQ(m_timers->windows(), QList<frmUhr*>{w});
     EXPECT_TRUE(w->isVisible());

@@ -171,6 +171,7 @@ QList<RatingList::Cell> RatingList::cellsInSight() const
         for (int k = 0; k < 5; ++k) {
             Cell cell;
             cell.rect = QRect(cells[k].left, top, cells[k].right - cells[k].left, kCellHeight);
+            cell.row = QRect(0, top, c.right, kCellHeight);
             cell.room = cell.rect.adjusted(1, 0, -1, 0);
             cell.font = r.header ? bold : (k == 4 && r.linked ? underlined : normal);
             cell.flags = int(cells[k].align | Qt::AlignVCenter);
@@ -191,7 +192,8 @@ QVariantList RatingList::paintedTexts() const
         // A row cut by the list's bottom edge scrolls into sight.
         if (cell.rect.bottom() >= viewport()->height())
             continue;
-        texts.append({cell.text, cell.room.translated(offset), cell.font, cell.flags});
+        texts.append({cell.text, cell.room.translated(offset), cell.font, cell.flags,
+                      cell.row.translated(offset)});
     }
     return widgets::toVariantList(texts);
 }

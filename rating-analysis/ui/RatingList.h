@@ -43,7 +43,8 @@ public:
     static constexpr int kPitch = 18; // 270 twips
     static constexpr int kCellHeight = 17;
 
-    // The texts of the rows wholly in sight, each in the room its cell gives it.
+    // The texts of the rows wholly in sight, each in the room its cell gives
+    // it, with its row.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:
@@ -67,6 +68,7 @@ private:
     {
         QRect rect; // in the viewport
         QRect room; // of its text
+        QRect row;  // the band of its row, as wide as the grid
         QString text; // as drawn, shortened to the room
         QFont font;
         int flags;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using velmora::test::cutTexts;
@@ -46,6 +48,24 @@ std::unique_ptr<QWidget> reminderCombo(int width, bool editable)
     c->addItems({QStringLiteral("30 Minuten"), QStringLiteral("60 Minuten")});
     c->setGeometry(5, 5, width, 24);
     top->resize(width + 10, 34);
+    return top;
+}
+
+// "Anzahl Dateien:" and above it "Dateigröße:" in the same place, its
+// background filled with `back` if given one.
+std::unique_ptr<QWidget> stackedLabels(std::optional<QColor> back)
+{
+    auto top = std::make_unique<QWidget>();
+    (new QLabel(QStringLiteral("Anzahl Dateien:"), top.get()))->setGeometry(0, 0, 200, 30);
+    auto* above = new QLabel(QStringLiteral("Dateigröße:"), top.get());
+    above->setGeometry(0, 0, 200, 30);
+    if (back) {
+        above->setAutoFillBackground(true);
+        QPalette pal = above->palette();
+        pal.setColor(above->backgroundRole(), *back);
+        above->setPalette(pal);
+    }
+    top->resize(210, 40);
     return top;
 }
 
@@ -88,6 +108,22 @@ const Case kCases[] = {
          return top;
      },
      false, true},
+    {"label wholly under a label", [] { return stackedLabels(std::nullopt); }, true, true},
+    {"label wholly under a label that fills its background with nothing",
+     [] { return stackedLabels(Qt::transparent); }, true, true},
+    {"label wholly under a label that fills its background",
+     [] { return stackedLabels(Qt::white); }, false, false},
+    {"label wholly under a widget that paints all of itself",
+     [] {
+         auto top = std::make_unique<QWidget>();
+         (new QLabel(QStringLiteral("Anzahl Dateien:"), top.get()))->setGeometry(0, 0, 150, 30);
+         auto* panel = new QWidget(top.get());
+         panel->setAttribute(Qt::WA_OpaquePaintEvent);
+         panel->setGeometry(0, 0, 200, 30);
+         top->resize(210, 40);
+         return top;
+     },
+     false, false},
     {"group title under a child",
      [] {
          auto top = std::make_unique<QWidget>();

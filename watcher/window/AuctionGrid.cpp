@@ -209,13 +209,18 @@ QList<widgets::PaintedText> AuctionGrid::rowTexts(long n) const
     const auto cell = [](int x, int y, int w, int h) { return twRect(x, y, w, h).adjusted(0, 0, -1, 0); };
     const int flags = Qt::AlignTop | Qt::TextSingleLine;
     const int centred = r.header ? Qt::AlignHCenter : Qt::AlignRight;
+    // The row's band across the list, which none of its cells leaves.
+    QRect band = twRect(0, top, 0, kRowTw);
+    band.setWidth(width());
     const auto block = [&](const QString& text, int x, int w, int align) {
         const QRect room = cell(left + x, top, w, kRowTw);
-        return widgets::PaintedText{text, room, fitted(font, text, room.width() + 1), align | flags};
+        return widgets::PaintedText{text, room, fitted(font, text, room.width() + 1), align | flags,
+                                    band};
     };
     // The title runs on under the right-hand block, which covers its rest.
     return {
-        {r.title, cell(kTitleX, top, std::max(0, left - kTitleX), kRowTw), title, Qt::AlignLeft | flags},
+        {r.title, cell(kTitleX, top, std::max(0, left - kTitleX), kRowTw), title,
+         Qt::AlignLeft | flags, band},
         block(r.price, kPriceX, kPriceW, centred),
         block(r.time, kTimeX, kTimeW, centred),
         block(r.bids, kBidsX, kBidsW, Qt::AlignHCenter),

@@ -54,7 +54,7 @@ public:
     QRect cellRect(long n, Cell cell) const;
 
     // The texts of the rows that stand wholly in sight, each with the room
-    // the paint code gives it.
+    // the paint code gives it and its row.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:
@@ -76,7 +76,8 @@ private:
     int offsetTw() const;
     // The rows the paint code draws.
     std::pair<long, long> rowsInSight() const;
-    // The five text cells of row n: text, the rectangle it is drawn in, font and flags.
+    // The five text cells of row n: text, the rectangle it is drawn in, font,
+    // flags and the row's band.
     QList<widgets::PaintedText> rowTexts(long n) const;
     void paintRow(QPainter& p, long n);
 

@@ -108,8 +108,10 @@ QList<widgets::PaintedText> SellerList::rowTexts(long n) const
     if (x + fm.horizontalAdvance(seller) + 2 > edge)
         seller = fm.elidedText(seller, Qt::ElideRight, std::max(0, edge - x - 2));
     return {
-        {s.count, QRect(0, r.top(), widgets::px(kCountW), r.height()), base, Qt::AlignRight | flags},
-        {seller, QRect(x, r.top(), fm.horizontalAdvance(seller) + 2, r.height()), f, Qt::AlignLeft | flags},
+        {s.count, QRect(0, r.top(), widgets::px(kCountW), r.height()), base, Qt::AlignRight | flags,
+         r},
+        {seller, QRect(x, r.top(), fm.horizontalAdvance(seller) + 2, r.height()), f,
+         Qt::AlignLeft | flags, r},
     };
 }
 

@@ -56,7 +56,7 @@ public:
     QRect rowRect(long n) const;
 
     // The counts and seller texts of the rows that stand wholly in sight, each
-    // with the room the paint code gives it.
+    // with the room the paint code gives it and its row.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:

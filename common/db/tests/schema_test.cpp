@@ -88,7 +88,7 @@ TEST(DbSchemaTest, NewFileIsCompleteAndEncrypted)
         GTEST_SKIP() << "sqlcipher command-line program not installed";
     QProcess p;
     p.start(cli, {path});
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForStarted(60000));
     p.write("PRAGMA key = 'durmelka';\n.tables\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -31,7 +31,7 @@ public:
         m_proc.closeWriteChannel();
         if (!m_proc.waitForFinished(60000)) {
             m_proc.kill();
-            m_proc.waitForFinished();
+            m_proc.waitForFinished(60000);
         }
     }
     void send(const QByteArray& line) { m_proc.write(line + '\n'); }
@@ -39,7 +39,7 @@ public:
     void killHard()
     {
         m_proc.kill();
-        m_proc.waitForFinished();
+        m_proc.waitForFinished(60000);
     }
     // Waits for a line after the last one found that starts with `prefix`; the
     // first one also waits for the process to start.

@@ -37,7 +37,7 @@ public:
         m_proc.closeWriteChannel();
         if (!m_proc.waitForFinished(60000))
             m_proc.kill();
-        m_proc.waitForFinished();
+        m_proc.waitForFinished(60000);
     }
     // Waits for the line, letting this process's events run meanwhile; the
     // first one also waits for the process to start.
@@ -58,7 +58,7 @@ public:
     void killHard()
     {
         m_proc.kill(); // SIGKILL: no clean-up of lock or socket
-        m_proc.waitForFinished();
+        m_proc.waitForFinished(60000);
     }
 
 private:

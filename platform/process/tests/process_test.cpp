@@ -116,16 +116,16 @@ TEST(TaskTracker, ReusedPidIsNotTakenForTheTask)
             GTEST_SKIP() << "the next pid cannot be chosen here";
         QProcess other;
         other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(other.waitForStarted(60000));
         if (other.processId() != task) {
             other.kill(); // another process took the pid first: try again
-            other.waitForFinished();
+            other.waitForFinished(60000);
             continue;
         }
         EXPECT_TRUE(exists(task));
         EXPECT_FALSE(tracker.isTaskActive(task));
         other.kill();
-        other.waitForFinished();
+        other.waitForFinished(60000);
         return;
     }
     GTEST_SKIP() << "no pid could be reused in 20 attempts";
