@@ -8,6 +8,7 @@
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/frmAbout.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ int Main()
     if (!errors::guard([&] { loaded = w.Form_Load(); }) || !loaded)
         return 1;
     w.showMaximized();
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 

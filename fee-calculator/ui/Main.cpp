@@ -4,6 +4,7 @@
 
 #include "platform/appdir/AppDir.h"
 #include "platform/instance/SingleInstance.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ int Main(instance::SingleInstance& running)
         window.activateWindow();
     });
     window.show();
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 

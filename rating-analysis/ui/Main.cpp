@@ -8,6 +8,7 @@
 
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,6 +46,7 @@ int Main()
     window.makeconnection();
     splash.close();
     window.showMaximized();
+    widgets::startUpIsOver();
     const int rc = QApplication::exec();
     db::CloseDB();
     return rc;

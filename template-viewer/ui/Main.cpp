@@ -3,6 +3,7 @@
 #include "template-viewer/ui/frmMain.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int Main()
     if (!errors::guard([&] { w.Form_Load(); }))
         return 1;
     w.showMaximized();
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 

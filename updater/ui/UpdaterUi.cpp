@@ -5,6 +5,7 @@
 #include "updater/ui/frmSplash.h"
 #include "updater/ui/frmStatus.h"
 #include "updater/ui/frmmain.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -124,6 +125,7 @@ int Main(const QStringList& arguments)
     UpdaterUi ui;
     if (!ui.start(arguments))
         return 0;
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 

@@ -5,6 +5,7 @@
 #include "watcher/ui/frmSplash.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 
@@ -43,6 +44,7 @@ int Main()
         errors::guard([] { fnGetPfadeFaktorFromINI(); });
         QObject::connect(splash, &QObject::destroyed, qApp, &QCoreApplication::quit);
     }
+    widgets::startUpIsOver();
     return QApplication::exec();
 }
 
