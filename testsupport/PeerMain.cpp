@@ -3,13 +3,14 @@
 #include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace velmora::test {
 
@@ -21,32 +22,21 @@ void answer(const QString& line)
     std::fflush(stdout);
 }
 
-// Sees whether a key reaches the widget it watches.
-class KeyWatch : public QObject
+// The window the last key reached: a key held back, as by a modal window,
+// reaches none.
+class KeyLanding : public QObject
 {
 public:
-    bool reached = false;
-    bool eventFilter(QObject*, QEvent* event) override
+    QString window = QStringLiteral("0");
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            reached = true;
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+            window = windowId(static_cast<QWidget*>(watched)->window());
         return false;
     }
 };
 
 } // namespace
-
-QString waitsForABox(const QWidget* window, QWidget* target)
-{
-    const QWidget* modal = QApplication::activeModalWidget();
-    KeyWatch watch;
-    target->installEventFilter(&watch);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    QApplication::sendEvent(target, &key);
-    target->removeEventFilter(&watch);
-    return (modal && modal != window) || !watch.reached ? QStringLiteral("yes")
-                                                        : QStringLiteral("no");
-}
 
 QString windowId(const QWidget* window)
 {
@@ -55,6 +45,8 @@ QString windowId(const QWidget* window)
 
 int runPeer(const std::map<QString, PeerCommand>& commands)
 {
+    KeyLanding landing;
+    qApp->installEventFilter(&landing);
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -77,6 +69,8 @@ int runPeer(const std::map<QString, PeerCommand>& commands)
             if (name == QLatin1String("active")) {
                 const QWidget* w = QApplication::activeWindow();
                 answer(w ? w->windowTitle() : QStringLiteral("-"));
+            } else if (name == QLatin1String("keyreached")) {
+                answer(std::exchange(landing.window, QStringLiteral("0")));
             } else if (name == QLatin1String("settle")) {
                 // Two turns of the loop: what an event posted meanwhile posts runs too.
                 QTimer::singleShot(0, qApp, [] {

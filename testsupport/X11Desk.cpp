@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace velmora::test {
 
@@ -178,10 +179,22 @@ X11Desk::Window X11Desk::openOtherProgram(const QString& title, bool turnTo)
     }
     xcb_map_window(m_other, w);
     xcb_flush(m_other);
+    m_others.push_back(w);
     waitFor([&] { return viewable(w); });
     if (turnTo)
         this->turnTo(w);
     return w;
+}
+
+void X11Desk::closeOtherPrograms()
+{
+    for (const Window w : m_others)
+        xcb_destroy_window(m_other, w);
+    xcb_flush(m_other);
+    const std::vector<Window> gone = std::exchange(m_others, {});
+    waitFor([&] {
+        return std::none_of(gone.begin(), gone.end(), [this](Window w) { return viewable(w); });
+    });
 }
 
 void X11Desk::turnTo(Window window)
@@ -337,6 +350,68 @@ bool X11Desk::stackedAbove(Window upper, Window lower)
             low = i;
     }
     return up >= 0 && low >= 0 && up > low;
+}
+
+bool X11Desk::maximised(Window window)
+{
+    const quint32 horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const quint32 vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr));
+    if (!r)
+        return false;
+    const auto* states = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    const int n = xcb_get_property_value_length(r.p) / 4;
+    return std::find(states, states + n, horizontal) != states + n &&
+           std::find(states, states + n, vertical) != states + n;
+}
+
+bool X11Desk::uncovered(Window window, int x, int y)
+{
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!placeOf(window, wx, wy, w, h) || x < 0 || y < 0 || x >= w || y >= h)
+        return false;
+    // Down from the root, the topmost mapped child that holds the point.
+    Window at = m_root;
+    int px = wx + x, py = wy + y;
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+            m_conn, xcb_translate_coordinates(m_conn, at, at, int16_t(px), int16_t(py)), nullptr));
+        if (!t || t->child == XCB_NONE)
+            return false;
+        if (t->child == window)
+            return true;
+        Reply<xcb_translate_coordinates_reply_t> in(xcb_translate_coordinates_reply(
+            m_conn, xcb_translate_coordinates(m_conn, at, t->child, int16_t(px), int16_t(py)),
+            nullptr));
+        if (!in)
+            return false;
+        at = t->child;
+        px = in->dst_x;
+        py = in->dst_y;
+    }
+    return false;
+}
+
+bool X11Desk::shownPoint(Window window, int& x, int& y)
+{
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!placeOf(window, wx, wy, w, h))
+        return false;
+    constexpr int kStep = 10;
+    for (int ring = kStep; ring < std::max(w, h); ring += kStep) {
+        for (int i = kStep; i <= ring; i += kStep) {
+            for (const auto& [px, py] : {std::pair{i, ring}, std::pair{ring, i}}) {
+                if (px < w && py < h && uncovered(window, px, py)) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 bool X11Desk::waitFor(const std::function<bool()>& done, int ms)

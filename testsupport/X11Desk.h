@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -38,6 +39,8 @@ public:
     // Another program's window: a client of its own, which the user turns to,
     // or which only shows up, as a notice does.
     Window openOtherProgram(const QString& title, bool turnTo = true);
+    // Those windows go, as when the other program ends.
+    void closeOtherPrograms();
     // The user turns to `window` as through the window manager's task list.
     void turnTo(Window window);
     // True once the window manager has handled every request made before the
@@ -59,6 +62,13 @@ public:
     Window transientFor(Window window);
     // Whether `upper` stands above `lower` in the window manager's stacking.
     bool stackedAbove(Window upper, Window lower);
+    bool maximised(Window window);
+    // Whether the point `x`,`y` inside `window` shows that window, not one
+    // above it: where a click lands in it.
+    bool uncovered(Window window, int x, int y);
+    // A point of `window` that shows, the nearest to its top left corner;
+    // false when it shows nowhere.
+    bool shownPoint(Window window, int& x, int& y);
 
     // Polls `done` until it holds or `ms` pass, handling Qt's events between.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000);
@@ -79,6 +89,7 @@ private:
     xcb_connection_t* m_other = nullptr;
     Window m_root = 0;
     Window m_settleWindow = 0;
+    std::vector<Window> m_others;
 };
 
 // A program of the test's own started on a desk, asked one line at a time; each

@@ -87,7 +87,7 @@ HostileServer::HostileServer()
     });
 }
 
-SmtpPeer::SmtpPeer(const QString& user, const QString& password, bool tls)
+SmtpPeer::SmtpPeer(const QString& user, const QString& password, bool tls, bool hold)
 {
     QStringList args = {QStringLiteral(POSTELO_SOURCE_DIR "/tests/smtp_server.py"), m_dir.path()};
     if (!user.isEmpty())
@@ -105,16 +105,32 @@ SmtpPeer::SmtpPeer(const QString& user, const QString& password, bool tls)
             return;
         args << QStringLiteral("--cert") << certificatePath() << QStringLiteral("--key") << key;
     }
+    if (hold)
+        args << QStringLiteral("--hold");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     const QDeadlineTimer deadline(60000);
-    QByteArray out;
-    while (!deadline.hasExpired() && !out.contains('\n')) {
+    while (!deadline.hasExpired() && !m_process.canReadLine())
         m_process.waitForReadyRead(200);
-        out += m_process.readAllStandardOutput();
-    }
+    const QByteArray out = m_process.readLine();
     if (out.startsWith("PORT "))
         m_port = quint16(out.mid(5).trimmed().toUInt());
+}
+
+int SmtpPeer::held()
+{
+    m_process.waitForReadyRead(0);
+    while (m_process.canReadLine()) {
+        if (m_process.readLine().startsWith("HELD "))
+            ++m_held;
+    }
+    return m_held;
+}
+
+void SmtpPeer::release()
+{
+    m_process.write("release\n");
+    m_process.waitForBytesWritten(30000);
 }
 
 SmtpPeer::~SmtpPeer()

@@ -63,12 +63,19 @@ private:
 };
 
 // aiosmtpd on a free loopback port, with AUTH LOGIN and STARTTLS when asked.
+// A holding server takes each message's text and keeps its answer back until
+// the test releases it.
 class SmtpPeer
 {
 public:
-    SmtpPeer(const QString& user = {}, const QString& password = {}, bool tls = false);
+    SmtpPeer(const QString& user = {}, const QString& password = {}, bool tls = false,
+             bool hold = false);
     ~SmtpPeer();
     bool started() const { return m_port != 0; }
+    // Messages taken whose answer waits or waited (holding server).
+    int held();
+    // The server answers the next held message (or the next to come).
+    void release();
     quint16 port() const { return m_port; }
     QString certificatePath() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
     // Raw content and envelope of the n-th accepted message (1-based).
@@ -80,6 +87,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    int m_held = 0;
 };
 
 // The standard MIME parser's view of a message: subject, the decoded text body and the charset.

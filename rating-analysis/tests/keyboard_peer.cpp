@@ -15,7 +15,6 @@
 #include "testsupport/PeerMain.h"
 #include "testsupport/TempSuite.h"
 
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -92,16 +91,14 @@ int main(int argc, char** argv)
              const QMessageBox* box = shownBox();
              return box ? box->text() : QStringLiteral("-");
          }},
-        {QStringLiteral("answer"),
+        // Where the user clicks into the main window: inside the rating list,
+        // near its lower left corner.
+        {QStringLiteral("listat"),
          [&](const QStringList&) {
-             QMessageBox* box = shownBox();
-             if (!box || box->buttons().isEmpty())
-                 return QStringLiteral("no box");
-             box->buttons().first()->click();
-             return QStringLiteral("answered");
+             QWidget* list = window.list();
+             const QPoint at = list->mapTo(&window, QPoint(20, list->height() - 20));
+             return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
          }},
-        {QStringLiteral("waits"),
-         [&](const QStringList&) { return test::waitsForABox(&window, window.list()); }},
         {QStringLiteral("focus"),
          [&](const QStringList&) {
              const QWidget* f = QApplication::focusWidget();
