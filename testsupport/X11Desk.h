@@ -12,6 +12,13 @@ struct xcb_connection_t;
 
 namespace velmora::test {
 
+// X keysyms a test presses on a desk.
+namespace keys {
+constexpr quint32 kReturn = 0xff0d;
+constexpr quint32 kEscape = 0xff1b;
+constexpr quint32 kLetterX = 0x78;
+} // namespace keys
+
 // A desk of the test's own: an X server (Xvfb) with a real window manager
 // (openbox), and a look at it as another client sees it. Tests that use it
 // skip where the programs are not installed.

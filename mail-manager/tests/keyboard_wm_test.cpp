@@ -10,12 +10,10 @@
 using velmora::postelo::test::SmtpPeer;
 using velmora::test::PeerProcess;
 using velmora::test::X11Desk;
+using namespace velmora::test::keys;
 
 namespace {
 
-constexpr quint32 kReturn = 0xff0d;
-constexpr quint32 kEscape = 0xff1b;
-constexpr quint32 kLetterX = 0x78;
 // A box that opens within a second of the user's last click or key in the
 // program is one the user asked for; the server answers later than that.
 constexpr qint64 kAnswerLaterMs = 1500;

@@ -4,12 +4,10 @@
 
 using velmora::test::PeerProcess;
 using velmora::test::X11Desk;
+using namespace velmora::test::keys;
 
 namespace {
 
-constexpr quint32 kReturn = 0xff0d;
-constexpr quint32 kEscape = 0xff1b;
-constexpr quint32 kLetterX = 0x78;
 
 class KeyboardOnADesk : public velmora::test::DeskTest
 {
