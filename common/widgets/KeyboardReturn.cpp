@@ -49,8 +49,10 @@ public:
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
             m_lastInput.start();
+        // A window minimised and restored is hidden and shown by the window
+        // system, not by the program: it opens and closes nothing.
         if ((type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Hide) ||
-            !watched->isWidgetType())
+            event->spontaneous() || !watched->isWidgetType())
             return QObject::eventFilter(watched, event);
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow())
@@ -148,6 +150,11 @@ private:
             return;
         for (QWindow* up = handle->transientParent(); up; up = up->transientParent()) {
             if (up == modal)
+                return;
+        }
+        // Never a loop: the modal window may itself belong to this one.
+        for (QWindow* up = modal->transientParent(); up; up = up->transientParent()) {
+            if (up == handle)
                 return;
         }
         handle->setTransientParent(modal);

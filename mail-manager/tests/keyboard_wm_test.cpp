@@ -357,6 +357,10 @@ TEST_F(PosteloOnADesk, TheBoxOfAMinimisedPosteloWaitsForTheTaskList)
             // "Mailvorlagen" there too.
             desk().turnTo(p.mail);
         } else {
+            // Back on the desk, "Mailvorlagen" still waits for the box: a
+            // click into it leads there too.
+            ASSERT_TRUE(comesToKeyboard(box)) << keyboardIsAt(p);
+            clickIntoMail(p);
             answerWithKey(p, box, kReturn);
         }
         goesOn(p);
