@@ -38,6 +38,28 @@ function(velmora_add_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
 endfunction()
 
+# velmora_add_desk_test(<name> SOURCES <files...> LIBS <targets...>)
+# A test on a desk of its own (testsupport/X11Desk.h), run once under each
+# window manager a Linux user is likely to have; the tests are named
+# "<window manager>.<suite>.<test>" and labelled "desk".
+set(VELMORA_DESK_WINDOW_MANAGERS openbox metacity xfwm4)
+function(velmora_add_desk_test name)
+    if(NOT BUILD_TESTING)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} VelmoraX11Desk VelmoraTestMain)
+    foreach(wm IN LISTS VELMORA_DESK_WINDOW_MANAGERS)
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            TEST_PREFIX "${wm}."
+            EXTRA_ARGS "--desk-wm=${wm}"
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS desk)
+    endforeach()
+endfunction()
+
 # velmora_add_fonts_test(<name> SOURCES <files...> LIBS <targets...>)
 # A program's sweep of its windows through the desktop fonts, labelled "fonts",
 # with the styled buttons the programs show.

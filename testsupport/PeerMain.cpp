@@ -2,6 +2,7 @@
 
 #include "common/widgets/KeyboardReturn.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QSocketNotifier>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -36,6 +38,31 @@ public:
     }
 };
 
+// The mouse presses the program has read from the X server, on any of its
+// windows, those held back by a modal window too: a click has taken effect.
+class Presses : public QAbstractNativeEventFilter
+{
+public:
+    int count = 0;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        // A core press, or the input extension's (a generic event whose own
+        // type sits at byte 8), which the toolkit reads in its place.
+        constexpr quint8 kButtonPress = 4;
+        constexpr quint8 kGenericEvent = 35;
+        constexpr quint16 kInputButtonPress = 4;
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* bytes = static_cast<const quint8*>(message);
+        const quint8 kind = bytes[0] & 0x7f;
+        quint16 inputType = 0;
+        std::memcpy(&inputType, bytes + 8, sizeof inputType);
+        if (kind == kButtonPress || (kind == kGenericEvent && inputType == kInputButtonPress))
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 QString windowId(const QWidget* window)
@@ -47,6 +74,8 @@ int runPeer(const std::map<QString, PeerCommand>& commands)
 {
     KeyLanding landing;
     qApp->installEventFilter(&landing);
+    Presses presses;
+    qApp->installNativeEventFilter(&presses);
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -69,6 +98,8 @@ int runPeer(const std::map<QString, PeerCommand>& commands)
             if (name == QLatin1String("active")) {
                 const QWidget* w = QApplication::activeWindow();
                 answer(w ? w->windowTitle() : QStringLiteral("-"));
+            } else if (name == QLatin1String("presses")) {
+                answer(QString::number(presses.count));
             } else if (name == QLatin1String("keyreached")) {
                 answer(std::exchange(landing.window, QStringLiteral("0")));
             } else if (name == QLatin1String("settle")) {

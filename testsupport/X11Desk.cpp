@@ -50,11 +50,25 @@ void stop(QProcess& p)
 
 } // namespace
 
-X11Desk::X11Desk()
+QString X11Desk::windowManager()
 {
-    for (const char* tool : {"Xvfb", "openbox"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            m_missing = QString::fromLatin1(tool) + QStringLiteral(" is not installed");
+    // Each desk test runs once per window manager, named on its command line.
+    const QString flag = QStringLiteral("--desk-wm=");
+    for (const QString& arg : QCoreApplication::arguments()) {
+        if (arg.startsWith(flag))
+            return arg.mid(flag.size());
+    }
+    return QStringLiteral("openbox");
+}
+
+X11Desk::X11Desk() : m_wmName(windowManager())
+{
+    // xfwm4 reads its settings over a session bus, one of the desk's own.
+    const bool needsBus = m_wmName == QLatin1String("xfwm4");
+    for (const QString& tool : {QStringLiteral("Xvfb"), m_wmName,
+                                needsBus ? QStringLiteral("dbus-daemon") : m_wmName}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            m_missing = tool + QStringLiteral(" is not installed");
             return;
         }
     }
@@ -68,16 +82,33 @@ X11Desk::X11Desk()
         return;
     }
     m_display = QLatin1Char(':') + number;
-    m_wm.setProcessEnvironment(environment());
-    m_wm.start(QStringLiteral("openbox"),
-               {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                QStringLiteral("echo openbox-ready")});
-    QString line;
-    do {
-        line = readLine(m_wm, 30000);
-    } while (!line.isEmpty() && line != QLatin1String("openbox-ready"));
-    if (line.isEmpty()) {
-        m_missing = QStringLiteral("openbox did not start");
+    QProcessEnvironment wmEnvironment = environment();
+    if (needsBus) {
+        m_bus.setStandardErrorFile(QProcess::nullDevice());
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
+        const QString address = readLine(m_bus, 30000);
+        if (address.isEmpty()) {
+            m_missing = QStringLiteral("no session bus for ") + m_wmName;
+            return;
+        }
+        wmEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    }
+    m_wm.setProcessEnvironment(wmEnvironment);
+    // Nothing the window manager starts may hold the test's own output open.
+    m_wm.setStandardOutputFile(QProcess::nullDevice());
+    m_wm.setStandardErrorFile(QProcess::nullDevice());
+    QStringList args;
+    if (m_wmName == QLatin1String("openbox"))
+        args = {QStringLiteral("--sm-disable")};
+    else if (m_wmName == QLatin1String("metacity"))
+        args = {QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")};
+    else if (m_wmName == QLatin1String("xfwm4"))
+        args = {QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")};
+    m_wm.start(m_wmName, args);
+    if (!m_wm.waitForStarted(30000)) {
+        m_missing = m_wmName + QStringLiteral(" did not start");
         return;
     }
     m_conn = xcb_connect(m_display.toLatin1().constData(), nullptr);
@@ -94,9 +125,9 @@ X11Desk::X11Desk()
     xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, m_settleWindow, m_root, -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(m_conn);
-    // The desk is ready once the window manager has announced itself (it
-    // names an active window only once it has given the keyboard to one).
-    waitFor([this] {
+    // The desk is ready once the window manager has announced itself on the
+    // root window and answers a request.
+    const bool announced = waitFor([this] {
         Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
             m_conn,
             xcb_get_property(m_conn, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
@@ -104,6 +135,10 @@ X11Desk::X11Desk()
             nullptr));
         return r && xcb_get_property_value_length(r.p) >= 4;
     });
+    // A request made before the window manager has taken over the root
+    // window goes unanswered: asked again until it is.
+    if (!announced || !waitFor([this] { return settle(500); }))
+        m_missing = m_wmName + QStringLiteral(" did not take the desk");
 }
 
 X11Desk::~X11Desk()
@@ -113,6 +148,7 @@ X11Desk::~X11Desk()
     if (m_conn)
         xcb_disconnect(m_conn);
     stop(m_wm);
+    stop(m_bus);
     stop(m_server);
 }
 
@@ -203,7 +239,7 @@ void X11Desk::turnTo(Window window)
     sendToRoot(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
-bool X11Desk::settle()
+bool X11Desk::settle(int ms)
 {
     const quint32 extents = atom("_NET_FRAME_EXTENTS");
     xcb_delete_property(m_conn, m_settleWindow, extents);
@@ -213,7 +249,7 @@ bool X11Desk::settle()
             m_conn, xcb_get_property(m_conn, 0, m_settleWindow, extents, XCB_ATOM_CARDINAL, 0, 4),
             nullptr));
         return r && xcb_get_property_value_length(r.p) > 0;
-    });
+    }, ms);
 }
 
 void X11Desk::sendToRoot(Window window, const char* type, const quint32 (&data)[5])
@@ -262,6 +298,21 @@ void X11Desk::click(Window window, int x, int y)
     xcb_flush(m_conn);
 }
 
+X11Desk::Window X11Desk::frameOf(Window window)
+{
+    Window w = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, w), nullptr));
+        if (!tree || tree->parent == XCB_NONE)
+            return 0;
+        if (tree->parent == m_root)
+            return w;
+        w = tree->parent;
+    }
+    return 0;
+}
+
 void X11Desk::clickTitle(Window window)
 {
     int wx = 0, wy = 0, w = 0, h = 0;
@@ -274,7 +325,27 @@ void X11Desk::clickTitle(Window window)
         nullptr));
     if (r && xcb_get_property_value_length(r.p) >= 16)
         top = int(static_cast<const quint32*>(xcb_get_property_value(r.p))[2]);
-    pointerAt(wx + w / 2, wy - std::max(top, 2) / 2);
+    // Where the title shows, from its middle out: another window may cover
+    // part of it.
+    const int y = wy - std::max(top, 2) / 2;
+    const Window frame = frameOf(window);
+    int x = wx + w / 2;
+    for (int d = 0; d < w / 2; d += 5) {
+        bool found = false;
+        for (const int px : {wx + w / 2 + d, wx + w / 2 - d}) {
+            Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+                m_conn, xcb_translate_coordinates(m_conn, m_root, m_root, int16_t(px), int16_t(y)),
+                nullptr));
+            if (t && t->child == frame) {
+                x = px;
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    pointerAt(x, y);
     xcb_test_fake_input(m_conn, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_conn, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_conn);
@@ -443,6 +514,17 @@ PeerProcess::~PeerProcess()
 QString PeerProcess::ask(const QString& request)
 {
     m_process.write((request + QLatin1Char('\n')).toUtf8());
+    return readLine(m_process, 30000);
+}
+
+void PeerProcess::tell(const QString& request)
+{
+    m_process.write((request + QLatin1Char('\n')).toUtf8());
+    m_process.waitForBytesWritten(30000);
+}
+
+QString PeerProcess::answer()
+{
     return readLine(m_process, 30000);
 }
 

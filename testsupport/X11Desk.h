@@ -20,7 +20,8 @@ constexpr quint32 kLetterX = 0x78;
 } // namespace keys
 
 // A desk of the test's own: an X server (Xvfb) with a real window manager
-// (openbox), and a look at it as another client sees it. Tests that use it
+// (openbox, metacity or xfwm4, as the test's command line names it with
+// --desk-wm=), and a look at it as another client sees it. Tests that use it
 // skip where the programs are not installed.
 class X11Desk
 {
@@ -31,6 +32,10 @@ public:
     ~X11Desk();
     X11Desk(const X11Desk&) = delete;
     X11Desk& operator=(const X11Desk&) = delete;
+
+    // The window manager a test binary was started for.
+    static QString windowManager();
+    QString windowManagerName() const { return m_wmName; }
 
     // Empty when the desk stands; else why not.
     QString missing() const { return m_missing; }
@@ -51,11 +56,11 @@ public:
     // The user turns to `window` as through the window manager's task list.
     void turnTo(Window window);
     // True once the window manager has handled every request made before the
-    // call, by any client; false if it did not within 30 s.
-    [[nodiscard]] bool settle();
+    // call, by any client; false if it did not within `ms`.
+    [[nodiscard]] bool settle(int ms = 30000);
 
     // The user's own hand, through the server's test extension: a click at
-    // `x`,`y` inside `window`, a click on the middle of its title bar, a key
+    // `x`,`y` inside `window`, a click on its title bar where it shows, a key
     // pressed and released (an X keysym, e.g. 0xff0d Return) where the server
     // sends keys now.
     void click(Window window, int x, int y);
@@ -86,11 +91,16 @@ private:
     // `window`'s origin on the screen, and its size.
     bool placeOf(Window window, int& x, int& y, int& width, int& height);
     void pointerAt(int x, int y);
+    // The window manager's frame around `window`: its ancestor that is a
+    // child of the root.
+    Window frameOf(Window window);
 
+    QString m_wmName;
     QString m_missing;
     QTemporaryDir m_home;
     QString m_display;
     QProcess m_server;
+    QProcess m_bus;
     QProcess m_wm;
     xcb_connection_t* m_conn = nullptr;
     xcb_connection_t* m_other = nullptr;
@@ -110,6 +120,9 @@ public:
     bool ready() const { return m_ready; }
     // The answer, or "" when the peer gave none within 30 s.
     QString ask(const QString& request);
+    // A request whose answer is read later, once the peer has got to it.
+    void tell(const QString& request);
+    QString answer();
     QString errors();
     // Whether the peer ended by itself within 30 s.
     bool ends();

@@ -31,14 +31,18 @@ class KeyboardKeeper : public QObject
 public:
     using QObject::QObject;
 
+    // Asked at once, behind the request that hid the closing window: the
+    // window manager handles both in that order, and whatever the user does
+    // afterwards, however busy the program is meanwhile, comes after it.
     void giveBack(QWidget* opener)
     {
-        m_returning = opener;
-        QTimer::singleShot(0, opener, [this, opener = QPointer<QWidget>(opener)] {
-            if (m_returning == opener)
+        QWidget* to = returnKeyboard(opener);
+        if (!to)
+            return;
+        m_returning = to;
+        QTimer::singleShot(0, to, [this, to = QPointer<QWidget>(to)] {
+            if (m_returning == to)
                 m_returning = nullptr;
-            if (opener && opener->isVisible() && !opener->isMinimized())
-                platform::activateForTheUser(opener->windowHandle());
         });
     }
 
@@ -87,30 +91,41 @@ private:
         if (!w->isModal())
             return;
         belongToOpenModal(handle);
-        if (m_started && !userIsHere() && othersShow(w)) {
-            m_held.emplace_back(w, handle->modality());
+        // The toolkit asks the window manager to activate a modal window once
+        // it learns that the window has mapped, which a busy program learns
+        // late, after the user may have turned elsewhere. Shown as an
+        // ordinary window, it is activated right behind the request that maps
+        // it, or, where it opened by itself, not at all.
+        const bool byItself = m_started && !userIsHere() && othersShow(w);
+        m_showing.push_back({w, handle->modality(), byItself});
+        if (byItself)
             platform::showWithoutActivation(handle);
-        }
+        else
+            handle->setModality(Qt::NonModal);
     }
 
     // Once the window has shown: the program waits for it as for any modal
     // window.
     void mapped(QWidget* w)
     {
-        const auto held = std::find_if(m_held.begin(), m_held.end(),
-                                       [w](const auto& h) { return h.first == w; });
-        if (held == m_held.end())
+        const auto it = std::find_if(m_showing.begin(), m_showing.end(),
+                                     [w](const Showing& s) { return s.window == w; });
+        if (it == m_showing.end())
             return;
-        const Qt::WindowModality modality = held->second;
-        m_held.erase(held);
-        platform::holdProgramBack(w->windowHandle(), modality);
+        const Showing showing = *it;
+        m_showing.erase(it);
+        platform::holdProgramBack(w->windowHandle(), showing.modality);
+        if (!showing.byItself) {
+            platform::markModal(w->windowHandle());
+            platform::activateForTheUser(w->windowHandle());
+        }
     }
 
     void hidden(QWidget* w)
     {
-        m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
-                                    [w](const auto& h) { return !h.first || h.first == w; }),
-                     m_held.end());
+        m_showing.erase(std::remove_if(m_showing.begin(), m_showing.end(),
+                                       [w](const Showing& s) { return !s.window || s.window == w; }),
+                        m_showing.end());
         auto* dialog = qobject_cast<QDialog*>(w);
         if (!dialog)
             return;
@@ -119,9 +134,37 @@ private:
         if (QGuiApplication::platformName() != QLatin1String("xcb") &&
             QApplication::activeWindow() == w)
             w->setProperty(kHeld, true);
-        QWidget* opener = openerOf(dialog);
-        if (opener && !QApplication::closingDown() && heldKeyboardAtClose(dialog))
-            giveBack(opener);
+        if (!QApplication::closingDown() && heldKeyboardAtClose(dialog))
+            giveBack(openerOf(dialog));
+    }
+
+    // Where the user can type once a window that had the keyboard is gone:
+    // the window it was opened over, else the other program's window the
+    // user came from, else a window of the program's own; never a window the
+    // window manager keeps the keyboard from, such as the desk bar. The
+    // program's window that was asked for, if any.
+    static QWidget* returnKeyboard(QWidget* opener)
+    {
+        if (opener && takesKeyboard(opener)) {
+            platform::activateForTheUser(opener->windowHandle());
+            return opener;
+        }
+        if (platform::returnKeyboardToOtherProgram())
+            return nullptr;
+        const auto widgets = QApplication::topLevelWidgets();
+        const auto it = std::find_if(widgets.begin(), widgets.end(), [](QWidget* t) {
+            return isOrdinaryWindow(t) && takesKeyboard(t);
+        });
+        if (it == widgets.end())
+            return nullptr;
+        platform::activateForTheUser((*it)->windowHandle());
+        return *it;
+    }
+
+    static bool takesKeyboard(const QWidget* w)
+    {
+        return w->isVisible() && !w->isMinimized() && w->windowHandle() &&
+               platform::takesKeyboard(w->windowHandle());
     }
 
     // The window a dialog was opened over: its parent's, else the window it
@@ -183,8 +226,14 @@ private:
     // Until the program's main loop runs, a box is one the user started it
     // for and waits to see.
     bool m_started = false;
-    // Modal windows shown without the keyboard, not yet modal to the toolkit.
-    std::vector<std::pair<QPointer<QWidget>, Qt::WindowModality>> m_held;
+    // Modal windows being shown, not yet modal to the toolkit.
+    struct Showing
+    {
+        QPointer<QWidget> window;
+        Qt::WindowModality modality;
+        bool byItself;
+    };
+    std::vector<Showing> m_showing;
 };
 
 QPointer<KeyboardKeeper>& keeper()
@@ -197,16 +246,10 @@ QPointer<KeyboardKeeper>& keeper()
 
 void giveKeyboardBack(QWidget* opener)
 {
-    if (!opener)
-        return;
-    if (keeper()) {
+    if (keeper())
         keeper()->giveBack(opener);
-        return;
-    }
-    QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
-        if (opener && opener->isVisible() && !opener->isMinimized())
-            platform::activateForTheUser(opener->windowHandle());
-    });
+    else if (opener && opener->isVisible() && !opener->isMinimized())
+        platform::activateForTheUser(opener->windowHandle());
 }
 
 bool heldKeyboardAtClose(const QWidget* window)
@@ -234,6 +277,7 @@ void keepKeyboardWithTheUser()
         return;
     keeper() = new KeyboardKeeper(qApp);
     qApp->installEventFilter(keeper());
+    platform::watchFocusEvents();
 }
 
 } // namespace velmora::widgets

@@ -5,7 +5,9 @@
 // A dialog or box that closes while it holds the keyboard gives it back to the
 // window that opened it: a window manager otherwise hands it to whichever
 // window it saw appear last, such as a notice of another program of the suite.
-// One that closes by itself while the user works elsewhere leaves it there.
+// Where that window takes no keys (the desk bar) or there is none, the
+// keyboard goes back to the other program's window the user came from. One
+// that closes by itself while the user works elsewhere leaves it there.
 //
 // A modal dialog or box that opens after the program's start while it shows
 // other windows (minimised ones too) and none of them holds the keyboard has
@@ -26,9 +28,9 @@ void keepKeyboardWithTheUser();
 // itself.
 void startUpIsOver();
 
-// Activates `opener` once the window that held the keyboard is gone: asked
-// while that window still holds it, a window manager may take the request
-// for the closing window's and pass it over.
+// Gives the keyboard back after a window that held it has gone: to `opener`
+// where it takes keys, else to where the user came from. Call once the
+// window is hidden, so that the window manager handles the hiding first.
 void giveKeyboardBack(QWidget* opener);
 
 // Whether the dialog `window` held the keyboard when it last closed, for a

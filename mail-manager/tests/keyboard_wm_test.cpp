@@ -68,19 +68,25 @@ protected:
                ask(*p.peer, "boxes");
     }
 
-    // A click where the window shows, not on another above it.
-    void clickInto(Window window, int x, int y)
+    // A click where the window shows, not on another above it; done once
+    // Postelo has read it.
+    void clickInto(PeerProcess& peer, Window window, int x, int y)
     {
         ASSERT_TRUE(desk().uncovered(window, x, y)) << "another window covers " << x << "," << y;
+        const int presses = std::stoi(ask(peer, "presses"));
         desk().click(window, x, y);
+        ASSERT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }))
+            << "Postelo never read the click";
     }
 
-    // A click into "Mailvorlagen" where it shows.
+    // A click into "Mailvorlagen" where it shows, once the window manager
+    // has it on the screen again.
     void clickIntoMail(Postelo& p)
     {
         int x = 0, y = 0;
-        ASSERT_TRUE(desk().shownPoint(p.mail, x, y)) << "Mailvorlagen shows nowhere";
-        desk().click(p.mail, x, y);
+        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(p.mail, x, y); }))
+            << "Mailvorlagen shows nowhere";
+        clickInto(*p.peer, p.mail, x, y);
     }
 
     void clickOn(PeerProcess& peer, Window window, const std::string& what)
@@ -88,7 +94,7 @@ protected:
         const QStringList at =
             QString::fromStdString(ask(peer, "at " + what)).split(QLatin1Char(' '));
         ASSERT_EQ(at.size(), 2) << what;
-        clickInto(window, at[0].toInt(), at[1].toInt());
+        clickInto(peer, window, at[0].toInt(), at[1].toInt());
     }
 
     // The user clicks "Mail versenden" and, while the server has not yet
@@ -252,7 +258,7 @@ TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
         int x = list[0].toInt();
         while (x < list[1].toInt() && !desk().uncovered(p.main, x, list[2].toInt()))
             ++x;
-        clickInto(p.main, x, list[2].toInt());
+        clickInto(*p.peer, p.main, x, list[2].toInt());
         answerWithKey(p, box, kReturn);
         break;
     }

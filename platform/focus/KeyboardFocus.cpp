@@ -1,6 +1,8 @@
 #include "platform/focus/KeyboardFocus.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QWindow>
 
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace velmora::platform {
 
@@ -61,7 +65,237 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+void requestActivation(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom(c, "_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 2; // a direct action of the user's
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, false, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+// Asks the window manager to keep `window` modal to the windows it belongs
+// to: a click into one of those gives it the keyboard directly.
+void requestModalState(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom(c, "_NET_WM_STATE");
+    e.data.data32[0] = 1; // add
+    e.data.data32[1] = atom(c, "_NET_WM_STATE_MODAL");
+    e.data.data32[3] = 1; // the program's own request
+    xcb_send_event(c, false, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+// The program's window, top-level or inside one, that the server knows as `id`.
+QWindow* windowOf(xcb_window_t id)
+{
+    for (QWindow* w : QGuiApplication::allWindows()) {
+        if (w->handle() && xcb_window_t(w->winId()) == id)
+            return w;
+    }
+    return nullptr;
+}
+
+xcb_window_t activeWindowProperty(xcb_connection_t* c)
+{
+    std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!r || xcb_get_property_value_length(r.get()) < 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t w)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> r(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Focus events reach the program only when it reads them, which may be long
+// after the user caused them: a busy main thread reads a whole second of them
+// at once. The toolkit answers a focus change on a window that a modal window
+// holds back by asking the window manager to activate the modal window, the
+// keyboard leaving that window too. Read late, that takes the keyboard from
+// the program the user has turned to since. Here a window held back passes
+// the keyboard on only while the server still gives it the keyboard, and as
+// the user's request (some window managers pass over the program's own);
+// the keyboard leaving it asks for nothing.
+class FocusEvents : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            noteActiveWindow(reinterpret_cast<const xcb_property_notify_event_t*>(event));
+            return false;
+        }
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        // Focus-in and focus-out events share one layout.
+        auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        QWindow* window = windowOf(focus->event);
+        if (!window)
+            return false;
+        QWindow* top = window;
+        while (top->parent())
+            top = top->parent();
+        QWindow* modal = nullptr;
+        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) || !modal ||
+            modal == top || !modal->handle()) {
+            if (kind == XCB_FOCUS_IN && !m_detached.empty()) {
+                xcb_connection_t* c = x11Connection();
+                if (c && focusedTopLevel(c) == xcb_window_t(top->winId()))
+                    attach(c);
+            }
+            return false;
+        }
+        if (kind == XCB_FOCUS_OUT) {
+            // The toolkit still learns that the program lost the keyboard,
+            // as from the modal window, which asks for nothing.
+            focus->event = xcb_window_t(modal->winId());
+            return false;
+        }
+        xcb_connection_t* c = x11Connection();
+        if (c && focusedTopLevel(c) == xcb_window_t(top->winId())) {
+            attach(c);
+            requestActivation(c, xcb_window_t(modal->winId()));
+        }
+        return true;
+    }
+
+    // A window shown without belonging to the window it was opened over.
+    void detach(QWindow* window) { m_detached.emplace_back(window); }
+
+    xcb_window_t lastOtherActive() const { return m_lastOtherActive; }
+
+    void noteActiveWindow()
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c)
+            return;
+        const xcb_window_t active = activeWindowProperty(c);
+        if (active != XCB_WINDOW_NONE && active != rootOf(c) && !windowOf(active))
+            m_lastOtherActive = active;
+    }
+
+private:
+    void noteActiveWindow(const xcb_property_notify_event_t* e)
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c || e->window != rootOf(c))
+            return;
+        if (!m_activeAtom)
+            m_activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
+        if (e->atom == m_activeAtom)
+            noteActiveWindow();
+    }
+
+    // The user is back in the program: the windows that opened by
+    // themselves belong to the windows they were opened over again, which
+    // the window manager keeps them above. Told only now, as a window
+    // manager may raise the windows a new one belongs to along with it.
+    void attach(xcb_connection_t* c)
+    {
+        for (const QPointer<QWindow>& w : std::exchange(m_detached, {})) {
+            if (!w || !w->handle() || !w->isVisible() || !w->transientParent() ||
+                !w->transientParent()->handle())
+                continue;
+            // A window manager hides what belongs to a minimised window.
+            if (w->transientParent()->windowStates() & Qt::WindowMinimized) {
+                m_detached.push_back(w);
+                continue;
+            }
+            const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
+                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
+            requestModalState(c, xcb_window_t(w->winId()));
+        }
+        xcb_flush(c);
+    }
+
+    std::vector<QPointer<QWindow>> m_detached;
+    xcb_atom_t m_activeAtom = XCB_ATOM_NONE;
+    xcb_window_t m_lastOtherActive = XCB_WINDOW_NONE;
+};
+
+FocusEvents*& focusEvents()
+{
+    static FocusEvents* instance = nullptr;
+    return instance;
+}
+
+constexpr char kShownAs[] = "_velmora_shownAs";
+
 } // namespace
+
+void watchFocusEvents()
+{
+    if (focusEvents() || !x11Connection())
+        return;
+    focusEvents() = new FocusEvents;
+    focusEvents()->noteActiveWindow();
+    qGuiApp->installNativeEventFilter(focusEvents());
+}
+
+bool returnKeyboardToOtherProgram()
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c || !focusEvents())
+        return false;
+    const xcb_window_t other = focusEvents()->lastOtherActive();
+    if (other == XCB_WINDOW_NONE || !viewable(c, other))
+        return false;
+    requestActivation(c, other);
+    return true;
+}
+
+bool takesKeyboard(const QWindow* window)
+{
+    if (!window || (window->flags() & Qt::WindowDoesNotAcceptFocus))
+        return false;
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window->handle())
+        return true;
+    // Docks and desktops never get the keyboard from a window manager.
+    std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, xcb_window_t(window->winId()), atom(c, "_NET_WM_WINDOW_TYPE"),
+                         XCB_ATOM_ATOM, 0, 16),
+        nullptr));
+    if (!r)
+        return true;
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    return std::none_of(types, types + n, [&](xcb_atom_t t) { return t == dock || t == desktop; });
+}
 
 void showWithoutActivation(QWindow* window)
 {
@@ -69,6 +303,13 @@ void showWithoutActivation(QWindow* window)
         return;
     window->setModality(Qt::NonModal);
     window->setProperty("_q_showWithoutActivating", true);
+    // Shown as a window of its own, not one that belongs to another: a
+    // window manager may raise the windows a new one belongs to with it,
+    // over the window the user works in.
+    window->setProperty(kShownAs, int(window->flags()));
+    window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Window);
+    if (focusEvents())
+        focusEvents()->detach(window);
 }
 
 void holdProgramBack(QWindow* window, Qt::WindowModality modality)
@@ -76,6 +317,11 @@ void holdProgramBack(QWindow* window, Qt::WindowModality modality)
     if (!window)
         return;
     window->setProperty("_q_showWithoutActivating", QVariant());
+    const QVariant shownAs = window->property(kShownAs);
+    if (shownAs.isValid()) {
+        window->setProperty(kShownAs, QVariant());
+        window->setFlags(Qt::WindowFlags(shownAs.toInt()));
+    }
     if (modality == Qt::NonModal || window->modality() == modality)
         return;
     window->setModality(modality);
@@ -83,6 +329,13 @@ void holdProgramBack(QWindow* window, Qt::WindowModality modality)
     // activation request belongs to showing, not to the list.
     if (window->isVisible())
         QGuiApplicationPrivate::showModalWindow(window);
+}
+
+void markModal(QWindow* window)
+{
+    xcb_connection_t* c = x11Connection();
+    if (c && window && window->handle())
+        requestModalState(c, xcb_window_t(window->winId()));
 }
 
 void activateForTheUser(QWindow* window)
@@ -94,18 +347,7 @@ void activateForTheUser(QWindow* window)
         window->requestActivate();
         return;
     }
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(window->winId());
-    e.type = atom(c, "_NET_ACTIVE_WINDOW");
-    e.data.data32[0] = 2; // a direct action of the user's
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, false, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    requestActivation(c, xcb_window_t(window->winId()));
 }
 
 bool holdsKeyboard(const QWindow* window)

@@ -12,6 +12,23 @@ bool holdsKeyboard(const QWindow* window);
 // True while any window of this program has the keyboard.
 bool programHoldsKeyboard();
 
+// Reads the window system's focus events in the order the user caused them,
+// however late the program gets to them; call once, after the
+// QGuiApplication exists.
+void watchFocusEvents();
+
+// Gives the keyboard back to the window of another program that last had
+// it, if that window still shows; false if there is none.
+bool returnKeyboardToOtherProgram();
+
+// Whether a window manager would give `window` the keyboard: not a dock, nor
+// a window that refuses it.
+bool takesKeyboard(const QWindow* window);
+
+// Tells the window manager that the shown `window` is modal to the windows
+// it belongs to, so that turning to one of those gives it the keyboard.
+void markModal(QWindow* window);
+
 // Gives `window` the keyboard on the user's behalf, right after the user
 // answered a window of this program: asked as the program's own request, a
 // window manager refuses it once it has handed the keyboard to the window the

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QThread>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +18,18 @@
 
 using velmora::test::windowId;
 
+// Work on the main thread, which reads no events meanwhile, until the test
+// creates the file `until`; `<until>.busy` tells the test it has begun.
+void workUntil(const QString& until, const QString& what)
+{
+    QFile busy(until + QStringLiteral(".busy"));
+    busy.open(QIODevice::WriteOnly);
+    busy.write(what.toUtf8());
+    busy.close();
+    while (!QFile::exists(until))
+        QThread::msleep(5);
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -24,7 +38,12 @@ int main(int argc, char** argv)
     main.setWindowTitle(QStringLiteral("Hauptfenster"));
     main.resize(400, 300);
     auto* edit = new QLineEdit(&main);
-    (new QVBoxLayout(&main))->addWidget(edit);
+    auto* button = new QPushButton(QStringLiteral("Kasten"), &main);
+    auto* layout = new QVBoxLayout(&main);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    const bool bar = qEnvironmentVariableIsSet("KEYBOARD_PEER_BAR") ||
+                     qEnvironmentVariableIsSet("KEYBOARD_PEER_START_BOX");
     QPointer<QDialog> dialog;
     std::vector<QPointer<QMessageBox>> boxes;
     bool boxHeldKeyboard = false;
@@ -37,6 +56,7 @@ int main(int argc, char** argv)
     // the main window, or made with the active window as its parent, which is
     // none while the user works elsewhere.
     std::function<void(const QString&)> openBox;
+    QObject::connect(button, &QPushButton::clicked, [&] { openBox(QString()); });
     openBox = [&](const QString& over) {
         QWidget* parent = &main;
         if (over == QLatin1String("active"))
@@ -57,9 +77,17 @@ int main(int argc, char** argv)
     const std::map<QString, velmora::test::PeerCommand> commands{
         {QStringLiteral("main"),
          [&](const QStringList&) {
-             main.show();
-             main.activateWindow();
+             if (!bar) {
+                 main.show();
+                 main.activateWindow();
+             }
              return windowId(&main);
+         }},
+        // Where the main window's button lies in it: left, top, width, height.
+        {QStringLiteral("buttonat"),
+         [&](const QStringList&) {
+             const QRect at = button->geometry();
+             return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
          }},
         {QStringLiteral("dialog"),
          [&](const QStringList& args) {
@@ -67,11 +95,47 @@ int main(int argc, char** argv)
              dialog->setAttribute(Qt::WA_DeleteOnClose);
              dialog->setWindowTitle(QStringLiteral("Dialog"));
              (new QVBoxLayout(dialog))->addWidget(new QLineEdit(dialog));
+             // Larger than a box, which leaves some of it in sight.
+             dialog->resize(380, 260);
              if (args.value(0) == QLatin1String("modal"))
                  dialog->setWindowModality(Qt::ApplicationModal);
              dialog->show();
              dialog->activateWindow();
              return windowId(dialog);
+         }},
+        // Work on the main thread until the test lets it go on: after a modal
+        // dialog opened ("dialog"), then ending with a box ("box").
+        {QStringLiteral("work"),
+         [&](const QStringList& args) {
+             QString shown;
+             if (args.value(1) == QLatin1String("dialog")) {
+                 dialog = new QDialog(&main);
+                 dialog->setAttribute(Qt::WA_DeleteOnClose);
+                 dialog->setWindowTitle(QStringLiteral("Dialog"));
+                 dialog->setWindowModality(Qt::ApplicationModal);
+                 dialog->show();
+                 shown = windowId(dialog);
+             }
+             workUntil(args.value(0), shown);
+             if (args.value(1) == QLatin1String("box")) {
+                 auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kasten"),
+                                             QStringLiteral("Fertig"), QMessageBox::Ok, &main);
+                 box->setAttribute(Qt::WA_DeleteOnClose);
+                 box->setWindowModality(Qt::ApplicationModal);
+                 boxes.emplace_back(box);
+                 box->show();
+             }
+             return QStringLiteral("worked");
+         }},
+        // The open dialog's answer starts work that lasts until the test lets
+        // it go on.
+        {QStringLiteral("workafteranswer"),
+         [&](const QStringList& args) {
+             if (!dialog)
+                 return QStringLiteral("no dialog");
+             QObject::connect(dialog, &QDialog::finished, dialog,
+                              [until = args.value(0)] { workUntil(until, QString()); });
+             return QStringLiteral("set");
          }},
         // The dialog ends its own work.
         {QStringLiteral("finish"),
@@ -139,13 +203,16 @@ int main(int argc, char** argv)
              return QStringLiteral("quitting");
          }},
     };
-    // A program that shows a box as it starts, over a window that never takes
-    // the keyboard, as the launcher's bar.
-    if (qEnvironmentVariableIsSet("KEYBOARD_PEER_START_BOX")) {
+    // A program whose only window never takes the keyboard, as the launcher's
+    // bar, with a button that opens a box; one shows a box as it starts.
+    if (bar) {
         main.setAttribute(Qt::WA_ShowWithoutActivating);
-        main.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+        main.setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
+        // Where the other program's window leaves it uncovered.
+        main.move(0, 0);
         main.show();
-        openBox(QString());
+        if (qEnvironmentVariableIsSet("KEYBOARD_PEER_START_BOX"))
+            openBox(QString());
     }
     return velmora::test::runPeer(commands);
 }

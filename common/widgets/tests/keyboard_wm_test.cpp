@@ -1,6 +1,8 @@
 #include "testsupport/DeskTest.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using velmora::test::PeerProcess;
 using velmora::test::X11Desk;
@@ -61,6 +63,19 @@ protected:
         return s;
     }
 
+    // A click where `window` shows, not on a window above it; done once the
+    // program has read it.
+    void clickWhereShown(PeerProcess& peer, Window window)
+    {
+        int x = 0, y = 0;
+        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(window, x, y); }))
+            << "the window shows nowhere";
+        const int presses = std::stoi(ask(peer, "presses"));
+        desk().click(window, x, y);
+        ASSERT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }))
+            << "the program never read the click";
+    }
+
     // The user's ways back to a waiting box; true if the way answered it.
     bool comeBack(const std::string& way, PeerProcess& peer, Window box, Window under)
     {
@@ -69,7 +84,7 @@ protected:
         } else if (way == "task list to the window under it") {
             desk().turnTo(under);
         } else if (way == "click into the window under it") {
-            desk().click(under, 20, 20);
+            clickWhereShown(peer, under);
         } else if (way == "click on the box's title") {
             desk().clickTitle(box);
         } else if (way == "click on the box's button") {
@@ -161,9 +176,9 @@ TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboa
     }
 }
 
-// A box that comes up while a modal dialog is open belongs to that dialog: the
-// user reaches it from the dialog too, answers it there, and the dialog goes
-// on with the keyboard.
+// A box that comes up while a modal dialog is open belongs to that dialog once
+// the user is back: the user reaches it from the dialog too, answers it there,
+// and the dialog goes on with the keyboard.
 TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
 {
     struct Case
@@ -186,7 +201,6 @@ TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
         ASSERT_TRUE(comesToKeyboard(other));
         const Window box = boxWhileTheUserIsElsewhere(peer, dialog, other, madeOver);
         ASSERT_NE(box, 0u);
-        EXPECT_EQ(desk().transientFor(box), dialog);
 
         const std::string w = way;
         if (w == "task list to the main window") {
@@ -195,13 +209,14 @@ TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
             // The dialog waits for the box, as under any modal window.
             desk().closeByWindowManager(dialog);
             settle(peer);
-            desk().click(dialog, 20, 20);
+            clickWhereShown(peer, dialog);
         } else {
             comeBack(way, peer, box, dialog);
         }
         ASSERT_TRUE(comesToKeyboard(box));
-        // In sight, over the dialog it holds back.
+        // In sight, over the dialog it holds back and belongs to.
         settle(peer);
+        EXPECT_EQ(desk().transientFor(box), dialog);
         EXPECT_TRUE(desk().stackedAbove(box, dialog));
         desk().pressKey(kReturn);
         ASSERT_TRUE(answered(peer));
@@ -340,4 +355,88 @@ TEST_F(KeyboardOnADesk, ABoxAtTheProgramsStartTakesTheKeyboard)
     const Window box = boxShown(peer);
     ASSERT_NE(box, 0u);
     EXPECT_TRUE(comesToKeyboard(box));
+}
+
+// A box the user asks for with a click on a window that never takes the
+// keyboard, as the desk bar, takes the keyboard from the other program.
+TEST_F(KeyboardOnADesk, ABoxAfterAClickOnABarTakesTheKeyboard)
+{
+    desk().closeOtherPrograms();
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    QProcessEnvironment env = desk().environment();
+    env.insert(QStringLiteral("KEYBOARD_PEER_BAR"), QStringLiteral("1"));
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), env);
+    ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+    const Window bar = shownWindow(peer, "main");
+    ASSERT_NE(bar, 0u);
+    settle(peer);
+    ASSERT_TRUE(hasKeyboard(other));
+
+    // Where the button shows: the other program's window may cover some of it.
+    const QStringList at = QString::fromStdString(ask(peer, "buttonat")).split(QLatin1Char(' '));
+    ASSERT_EQ(at.size(), 4);
+    int x = at[0].toInt();
+    const int y = at[1].toInt() + at[3].toInt() / 2;
+    while (x < at[0].toInt() + at[2].toInt() && !desk().uncovered(bar, x, y))
+        x += 2;
+    ASSERT_TRUE(desk().uncovered(bar, x, y)) << "the button shows nowhere";
+    desk().click(bar, x, y);
+    const Window box = boxShown(peer);
+    ASSERT_NE(box, 0u);
+    EXPECT_TRUE(comesToKeyboard(box));
+}
+
+// The program works on its main thread while the user turns to another
+// program; it reads the focus changes of that time only afterwards. What it
+// shows or closes then leaves the other program the keyboard and its place:
+// a box at the end of the work, a dialog whose answer started the work, a
+// modal dialog opened just before the work.
+TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMeanwhile)
+{
+    for (const char* shape : {"a box after the work", "the work after a dialog's answer",
+                              "a modal dialog before the work"}) {
+        SCOPED_TRACE(shape);
+        const std::string s = shape;
+        desk().closeOtherPrograms();
+        QTemporaryDir dir;
+        const QString until = dir.filePath(QStringLiteral("free"));
+        const auto busy = [&] {
+            return X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); });
+        };
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+        const Window main = startProgram(peer);
+
+        if (s == "a box after the work") {
+            peer.tell(QStringLiteral("work ") + until + QStringLiteral(" box"));
+            ASSERT_TRUE(busy());
+        } else if (s == "the work after a dialog's answer") {
+            const Window dialog = windowOf(ask(peer, "dialog modal"));
+            ASSERT_TRUE(comesToKeyboard(dialog));
+            ASSERT_EQ(ask(peer, "workafteranswer " + until.toStdString()), "set");
+            desk().pressKey(kEscape);
+            ASSERT_TRUE(busy());
+        } else {
+            peer.tell(QStringLiteral("work ") + until + QStringLiteral(" dialog"));
+            ASSERT_TRUE(busy());
+            QFile shown(until + QStringLiteral(".busy"));
+            ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+            // The window manager gives the dialog the keyboard on its own.
+            ASSERT_TRUE(comesToKeyboard(QString::fromUtf8(shown.readAll()).toUInt()));
+        }
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        QFile free(until);
+        ASSERT_TRUE(free.open(QIODevice::WriteOnly));
+        free.close();
+        if (s != "the work after a dialog's answer") {
+            EXPECT_EQ(peer.answer().toStdString(), "worked");
+        }
+        if (s == "a box after the work") {
+            EXPECT_NE(boxShown(peer), 0u);
+        }
+        settle(peer);
+        EXPECT_TRUE(hasKeyboard(other));
+        EXPECT_TRUE(desk().stackedAbove(other, main));
+    }
 }
