@@ -203,6 +203,11 @@ X11Desk::Window X11Desk::openOtherProgram(const QString& title, bool turnTo)
     const QByteArray name = title.toUtf8();
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         quint32(name.size()), name.constData());
+    // At the lower right, where the user put it: beside the programs' windows,
+    // which open at the upper left.
+    const quint32 sizeHints[18] = {1 | 2 /* USPosition, USSize */, 600, 300, 300, 200};
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     // Takes the keyboard when the window manager gives it.
     const quint32 hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,

@@ -163,8 +163,7 @@ private:
 
     static bool takesKeyboard(const QWidget* w)
     {
-        return w->isVisible() && !w->isMinimized() && w->windowHandle() &&
-               platform::takesKeyboard(w->windowHandle());
+        return w->isVisible() && w->windowHandle() && platform::takesKeyboard(w->windowHandle());
     }
 
     // The window a dialog was opened over: its parent's, else the window it

@@ -21,8 +21,8 @@ void watchFocusEvents();
 // it, if that window still shows; false if there is none.
 bool returnKeyboardToOtherProgram();
 
-// Whether a window manager would give `window` the keyboard: not a dock, nor
-// a window that refuses it.
+// Whether a window manager would give `window` the keyboard: not minimised,
+// not a dock, nor a window that refuses it.
 bool takesKeyboard(const QWindow* window);
 
 // Tells the window manager that the shown `window` is modal to the windows
