@@ -352,7 +352,7 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
 }
 
 // Where the desktop lays out "Nein" before "Ja", Return in the launcher's
-// own box still deletes the name.
+// own box still deletes the name. The question comes without an icon.
 TEST_F(Options, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
 {
     writeConfig("[User]\nUsername=anna\n");
@@ -369,6 +369,7 @@ TEST_F(Options, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Sind Sie sicher das der StandardUser: anna aus der "
                                             "Datenbank entfernt werden soll?"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes[0].order, test::noFirst());
     EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
     EXPECT_EQ(users(), QStringList{QStringLiteral("bert")});
