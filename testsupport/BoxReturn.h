@@ -52,6 +52,7 @@ namespace velmora::test {
 struct ReturnedBox
 {
     QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     // Its buttons from left to right.
     std::vector<QMessageBox::StandardButton> order;
     // The button Return pressed; NoButton when it pressed none.
@@ -114,6 +115,7 @@ private:
 
         ReturnedBox seen;
         seen.text = box->text();
+        seen.icon = box->icon();
         QList<QAbstractButton*> buttons = box->buttons();
         std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
             return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();

@@ -33,7 +33,13 @@ LauncherLink::LauncherLink(const QString& item, QObject* parent)
         if (name.compare(m_item, Qt::CaseInsensitive) == 0)
             emit itemChanged(value, false);
     });
-    connect(m_client, &dde::DdeClient::linkFailed, this, [this] { setLinked(false); });
+    // A connection that fails fails the waiting link as well, so this alone
+    // tells of both.
+    connect(m_client, &dde::DdeClient::linkFailed, this, [this](const QString& name) {
+        setLinked(false);
+        if (name.compare(m_item, Qt::CaseInsensitive) == 0)
+            emit linkFailed();
+    });
     connect(m_client, &dde::DdeClient::connectFailed, this, [this] { setLinked(false); });
     connect(m_client, &dde::DdeClient::disconnected, this, [this] { setLinked(false); });
 }

@@ -22,8 +22,9 @@ public:
     explicit LauncherLink(const QString& item, QObject* parent = nullptr);
     ~LauncherLink() override;
 
-    // Links to the launcher's service; linkedChanged tells when it stands. A
-    // launcher that is not running fails without blocking.
+    // Links to the launcher's service; linkedChanged tells when it stands,
+    // linkFailed when it cannot. A launcher that is not running fails without
+    // blocking.
     void connectToLauncher(int timeoutMs = 10000);
     void disconnectFromLauncher();
     // The automatic link stands.
@@ -37,6 +38,9 @@ public:
 
 signals:
     void linkedChanged(bool linked);
+    // The link asked for by connectToLauncher will not stand: no launcher
+    // answered in time, none runs, or it has no such item.
+    void linkFailed();
     // The launcher wrote `value` into the item; `atLink` for the value present
     // when the link stood, which is left out while it is still the item's start
     // text (nobody has written the item yet, so it holds no data).

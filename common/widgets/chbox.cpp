@@ -216,6 +216,16 @@ void chbox::keyPressEvent(QKeyEvent* event)
             toggle();
         emit KeyPress(c.unicode());
     }
+    // Escape and Return belong to the dialog: its cancel and default buttons.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->ignore();
+        break;
+    default:
+        break;
+    }
 }
 
 void chbox::focusInEvent(QFocusEvent* event)

@@ -88,9 +88,10 @@ private:
 
 bool frmOptions::questionBox(const QString& text)
 {
-    return QMessageBox::question(nullptr, QCoreApplication::applicationName(), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 const QStringList& frmOptions::intervalTexts()

@@ -14,6 +14,7 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -352,7 +353,7 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
 }
 
 // Where the desktop lays out "Nein" before "Ja", Return in the launcher's
-// own box still deletes the name.
+// own box still deletes the name. The question comes without an icon.
 TEST_F(Options, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
 {
     writeConfig("[User]\nUsername=anna\n");
@@ -369,9 +370,27 @@ TEST_F(Options, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Sind Sie sicher das der StandardUser: anna aus der "
                                             "Datenbank entfernt werden soll?"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes[0].order, test::noFirst());
     EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
     EXPECT_EQ(users(), QStringList{QStringLiteral("bert")});
+}
+
+// The window opens with the focus on the first switch, which leaves Escape to
+// the window: it closes as from the name field.
+TEST_F(Options, EscapeClosesTheWindowFromTheFirstSwitch)
+{
+    writeConfig("[User]\nUsername=anna\n");
+    fnGetPfadeFaktorFromINI();
+    installTools();
+    frmOptions w(hooks());
+    listen(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+    ASSERT_EQ(QApplication::focusWidget(), w.rowSwitch(frmOptions::RowQR));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(Options, TheClockButtonAsksForTheConfirmation)

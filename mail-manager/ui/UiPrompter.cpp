@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <optional>
+
 namespace velmora::postelo::ui {
 
 namespace {
@@ -37,17 +39,29 @@ QString shown(QString text)
 } // namespace
 
 // Asks the launcher's item "TextServer" each time a link is to go there; a
-// busy launcher is given ten seconds to answer, as every tool gives it.
-bool sendToLauncher(const QString& command)
+// busy launcher is given ten seconds to answer, as every tool gives it, while
+// one that is not running is given up at once.
+bool sendToLauncher(const QString& command, LinkWait* ended)
 {
     constexpr int kLinkTimeoutMs = 10000;
     link::LauncherLink link(QStringLiteral("TextServer"));
+    std::optional<LinkWait> end;
     QEventLoop loop;
-    QObject::connect(&link, &link::LauncherLink::linkedChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kLinkTimeoutMs, &loop, &QEventLoop::quit);
+    const auto finish = [&](LinkWait why) {
+        if (!end)
+            end = why;
+        loop.quit();
+    };
+    QObject::connect(&link, &link::LauncherLink::linkedChanged, &loop,
+                     [&] { finish(LinkWait::Linked); });
+    QObject::connect(&link, &link::LauncherLink::linkFailed, &loop,
+                     [&] { finish(LinkWait::Failed); });
+    QTimer::singleShot(kLinkTimeoutMs, &loop, [&] { finish(LinkWait::TimedOut); });
     link.connectToLauncher(kLinkTimeoutMs);
-    if (!link.isLinked())
+    if (!end)
         loop.exec();
+    if (ended)
+        *ended = *end;
     return link.isLinked() && link.executeAndWait(command, 2000);
 }
 
@@ -77,7 +91,7 @@ void installDesktopServices()
     static UiPrompter prompter;
     setPrompter(&prompter);
     LinkWays ways;
-    ways.launcher = &sendToLauncher;
+    ways.launcher = [](const QString& command) { return sendToLauncher(command); };
     ways.desktop = [](const QString& address) { return links::openExternalLink(address); };
     ways.warn = [](const QString& title, const QString& text) {
         QMessageBox::warning(QApplication::activeWindow(), title, text);

@@ -133,8 +133,31 @@ TEST_F(LauncherLinkTest, NoLauncherFailsWithoutBlocking)
     ASSERT_NE(client, nullptr);
     bool gaveUp = false;
     QObject::connect(client, &velmora::dde::DdeClient::connectFailed, [&] { gaveUp = true; });
+    int failed = 0;
+    QObject::connect(&link, &LauncherLink::linkFailed, [&] { ++failed; });
     link.connectToLauncher(60000);
     ASSERT_TRUE(waitFor([&] { return gaveUp; }));
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(link.isLinked());
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(link.execute(QStringLiteral("QT")));
+}
+
+// A launcher without the tool's item refuses the link: told as a failure, and
+// the conversation that stands is no link.
+TEST_F(LauncherLinkTest, ALauncherWithoutTheItemFailsTheLink)
+{
+    DdeServer launcher(QStringLiteral("QuorVelmora"), QStringLiteral("Talk"));
+    launcher.addItem(QStringLiteral("txtQH"));
+    ASSERT_TRUE(launcher.listen()) << qPrintable(launcher.errorString());
+    LauncherLink link(QStringLiteral("txtQT"));
+    bool changed = false;
+    QObject::connect(&link, &LauncherLink::linkedChanged, [&](bool) { changed = true; });
+    int failed = 0;
+    QObject::connect(&link, &LauncherLink::linkFailed, [&] { ++failed; });
+    link.connectToLauncher(60000);
+    ASSERT_TRUE(waitFor([&] { return failed > 0; }));
+    EXPECT_EQ(failed, 1);
     EXPECT_FALSE(link.isLinked());
     EXPECT_FALSE(changed);
     EXPECT_FALSE(link.execute(QStringLiteral("QT")));

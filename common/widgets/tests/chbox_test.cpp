@@ -1,7 +1,9 @@
 #include "common/widgets/chbox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +88,39 @@ TEST(chbox, SpaceTogglesThenPassesTheKeyOn)
               (QStringList{QStringLiteral("Change:1"), QStringLiteral("KeyPress:32"),
                            QStringLiteral("KeyPress:97"), QStringLiteral("KeyPress:13")}));
     EXPECT_TRUE(box.Value());
+}
+
+// Escape and Return belong to the dialog even while the box has the focus:
+// Return presses the default button, Escape closes the dialog. The box still
+// raises KeyPress with them and toggles on neither.
+TEST(chbox, EscapeAndReturnReachTheDialog)
+{
+    QDialog dialog;
+    auto* box = new chbox(&dialog);
+    box->setGeometry(10, 10, 150, 18);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setGeometry(10, 40, 80, 24);
+    ok->setDefault(true);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    Recorder rec(*box);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 60000));
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okClicks, 2);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(rec.events, (QStringList{QStringLiteral("KeyPress:13"), QStringLiteral("KeyPress:13"),
+                                       QStringLiteral("KeyPress:27")}));
+    EXPECT_FALSE(box->Value());
 }
 
 TEST(chbox, FocusShowsTheFrame)
