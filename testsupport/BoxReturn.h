@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 // Names the buttons in a failed comparison.
@@ -143,6 +145,25 @@ private:
     QDeadlineTimer m_deadline;
 };
 
+// The fixture's own precondition, not the program's: its style laid out
+// "Nein" before "Ja" and "Abbrechen" before "OK" wherever a box offers both,
+// else Return taking the positive answer proves nothing.
+inline void assertFixtureStyleLaysOutNeinFirst(const ReturnedBox& box)
+{
+    const auto at = [&box](QMessageBox::StandardButton b) {
+        return std::find(box.order.begin(), box.order.end(), b) - box.order.begin();
+    };
+    const auto none = std::ssize(box.order);
+    for (const auto& [negative, positive] : {std::pair{QMessageBox::No, QMessageBox::Yes},
+                                             std::pair{QMessageBox::Cancel, QMessageBox::Ok}}) {
+        if (at(negative) == none || at(positive) == none)
+            continue;
+        ASSERT_LT(at(negative), at(positive))
+            << "the fixture's style did not lay out the negative answer first, buttons "
+            << ::testing::PrintToString(box.order) << ": " << box.text.toStdString();
+    }
+}
+
 } // namespace detail
 
 // Runs `show`, which asks through message boxes, with the negative answer laid
@@ -158,13 +179,9 @@ inline std::vector<ReturnedBox> answerWithReturn(const std::function<void()>& sh
         show();
     }
     QApplication::setStyle(oldStyle);
+    for (const ReturnedBox& box : boxes)
+        detail::assertFixtureStyleLaysOutNeinFirst(box);
     return boxes;
-}
-
-// The order of a Yes/No box on such a desktop.
-inline std::vector<QMessageBox::StandardButton> noFirst()
-{
-    return {QMessageBox::No, QMessageBox::Yes};
 }
 
 } // namespace velmora::test

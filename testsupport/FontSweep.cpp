@@ -206,11 +206,20 @@ private:
     {
         QVariantList texts;
         method.invoke(const_cast<QWidget*>(&w), Qt::DirectConnection, Q_RETURN_ARG(QVariantList, texts));
+        QString firstHeld;
+        int held = 0;
+        bool anyInSight = false;
         for (const QVariant& v : std::as_const(texts)) {
             const QVariantMap t = v.toMap();
             const QString text = t.value(QStringLiteral("text")).toString();
             if (text.trimmed().isEmpty())
                 continue;
+            if (held++ == 0)
+                firstHeld = text;
+            // A text scrolled partly out of sight is not drawn whole by design.
+            if (!t.value(QStringLiteral("inSight"), true).toBool())
+                continue;
+            anyInSight = true;
             const QRect room = t.value(QStringLiteral("room")).toRect();
             // A room reaching past its row passes texts that run into the next
             // row, whatever the font of the moment.
@@ -230,6 +239,12 @@ private:
                 need = fm.size(measure | Qt::TextShowMnemonic, text);
             fit(w, text, need, room, flags & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
         }
+        // Scrolling keeps some text in sight; a font that pushes them all out
+        // of the widget's room leaves it showing nothing.
+        if (held > 0 && !anyInSight)
+            cut(w, firstHeld,
+                QStringLiteral("lies out of sight, as does every text it holds (%1 in all)")
+                    .arg(held));
     }
 
     void checkLabel(const QLabel& l)

@@ -32,7 +32,8 @@ struct WindowCase
 
 // The texts under `top` (itself included) that do not stand whole: wider or
 // taller than the room their control or paint code gives them, running past
-// a parent's edge, or overlapping another text. One line each, empty when
+// a parent's edge, or overlapping another text; and a widget that paints
+// its texts itself but shows none of them whole. One line each, empty when
 // every text is whole.
 std::vector<std::string> cutTexts(const QWidget& top);
 

@@ -13,6 +13,9 @@
 // that a check can see whether the text stands whole in any desktop font.
 // A text drawn in a row or cell of the widget names that too: a room that
 // reaches past its row lets a text through that runs into the next one.
+// A widget that scrolls reports the texts it holds out of sight as well,
+// marked so: their fit is not judged, but a widget whose every text lies out
+// of sight shows nothing of what it holds.
 namespace velmora::widgets {
 
 struct PaintedText
@@ -23,6 +26,8 @@ struct PaintedText
     int flags = Qt::AlignLeft | Qt::AlignVCenter;
     // The row or cell the room must stay inside; null when it has none.
     QRect row{};
+    // False for a text scrolled wholly or partly out of the widget's sight.
+    bool inSight = true;
 };
 
 inline QVariantMap toVariant(const PaintedText& t)
@@ -31,7 +36,8 @@ inline QVariantMap toVariant(const PaintedText& t)
             {QStringLiteral("room"), t.room},
             {QStringLiteral("font"), t.font},
             {QStringLiteral("flags"), t.flags},
-            {QStringLiteral("row"), t.row}};
+            {QStringLiteral("row"), t.row},
+            {QStringLiteral("inSight"), t.inSight}};
 }
 
 inline QVariantList toVariantList(const QList<PaintedText>& texts)

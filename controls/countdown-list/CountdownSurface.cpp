@@ -174,10 +174,14 @@ QString CountdownSurface::shown(const QString& caption, const QFontMetrics& fm, 
 
 QVariantList CountdownSurface::paintedTexts() const
 {
+    // Every row the list holds, those scrolled out of sight marked so.
+    const CountdownList& l = *m_list;
+    const QRect all =
+        toPx(QRect(0, 0, l.picScrollWidth(), l.picScrollHeight()), l.picScrollTop()).united(rect());
     QList<widgets::PaintedText> texts;
-    for (const PaintedCell& c : cells(rect())) {
-        if (c.whole)
-            texts.append(c.text);
+    for (PaintedCell c : cells(all)) {
+        c.text.inSight = c.whole;
+        texts.append(c.text);
     }
     return widgets::toVariantList(texts);
 }

@@ -36,8 +36,8 @@ class CountdownSurface : public QWidget
 public:
     explicit CountdownSurface(CountdownList* list);
 
-    // The texts of the rows wholly in sight, each with the room its cell
-    // shows of it and the row it belongs to.
+    // The texts of the rows, each with the room its cell shows of it and the
+    // row it belongs to; those of rows not wholly in sight marked so.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 protected:

@@ -130,16 +130,15 @@ public:
         return pxRect(m.labelRect(k)).translated(0, px(m.scrollTop()));
     }
 
-    // The notices' texts wholly in sight, where the paint code puts them. A
-    // notice's row ends where the next one's label begins, less their gap.
+    // The notices' texts where the paint code puts them, those not wholly in
+    // sight marked so. A notice's row ends where the next one's label begins,
+    // less their gap.
     Q_INVOKABLE QVariantList paintedTexts() const
     {
         QList<widgets::PaintedText> texts;
         const MessageCentreModel& m = m_form->model();
         for (long k = 1; k <= m.count(); ++k) {
             const QRect label = labelRect(k);
-            if (!rect().contains(label))
-                continue;
             QRect row;
             if (k < m.count()) {
                 const int top = m.labelRect(k).top;
@@ -148,7 +147,8 @@ public:
                           .translated(0, px(m.scrollTop()));
                 row.setWidth(width());
             }
-            texts.append({m.notice(k).text, label, font(), FontMeasure::kLabelFlags, row});
+            texts.append({m.notice(k).text, label, font(), FontMeasure::kLabelFlags, row,
+                          rect().contains(label)});
         }
         return widgets::toVariantList(texts);
     }

@@ -190,10 +190,8 @@ QVariantList RatingList::paintedTexts() const
     const QPoint offset = viewport()->pos();
     for (const Cell& cell : cellsInSight()) {
         // A row cut by the list's bottom edge scrolls into sight.
-        if (cell.rect.bottom() >= viewport()->height())
-            continue;
         texts.append({cell.text, cell.room.translated(offset), cell.font, cell.flags,
-                      cell.row.translated(offset)});
+                      cell.row.translated(offset), cell.rect.bottom() < viewport()->height()});
     }
     return widgets::toVariantList(texts);
 }

@@ -43,8 +43,8 @@ public:
     static constexpr int kPitch = 18; // 270 twips
     static constexpr int kCellHeight = 17;
 
-    // The texts of the rows wholly in sight, each in the room its cell gives
-    // it, with its row.
+    // The texts of the rows from the top one shown, each in the room its cell
+    // gives it, with its row; those of rows not wholly in sight marked so.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:

@@ -149,7 +149,6 @@ TEST_F(TexteWindow, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
     setMessageHook(fixtureHook);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Wollen Sie diesen Standardtext wirklich komplett löschen?");
-    EXPECT_EQ(boxes[0].order, velmora::test::noFirst());
     EXPECT_EQ(boxes[0].pressed, QMessageBox::Yes);
     EXPECT_FALSE(read().contains("Brief=Als Brief"));
 }

@@ -38,6 +38,34 @@ private:
     QRect m_row;
 };
 
+// Paints `count` notes in rows 26 pixels high, scrolled up by `scroll`
+// pixels; a row not wholly in sight is reported so.
+class PaintedRows : public QWidget
+{
+    Q_OBJECT
+public:
+    PaintedRows(int count, int scroll) : m_count(count), m_scroll(scroll) { resize(200, 60); }
+    Q_INVOKABLE QVariantList paintedTexts() const
+    {
+        QList<PaintedText> texts;
+        for (int i = 0; i < m_count; ++i) {
+            const QRect row(0, i * 26 - m_scroll, width(), 26);
+            texts.append({QStringLiteral("Notiz %1").arg(i + 1), row.adjusted(4, 0, -4, 0), font(),
+                          Qt::AlignLeft | Qt::AlignVCenter, row, rect().contains(row)});
+        }
+        return velmora::widgets::toVariantList(texts);
+    }
+
+private:
+    int m_count;
+    int m_scroll;
+};
+
+std::unique_ptr<QWidget> paintedRows(int count, int scroll)
+{
+    return std::make_unique<PaintedRows>(count, scroll);
+}
+
 // A reminder's choice in its form's font, in a combo box of the width given.
 std::unique_ptr<QWidget> reminderCombo(int width, bool editable)
 {
@@ -140,6 +168,11 @@ const Case kCases[] = {
      false, true},
     {"painted text in a room past its row",
      [] { return std::unique_ptr<QWidget>(new Painter(190, QRect(0, 0, 200, 10))); }, true, true},
+    {"painted rows, the last cut by the bottom edge", [] { return paintedRows(3, 0); }, false,
+     false},
+    {"painted rows scrolled, the last in sight", [] { return paintedRows(3, 40); }, false, false},
+    {"painted rows all pushed out of sight", [] { return paintedRows(3, 100); }, true, true},
+    {"painted rows with none to show", [] { return paintedRows(0, 0); }, false, false},
     {"combo box narrower than its choice", [] { return reminderCombo(34, false); }, true, true},
     {"combo box wide enough for its choice", [] { return reminderCombo(120, false); }, false,
      false},

@@ -233,12 +233,13 @@ QVariantList AuctionGrid::paintedTexts() const
     // A row the frame cuts off at its top or bottom edge is scrolled there,
     // not cut by its font.
     QList<widgets::PaintedText> texts;
-    const auto [first, last] = rowsInSight();
-    for (long n = first; n <= last; ++n) {
+    for (long n = 1; n <= lZeilen(); ++n) {
         const int top = widgets::px(rowTopTw(n) - offsetTw());
-        if (top < 0 || top + widgets::px(kRowTw) > height())
-            continue;
-        texts.append(rowTexts(n));
+        const bool inSight = top >= 0 && top + widgets::px(kRowTw) <= height();
+        for (widgets::PaintedText t : rowTexts(n)) {
+            t.inSight = inSight;
+            texts.append(t);
+        }
     }
     return widgets::toVariantList(texts);
 }

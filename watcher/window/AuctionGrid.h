@@ -53,8 +53,8 @@ public:
     // Window-relative rectangle of a cell of row n (for tests and popups).
     QRect cellRect(long n, Cell cell) const;
 
-    // The texts of the rows that stand wholly in sight, each with the room
-    // the paint code gives it and its row.
+    // The texts of the rows, each with the room the paint code gives it and
+    // its row; those of rows not wholly in sight marked so.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:

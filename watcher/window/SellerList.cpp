@@ -121,8 +121,11 @@ QVariantList SellerList::paintedTexts() const
     QList<widgets::PaintedText> texts;
     for (long n = 1; n <= lzeilen2(); ++n) {
         const QRect r = rowRect(n);
-        if (r.top() >= 0 && r.bottom() < height())
-            texts.append(rowTexts(n));
+        const bool inSight = r.top() >= 0 && r.bottom() < height();
+        for (widgets::PaintedText t : rowTexts(n)) {
+            t.inSight = inSight;
+            texts.append(t);
+        }
     }
     return widgets::toVariantList(texts);
 }

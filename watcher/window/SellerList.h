@@ -55,8 +55,8 @@ public:
     long rowAt(const QPoint& pos) const;
     QRect rowRect(long n) const;
 
-    // The counts and seller texts of the rows that stand wholly in sight, each
-    // with the room the paint code gives it and its row.
+    // The counts and seller texts of the rows, each with the room the paint
+    // code gives it and its row; those of rows not wholly in sight marked so.
     Q_INVOKABLE QVariantList paintedTexts() const;
 
 signals:
