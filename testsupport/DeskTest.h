@@ -38,6 +38,13 @@ protected:
         return QString::fromStdString(answer).toUInt();
     }
 
+    // Where the keyboard is, for a failure's message.
+    std::string keyboardAt()
+    {
+        return "the window manager's active window " + std::to_string(desk().activeWindow()) +
+               ", the server's input focus " + std::to_string(desk().inputFocus());
+    }
+
     // The window the desk and the server both give the keyboard to.
     bool hasKeyboard(Window w) { return desk().activeWindow() == w && desk().inputFocus() == w; }
     bool comesToKeyboard(Window w)

@@ -318,6 +318,17 @@ X11Desk::Window X11Desk::frameOf(Window window)
     return 0;
 }
 
+X11Desk::Window X11Desk::frameAt(Window window, int x, int y)
+{
+    int wx = 0, wy = 0, w = 0, h = 0;
+    if (!placeOf(window, wx, wy, w, h))
+        return 0;
+    Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        m_conn, xcb_translate_coordinates(m_conn, m_root, m_root, int16_t(wx + x), int16_t(wy + y)),
+        nullptr));
+    return t ? t->child : 0;
+}
+
 void X11Desk::clickTitle(Window window)
 {
     int wx = 0, wy = 0, w = 0, h = 0;

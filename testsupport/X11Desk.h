@@ -78,6 +78,10 @@ public:
     // Whether the point `x`,`y` inside `window` shows that window, not one
     // above it: where a click lands in it.
     bool uncovered(Window window, int x, int y);
+    // The window manager's frame that shows at the point `x`,`y` of `window`,
+    // and the frame around `window`: which window covers a point.
+    Window frameAt(Window window, int x, int y);
+    Window frameOf(Window window);
     // A point of `window` that shows, the nearest to its top left corner;
     // false when it shows nowhere.
     bool shownPoint(Window window, int& x, int& y);
@@ -91,9 +95,7 @@ private:
     // `window`'s origin on the screen, and its size.
     bool placeOf(Window window, int& x, int& y, int& width, int& height);
     void pointerAt(int x, int y);
-    // The window manager's frame around `window`: its ancestor that is a
-    // child of the root.
-    Window frameOf(Window window);
+
 
     QString m_wmName;
     QString m_missing;

@@ -167,14 +167,8 @@ public:
             top = top->parent();
         QWindow* modal = nullptr;
         if (!QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) || !modal ||
-            modal == top || !modal->handle()) {
-            if (kind == XCB_FOCUS_IN && !m_detached.empty()) {
-                xcb_connection_t* c = x11Connection();
-                if (c && focusedTopLevel(c) == xcb_window_t(top->winId()))
-                    attach(c);
-            }
+            modal == top || !modal->handle())
             return false;
-        }
         if (kind == XCB_FOCUS_OUT) {
             // The toolkit still learns that the program lost the keyboard,
             // as from the modal window, which asks for nothing.
@@ -183,8 +177,9 @@ public:
         }
         xcb_connection_t* c = x11Connection();
         if (c && focusedTopLevel(c) == xcb_window_t(top->winId())) {
-            attach(c);
+            // Raised first, then told where it belongs, which keeps it above.
             requestActivation(c, xcb_window_t(modal->winId()));
+            attach(c);
         }
         return true;
     }
@@ -216,10 +211,11 @@ private:
             noteActiveWindow();
     }
 
-    // The user is back in the program: the windows that opened by
-    // themselves belong to the windows they were opened over again, which
-    // the window manager keeps them above. Told only now, as a window
-    // manager may raise the windows a new one belongs to along with it.
+    // The user has turned to a window that a window which opened by itself
+    // holds back: such windows belong to the windows they were opened over
+    // again, which the window manager keeps them above. Told only now, as a
+    // window manager may raise the windows a new one belongs to along with
+    // it; one the user turns to directly stands on top anyway.
     void attach(xcb_connection_t* c)
     {
         for (const QPointer<QWindow>& w : std::exchange(m_detached, {})) {

@@ -56,7 +56,28 @@ int main(int argc, char** argv)
     // the main window, or made with the active window as its parent, which is
     // none while the user works elsewhere.
     std::function<void(const QString&)> openBox;
-    QObject::connect(button, &QPushButton::clicked, [&] { openBox(QString()); });
+    // The bar's button opens a box, or a settings dialog as the launcher
+    // opens its options: modal over the bar, or on its own.
+    QPointer<QDialog> options;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        const QString opens = qEnvironmentVariable("KEYBOARD_PEER_BAR");
+        if (!opens.startsWith(QLatin1String("options"))) {
+            openBox(QString());
+            return;
+        }
+        const bool modal = opens == QLatin1String("options-modal");
+        options = new QDialog(modal ? &main : nullptr);
+        options->setAttribute(Qt::WA_DeleteOnClose);
+        options->setWindowTitle(QStringLiteral("Optionen"));
+        options->resize(300, 200);
+        (new QVBoxLayout(options))->addWidget(new QLineEdit(options));
+        if (modal) {
+            QTimer::singleShot(0, options, [&] { options->exec(); });
+        } else {
+            options->show();
+            options->raise();
+        }
+    });
     openBox = [&](const QString& over) {
         QWidget* parent = &main;
         if (over == QLatin1String("active"))
@@ -82,6 +103,10 @@ int main(int argc, char** argv)
                  main.activateWindow();
              }
              return windowId(&main);
+         }},
+        {QStringLiteral("options"),
+         [&](const QStringList&) {
+             return options && options->isVisible() ? windowId(options) : QStringLiteral("0");
          }},
         // Where the main window's button lies in it: left, top, width, height.
         {QStringLiteral("buttonat"),

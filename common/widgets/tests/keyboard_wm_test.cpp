@@ -20,6 +20,8 @@ protected:
         EXPECT_TRUE(peer.ready()) << peer.errors().toStdString();
         const Window main = windowOf(ask(peer, "main"));
         EXPECT_TRUE(comesToKeyboard(main));
+        // The program itself knows it has the keyboard.
+        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Hauptfenster"; }));
         return main;
     }
 
@@ -89,7 +91,16 @@ protected:
             desk().clickTitle(box);
         } else if (way == "click on the box's button") {
             const QStringList at = QString::fromStdString(ask(peer, "okat")).split(QLatin1Char(' '));
-            desk().click(box, at.value(0).toInt(), at.value(1).toInt());
+            const int x = at.value(0).toInt(), y = at.value(1).toInt();
+            // A window manager may have put the box behind the other
+            // program's window: the user brings it forward first.
+            if (!desk().uncovered(box, x, y)) {
+                desk().clickTitle(box);
+                EXPECT_TRUE(comesToKeyboard(box));
+                EXPECT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(box, x, y); }))
+                    << "the frame " << desk().frameAt(box, x, y) << " covers the button";
+            }
+            desk().click(box, x, y);
             return true;
         } else if (way == "close of the box") {
             desk().closeByWindowManager(box);
@@ -387,6 +398,44 @@ TEST_F(KeyboardOnADesk, ABoxAfterAClickOnABarTakesTheKeyboard)
     EXPECT_TRUE(comesToKeyboard(box));
 }
 
+// Settings opened from a window that never takes the keyboard, as the desk
+// bar's options, closed by the user: the keyboard goes back to the program the
+// user came from, never nowhere.
+TEST_F(KeyboardOnADesk, SettingsOpenedFromABarGiveTheKeyboardBackWhereTheUserCameFrom)
+{
+    for (const char* opens : {"options-modal", "options-modeless"}) {
+        for (const char* close : {"Escape", "the window manager's close"}) {
+            SCOPED_TRACE(std::string(opens) + ", closed by " + close);
+            desk().closeOtherPrograms();
+            const Window other = desk().openOtherProgram("Andere");
+            ASSERT_TRUE(comesToKeyboard(other));
+            QProcessEnvironment env = desk().environment();
+            env.insert(QStringLiteral("KEYBOARD_PEER_BAR"), QString::fromLatin1(opens));
+            PeerProcess peer(QStringLiteral(KEYBOARD_PEER), env);
+            ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+            const Window bar = shownWindow(peer, "main");
+            ASSERT_NE(bar, 0u);
+
+            const QStringList at =
+                QString::fromStdString(ask(peer, "buttonat")).split(QLatin1Char(' '));
+            ASSERT_EQ(at.size(), 4);
+            const int x = at[0].toInt() + at[2].toInt() / 2, y = at[1].toInt() + at[3].toInt() / 2;
+            ASSERT_TRUE(desk().uncovered(bar, x, y));
+            desk().click(bar, x, y);
+            const Window options = shownWindow(peer, "options");
+            ASSERT_NE(options, 0u);
+            ASSERT_TRUE(comesToKeyboard(options)) << keyboardAt();
+
+            if (std::string(close) == "Escape")
+                desk().pressKey(kEscape);
+            else
+                desk().closeByWindowManager(options);
+            ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "options") == "0"; }));
+            EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
+        }
+    }
+}
+
 // The program works on its main thread while the user turns to another
 // program; it reads the focus changes of that time only afterwards. What it
 // shows or closes then leaves the other program the keyboard and its place:
@@ -436,7 +485,9 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             EXPECT_NE(boxShown(peer), 0u);
         }
         settle(peer);
-        EXPECT_TRUE(hasKeyboard(other));
+        EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the other program " << other
+                                        << ", main " << main << ", box "
+                                        << ask(peer, "boxshown");
         EXPECT_TRUE(desk().stackedAbove(other, main));
     }
 }
