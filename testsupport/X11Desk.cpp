@@ -393,6 +393,20 @@ void X11Desk::closeByWindowManager(Window window)
     sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0});
 }
 
+void X11Desk::askToClose(Window window)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom("WM_PROTOCOLS");
+    e.data.data32[0] = atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_conn, false, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_conn);
+}
+
 void X11Desk::minimise(Window window)
 {
     sendToRoot(window, "WM_CHANGE_STATE", {3 /* IconicState */, 0, 0, 0, 0});
@@ -405,6 +419,41 @@ bool X11Desk::minimised(Window window)
         m_conn, xcb_get_property(m_conn, 0, window, wmState, wmState, 0, 2), nullptr));
     return r && xcb_get_property_value_length(r.p) >= 4 &&
            static_cast<const quint32*>(xcb_get_property_value(r.p))[0] == 3;
+}
+
+std::vector<X11Desk::Window> X11Desk::windowsTitled(const QString& title)
+{
+    Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        m_conn,
+        xcb_get_property(m_conn, 0, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr));
+    std::vector<Window> found;
+    if (!list)
+        return found;
+    const QByteArray name = title.toUtf8();
+    const auto* windows = static_cast<const quint32*>(xcb_get_property_value(list.p));
+    const int n = xcb_get_property_value_length(list.p) / 4;
+    for (int i = 0; i < n; ++i) {
+        Reply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(m_conn,
+                                   xcb_get_property(m_conn, 0, windows[i], atom("_NET_WM_NAME"),
+                                                    atom("UTF8_STRING"), 0, 256),
+                                   nullptr));
+        if (r && QByteArray(static_cast<const char*>(xcb_get_property_value(r.p)),
+                            xcb_get_property_value_length(r.p)) == name)
+            found.push_back(windows[i]);
+    }
+    return found;
+}
+
+qint64 X11Desk::processOf(Window window)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!r || xcb_get_property_value_length(r.p) < 4)
+        return 0;
+    return *static_cast<const quint32*>(xcb_get_property_value(r.p));
 }
 
 X11Desk::Window X11Desk::transientFor(Window window)

@@ -68,8 +68,16 @@ public:
     void pressKey(quint32 keysym);
     // The window manager's close button, and its minimise button.
     void closeByWindowManager(Window window);
+    // The request to close that a window manager sends, straight to the
+    // window: a dock such as the desk bar has no close button of the window
+    // manager's.
+    void askToClose(Window window);
     void minimise(Window window);
     bool minimised(Window window);
+    // The windows the window manager manages titled `title`, oldest first,
+    // and the process that made a window (0 where it does not say).
+    std::vector<Window> windowsTitled(const QString& title);
+    qint64 processOf(Window window);
     // The window `window` says it belongs to (its WM_TRANSIENT_FOR), or 0.
     Window transientFor(Window window);
     // Whether `upper` stands above `lower` in the window manager's stacking.

@@ -50,7 +50,12 @@ frmmain::frmmain(BarLogic& logic, Options options, QWidget* parent)
     buildControls();
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain()
+{
+    // The information page's web view goes before the web engine's profile,
+    // which goes with the application.
+    delete m_browser.data();
+}
 
 frmBrowser* frmmain::informationWindow() const
 {
@@ -392,6 +397,10 @@ void frmmain::unload()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())
             w->close();
+    // Unloaded, not only hidden: a web page left to the program's end would
+    // outlive the web engine's profile.
+    if (m_browser)
+        m_browser->deleteLater();
     if (m_formAlign)
         m_formAlign->Detach();
     emit unloaded();

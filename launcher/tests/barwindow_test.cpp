@@ -174,6 +174,10 @@ TEST_F(BarWindow, AMissingToolShowsItsInformationPage)
     EXPECT_TRUE(text->contains(QStringLiteral("/Help/Lotrava.html")));
     page->close();
     EXPECT_TRUE(bar.isVisible());
+    // The bar's close unloads the page, not only hides it: its web page must
+    // not outlive the web engine's profile, which goes with the application.
+    bar.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.informationWindow(); }, 30000));
 }
 
 TEST_F(BarWindow, CommandsFromAnotherProcessRunInTheirOrder)

@@ -246,7 +246,8 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     ASSERT_EQ(velmora.state(), QProcess::Running);
     EXPECT_TRUE(usesOpenGL(velmora.processId()));
     tool.disconnectFromServer();
-    // The context goes with the program, after the web engine.
+    // The context goes with the program, after the web engine; the page goes
+    // before the engine's profile.
     x.close(x.shown(QStringLiteral("Center")));
     if (!velmora.waitForFinished(60000))
         stop(velmora);
@@ -256,6 +257,7 @@ TEST(LauncherDailyUse, OpenGLWaitsForTheFirstPage)
     EXPECT_FALSE(log.contains("WebEngineContext used before")) << log.constData();
     EXPECT_FALSE(log.contains("initialized from a plugin")) << log.constData();
     EXPECT_FALSE(log.contains("must be set before QCoreApplication")) << log.constData();
+    EXPECT_FALSE(log.contains("WebEnginePage still not deleted")) << log.constData();
 }
 
 // Closing an ordinary window (here an information page, opened by a tool's
