@@ -172,7 +172,8 @@ TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboa
             desk().pressKey(kLetterX);
             desk().pressKey(kReturn);
         }
-        ASSERT_TRUE(answered(peer));
+        ASSERT_TRUE(answered(peer)) << keyboardAt() << ", box " << box << ", presses "
+                                    << ask(peer, "presses") << ", boxes " << ask(peer, "boxes");
         if (std::string(way) == "close of the box") {
             // Closed from the window manager, not from the box: the user
             // never came back, and turns to the program afterwards.
