@@ -100,7 +100,15 @@ protected:
                 EXPECT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(box, x, y); }))
                     << "the frame " << desk().frameAt(box, x, y) << " covers the button";
             }
+            const int presses = std::stoi(ask(peer, "presses"));
             desk().click(box, x, y);
+            EXPECT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }));
+            // xfwm4 now and then lets the first click into a window it gives
+            // the keyboard to reach the program without pressing the button;
+            // the user clicks once more.
+            if (desk().windowManagerName() == QLatin1String("xfwm4") &&
+                !X11Desk::waitFor([&] { return ask(peer, "boxes") == "0"; }, 2000))
+                desk().click(box, x, y);
             return true;
         } else if (way == "close of the box") {
             desk().closeByWindowManager(box);
