@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -70,37 +71,34 @@ xcb_window_t rootOf(xcb_connection_t* c)
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-void requestActivation(xcb_connection_t* c, xcb_window_t window)
+// A request about `window` to the window manager, as the EWMH has them.
+void sendToRoot(xcb_connection_t* c, xcb_window_t window, const char* type,
+                const std::array<quint32, 5>& data)
 {
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = window;
-    e.type = atom(c, "_NET_ACTIVE_WINDOW");
-    e.data.data32[0] = 2; // a direct action of the user's
-    e.data.data32[1] = XCB_CURRENT_TIME;
+    e.type = atom(c, type);
+    std::copy(data.begin(), data.end(), e.data.data32);
     xcb_send_event(c, false, rootOf(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&e));
     xcb_flush(c);
 }
 
+void requestActivation(xcb_connection_t* c, xcb_window_t window)
+{
+    // As a direct action of the user's.
+    sendToRoot(c, window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
 // Asks the window manager to keep `window` modal to the windows it belongs
 // to: a click into one of those gives it the keyboard directly.
 void requestModalState(xcb_connection_t* c, xcb_window_t window)
 {
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = window;
-    e.type = atom(c, "_NET_WM_STATE");
-    e.data.data32[0] = 1; // add
-    e.data.data32[1] = atom(c, "_NET_WM_STATE_MODAL");
-    e.data.data32[3] = 1; // the program's own request
-    xcb_send_event(c, false, rootOf(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    // Added, as the program's own request.
+    sendToRoot(c, window, "_NET_WM_STATE", {1, atom(c, "_NET_WM_STATE_MODAL"), 0, 1, 0});
 }
 
 // The program's window, top-level or inside one, that the server knows as `id`.
