@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace velmora::launcher {
 
@@ -73,7 +74,13 @@ public:
     }
     bool askYesNo(const QString& question) override
     {
+        // The window may close while the question waits (by code, or as the
+        // program ends): its answer then belongs to a run that is over.
+        const QPointer<frmOptions> window(&m_window);
+        const bool shown = m_window.isVisible();
         answeredYes = m_hooks.askYesNo && m_hooks.askYesNo(question);
+        if (!window || (shown && !window->isVisible()))
+            answeredYes = false;
         return answeredYes;
     }
     void showMessage(const QString& text) override { emit m_window.critical(text); }

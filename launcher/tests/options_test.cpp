@@ -375,6 +375,28 @@ TEST_F(Options, ReturnInTheDeleteQuestionDeletesWhereNoComesFirst)
     EXPECT_EQ(users(), QStringList{QStringLiteral("bert")});
 }
 
+// The window closes while the delete question waits: the answer that comes
+// afterwards deletes nothing.
+TEST_F(Options, AnAnswerAfterTheWindowClosedDeletesNothing)
+{
+    writeConfig("[User]\nUsername=anna\n");
+    fnGetPfadeFaktorFromINI();
+    setUsers({QStringLiteral("anna"), QStringLiteral("bert")});
+    frmOptions::Hooks h = hooks();
+    frmOptions* window = nullptr;
+    h.askYesNo = [&](const QString&) {
+        window->close();
+        return true;
+    };
+    frmOptions w(h);
+    window = &w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000));
+    w.userList()->setEditText(QStringLiteral("anna"));
+    w.cmddelete_Click();
+    EXPECT_EQ(users(), (QStringList{QStringLiteral("anna"), QStringLiteral("bert")}));
+}
+
 // The window opens with the focus on the first switch, which leaves Escape to
 // the window: it closes as from the name field.
 TEST_F(Options, EscapeClosesTheWindowFromTheFirstSwitch)
