@@ -151,6 +151,8 @@ public:
             noteActiveWindow(reinterpret_cast<const xcb_property_notify_event_t*>(event));
             return false;
         }
+        if (kind == XCB_CLIENT_MESSAGE)
+            return takeFocus(reinterpret_cast<const xcb_client_message_event_t*>(event));
         if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
             return false;
         // Focus-in and focus-out events share one layout.
@@ -173,13 +175,44 @@ public:
             focus->event = xcb_window_t(modal->winId());
             return false;
         }
+        passOn(top, modal);
+        return true;
+    }
+
+    // A window manager asks a window to take the keyboard (WM_TAKE_FOCUS);
+    // for one held back, the toolkit passes the request on to the modal
+    // window, however late it reads it.
+    bool takeFocus(const xcb_client_message_event_t* e)
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c || e->format != 32)
+            return false;
+        if (!m_protocolsAtom) {
+            m_protocolsAtom = atom(c, "WM_PROTOCOLS");
+            m_takeFocusAtom = atom(c, "WM_TAKE_FOCUS");
+        }
+        if (e->type != m_protocolsAtom || e->data.data32[0] != m_takeFocusAtom)
+            return false;
+        QWindow* window = windowOf(e->window);
+        QWindow* modal = nullptr;
+        if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) ||
+            !modal || modal == window || !modal->handle())
+            return false;
+        passOn(window, modal);
+        return true;
+    }
+
+    // The keyboard goes on from `top`, held back, to `modal`, but only while
+    // the server still gives `top` the keyboard: the user has not gone
+    // elsewhere since.
+    void passOn(QWindow* top, QWindow* modal)
+    {
         xcb_connection_t* c = x11Connection();
         if (c && focusedTopLevel(c) == xcb_window_t(top->winId())) {
             // Raised first, then told where it belongs, which keeps it above.
             requestActivation(c, xcb_window_t(modal->winId()));
             attach(c);
         }
-        return true;
     }
 
     // A window shown without belonging to the window it was opened over.
@@ -235,6 +268,8 @@ private:
 
     std::vector<QPointer<QWindow>> m_detached;
     xcb_atom_t m_activeAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_protocolsAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_takeFocusAtom = XCB_ATOM_NONE;
     xcb_window_t m_lastOtherActive = XCB_WINDOW_NONE;
 };
 

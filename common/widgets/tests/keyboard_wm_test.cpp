@@ -464,6 +464,7 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
         };
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
         const Window main = startProgram(peer);
+        Window dialog = 0;
 
         if (s == "a box after the work") {
             peer.tell(QStringLiteral("work ") + until + QStringLiteral(" box"));
@@ -479,8 +480,9 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             ASSERT_TRUE(busy());
             QFile shown(until + QStringLiteral(".busy"));
             ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+            dialog = QString::fromUtf8(shown.readAll()).toUInt();
             // The window manager gives the dialog the keyboard on its own.
-            ASSERT_TRUE(comesToKeyboard(QString::fromUtf8(shown.readAll()).toUInt()));
+            ASSERT_TRUE(comesToKeyboard(dialog));
         }
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other));
@@ -498,5 +500,19 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
                                         << ", main " << main << ", box "
                                         << ask(peer, "boxshown");
         EXPECT_TRUE(desk().stackedAbove(other, main));
+
+        // The user comes back with a click into the main window, and Return
+        // answers whatever waits there.
+        clickWhereShown(peer, main);
+        if (s == "a box after the work") {
+            const Window box = windowOf(ask(peer, "boxshown"));
+            ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+            desk().pressKey(kReturn);
+            ASSERT_TRUE(answered(peer));
+        } else if (s == "a modal dialog before the work") {
+            ASSERT_TRUE(comesToKeyboard(dialog)) << keyboardAt();
+            desk().pressKey(kEscape);
+        }
+        EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
     }
 }
