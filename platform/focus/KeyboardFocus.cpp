@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,11 +61,19 @@ xcb_window_t focusedTopLevel(xcb_connection_t* c)
     return 0;
 }
 
+// Atoms stay what they are for the program's one connection: asked of the
+// server once each, as focus events come often.
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
+    static std::map<std::string, xcb_atom_t> known;
+    if (const auto it = known.find(name); it != known.end())
+        return it->second;
     std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> r(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!r)
+        return XCB_ATOM_NONE;
+    known.emplace(name, r->atom);
+    return r->atom;
 }
 
 xcb_window_t rootOf(xcb_connection_t* c)
@@ -187,11 +197,7 @@ public:
         xcb_connection_t* c = x11Connection();
         if (!c || e->format != 32)
             return false;
-        if (!m_protocolsAtom) {
-            m_protocolsAtom = atom(c, "WM_PROTOCOLS");
-            m_takeFocusAtom = atom(c, "WM_TAKE_FOCUS");
-        }
-        if (e->type != m_protocolsAtom || e->data.data32[0] != m_takeFocusAtom)
+        if (e->type != atom(c, "WM_PROTOCOLS") || e->data.data32[0] != atom(c, "WM_TAKE_FOCUS"))
             return false;
         QWindow* window = windowOf(e->window);
         QWindow* modal = nullptr;
@@ -236,9 +242,7 @@ private:
         xcb_connection_t* c = x11Connection();
         if (!c || e->window != rootOf(c))
             return;
-        if (!m_activeAtom)
-            m_activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
-        if (e->atom == m_activeAtom)
+        if (e->atom == atom(c, "_NET_ACTIVE_WINDOW"))
             noteActiveWindow();
     }
 
@@ -267,9 +271,7 @@ private:
     }
 
     std::vector<QPointer<QWindow>> m_detached;
-    xcb_atom_t m_activeAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_protocolsAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_takeFocusAtom = XCB_ATOM_NONE;
+
     xcb_window_t m_lastOtherActive = XCB_WINDOW_NONE;
 };
 
