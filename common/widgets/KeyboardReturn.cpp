@@ -145,6 +145,8 @@ private:
     // program's window that was asked for, if any.
     static QWidget* returnKeyboard(QWidget* opener)
     {
+        // The opener comes back from the task bar if the window system
+        // minimised it with its dialog meanwhile.
         if (opener && takesKeyboard(opener)) {
             platform::activateForTheUser(opener->windowHandle());
             return opener;
@@ -153,7 +155,7 @@ private:
             return nullptr;
         const auto widgets = QApplication::topLevelWidgets();
         const auto it = std::find_if(widgets.begin(), widgets.end(), [](QWidget* t) {
-            return isOrdinaryWindow(t) && takesKeyboard(t);
+            return isOrdinaryWindow(t) && takesKeyboard(t) && !platform::minimised(t->windowHandle());
         });
         if (it == widgets.end())
             return nullptr;

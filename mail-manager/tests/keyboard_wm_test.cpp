@@ -64,7 +64,8 @@ protected:
                                           : "another window";
         return "the keyboard is at " + name + " (" + std::to_string(at) + "), active " +
                std::to_string(desk().activeWindow()) + ", Mailvorlagen " +
-               (desk().viewable(p.mail) ? "shown" : "not shown") + ", boxes " +
+               (desk().viewable(p.mail) ? "shown" : "not shown") + ", the main window " +
+               (desk().minimised(p.main) ? "minimised" : "not minimised") + ", boxes " +
                ask(*p.peer, "boxes");
     }
 
@@ -163,7 +164,7 @@ protected:
         EXPECT_TRUE(keyLandsIn(*p.peer, p.mail));
         desk().pressKey(kEscape);
         EXPECT_TRUE(X11Desk::waitFor([&] { return ask(*p.peer, "mail") == "0"; }));
-        EXPECT_TRUE(comesToKeyboard(p.main));
+        EXPECT_TRUE(comesToKeyboard(p.main)) << keyboardIsAt(p);
         EXPECT_EQ(ask(*p.peer, "quit"), "quitting");
         EXPECT_TRUE(p.peer->ends());
     }

@@ -306,22 +306,30 @@ bool returnKeyboardToOtherProgram()
     return true;
 }
 
-bool takesKeyboard(const QWindow* window)
+bool minimised(const QWindow* window)
 {
-    if (!window || (window->flags() & Qt::WindowDoesNotAcceptFocus))
+    if (!window)
         return false;
     xcb_connection_t* c = x11Connection();
     if (!c || !window->handle())
-        return !(window->windowStates() & Qt::WindowMinimized);
+        return window->windowStates() & Qt::WindowMinimized;
     // Asked of the server: the window manager may have restored the window
     // a moment ago, and the program learns of it only later.
     const xcb_atom_t wmState = atom(c, "WM_STATE");
     std::unique_ptr<xcb_get_property_reply_t, FreeReply> state(xcb_get_property_reply(
         c, xcb_get_property(c, 0, xcb_window_t(window->winId()), wmState, wmState, 0, 2), nullptr));
     constexpr quint32 kIconic = 3;
-    if (state && xcb_get_property_value_length(state.get()) >= 4 &&
-        *static_cast<const quint32*>(xcb_get_property_value(state.get())) == kIconic)
+    return state && xcb_get_property_value_length(state.get()) >= 4 &&
+           *static_cast<const quint32*>(xcb_get_property_value(state.get())) == kIconic;
+}
+
+bool takesKeyboard(const QWindow* window)
+{
+    if (!window || (window->flags() & Qt::WindowDoesNotAcceptFocus))
         return false;
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window->handle())
+        return true;
     // Docks and desktops never get the keyboard from a window manager.
     std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
         c,

@@ -21,9 +21,12 @@ void watchFocusEvents();
 // it, if that window still shows; false if there is none.
 bool returnKeyboardToOtherProgram();
 
-// Whether a window manager would give `window` the keyboard: not minimised,
-// not a dock, nor a window that refuses it.
+// Whether a window manager would give `window` the keyboard: not a dock, nor
+// a window that refuses it.
 bool takesKeyboard(const QWindow* window);
+
+// Whether `window` is minimised now, as the X server has it.
+bool minimised(const QWindow* window);
 
 // Tells the window manager that the shown `window` is modal to the windows
 // it belongs to, so that turning to one of those gives it the keyboard.
