@@ -44,6 +44,14 @@ protected:
         return "the window manager's active window " + std::to_string(desk().activeWindow()) +
                ", the server's input focus " + std::to_string(desk().inputFocus());
     }
+    // The window manager's stacking, bottom first, for a failure's message.
+    std::string stackingNow()
+    {
+        std::string text = "stacking (bottom first):";
+        for (const Window w : desk().stacking())
+            text += " " + std::to_string(w);
+        return text;
+    }
 
     // The window the desk and the server both give the keyboard to.
     bool hasKeyboard(Window w) { return desk().activeWindow() == w && desk().inputFocus() == w; }

@@ -301,6 +301,10 @@ void X11Desk::click(Window window, int x, int y)
     xcb_test_fake_input(m_conn, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_conn, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_conn);
+    // The window manager may move the keyboard for the click after the
+    // program has read it: the click is done once the window manager has
+    // read it too.
+    static_cast<void>(settle());
 }
 
 X11Desk::Window X11Desk::frameOf(Window window)
@@ -365,6 +369,10 @@ void X11Desk::clickTitle(Window window)
     xcb_test_fake_input(m_conn, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_conn, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_conn);
+    // A window manager holds the keyboard from a press on a title until it
+    // has read the release (metacity begins a move there): the click is done
+    // once it has.
+    static_cast<void>(settle());
 }
 
 void X11Desk::pressKey(quint32 keysym)
@@ -466,7 +474,7 @@ X11Desk::Window X11Desk::transientFor(Window window)
     return *static_cast<const quint32*>(xcb_get_property_value(r.p));
 }
 
-bool X11Desk::stackedAbove(Window upper, Window lower)
+std::vector<X11Desk::Window> X11Desk::stacking()
 {
     Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
         m_conn,
@@ -474,18 +482,17 @@ bool X11Desk::stackedAbove(Window upper, Window lower)
                          1024),
         nullptr));
     if (!r)
-        return false;
+        return {};
     const auto* list = static_cast<const quint32*>(xcb_get_property_value(r.p));
-    const int n = xcb_get_property_value_length(r.p) / 4;
-    // Bottom first.
-    int up = -1, low = -1;
-    for (int i = 0; i < n; ++i) {
-        if (list[i] == upper)
-            up = i;
-        if (list[i] == lower)
-            low = i;
-    }
-    return up >= 0 && low >= 0 && up > low;
+    return std::vector<Window>(list, list + xcb_get_property_value_length(r.p) / 4);
+}
+
+bool X11Desk::stackedAbove(Window upper, Window lower)
+{
+    const std::vector<Window> list = stacking();
+    const auto up = std::find(list.begin(), list.end(), upper);
+    const auto low = std::find(list.begin(), list.end(), lower);
+    return up != list.end() && low != list.end() && up > low;
 }
 
 bool X11Desk::maximised(Window window)

@@ -60,9 +60,9 @@ public:
     [[nodiscard]] bool settle(int ms = 30000);
 
     // The user's own hand, through the server's test extension: a click at
-    // `x`,`y` inside `window`, a click on its title bar where it shows, a key
-    // pressed and released (an X keysym, e.g. 0xff0d Return) where the server
-    // sends keys now.
+    // `x`,`y` inside `window`, a click on its title bar where it shows (each
+    // done once the window manager has read it), a key pressed and released
+    // (an X keysym, e.g. 0xff0d Return) where the server sends keys now.
     void click(Window window, int x, int y);
     void clickTitle(Window window);
     void pressKey(quint32 keysym);
@@ -82,6 +82,8 @@ public:
     Window transientFor(Window window);
     // Whether `upper` stands above `lower` in the window manager's stacking.
     bool stackedAbove(Window upper, Window lower);
+    // The window manager's stacking, bottom first, for a failure's message.
+    std::vector<Window> stacking();
     bool maximised(Window window);
     // Whether the point `x`,`y` inside `window` shows that window, not one
     // above it: where a click lands in it.

@@ -78,6 +78,10 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     EXPECT_EQ(test::clippedCaptions(*window), "");
     EXPECT_EQ(window->menu().caption(QStringLiteral("keyauktionsnummer")),
               QStringLiteral("Auktionsnummer eingeben"));
+    // The engine reports nothing at all for a load that begins just as the
+    // one before it ends: the start page is done before the item comes.
+    const QUrl start = QUrl::fromLocalFile(suite.programDir() + QStringLiteral("/anzeige.html"));
+    ASSERT_TRUE(waitFor([&] { return ended.contains(start); }));
     window->makeconnection(60000);
     ASSERT_TRUE(waitFor([&] { return heard == QStringList{QStringLiteral("QH")}; }));
 
@@ -90,7 +94,8 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<html><Body><b>Eine sch\xF6ne Kanne</b></Body></html>\r\n"));
     EXPECT_TRUE(waitFor([&] { return window->lblhttp()->text() == QStringLiteral("Kanne 4711"); }));
-    ASSERT_TRUE(waitFor([&] { return ended.contains(QUrl::fromLocalFile(local)); }));
+    ASSERT_TRUE(waitFor([&] { return ended.contains(QUrl::fromLocalFile(local)); }))
+        << "loads ended: " << QUrl::toStringList(ended).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window->brwWebBrowser()->url(), QUrl::fromLocalFile(local));
     ASSERT_GT(market.requests().size(), before);
     EXPECT_TRUE(market.requests().at(before).contains("ViewItem%26item=4711%26rd=1"));

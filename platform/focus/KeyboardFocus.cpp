@@ -139,6 +139,19 @@ bool viewable(xcb_connection_t* c, xcb_window_t w)
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+constexpr char kShownAs[] = "_velmora_shownAs";
+constexpr char kTypeWatched[] = "_velmora_typeWatched";
+
+// A window shown as one of its own takes its own type again.
+void restoreType(QWindow* window)
+{
+    const QVariant shownAs = window->property(kShownAs);
+    if (!shownAs.isValid())
+        return;
+    window->setProperty(kShownAs, QVariant());
+    window->setFlags(Qt::WindowFlags(shownAs.toInt()));
+}
+
 // Focus events reach the program only when it reads them, which may be long
 // after the user caused them: a busy main thread reads a whole second of them
 // at once. The toolkit answers a focus change on a window that a modal window
@@ -177,8 +190,11 @@ public:
             top = top->parent();
         QWindow* modal = nullptr;
         if (!QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) || !modal ||
-            modal == top || !modal->handle())
+            modal == top || !modal->handle()) {
+            if (kind == XCB_FOCUS_IN)
+                turnedTo(top);
             return false;
+        }
         if (kind == XCB_FOCUS_OUT) {
             // The toolkit still learns that the program lost the keyboard,
             // as from the modal window, which asks for nothing.
@@ -224,6 +240,19 @@ public:
     // A window shown without belonging to the window it was opened over.
     void detach(QWindow* window) { m_detached.emplace_back(window); }
 
+    // The user has turned to such a window itself, as through the task list:
+    // it belongs where it was opened again, so that the window manager hands
+    // the keyboard on to that window once it closes.
+    void turnedTo(QWindow* top)
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c || std::none_of(m_detached.begin(), m_detached.end(),
+                               [top](const QPointer<QWindow>& w) { return w == top; }))
+            return;
+        if (focusedTopLevel(c) == xcb_window_t(top->winId()))
+            attach(c);
+    }
+
     xcb_window_t lastOtherActive() const { return m_lastOtherActive; }
 
     void noteActiveWindow()
@@ -265,6 +294,7 @@ private:
             const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
                                 XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
+            restoreType(w);
             requestModalState(c, xcb_window_t(w->winId()));
         }
         xcb_flush(c);
@@ -280,8 +310,6 @@ FocusEvents*& focusEvents()
     static FocusEvents* instance = nullptr;
     return instance;
 }
-
-constexpr char kShownAs[] = "_velmora_shownAs";
 
 } // namespace
 
@@ -353,8 +381,19 @@ void showWithoutActivation(QWindow* window)
     window->setProperty("_q_showWithoutActivating", true);
     // Shown as a window of its own, not one that belongs to another: a
     // window manager may raise the windows a new one belongs to with it,
-    // over the window the user works in.
-    window->setProperty(kShownAs, int(window->flags()));
+    // over the window the user works in. It stays one until the user turns
+    // to the program: a dialog that belongs to no window belongs to all of
+    // the program's, and a window manager that reads the type late raises
+    // them all with it.
+    if (!window->property(kShownAs).isValid())
+        window->setProperty(kShownAs, int(window->flags()));
+    if (!window->property(kTypeWatched).toBool()) {
+        window->setProperty(kTypeWatched, true);
+        QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+            if (!visible)
+                restoreType(window);
+        });
+    }
     window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (focusEvents())
         focusEvents()->detach(window);
@@ -365,11 +404,6 @@ void holdProgramBack(QWindow* window, Qt::WindowModality modality)
     if (!window)
         return;
     window->setProperty("_q_showWithoutActivating", QVariant());
-    const QVariant shownAs = window->property(kShownAs);
-    if (shownAs.isValid()) {
-        window->setProperty(kShownAs, QVariant());
-        window->setFlags(Qt::WindowFlags(shownAs.toInt()));
-    }
     if (modality == Qt::NonModal || window->modality() == modality)
         return;
     window->setModality(modality);

@@ -42,8 +42,9 @@ protected:
         const Window box = boxShown(peer);
         EXPECT_NE(box, 0u);
         settle(peer);
-        EXPECT_TRUE(hasKeyboard(other));
-        EXPECT_TRUE(desk().stackedAbove(other, main));
+        EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the box " << box;
+        EXPECT_TRUE(desk().stackedAbove(other, main))
+            << stackingNow() << "; the other program " << other << ", the box " << box;
         return box;
     }
 
@@ -218,7 +219,8 @@ TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
         const Window dialog = windowOf(ask(peer, "dialog modal"));
         ASSERT_TRUE(comesToKeyboard(dialog));
         const Window other = desk().openOtherProgram("Andere");
-        ASSERT_TRUE(comesToKeyboard(other));
+        ASSERT_TRUE(comesToKeyboard(other))
+            << keyboardAt() << "; the other program " << other << ", the dialog " << dialog;
         const Window box = boxWhileTheUserIsElsewhere(peer, dialog, other, madeOver);
         ASSERT_NE(box, 0u);
 
