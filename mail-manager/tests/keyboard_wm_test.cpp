@@ -73,7 +73,12 @@ protected:
     // Postelo has read it.
     void clickInto(PeerProcess& peer, Window window, int x, int y)
     {
-        ASSERT_TRUE(desk().uncovered(window, x, y)) << "another window covers " << x << "," << y;
+        // The window manager may raise the window a moment after it gave it
+        // the keyboard.
+        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(window, x, y); }))
+            << "another window covers " << x << "," << y << ": the frame there "
+            << desk().frameAt(window, x, y) << ", its own " << desk().frameOf(window) << "; "
+            << stackingNow() << "; the window " << window;
         const int presses = std::stoi(ask(peer, "presses"));
         desk().click(window, x, y);
         ASSERT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }))

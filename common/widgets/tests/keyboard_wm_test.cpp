@@ -104,12 +104,6 @@ protected:
             const int presses = std::stoi(ask(peer, "presses"));
             desk().click(box, x, y);
             EXPECT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }));
-            // xfwm4 now and then lets the first click into a window it gives
-            // the keyboard to reach the program without pressing the button;
-            // the user clicks once more.
-            if (desk().windowManagerName() == QLatin1String("xfwm4") &&
-                !X11Desk::waitFor([&] { return ask(peer, "boxes") == "0"; }, 2000))
-                desk().click(box, x, y);
             return true;
         } else if (way == "close of the box") {
             desk().closeByWindowManager(box);
@@ -483,8 +477,11 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             QFile shown(until + QStringLiteral(".busy"));
             ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
             dialog = QString::fromUtf8(shown.readAll()).toUInt();
-            // The window manager gives the dialog the keyboard on its own.
-            ASSERT_TRUE(comesToKeyboard(dialog));
+            // The window manager has taken the dialog up. Whether it gives it
+            // the keyboard while the program is busy is its own affair (xfwm4
+            // under load once did not within 30 s).
+            ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(dialog); }));
+            ASSERT_TRUE(desk().settle());
         }
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other));
