@@ -139,19 +139,6 @@ bool viewable(xcb_connection_t* c, xcb_window_t w)
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-constexpr char kShownAs[] = "_velmora_shownAs";
-constexpr char kTypeWatched[] = "_velmora_typeWatched";
-
-// A window shown as one of its own takes its own type again.
-void restoreType(QWindow* window)
-{
-    const QVariant shownAs = window->property(kShownAs);
-    if (!shownAs.isValid())
-        return;
-    window->setProperty(kShownAs, QVariant());
-    window->setFlags(Qt::WindowFlags(shownAs.toInt()));
-}
-
 // Focus events reach the program only when it reads them, which may be long
 // after the user caused them: a busy main thread reads a whole second of them
 // at once. The toolkit answers a focus change on a window that a modal window
@@ -294,7 +281,6 @@ private:
             const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
                                 XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
-            restoreType(w);
             requestModalState(c, xcb_window_t(w->winId()));
         }
         xcb_flush(c);
@@ -310,6 +296,8 @@ FocusEvents*& focusEvents()
     static FocusEvents* instance = nullptr;
     return instance;
 }
+
+constexpr char kShownAs[] = "_velmora_shownAs";
 
 } // namespace
 
@@ -381,19 +369,8 @@ void showWithoutActivation(QWindow* window)
     window->setProperty("_q_showWithoutActivating", true);
     // Shown as a window of its own, not one that belongs to another: a
     // window manager may raise the windows a new one belongs to with it,
-    // over the window the user works in. It stays one until the user turns
-    // to the program: a dialog that belongs to no window belongs to all of
-    // the program's, and a window manager that reads the type late raises
-    // them all with it.
-    if (!window->property(kShownAs).isValid())
-        window->setProperty(kShownAs, int(window->flags()));
-    if (!window->property(kTypeWatched).toBool()) {
-        window->setProperty(kTypeWatched, true);
-        QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
-            if (!visible)
-                restoreType(window);
-        });
-    }
+    // over the window the user works in.
+    window->setProperty(kShownAs, int(window->flags()));
     window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (focusEvents())
         focusEvents()->detach(window);
@@ -404,6 +381,14 @@ void holdProgramBack(QWindow* window, Qt::WindowModality modality)
     if (!window)
         return;
     window->setProperty("_q_showWithoutActivating", QVariant());
+    // Its own type again: as the program's dialog it stays above the
+    // program's other windows, such as a splash screen, which metacity keeps
+    // above ordinary windows.
+    const QVariant shownAs = window->property(kShownAs);
+    if (shownAs.isValid()) {
+        window->setProperty(kShownAs, QVariant());
+        window->setFlags(Qt::WindowFlags(shownAs.toInt()));
+    }
     if (modality == Qt::NonModal || window->modality() == modality)
         return;
     window->setModality(modality);

@@ -43,9 +43,7 @@ void activateForTheUser(QWindow* window);
 // Called before the window shows, it shows as an ordinary window that the
 // window manager does not activate as it maps; called once it has shown,
 // `holdProgramBack` makes it modal to the toolkit with `modality`, which then
-// holds the program's other windows back as for any modal window. It takes
-// its own window type again once the user turns to the program, or as it
-// hides.
+// holds the program's other windows back as for any modal window.
 void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
