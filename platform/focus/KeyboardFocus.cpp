@@ -139,6 +139,19 @@ bool viewable(xcb_connection_t* c, xcb_window_t w)
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+constexpr char kShownAs[] = "_velmora_shownAs";
+constexpr char kTypeWatched[] = "_velmora_typeWatched";
+
+// A window shown as one of its own takes its own type again.
+void restoreType(QWindow* window)
+{
+    const QVariant shownAs = window->property(kShownAs);
+    if (!shownAs.isValid())
+        return;
+    window->setProperty(kShownAs, QVariant());
+    window->setFlags(Qt::WindowFlags(shownAs.toInt()));
+}
+
 // Focus events reach the program only when it reads them, which may be long
 // after the user caused them: a busy main thread reads a whole second of them
 // at once. The toolkit answers a focus change on a window that a modal window
@@ -281,6 +294,7 @@ private:
             const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
                                 XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
+            restoreType(w);
             requestModalState(c, xcb_window_t(w->winId()));
         }
         xcb_flush(c);
@@ -296,8 +310,6 @@ FocusEvents*& focusEvents()
     static FocusEvents* instance = nullptr;
     return instance;
 }
-
-constexpr char kShownAs[] = "_velmora_shownAs";
 
 } // namespace
 
@@ -369,8 +381,19 @@ void showWithoutActivation(QWindow* window)
     window->setProperty("_q_showWithoutActivating", true);
     // Shown as a window of its own, not one that belongs to another: a
     // window manager may raise the windows a new one belongs to with it,
-    // over the window the user works in.
-    window->setProperty(kShownAs, int(window->flags()));
+    // over the window the user works in. One that belongs to a window stays
+    // so until the user turns to the program: xfwm4 raised those windows
+    // with it now and then, and let the first click on its buttons through
+    // unpressed, where it took its own type again as it showed.
+    if (!window->property(kShownAs).isValid())
+        window->setProperty(kShownAs, int(window->flags()));
+    if (!window->property(kTypeWatched).toBool()) {
+        window->setProperty(kTypeWatched, true);
+        QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+            if (!visible)
+                restoreType(window);
+        });
+    }
     window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (focusEvents())
         focusEvents()->detach(window);
@@ -381,14 +404,11 @@ void holdProgramBack(QWindow* window, Qt::WindowModality modality)
     if (!window)
         return;
     window->setProperty("_q_showWithoutActivating", QVariant());
-    // Its own type again: as the program's dialog it stays above the
-    // program's other windows, such as a splash screen, which metacity keeps
-    // above ordinary windows.
-    const QVariant shownAs = window->property(kShownAs);
-    if (shownAs.isValid()) {
-        window->setProperty(kShownAs, QVariant());
-        window->setFlags(Qt::WindowFlags(shownAs.toInt()));
-    }
+    // A box that belongs to none of the program's windows is the program's
+    // dialog at once: so it stays above the program's other windows, such as
+    // a splash screen, which metacity keeps above ordinary windows.
+    if (!window->transientParent())
+        restoreType(window);
     if (modality == Qt::NonModal || window->modality() == modality)
         return;
     window->setModality(modality);

@@ -43,7 +43,9 @@ void activateForTheUser(QWindow* window);
 // Called before the window shows, it shows as an ordinary window that the
 // window manager does not activate as it maps; called once it has shown,
 // `holdProgramBack` makes it modal to the toolkit with `modality`, which then
-// holds the program's other windows back as for any modal window.
+// holds the program's other windows back as for any modal window. One that
+// belongs to a window takes its own window type again once the user turns to
+// the program, or as it hides; one that belongs to none as it shows.
 void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
