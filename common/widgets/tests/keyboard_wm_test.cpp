@@ -479,7 +479,7 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             dialog = QString::fromUtf8(shown.readAll()).toUInt();
             // The window manager has taken the dialog up. Whether it gives it
             // the keyboard while the program is busy is its own affair (xfwm4
-            // under load once did not within 30 s).
+            // under load now and then did not within 30 s).
             ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(dialog); }));
             ASSERT_TRUE(desk().settle());
         }
