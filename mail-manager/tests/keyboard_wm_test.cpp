@@ -89,6 +89,8 @@ protected:
     // has it on the screen again.
     void clickIntoMail(Postelo& p)
     {
+        // The window manager may still place the box over it.
+        ASSERT_TRUE(desk().settle());
         int x = 0, y = 0;
         ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(p.mail, x, y); }))
             << "Mailvorlagen shows nowhere";
