@@ -23,6 +23,8 @@ TEST_F(ClockOnADesk, TheReportAndTheItemNumberDialogGiveTheKeyboardBackToTheCloc
 
     const Window clock = windowOf(ask(peer, "clock"));
     ASSERT_TRUE(comesToKeyboard(clock));
+    // The clock has read its showing, and so asked for what it asks for then.
+    ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Tikora"; }));
     ASSERT_EQ(ask(peer, "input"), "opening");
     const Window input = shownWindow(peer, "inputshown");
     ASSERT_TRUE(comesToKeyboard(input));
@@ -53,6 +55,8 @@ TEST_F(ClockOnADesk, AReportOpeningByItselfLeavesTheKeyboardWithAnotherProgram)
     ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
     const Window clock = windowOf(ask(peer, "clock"));
     ASSERT_TRUE(comesToKeyboard(clock));
+    // The clock has read its showing, and so asked for what it asks for then.
+    ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Tikora"; }));
     const Window other = desk().openOtherProgram(QStringLiteral("Andere"));
     ASSERT_TRUE(comesToKeyboard(other));
 

@@ -25,6 +25,17 @@ protected:
         return main;
     }
 
+    // A dialog the user opens in the program: it has the keyboard, and the
+    // program has read its showing, and so asked for whatever it asks for
+    // then, before the user does anything else.
+    Window openDialog(PeerProcess& peer, const std::string& modality)
+    {
+        const Window dialog = windowOf(ask(peer, "dialog " + modality));
+        EXPECT_TRUE(comesToKeyboard(dialog));
+        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Dialog"; }));
+        return dialog;
+    }
+
     Window boxShown(PeerProcess& peer) { return shownWindow(peer, "boxshown"); }
 
     bool answered(PeerProcess& peer, int left = 0)
@@ -129,8 +140,7 @@ TEST_F(KeyboardOnADesk, ADialogClosingByItselfLeavesTheKeyboardWithAnotherProgra
         SCOPED_TRACE(modality);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
         startProgram(peer);
-        const Window dialog = windowOf(ask(peer, std::string("dialog ") + modality));
-        ASSERT_TRUE(comesToKeyboard(dialog));
+        openDialog(peer, modality);
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other));
 
@@ -148,8 +158,7 @@ TEST_F(KeyboardOnADesk, ADialogClosingWithTheKeyboardGivesItBackToItsOpener)
         SCOPED_TRACE(modality);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
         const Window main = startProgram(peer);
-        const Window dialog = windowOf(ask(peer, std::string("dialog ") + modality));
-        ASSERT_TRUE(comesToKeyboard(dialog));
+        openDialog(peer, modality);
 
         ASSERT_EQ(ask(peer, "finish"), "finished");
         EXPECT_TRUE(comesToKeyboard(main));
@@ -210,8 +219,7 @@ TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
         SCOPED_TRACE(std::string(way) + ", made over " + madeOver);
         PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
         const Window main = startProgram(peer);
-        const Window dialog = windowOf(ask(peer, "dialog modal"));
-        ASSERT_TRUE(comesToKeyboard(dialog));
+        const Window dialog = openDialog(peer, "modal");
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other))
             << keyboardAt() << "; the other program " << other << ", the dialog " << dialog;
@@ -466,8 +474,7 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             peer.tell(QStringLiteral("work ") + until + QStringLiteral(" box"));
             ASSERT_TRUE(busy());
         } else if (s == "the work after a dialog's answer") {
-            const Window dialog = windowOf(ask(peer, "dialog modal"));
-            ASSERT_TRUE(comesToKeyboard(dialog));
+            openDialog(peer, "modal");
             ASSERT_EQ(ask(peer, "workafteranswer " + until.toStdString()), "set");
             desk().pressKey(kEscape);
             ASSERT_TRUE(busy());
