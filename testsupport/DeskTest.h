@@ -67,6 +67,32 @@ protected:
         ASSERT_TRUE(desk().settle()) << "the window manager did not answer within 30 s";
     }
 
+    // A click at x,y in `window` once no other window covers that point (a
+    // window manager may raise a window a moment after it gave it the
+    // keyboard); done once the program has read it.
+    void clickInto(PeerProcess& peer, Window window, int x, int y)
+    {
+        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(window, x, y); }))
+            << "another window covers " << x << "," << y << ": the frame there "
+            << desk().frameAt(window, x, y) << ", its own " << desk().frameOf(window) << "; "
+            << stackingNow() << "; the window " << window;
+        const int presses = std::stoi(ask(peer, "presses"));
+        desk().click(window, x, y);
+        ASSERT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }))
+            << "the program never read the click";
+    }
+
+    // A click where `window` shows, once the window manager has placed the
+    // windows it was asked to: it may still put one over the point.
+    void clickWhereShown(PeerProcess& peer, Window window)
+    {
+        ASSERT_TRUE(desk().settle()) << "the window manager did not answer within 30 s";
+        int x = 0, y = 0;
+        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(window, x, y); }))
+            << "the window " << window << " shows nowhere; " << stackingNow();
+        clickInto(peer, window, x, y);
+    }
+
     // The window the peer names for `request` once the desk shows it; 0 if
     // it never does.
     Window shownWindow(PeerProcess& peer, const std::string& request)

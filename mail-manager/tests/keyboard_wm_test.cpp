@@ -69,34 +69,8 @@ protected:
                ask(*p.peer, "boxes");
     }
 
-    // A click where the window shows, not on another above it; done once
-    // Postelo has read it.
-    void clickInto(PeerProcess& peer, Window window, int x, int y)
-    {
-        // The window manager may raise the window a moment after it gave it
-        // the keyboard.
-        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(window, x, y); }))
-            << "another window covers " << x << "," << y << ": the frame there "
-            << desk().frameAt(window, x, y) << ", its own " << desk().frameOf(window) << "; "
-            << stackingNow() << "; the window " << window;
-        const int presses = std::stoi(ask(peer, "presses"));
-        desk().click(window, x, y);
-        ASSERT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }))
-            << "Postelo never read the click";
-    }
-
-    // A click into "Mailvorlagen" where it shows, once the window manager
-    // has it on the screen again.
-    void clickIntoMail(Postelo& p)
-    {
-        // The window manager may still place the box over it.
-        ASSERT_TRUE(desk().settle());
-        int x = 0, y = 0;
-        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(p.mail, x, y); }))
-            << "Mailvorlagen shows nowhere";
-        clickInto(*p.peer, p.mail, x, y);
-    }
-
+    // A click on the control Postelo names by `what`, once nothing covers
+    // it; done once Postelo has read it.
     void clickOn(PeerProcess& peer, Window window, const std::string& what)
     {
         const QStringList at =
@@ -255,7 +229,7 @@ TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
         answerWithKey(p, box, kReturn);
         break;
     case Way::ClickIntoMailvorlagenThenReturn:
-        clickIntoMail(p);
+        clickWhereShown(*p.peer, p.mail);
         answerWithKey(p, box, kReturn);
         break;
     case Way::ClickIntoTheMainWindowThenReturn: {
@@ -285,7 +259,7 @@ TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
         settle(*p.peer);
         EXPECT_TRUE(desk().viewable(p.mail));
         EXPECT_EQ(ask(*p.peer, "boxes"), "1");
-        clickIntoMail(p);
+        clickWhereShown(*p.peer, p.mail);
         answerWithKey(p, box, kReturn);
         break;
     }
@@ -316,7 +290,7 @@ TEST_F(PosteloOnADesk, TwoBoxesInARowAreAnsweredInTurn)
             ASSERT_TRUE(comesToKeyboard(p.mail));
             const Window second = sendWhileTheUserIsElsewhere(p, other);
             ASSERT_NE(second, 0u);
-            clickIntoMail(p);
+            clickWhereShown(*p.peer, p.mail);
             answerWithKey(p, second, kReturn);
             EXPECT_EQ(p.smtp.count(), 2);
         } else {
@@ -374,7 +348,7 @@ TEST_F(PosteloOnADesk, TheBoxOfAMinimisedPosteloWaitsForTheTaskList)
             // Back on the desk, "Mailvorlagen" still waits for the box: a
             // click into it leads there too.
             ASSERT_TRUE(comesToKeyboard(box)) << keyboardIsAt(p);
-            clickIntoMail(p);
+            clickWhereShown(*p.peer, p.mail);
             answerWithKey(p, box, kReturn);
         }
         goesOn(p);

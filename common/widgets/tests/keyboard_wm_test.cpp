@@ -77,19 +77,6 @@ protected:
         return s;
     }
 
-    // A click where `window` shows, not on a window above it; done once the
-    // program has read it.
-    void clickWhereShown(PeerProcess& peer, Window window)
-    {
-        int x = 0, y = 0;
-        ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(window, x, y); }))
-            << "the window shows nowhere";
-        const int presses = std::stoi(ask(peer, "presses"));
-        desk().click(window, x, y);
-        ASSERT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }))
-            << "the program never read the click";
-    }
-
     // The user's ways back to a waiting box; true if the way answered it.
     bool comeBack(const std::string& way, PeerProcess& peer, Window box, Window under)
     {
@@ -112,9 +99,7 @@ protected:
                 EXPECT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(box, x, y); }))
                     << "the frame " << desk().frameAt(box, x, y) << " covers the button";
             }
-            const int presses = std::stoi(ask(peer, "presses"));
-            desk().click(box, x, y);
-            EXPECT_TRUE(X11Desk::waitFor([&] { return std::stoi(ask(peer, "presses")) > presses; }));
+            clickInto(peer, box, x, y);
             return true;
         } else if (way == "close of the box") {
             desk().closeByWindowManager(box);
