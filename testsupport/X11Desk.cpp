@@ -72,10 +72,13 @@ X11Desk::X11Desk() : m_wmName(windowManager())
             return;
         }
     }
+    // No auto-repeat ("-r"): a key the desk taps is a press and a release,
+    // and a loaded server that handles the release over half a second late
+    // repeats the key, which types it twice.
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("tcp"), QStringLiteral("-r")});
     const QString number = readLine(m_server, 30000);
     if (number.isEmpty()) {
         m_missing = QStringLiteral("Xvfb did not start");
