@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QSaveFile>
 #include <QThread>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,10 +23,11 @@ using velmora::test::windowId;
 // creates the file `until`; `<until>.busy` tells the test it has begun.
 void workUntil(const QString& until, const QString& what)
 {
-    QFile busy(until + QStringLiteral(".busy"));
+    // Whole once it is there: the test reads it as soon as it sees it.
+    QSaveFile busy(until + QStringLiteral(".busy"));
     busy.open(QIODevice::WriteOnly);
     busy.write(what.toUtf8());
-    busy.close();
+    busy.commit();
     while (!QFile::exists(until))
         QThread::msleep(5);
 }

@@ -469,11 +469,8 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             QFile shown(until + QStringLiteral(".busy"));
             ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
             dialog = QString::fromUtf8(shown.readAll()).toUInt();
-            // The window manager has taken the dialog up. Whether it gives it
-            // the keyboard while the program is busy is its own affair (xfwm4
-            // under load now and then did not within 30 s).
-            ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(dialog); }));
-            ASSERT_TRUE(desk().settle());
+            ASSERT_NE(dialog, 0u);
+            ASSERT_TRUE(comesToKeyboard(dialog)) << keyboardAt() << ", the dialog " << dialog;
         }
         const Window other = desk().openOtherProgram("Andere");
         ASSERT_TRUE(comesToKeyboard(other));
