@@ -60,6 +60,13 @@ protected:
         return X11Desk::waitFor([&] { return hasKeyboard(w); });
     }
 
+    // The program itself has read that its window titled `title` is active,
+    // and so has asked for whatever it asks for as that window shows.
+    bool programHasActive(PeerProcess& peer, const std::string& title)
+    {
+        return X11Desk::waitFor([&] { return ask(peer, "active") == title; });
+    }
+
     // Whatever the program asked of the window manager has been handled.
     void settle(PeerProcess& peer)
     {

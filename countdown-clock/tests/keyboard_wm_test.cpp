@@ -23,8 +23,7 @@ TEST_F(ClockOnADesk, TheReportAndTheItemNumberDialogGiveTheKeyboardBackToTheCloc
 
     const Window clock = windowOf(ask(peer, "clock"));
     ASSERT_TRUE(comesToKeyboard(clock));
-    // The clock has read its showing, and so asked for what it asks for then.
-    ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Tikora"; }));
+    ASSERT_TRUE(programHasActive(peer, "Tikora"));
     ASSERT_EQ(ask(peer, "input"), "opening");
     const Window input = shownWindow(peer, "inputshown");
     ASSERT_TRUE(comesToKeyboard(input));
@@ -39,11 +38,10 @@ TEST_F(ClockOnADesk, TheReportAndTheItemNumberDialogGiveTheKeyboardBackToTheCloc
 
     ASSERT_EQ(ask(peer, "next"), "answered");
     EXPECT_TRUE(comesToKeyboard(input));
-    EXPECT_TRUE(
-        X11Desk::waitFor([&] { return ask(peer, "active") == "Auktions- / Artikelnummer"; }));
+    EXPECT_TRUE(programHasActive(peer, "Auktions- / Artikelnummer"));
     ASSERT_EQ(ask(peer, "escape"), "pressed");
     EXPECT_TRUE(comesToKeyboard(clock));
-    EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Tikora"; }));
+    EXPECT_TRUE(programHasActive(peer, "Tikora"));
 }
 
 // A report that comes up while the user works in another program (a failure in
@@ -55,8 +53,7 @@ TEST_F(ClockOnADesk, AReportOpeningByItselfLeavesTheKeyboardWithAnotherProgram)
     ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
     const Window clock = windowOf(ask(peer, "clock"));
     ASSERT_TRUE(comesToKeyboard(clock));
-    // The clock has read its showing, and so asked for what it asks for then.
-    ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Tikora"; }));
+    ASSERT_TRUE(programHasActive(peer, "Tikora"));
     const Window other = desk().openOtherProgram(QStringLiteral("Andere"));
     ASSERT_TRUE(comesToKeyboard(other));
 

@@ -8,7 +8,6 @@ using namespace velmora::test::keys;
 
 namespace {
 
-
 class RezumoOnADesk : public velmora::test::DeskTest
 {
 protected:
@@ -41,8 +40,7 @@ TEST_F(RezumoOnADesk, TheBoxAfterADownloadWaitsForTheUserWithoutTakingTheKeyboar
         ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
         const Window main = windowOf(ask(peer, "main"));
         ASSERT_TRUE(comesToKeyboard(main));
-        // Rezumo has read its showing, and so asked for what it asks for then.
-        ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Rezumo"; }));
+        ASSERT_TRUE(programHasActive(peer, "Rezumo"));
         ASSERT_TRUE(X11Desk::waitFor([&] { return desk().maximised(main); }));
 
         ASSERT_EQ(ask(peer, "check"), "checking");

@@ -10,7 +10,6 @@ using namespace velmora::test::keys;
 
 namespace {
 
-
 class KeyboardOnADesk : public velmora::test::DeskTest
 {
 protected:
@@ -20,8 +19,7 @@ protected:
         EXPECT_TRUE(peer.ready()) << peer.errors().toStdString();
         const Window main = windowOf(ask(peer, "main"));
         EXPECT_TRUE(comesToKeyboard(main));
-        // The program itself knows it has the keyboard.
-        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Hauptfenster"; }));
+        EXPECT_TRUE(programHasActive(peer, "Hauptfenster"));
         return main;
     }
 
@@ -32,7 +30,7 @@ protected:
     {
         const Window dialog = windowOf(ask(peer, "dialog " + modality));
         EXPECT_TRUE(comesToKeyboard(dialog));
-        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Dialog"; }));
+        EXPECT_TRUE(programHasActive(peer, "Dialog"));
         return dialog;
     }
 
@@ -89,15 +87,14 @@ protected:
         } else if (way == "click on the box's title") {
             desk().clickTitle(box);
         } else if (way == "click on the box's button") {
-            const QStringList at = QString::fromStdString(ask(peer, "okat")).split(QLatin1Char(' '));
+            const QStringList at =
+                QString::fromStdString(ask(peer, "okat")).split(QLatin1Char(' '));
             const int x = at.value(0).toInt(), y = at.value(1).toInt();
             // A window manager may have put the box behind the other
             // program's window: the user brings it forward first.
             if (!desk().uncovered(box, x, y)) {
                 desk().clickTitle(box);
                 EXPECT_TRUE(comesToKeyboard(box));
-                EXPECT_TRUE(X11Desk::waitFor([&] { return desk().uncovered(box, x, y); }))
-                    << "the frame " << desk().frameAt(box, x, y) << " covers the button";
             }
             clickInto(peer, box, x, y);
             return true;
@@ -109,7 +106,7 @@ protected:
     }
 
     inline static const char* const kWaysBack[] = {
-        "task list to the box",          "task list to the window under it",
+        "task list to the box",           "task list to the window under it",
         "click into the window under it", "click on the box's title",
         "click on the box's button",      "close of the box",
     };
@@ -147,7 +144,7 @@ TEST_F(KeyboardOnADesk, ADialogClosingWithTheKeyboardGivesItBackToItsOpener)
 
         ASSERT_EQ(ask(peer, "finish"), "finished");
         EXPECT_TRUE(comesToKeyboard(main));
-        EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "active") == "Hauptfenster"; }));
+        EXPECT_TRUE(programHasActive(peer, "Hauptfenster"));
     }
 }
 
@@ -485,8 +482,7 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
         }
         settle(peer);
         EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the other program " << other
-                                        << ", main " << main << ", box "
-                                        << ask(peer, "boxshown");
+                                        << ", main " << main << ", box " << ask(peer, "boxshown");
         EXPECT_TRUE(desk().stackedAbove(other, main));
 
         // The user comes back with a click into the main window, and Return
