@@ -90,10 +90,12 @@ protected:
     }
 
     // A click where `window` shows, once the window manager has placed the
-    // windows it was asked to: it may still put one over the point.
+    // windows it was asked to, by the program too: a program that has just
+    // passed the keyboard on may still be asking to keep a window above
+    // another, which may put it over the point.
     void clickWhereShown(PeerProcess& peer, Window window)
     {
-        ASSERT_TRUE(desk().settle()) << "the window manager did not answer within 30 s";
+        ASSERT_NO_FATAL_FAILURE(settle(peer));
         int x = 0, y = 0;
         ASSERT_TRUE(X11Desk::waitFor([&] { return desk().shownPoint(window, x, y); }))
             << "the window " << window << " shows nowhere; " << stackingNow();
