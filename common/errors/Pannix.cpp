@@ -2,7 +2,6 @@
 
 #include "common/basic/Twips.h"
 #include "common/errors/WrappingButton.h"
-#include "common/widgets/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -415,14 +414,10 @@ short Pannix::ask()
     QApplication::beep();
     m_answer = Leave;
     m_refresh->start();
-    const QPointer<QWidget> opener = active != this ? active : nullptr;
+    // Answered, it gives the keyboard back where it came from as every
+    // dialog of the program does.
     exec();
     m_refresh->stop();
-    // A window manager hands the keyboard to whichever window it last saw, and
-    // that may be a notice of another program that appeared meanwhile; a report
-    // the user answered elsewhere leaves the keyboard there.
-    if (widgets::heldKeyboardAtClose(this))
-        widgets::giveKeyboardBack(opener);
     return m_answer;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -31,28 +30,11 @@ class KeyboardKeeper : public QObject
 public:
     using QObject::QObject;
 
-    // Asked at once, behind the request that hid the closing window: the
-    // window manager handles both in that order, and whatever the user does
-    // afterwards, however busy the program is meanwhile, comes after it.
-    void giveBack(QWidget* opener)
-    {
-        QWidget* to = returnKeyboard(opener);
-        if (!to)
-            return;
-        m_returning = to;
-        QTimer::singleShot(0, to, [this, to = QPointer<QWidget>(to)] {
-            if (m_returning == to)
-                m_returning = nullptr;
-        });
-    }
-
     void endStartUp() { m_started = true; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
-            m_lastInput.start();
         // A window minimised and restored is hidden and shown by the window
         // system, not by the program: it opens and closes nothing.
         if ((type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Hide) ||
@@ -85,7 +67,7 @@ private:
             // keyboard elsewhere.
             connect(handle, &QWindow::visibleChanged, w, [this, w, handle](bool visible) {
                 if (!visible)
-                    w->setProperty(kHeld, platform::holdsKeyboard(handle) || m_returning == w);
+                    w->setProperty(kHeld, platform::holdsKeyboard(handle));
             });
         }
         if (!w->isModal())
@@ -95,8 +77,9 @@ private:
         // it learns that the window has mapped, which a busy program learns
         // late, after the user may have turned elsewhere. Shown as an
         // ordinary window, it is activated right behind the request that maps
-        // it, or, where it opened by itself, not at all.
-        const bool byItself = m_started && !userIsHere() && othersShow(w);
+        // it, or, where it opened by itself, once the program has caught up
+        // with what the user did meanwhile and found the user here.
+        const bool byItself = m_started && othersShow(w) && !platform::programHoldsKeyboard();
         m_showing.push_back({w, handle->modality(), byItself});
         if (byItself)
             platform::showWithoutActivation(handle);
@@ -115,7 +98,9 @@ private:
         const Showing showing = *it;
         m_showing.erase(it);
         platform::holdProgramBack(w->windowHandle(), showing.modality);
-        if (!showing.byItself) {
+        if (showing.byItself) {
+            platform::activateIfTheUserIsHere(w->windowHandle());
+        } else {
             platform::markModal(w->windowHandle());
             platform::activateForTheUser(w->windowHandle());
         }
@@ -127,61 +112,22 @@ private:
                                        [w](const Showing& s) { return !s.window || s.window == w; }),
                         m_showing.end());
         auto* dialog = qobject_cast<QDialog*>(w);
-        if (!dialog)
+        if (!dialog) {
+            platform::forgetKeyboardOf(w->windowHandle());
             return;
+        }
         // An X server was asked as the window went; without one, the
         // toolkit's own record still names the window now.
         if (QGuiApplication::platformName() != QLatin1String("xcb") &&
             QApplication::activeWindow() == w)
             w->setProperty(kHeld, true);
+        // Asked at once, behind the request that hid the closing window: the
+        // window manager handles both in that order, and whatever the user
+        // does afterwards, however busy the program is meanwhile, comes after.
         if (!QApplication::closingDown() && heldKeyboardAtClose(dialog))
-            giveBack(openerOf(dialog));
-    }
-
-    // Where the user can type once a window that had the keyboard is gone:
-    // the window it was opened over, else the other program's window the
-    // user came from, else a window of the program's own; never a window the
-    // window manager keeps the keyboard from, such as the desk bar. The
-    // program's window that was asked for, if any.
-    static QWidget* returnKeyboard(QWidget* opener)
-    {
-        // The opener comes back from the task bar if the window system
-        // minimised it with its dialog meanwhile.
-        if (opener && takesKeyboard(opener)) {
-            platform::activateForTheUser(opener->windowHandle());
-            return opener;
-        }
-        if (platform::returnKeyboardToOtherProgram())
-            return nullptr;
-        const auto widgets = QApplication::topLevelWidgets();
-        const auto it = std::find_if(widgets.begin(), widgets.end(), [](QWidget* t) {
-            return isOrdinaryWindow(t) && takesKeyboard(t) && !platform::minimised(t->windowHandle());
-        });
-        if (it == widgets.end())
-            return nullptr;
-        platform::activateForTheUser((*it)->windowHandle());
-        return *it;
-    }
-
-    static bool takesKeyboard(const QWidget* w)
-    {
-        return w->isVisible() && w->windowHandle() && platform::takesKeyboard(w->windowHandle());
-    }
-
-    // The window a dialog was opened over: its parent's, else the window it
-    // was made to belong to.
-    static QWidget* openerOf(const QWidget* dialog)
-    {
-        if (dialog->parentWidget())
-            return dialog->parentWidget()->window();
-        const QWindow* handle = dialog->windowHandle();
-        const QWindow* over = handle ? handle->transientParent() : nullptr;
-        if (!over)
-            return nullptr;
-        const auto widgets = QApplication::topLevelWidgets();
-        const auto it = std::find_if(widgets.begin(), widgets.end(),
-                                     [over](const QWidget* t) { return t->windowHandle() == over; });
-        return it != widgets.end() ? *it : nullptr;
+            platform::returnKeyboardFrom(dialog->windowHandle());
+        else
+            platform::forgetKeyboardOf(dialog->windowHandle());
     }
 
     // A box that opens over an open modal dialog belongs to that dialog: the
@@ -204,15 +150,6 @@ private:
         handle->setTransientParent(modal);
     }
 
-    // The user works in this program: one of its windows has the keyboard or
-    // is getting it back, or the user has just clicked or typed into one (the
-    // desk bar and notices never take the keyboard).
-    bool userIsHere() const
-    {
-        return m_returning || (m_lastInput.isValid() && m_lastInput.elapsed() < kInputMs) ||
-               platform::programHoldsKeyboard();
-    }
-
     // Minimised windows count: the user has left them there.
     static bool othersShow(const QWidget* box)
     {
@@ -221,9 +158,6 @@ private:
                            [box](const QWidget* t) { return t != box && isOrdinaryWindow(t); });
     }
 
-    static constexpr qint64 kInputMs = 1000;
-    QElapsedTimer m_lastInput;
-    QPointer<QWidget> m_returning;
     // Until the program's main loop runs, a box is one the user started it
     // for and waits to see.
     bool m_started = false;
@@ -244,14 +178,6 @@ QPointer<KeyboardKeeper>& keeper()
 }
 
 } // namespace
-
-void giveKeyboardBack(QWidget* opener)
-{
-    if (keeper())
-        keeper()->giveBack(opener);
-    else if (opener && opener->isVisible() && !opener->isMinimized())
-        platform::activateForTheUser(opener->windowHandle());
-}
 
 bool heldKeyboardAtClose(const QWidget* window)
 {

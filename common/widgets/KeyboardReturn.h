@@ -3,19 +3,21 @@
 // The keyboard stays with the window the user works in.
 //
 // A dialog or box that closes while it holds the keyboard gives it back to the
-// window that opened it: a window manager otherwise hands it to whichever
-// window it saw appear last, such as a notice of another program of the suite.
-// Where that window takes no keys (the desk bar) or there is none, the
-// keyboard goes back to the other program's window the user came from. One
-// that closes by itself while the user works elsewhere leaves it there.
+// window that had it before the dialog took it, the program's own or another
+// program's, where that one still shows and takes keys (else to the one before
+// it): a window manager otherwise hands it to whichever window it saw appear
+// last, such as a notice of another program of the suite. One that closes by
+// itself while the user works elsewhere leaves it there.
 //
 // A modal dialog or box that opens after the program's start while it shows
-// other windows (minimised ones too) and none of them holds the keyboard has
-// opened by itself (a download ended, a check failed): it shows without taking
-// the keyboard, the rest of the program waits for it as for any modal window,
-// and it takes the keyboard once the user turns to it or to any window it
-// holds back. A box that opens over an open modal dialog belongs to that
-// dialog.
+// other windows (minimised ones too) and none of them holds the keyboard may
+// have opened by itself (a download ended, a check failed): it shows without
+// taking the keyboard, and takes it only where the user's last click or key,
+// in the order the X server had them, was in the program (as on the desk bar,
+// which never takes the keyboard). Else the rest of the program waits for it
+// as for any modal window, and it takes the keyboard once the user turns to it
+// or to any window it holds back. A box that opens over an open modal dialog
+// belongs to that dialog.
 class QWidget;
 
 namespace velmora::widgets {
@@ -28,13 +30,7 @@ void keepKeyboardWithTheUser();
 // itself.
 void startUpIsOver();
 
-// Gives the keyboard back after a window that held it has gone: to `opener`
-// where it takes keys, else to where the user came from. Call once the
-// window is hidden, so that the window manager handles the hiding first.
-void giveKeyboardBack(QWidget* opener);
-
-// Whether the dialog `window` held the keyboard when it last closed, for a
-// window that gives the keyboard back itself.
+// Whether the dialog `window` held the keyboard when it last closed.
 bool heldKeyboardAtClose(const QWidget* window);
 
 } // namespace velmora::widgets

@@ -14,8 +14,7 @@ using namespace velmora::test::keys;
 
 namespace {
 
-// A box that opens within a second of the user's last click or key in the
-// program is one the user asked for; the server answers later than that.
+// The server answers a while after the click, as a slow one does.
 constexpr qint64 kAnswerLaterMs = 1500;
 
 // Postelo over a sale, sending to an SMTP server that answers a mail only once
@@ -198,7 +197,8 @@ class PosteloWayBack : public PosteloOnADesk, public ::testing::WithParamInterfa
 // the server takes its time. The box that the mail went out opens by itself:
 // it leaves the other program the keyboard and its place above Postelo. Every
 // natural way back reaches it, a key typed lands in it, and once it is
-// answered "Mailvorlagen" goes on.
+// answered the keyboard goes back where the box took it from and
+// "Mailvorlagen" goes on.
 TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
 {
     Postelo p(desk().environment());
@@ -262,6 +262,14 @@ TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
         clickWhereShown(*p.peer, p.mail);
         answerWithKey(p, box, kReturn);
         break;
+    }
+    // A box the user turned to itself gives the keyboard back to the other
+    // program it came from; the user turns to "Mailvorlagen" there.
+    const Way way = GetParam().way;
+    if (way == Way::ClickOnTheButton || way == Way::ClickOnTheTitleThenReturn ||
+        way == Way::TaskListToTheBoxThenReturn || way == Way::TaskListToTheBoxThenEscape) {
+        EXPECT_TRUE(comesToKeyboard(other)) << keyboardIsAt(p);
+        desk().turnTo(p.mail);
     }
     EXPECT_EQ(p.smtp.count(), 1);
     goesOn(p);

@@ -152,6 +152,35 @@ void restoreType(QWindow* window)
     window->setFlags(Qt::WindowFlags(shownAs.toInt()));
 }
 
+// Whether the X server's time `a` comes after `b`; it wraps after 49 days.
+bool later(xcb_timestamp_t a, xcb_timestamp_t b)
+{
+    return qint32(a - b) > 0;
+}
+
+// Whether a window manager gives the window `w` the keyboard at all: docks
+// and desktops never get it.
+bool takesKeys(xcb_connection_t* c, xcb_window_t w)
+{
+    std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 16),
+        nullptr));
+    if (!r)
+        return true;
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    return std::none_of(types, types + n, [&](xcb_atom_t t) { return t == dock || t == desktop; });
+}
+
+QWindow* topLevelOf(QWindow* window)
+{
+    while (window && window->parent())
+        window = window->parent();
+    return window;
+}
+
 // Focus events reach the program only when it reads them, which may be long
 // after the user caused them: a busy main thread reads a whole second of them
 // at once. The toolkit answers a focus change on a window that a modal window
@@ -161,6 +190,10 @@ void restoreType(QWindow* window)
 // the keyboard on only while the server still gives it the keyboard, and as
 // the user's request (some window managers pass over the program's own);
 // the keyboard leaving it asks for nothing.
+//
+// The same events, read in the server's order however late, tell in which
+// order the keyboard went to which window, this program's or another's, and
+// when the user last clicked or typed into this program.
 class FocusEvents : public QAbstractNativeEventFilter
 {
 public:
@@ -170,27 +203,48 @@ public:
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
-        if (kind == XCB_PROPERTY_NOTIFY) {
-            noteActiveWindow(reinterpret_cast<const xcb_property_notify_event_t*>(event));
+        switch (kind) {
+        case XCB_PROPERTY_NOTIFY:
+            propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event));
+            return false;
+        case XCB_KEY_PRESS:
+            actedHere(reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
+            return false;
+        case XCB_BUTTON_PRESS: {
+            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            actedHere(press->time);
+            return pressedHeldBack(press->event);
+        }
+        case XCB_GE_GENERIC:
+            return inputExtensionEvent(event);
+        case XCB_CLIENT_MESSAGE:
+            return takeFocus(reinterpret_cast<const xcb_client_message_event_t*>(event));
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT:
+            break;
+        default:
             return false;
         }
-        if (kind == XCB_CLIENT_MESSAGE)
-            return takeFocus(reinterpret_cast<const xcb_client_message_event_t*>(event));
-        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
-            return false;
         // Focus-in and focus-out events share one layout.
         auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
-        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER ||
+            focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || focus->detail == XCB_NOTIFY_DETAIL_NONE)
             return false;
         QWindow* window = windowOf(focus->event);
         if (!window)
             return false;
-        QWindow* top = window;
-        while (top->parent())
-            top = top->parent();
+        QWindow* top = topLevelOf(window);
         QWindow* modal = nullptr;
-        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) || !modal ||
-            modal == top || !modal->handle()) {
+        const bool blocked = QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) &&
+                             modal && modal != top && modal->handle();
+        // A grab (a popup's, the window manager's) lends the keyboard only. A
+        // window manager may hand the keyboard to the window under one that
+        // closed, while the program gives it back to a modal window that
+        // holds that one back: no turn of the user's.
+        if (kind == XCB_FOCUS_IN && focus->mode != XCB_NOTIFY_MODE_GRAB &&
+            !(blocked && xcb_window_t(modal->winId()) == m_returningTo))
+            tookKeyboard(xcb_window_t(top->winId()));
+        if (!blocked) {
             if (kind == XCB_FOCUS_IN)
                 turnedTo(top);
             return false;
@@ -206,8 +260,11 @@ public:
     }
 
     // A window manager asks a window to take the keyboard (WM_TAKE_FOCUS);
-    // for one held back, the toolkit passes the request on to the modal
-    // window, however late it reads it.
+    // the toolkit sets the keyboard on it, or for one held back passes the
+    // request on to the modal window, however late it reads it. Read after
+    // the keyboard went elsewhere (a window manager that hands it to the
+    // window under one that closed may do so after the program gave it to
+    // another program's window), it is no longer meant.
     bool takeFocus(const xcb_client_message_event_t* e)
     {
         xcb_connection_t* c = x11Connection();
@@ -216,10 +273,12 @@ public:
         if (e->type != atom(c, "WM_PROTOCOLS") || e->data.data32[0] != atom(c, "WM_TAKE_FOCUS"))
             return false;
         QWindow* window = windowOf(e->window);
-        QWindow* modal = nullptr;
-        if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) ||
-            !modal || modal == window || !modal->handle())
+        if (!window)
             return false;
+        QWindow* modal = nullptr;
+        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) || !modal ||
+            modal == window || !modal->handle())
+            return focusedTopLevel(c) != e->window && activeWindowProperty(c) != e->window;
         passOn(window, modal);
         return true;
     }
@@ -230,11 +289,8 @@ public:
     void passOn(QWindow* top, QWindow* modal)
     {
         xcb_connection_t* c = x11Connection();
-        if (c && focusedTopLevel(c) == xcb_window_t(top->winId())) {
-            // Raised first, then told where it belongs, which keeps it above.
-            requestActivation(c, xcb_window_t(modal->winId()));
-            attach(c);
-        }
+        if (c && focusedTopLevel(c) == xcb_window_t(top->winId()))
+            activateAndAttach(c, modal);
     }
 
     // A window shown without belonging to the window it was opened over.
@@ -253,8 +309,8 @@ public:
             attach(c);
     }
 
-    xcb_window_t lastOtherActive() const { return m_lastOtherActive; }
-
+    // The window active as the program starts had the keyboard before any
+    // of the program's.
     void noteActiveWindow()
     {
         xcb_connection_t* c = x11Connection();
@@ -262,17 +318,189 @@ public:
             return;
         const xcb_window_t active = activeWindowProperty(c);
         if (active != XCB_WINDOW_NONE && active != rootOf(c) && !windowOf(active))
-            m_lastOtherActive = active;
+            tookKeyboard(active);
+    }
+
+    QWindow* returnFrom(xcb_connection_t* c, xcb_window_t closed)
+    {
+        // Where the window first took the keyboard from since it showed,
+        // else whatever had it before in the order.
+        std::vector<xcb_window_t> candidates;
+        if (const auto from = m_cameFrom.find(closed); from != m_cameFrom.end())
+            candidates.push_back(from->second);
+        const auto last = std::find(m_order.rbegin(), m_order.rend(), closed);
+        // One that never was seen to get the keyboard got it after all the others.
+        for (auto it = last == m_order.rend() ? m_order.rbegin() : std::next(last);
+             it != m_order.rend(); ++it)
+            candidates.push_back(*it);
+        const QWindow* closing = windowOf(closed);
+        const QWindow* opener = closing ? closing->transientParent() : nullptr;
+        windowHidden(closed);
+        for (const xcb_window_t w : candidates) {
+            if (w == closed || w == XCB_WINDOW_NONE)
+                continue;
+            QWindow* mine = windowOf(w);
+            // The window it was opened over may still be minimised with it
+            // by the window manager, which shows it again a moment later;
+            // activated, it comes back at once.
+            const bool shows = mine && mine->isVisible() && (mine == opener || !minimised(mine));
+            if (mine ? !shows || !takesKeyboard(mine) : !viewable(c, w) || !takesKeys(c, w))
+                continue;
+            requestActivation(c, w);
+            m_returningTo = w;
+            return mine;
+        }
+        return nullptr;
+    }
+
+    // A window of the program's that hid: shown again, it takes the keyboard
+    // anew.
+    void windowHidden(xcb_window_t w)
+    {
+        forget(w);
+        m_cameFrom.erase(w);
+    }
+
+    // Asks the server for an event that reaches the program behind every one
+    // the server sent before it; the window decides then.
+    void decideOnceCaughtUp(xcb_connection_t* c, QWindow* window)
+    {
+        m_undecided.emplace_back(window);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()),
+                            atom(c, "_VELMORA_CAUGHT_UP"), XCB_ATOM_CARDINAL, 32, 0, nullptr);
+        xcb_flush(c);
     }
 
 private:
-    void noteActiveWindow(const xcb_property_notify_event_t* e)
+    void propertyChanged(const xcb_property_notify_event_t* e)
     {
         xcb_connection_t* c = x11Connection();
-        if (!c || e->window != rootOf(c))
+        if (!c)
             return;
-        if (e->atom == atom(c, "_NET_ACTIVE_WINDOW"))
-            noteActiveWindow();
+        if (e->atom == atom(c, "_VELMORA_CAUGHT_UP")) {
+            caughtUp(c, e->window);
+            return;
+        }
+        if (e->window != rootOf(c) || e->atom != atom(c, "_NET_ACTIVE_WINDOW"))
+            return;
+        // Read now, maybe later than the change; a later change sends an
+        // event of its own, which sets the order right again.
+        const xcb_window_t active = activeWindowProperty(c);
+        if (active == XCB_WINDOW_NONE || active == rootOf(c) || windowOf(active))
+            return;
+        tookKeyboard(active);
+        // The program's own give-back is no act of the user's, nor is a
+        // window manager's own change to that window meanwhile.
+        if (active == m_askedForOther)
+            return;
+        m_otherAct = e->time;
+        m_otherActSeen = true;
+    }
+
+    void actedHere(xcb_timestamp_t time)
+    {
+        m_askedForOther = XCB_WINDOW_NONE;
+        m_ownAct = time;
+        m_ownActSeen = true;
+    }
+
+    // A press on a window that a modal window holds back reaches no control:
+    // the toolkit only asks the window manager to activate that window,
+    // which read late takes the keyboard from where the user went since. A
+    // window manager that gives windows the keyboard on a click has done so
+    // as the user clicked.
+    static bool pressedHeldBack(xcb_window_t id)
+    {
+        QWindow* top = topLevelOf(windowOf(id));
+        QWindow* modal = nullptr;
+        return top && QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) && modal &&
+               modal != top;
+    }
+
+    // The input extension's key and button presses, which the toolkit
+    // selects in place of the core ones.
+    bool inputExtensionEvent(const xcb_generic_event_t* event)
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c)
+            return false;
+        if (!m_inputExtensionAsked) {
+            m_inputExtensionAsked = true;
+            const char name[] = "XInputExtension";
+            std::unique_ptr<xcb_query_extension_reply_t, FreeReply> r(xcb_query_extension_reply(
+                c, xcb_query_extension(c, uint16_t(std::strlen(name)), name), nullptr));
+            if (r && r->present)
+                m_inputExtension = r->major_opcode;
+        }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(event);
+        if (m_inputExtension == 0 || bytes[1] != m_inputExtension)
+            return false;
+        // A device event: its type at byte 8, the server's time at byte 12,
+        // the window at byte 24.
+        quint16 type = 0;
+        std::memcpy(&type, bytes + 8, sizeof type);
+        constexpr quint16 kKeyPress = 2, kButtonPress = 4, kTouchBegin = 18;
+        if (type != kKeyPress && type != kButtonPress && type != kTouchBegin)
+            return false;
+        xcb_timestamp_t time = 0;
+        std::memcpy(&time, bytes + 12, sizeof time);
+        actedHere(time);
+        xcb_window_t window = 0;
+        std::memcpy(&window, bytes + 24, sizeof window);
+        return type == kButtonPress && pressedHeldBack(window);
+    }
+
+    void tookKeyboard(xcb_window_t w)
+    {
+        forget(w);
+        if (windowOf(w) && !m_cameFrom.count(w))
+            m_cameFrom.emplace(w, m_order.empty() ? xcb_window_t(XCB_WINDOW_NONE) : m_order.back());
+        m_order.push_back(w);
+        // Windows come and go; the recent ones are the ones asked about.
+        constexpr std::size_t kKept = 64;
+        if (m_order.size() > kKept)
+            m_order.erase(m_order.begin());
+        if (m_returningTo != w)
+            m_returningTo = XCB_WINDOW_NONE;
+        if (windowOf(w))
+            m_askedForOther = XCB_WINDOW_NONE;
+    }
+
+    void forget(xcb_window_t w) { m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end()); }
+
+    void requestActivation(xcb_connection_t* c, xcb_window_t w)
+    {
+        if (!windowOf(w))
+            m_askedForOther = w;
+        platform::requestActivation(c, w);
+    }
+
+    // Everything the server sent before the window asked has been read: the
+    // user's acts up to then are known in the server's order.
+    void caughtUp(xcb_connection_t* c, xcb_window_t id)
+    {
+        const auto it = std::find_if(m_undecided.begin(), m_undecided.end(), [id](const QPointer<QWindow>& w) {
+            return w && w->handle() && xcb_window_t(w->winId()) == id;
+        });
+        if (it == m_undecided.end())
+            return;
+        QWindow* window = *it;
+        m_undecided.erase(it);
+        m_undecided.erase(std::remove_if(m_undecided.begin(), m_undecided.end(),
+                                         [](const QPointer<QWindow>& w) { return !w; }),
+                          m_undecided.end());
+        if (!window->isVisible())
+            return;
+        const bool actedHereLast = m_ownActSeen && (!m_otherActSeen || later(m_ownAct, m_otherAct));
+        if (focusedTopLevel(c) != 0 || actedHereLast)
+            activateAndAttach(c, window);
+    }
+
+    // Raised first, then told where it belongs, which keeps it above.
+    void activateAndAttach(xcb_connection_t* c, QWindow* window)
+    {
+        platform::requestActivation(c, xcb_window_t(window->winId()));
+        attach(c);
     }
 
     // The user has turned to a window that a window which opened by itself
@@ -301,8 +529,26 @@ private:
     }
 
     std::vector<QPointer<QWindow>> m_detached;
+    std::vector<QPointer<QWindow>> m_undecided;
 
-    xcb_window_t m_lastOtherActive = XCB_WINDOW_NONE;
+    // Top-level windows, the program's and others', in the order they got
+    // the keyboard, the latest last; each once.
+    std::vector<xcb_window_t> m_order;
+    // For each of the program's shown windows, the window that had the
+    // keyboard before it first took it.
+    std::map<xcb_window_t, xcb_window_t> m_cameFrom;
+    xcb_window_t m_returningTo = XCB_WINDOW_NONE;
+    // Another program's window the program itself asked to activate, until
+    // the user acts in the program or the program has the keyboard again.
+    xcb_window_t m_askedForOther = XCB_WINDOW_NONE;
+    // The user's last click or key in the program, and the last time the
+    // keyboard went to another program's window, in the server's time.
+    xcb_timestamp_t m_ownAct = 0;
+    bool m_ownActSeen = false;
+    xcb_timestamp_t m_otherAct = 0;
+    bool m_otherActSeen = false;
+    uint8_t m_inputExtension = 0;
+    bool m_inputExtensionAsked = false;
 };
 
 FocusEvents*& focusEvents()
@@ -322,16 +568,32 @@ void watchFocusEvents()
     qGuiApp->installNativeEventFilter(focusEvents());
 }
 
-bool returnKeyboardToOtherProgram()
+QWindow* returnKeyboardFrom(const QWindow* closed)
+{
+    if (!closed)
+        return nullptr;
+    xcb_connection_t* c = x11Connection();
+    if (c && focusEvents() && closed->handle())
+        return focusEvents()->returnFrom(c, xcb_window_t(closed->winId()));
+    // Without an X server the window it was opened over is the one known.
+    QWindow* opener = closed->transientParent();
+    if (!opener || !opener->isVisible() || (opener->windowStates() & Qt::WindowMinimized))
+        return nullptr;
+    opener->requestActivate();
+    return opener;
+}
+
+void forgetKeyboardOf(const QWindow* window)
+{
+    if (x11Connection() && focusEvents() && window && window->handle())
+        focusEvents()->windowHidden(xcb_window_t(window->winId()));
+}
+
+void activateIfTheUserIsHere(QWindow* window)
 {
     xcb_connection_t* c = x11Connection();
-    if (!c || !focusEvents())
-        return false;
-    const xcb_window_t other = focusEvents()->lastOtherActive();
-    if (other == XCB_WINDOW_NONE || !viewable(c, other))
-        return false;
-    requestActivation(c, other);
-    return true;
+    if (c && focusEvents() && window && window->handle())
+        focusEvents()->decideOnceCaughtUp(c, window);
 }
 
 bool minimised(const QWindow* window)
@@ -358,19 +620,7 @@ bool takesKeyboard(const QWindow* window)
     xcb_connection_t* c = x11Connection();
     if (!c || !window->handle())
         return true;
-    // Docks and desktops never get the keyboard from a window manager.
-    std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, xcb_window_t(window->winId()), atom(c, "_NET_WM_WINDOW_TYPE"),
-                         XCB_ATOM_ATOM, 0, 16),
-        nullptr));
-    if (!r)
-        return true;
-    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-    const int n = xcb_get_property_value_length(r.get()) / 4;
-    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
-    const xcb_atom_t desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
-    return std::none_of(types, types + n, [&](xcb_atom_t t) { return t == dock || t == desktop; });
+    return takesKeys(c, xcb_window_t(window->winId()));
 }
 
 void showWithoutActivation(QWindow* window)

@@ -17,9 +17,16 @@ bool programHoldsKeyboard();
 // QGuiApplication exists.
 void watchFocusEvents();
 
-// Gives the keyboard back to the window of another program that last had
-// it, if that window still shows; false if there is none.
-bool returnKeyboardToOtherProgram();
+// Gives the keyboard back after `closed`, a window of this program that had
+// it, to the window that had it before `closed` first took it since it
+// showed, this program's or another's, in the order the X server handed it
+// out; where that one no longer shows or takes keys, to the one before it.
+// The program's window asked for, if any.
+QWindow* returnKeyboardFrom(const QWindow* closed);
+
+// A window of this program hid without giving the keyboard back: shown
+// again, it takes the keyboard anew.
+void forgetKeyboardOf(const QWindow* window);
 
 // Whether a window manager would give `window` the keyboard: not a dock, nor
 // a window that refuses it.
@@ -48,5 +55,11 @@ void activateForTheUser(QWindow* window);
 // the program, or as it hides; one that belongs to none as it shows.
 void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
+
+// For a window shown without activation: once the program has read every
+// event the server sent before this call, the window takes the keyboard if
+// the program holds it then or the user's last act, by the server's
+// timestamps, was a click or key in this program; else it waits for the user.
+void activateIfTheUserIsHere(QWindow* window);
 
 } // namespace velmora::platform

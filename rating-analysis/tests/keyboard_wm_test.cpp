@@ -28,8 +28,9 @@ protected:
 // program keeps the keyboard and its place above Rezumo. Once the user turns
 // back to Rezumo (through the task list, or with a click into its main window,
 // which the box holds back) the box has the keyboard: a key typed lands in it,
-// not in the window behind, and Return answers it. Then the main window has
-// the keyboard and takes keys again.
+// not in the window behind, and Return answers it. Then the window the box
+// took the keyboard from has it again: the main window, or the other program
+// where the user turned to the box itself; the main window takes keys again.
 TEST_F(RezumoOnADesk, TheBoxAfterADownloadWaitsForTheUserWithoutTakingTheKeyboard)
 {
     for (const char* way :
@@ -78,7 +79,11 @@ TEST_F(RezumoOnADesk, TheBoxAfterADownloadWaitsForTheUserWithoutTakingTheKeyboar
 
         desk().pressKey(kReturn);
         EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "boxshown") == "0"; }));
-        EXPECT_TRUE(comesToKeyboard(main));
+        if (w == "task list to the box") {
+            EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
+            desk().turnTo(main);
+        }
+        EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
         EXPECT_TRUE(keyLandsIn(peer, main));
         EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "running") == "no"; }));
     }

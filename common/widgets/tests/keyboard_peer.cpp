@@ -58,13 +58,27 @@ int main(int argc, char** argv)
     // the main window, or made with the active window as its parent, which is
     // none while the user works elsewhere.
     std::function<void(const QString&)> openBox;
+    // A box at the end of work, over `parent` or made without one, as a store
+    // that failed reports.
+    const auto boxAfterWork = [&](QWidget* parent) {
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kasten"),
+                                    QStringLiteral("Fertig"), QMessageBox::Ok, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        boxes.emplace_back(box);
+        box->show();
+    };
     // The bar's button opens a box, or a settings dialog as the launcher
     // opens its options: modal over the bar, or on its own.
     QPointer<QDialog> options;
     QObject::connect(button, &QPushButton::clicked, [&] {
         const QString opens = qEnvironmentVariable("KEYBOARD_PEER_BAR");
         if (!opens.startsWith(QLatin1String("options"))) {
-            openBox(QString());
+            // Work the slot does before its box, as a check on the network
+            // that takes a while.
+            if (opens == QLatin1String("work"))
+                QThread::msleep(1500);
+            openBox(opens == QLatin1String("twice") ? opens : QString());
             return;
         }
         const bool modal = opens == QLatin1String("options-modal");
@@ -84,6 +98,8 @@ int main(int argc, char** argv)
         QWidget* parent = &main;
         if (over == QLatin1String("active"))
             parent = QApplication::activeWindow();
+        else if (over == QLatin1String("none"))
+            parent = nullptr;
         auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kasten"),
                                     QStringLiteral("Es sind keine neuen Bewertungen eingegangen"),
                                     QMessageBox::Ok, parent);
@@ -131,7 +147,8 @@ int main(int argc, char** argv)
              return windowId(dialog);
          }},
         // Work on the main thread until the test lets it go on: after a modal
-        // dialog opened ("dialog"), then ending with a box ("box").
+        // dialog opened ("dialog"), then ending with a box over the main
+        // window ("box") or without an opener ("box-none").
         {QStringLiteral("work"),
          [&](const QStringList& args) {
              QString shown;
@@ -144,24 +161,22 @@ int main(int argc, char** argv)
                  shown = windowId(dialog);
              }
              workUntil(args.value(0), shown);
-             if (args.value(1) == QLatin1String("box")) {
-                 auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kasten"),
-                                             QStringLiteral("Fertig"), QMessageBox::Ok, &main);
-                 box->setAttribute(Qt::WA_DeleteOnClose);
-                 box->setWindowModality(Qt::ApplicationModal);
-                 boxes.emplace_back(box);
-                 box->show();
-             }
+             if (args.value(1).startsWith(QLatin1String("box")))
+                 boxAfterWork(args.value(1) == QLatin1String("box") ? &main : nullptr);
              return QStringLiteral("worked");
          }},
         // The open dialog's answer starts work that lasts until the test lets
-        // it go on.
+        // it go on, then maybe a box without an opener ("box-none").
         {QStringLiteral("workafteranswer"),
          [&](const QStringList& args) {
              if (!dialog)
                  return QStringLiteral("no dialog");
              QObject::connect(dialog, &QDialog::finished, dialog,
-                              [until = args.value(0)] { workUntil(until, QString()); });
+                              [&, until = args.value(0), then = args.value(1)] {
+                                  workUntil(until, QString());
+                                  if (then == QLatin1String("box-none"))
+                                      boxAfterWork(nullptr);
+                              });
              return QStringLiteral("set");
          }},
         // The dialog ends its own work.

@@ -150,8 +150,10 @@ TEST_F(KeyboardOnADesk, ADialogClosingWithTheKeyboardGivesItBackToItsOpener)
 
 // A box that opens by itself while the user works in another program shows
 // without taking the keyboard and without raising the program's windows over
-// the other program. Every natural way back reaches it; answered, the main
-// window has the keyboard and takes keys again.
+// the other program. Every natural way back reaches it; answered, it gives the
+// keyboard back to the window it took it from: the main window where the user
+// came back through it, else the other program. The main window takes keys
+// again.
 TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboard)
 {
     for (const char* way : kWaysBack) {
@@ -168,14 +170,18 @@ TEST_F(KeyboardOnADesk, ABoxOpeningByItselfWaitsForTheUserWithoutTakingTheKeyboa
         }
         ASSERT_TRUE(answered(peer)) << keyboardAt() << ", box " << box << ", presses "
                                     << ask(peer, "presses") << ", boxes " << ask(peer, "boxes");
-        if (std::string(way) == "close of the box") {
+        const std::string w = way;
+        if (w.find("under it") == std::string::npos) {
             // Closed from the window manager, not from the box: the user
-            // never came back, and turns to the program afterwards.
+            // never came back. Else the user turned to the box itself.
+            if (w != "close of the box") {
+                EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
+            }
             settle(peer);
-            EXPECT_TRUE(hasKeyboard(other));
+            EXPECT_TRUE(hasKeyboard(other)) << keyboardAt();
             desk().turnTo(main);
         }
-        EXPECT_TRUE(comesToKeyboard(main));
+        EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
         desk().pressKey(kLetterX);
         EXPECT_TRUE(X11Desk::waitFor([&] { return ask(peer, "typed") == "x"; }))
             << ask(peer, "typed");
@@ -232,7 +238,8 @@ TEST_F(KeyboardOnADesk, ABoxOverAModalDialogIsAnsweredFromTheDialog)
 }
 
 // Two boxes in a row: the second opens while the user answers the first, or
-// both open by themselves. Each is answered in turn, the latest first.
+// both open by themselves. Each is answered in turn, the latest first, and
+// gives the keyboard back to the window it took it from.
 TEST_F(KeyboardOnADesk, TwoBoxesInARowAreAnsweredInTurn)
 {
     for (const bool userAtTheFirst : {true, false}) {
@@ -263,7 +270,9 @@ TEST_F(KeyboardOnADesk, TwoBoxesInARowAreAnsweredInTurn)
         EXPECT_TRUE(comesToKeyboard(first));
         desk().pressKey(kEscape);
         ASSERT_TRUE(answered(peer));
-        EXPECT_TRUE(comesToKeyboard(main));
+        // Back where the user turned from to the first: the main window, or
+        // the other program where the user turned to the box itself.
+        EXPECT_TRUE(comesToKeyboard(userAtTheFirst ? other : main)) << keyboardAt();
     }
 }
 
@@ -498,5 +507,192 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
             desk().pressKey(kEscape);
         }
         EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
+    }
+}
+
+// A box made without an opener, or over the window Qt took for active, while
+// the user works in the program's main window, another program's window
+// beside it: answered, the keyboard goes back to the main window, which stays
+// above the other program.
+TEST_F(KeyboardOnADesk, ABoxWithoutAnOpenerGivesTheKeyboardBackToTheWindowTheUserWorksIn)
+{
+    for (const char* over : {"none", "active"}) {
+        SCOPED_TRACE(over);
+        desk().closeOtherPrograms();
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+        const Window main = startProgram(peer);
+        // The user was in the other program before, and came back.
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        clickWhereShown(peer, main);
+        ASSERT_TRUE(comesToKeyboard(main)) << keyboardAt();
+        ASSERT_TRUE(programHasActive(peer, "Hauptfenster"));
+
+        ASSERT_EQ(ask(peer, std::string("box ") + over), "opening");
+        const Window box = boxShown(peer);
+        ASSERT_NE(box, 0u);
+        ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+        desk().pressKey(kReturn);
+        ASSERT_TRUE(answered(peer));
+        EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt() << ", the other program " << other;
+        settle(peer);
+        EXPECT_TRUE(hasKeyboard(main)) << keyboardAt();
+        EXPECT_TRUE(desk().stackedAbove(main, other)) << stackingNow();
+    }
+}
+
+// The program is busy on its main thread while the user turns to another
+// program and works there; what the program reads afterwards, in the order the
+// server sent it, takes nothing from the other program: a box that comes up
+// after the work waits for the user, also where a dialog's close with the
+// keyboard came just before the work, or where the user clicked into the main
+// window during the work before turning away.
+TEST_F(KeyboardOnADesk, AReportAfterABusyStepWaitsWhereTheUserTurnedAway)
+{
+    for (const char* shape : {"a dialog's close before the work",
+                              "a click into the main window during the work"}) {
+        SCOPED_TRACE(shape);
+        const std::string s = shape;
+        desk().closeOtherPrograms();
+        QTemporaryDir dir;
+        const QString until = dir.filePath(QStringLiteral("free"));
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+        const Window main = startProgram(peer);
+
+        if (s == "a dialog's close before the work") {
+            openDialog(peer, "modal");
+            ASSERT_EQ(ask(peer, "workafteranswer " + until.toStdString() + " box-none"), "set");
+            desk().pressKey(kEscape);
+        } else {
+            peer.tell(QStringLiteral("work ") + until + QStringLiteral(" box-none"));
+        }
+        ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
+        if (s == "a click into the main window during the work") {
+            int x = 0, y = 0;
+            ASSERT_TRUE(desk().shownPoint(main, x, y));
+            desk().click(main, x, y);
+        }
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        desk().pressKey(kLetterX);
+        QFile free(until);
+        ASSERT_TRUE(free.open(QIODevice::WriteOnly));
+        free.close();
+        if (s != "a dialog's close before the work") {
+            EXPECT_EQ(peer.answer().toStdString(), "worked");
+        }
+        const Window box = boxShown(peer);
+        ASSERT_NE(box, 0u);
+        // And stays so.
+        for (int look = 0; look < 2; ++look) {
+            settle(peer);
+            EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the box " << box;
+            EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow();
+        }
+
+        clickWhereShown(peer, main);
+        ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+        desk().pressKey(kReturn);
+        ASSERT_TRUE(answered(peer));
+        EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
+    }
+}
+
+// A box that opened by itself waits; while the program is busy, the user
+// clicks into the main window and then into the other program. The program
+// reads the click's focus change only after the work: the other program keeps
+// the keyboard.
+TEST_F(KeyboardOnADesk, AFocusChangeReadLateHandsNothingOnFromAWindowTheUserLeft)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const auto [main, other, box] = boxOfAProgramInTheBack(peer);
+    ASSERT_NE(box, 0u);
+    QTemporaryDir dir;
+    const QString until = dir.filePath(QStringLiteral("free"));
+    peer.tell(QStringLiteral("work ") + until);
+    ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(desk().shownPoint(main, x, y));
+    desk().click(main, x, y);
+    ASSERT_TRUE(X11Desk::waitFor([&] { return desk().inputFocus() == main; })) << keyboardAt();
+    ASSERT_TRUE(desk().shownPoint(other, x, y));
+    desk().click(other, x, y);
+    ASSERT_TRUE(comesToKeyboard(other)) << keyboardAt();
+    QFile free(until);
+    ASSERT_TRUE(free.open(QIODevice::WriteOnly));
+    free.close();
+    EXPECT_EQ(peer.answer().toStdString(), "worked");
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the box " << box;
+}
+
+// A modal dialog the user opened waits while the user works in another
+// program; the program is busy. A click into the main window gives the dialog
+// the keyboard at once: the window manager knows it for modal.
+TEST_F(KeyboardOnADesk, AClickIntoAWindowAModalDialogHoldsBackReachesTheDialogWhileTheProgramIsBusy)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const Window main = startProgram(peer);
+    const Window dialog = openDialog(peer, "modal");
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    QTemporaryDir dir;
+    const QString until = dir.filePath(QStringLiteral("free"));
+    peer.tell(QStringLiteral("work ") + until);
+    ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(desk().shownPoint(main, x, y)) << stackingNow();
+    desk().click(main, x, y);
+    EXPECT_TRUE(comesToKeyboard(dialog)) << keyboardAt() << ", the dialog " << dialog;
+    QFile free(until);
+    ASSERT_TRUE(free.open(QIODevice::WriteOnly));
+    free.close();
+    EXPECT_EQ(peer.answer().toStdString(), "worked");
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(dialog)) << keyboardAt();
+}
+
+// A click on a bar whose slot works a second and a half before its box, or
+// asks a second question right after the first: each box takes the keyboard,
+// as the user's last act was in the program, and the last gives it back to
+// the other program.
+TEST_F(KeyboardOnADesk, BoxesAfterAClickOnABarTakeTheKeyboard)
+{
+    for (const char* slot : {"work", "twice"}) {
+        SCOPED_TRACE(slot);
+        desk().closeOtherPrograms();
+        const Window other = desk().openOtherProgram("Andere");
+        ASSERT_TRUE(comesToKeyboard(other));
+        QProcessEnvironment env = desk().environment();
+        env.insert(QStringLiteral("KEYBOARD_PEER_BAR"), QString::fromLatin1(slot));
+        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), env);
+        ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+        const Window bar = shownWindow(peer, "main");
+        ASSERT_NE(bar, 0u);
+        settle(peer);
+
+        const QStringList at =
+            QString::fromStdString(ask(peer, "buttonat")).split(QLatin1Char(' '));
+        ASSERT_EQ(at.size(), 4);
+        const int x = at[0].toInt() + at[2].toInt() / 2, y = at[1].toInt() + at[3].toInt() / 2;
+        ASSERT_TRUE(desk().uncovered(bar, x, y));
+        desk().click(bar, x, y);
+        const Window box = boxShown(peer);
+        ASSERT_NE(box, 0u);
+        ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+        desk().pressKey(kReturn);
+        if (std::string(slot) == "twice") {
+            Window second = 0;
+            ASSERT_TRUE(X11Desk::waitFor([&] {
+                second = windowOf(ask(peer, "boxshown"));
+                return second != box && second != 0 && desk().viewable(second);
+            }));
+            ASSERT_TRUE(comesToKeyboard(second)) << keyboardAt();
+            desk().pressKey(kReturn);
+        }
+        ASSERT_TRUE(answered(peer));
+        EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
     }
 }
