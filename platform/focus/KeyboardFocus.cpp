@@ -228,7 +228,8 @@ public:
         // Focus-in and focus-out events share one layout.
         auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
         if (focus->detail == XCB_NOTIFY_DETAIL_POINTER ||
-            focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || focus->detail == XCB_NOTIFY_DETAIL_NONE)
+            focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+            focus->detail == XCB_NOTIFY_DETAIL_NONE)
             return false;
         QWindow* window = windowOf(focus->event);
         if (!window)
@@ -466,7 +467,10 @@ private:
             m_askedForOther = XCB_WINDOW_NONE;
     }
 
-    void forget(xcb_window_t w) { m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end()); }
+    void forget(xcb_window_t w)
+    {
+        m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+    }
 
     void requestActivation(xcb_connection_t* c, xcb_window_t w)
     {
@@ -479,9 +483,10 @@ private:
     // user's acts up to then are known in the server's order.
     void caughtUp(xcb_connection_t* c, xcb_window_t id)
     {
-        const auto it = std::find_if(m_undecided.begin(), m_undecided.end(), [id](const QPointer<QWindow>& w) {
-            return w && w->handle() && xcb_window_t(w->winId()) == id;
-        });
+        const auto it =
+            std::find_if(m_undecided.begin(), m_undecided.end(), [id](const QPointer<QWindow>& w) {
+                return w && w->handle() && xcb_window_t(w->winId()) == id;
+            });
         if (it == m_undecided.end())
             return;
         QWindow* window = *it;

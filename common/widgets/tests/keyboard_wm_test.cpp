@@ -549,8 +549,8 @@ TEST_F(KeyboardOnADesk, ABoxWithoutAnOpenerGivesTheKeyboardBackToTheWindowTheUse
 // window during the work before turning away.
 TEST_F(KeyboardOnADesk, AReportAfterABusyStepWaitsWhereTheUserTurnedAway)
 {
-    for (const char* shape : {"a dialog's close before the work",
-                              "a click into the main window during the work"}) {
+    for (const char* shape :
+         {"a dialog's close before the work", "a click into the main window during the work"}) {
         SCOPED_TRACE(shape);
         const std::string s = shape;
         desk().closeOtherPrograms();
@@ -566,7 +566,8 @@ TEST_F(KeyboardOnADesk, AReportAfterABusyStepWaitsWhereTheUserTurnedAway)
         } else {
             peer.tell(QStringLiteral("work ") + until + QStringLiteral(" box-none"));
         }
-        ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
+        ASSERT_TRUE(
+            X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
         if (s == "a click into the main window during the work") {
             int x = 0, y = 0;
             ASSERT_TRUE(desk().shownPoint(main, x, y));
