@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,12 @@ struct ReturnedBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     // Its buttons from left to right.
     std::vector<QMessageBox::StandardButton> order;
+    // Its buttons in no order: which ones the program gave it, not where the
+    // fixture's style put them.
+    std::multiset<QMessageBox::StandardButton> buttons() const
+    {
+        return {order.begin(), order.end()};
+    }
     // The button Return pressed; NoButton when it pressed none.
     QMessageBox::StandardButton pressed = QMessageBox::NoButton;
 };
@@ -145,20 +152,29 @@ private:
     QDeadlineTimer m_deadline;
 };
 
-// The fixture's own precondition, not the program's: its style laid out
-// "Nein" before "Ja" and "Abbrechen" before "OK" wherever a box offers both,
-// else Return taking the positive answer proves nothing.
-inline void assertFixtureStyleLaysOutNeinFirst(const ReturnedBox& box)
+// Every box Return answered offers both answers of what it asks, "Ja" with
+// "Nein" and "OK" with "Abbrechen" ("OK" alone is a notice, which asks
+// nothing), and the fixture's style laid out the negative one first: else
+// Return taking the positive answer proves nothing.
+inline void assertBothAnswersNegativeFirst(const ReturnedBox& box)
 {
     const auto at = [&box](QMessageBox::StandardButton b) {
         return std::find(box.order.begin(), box.order.end(), b) - box.order.begin();
     };
-    const auto none = std::ssize(box.order);
-    for (const auto& [negative, positive] : {std::pair{QMessageBox::No, QMessageBox::Yes},
-                                             std::pair{QMessageBox::Cancel, QMessageBox::Ok}}) {
-        if (at(negative) == none || at(positive) == none)
+    const auto has = [&](QMessageBox::StandardButton b) { return at(b) != std::ssize(box.order); };
+    struct Pair
+    {
+        QMessageBox::StandardButton negative, positive;
+        bool positiveAlone;
+    };
+    for (const Pair& pair : {Pair{QMessageBox::No, QMessageBox::Yes, false},
+                             Pair{QMessageBox::Cancel, QMessageBox::Ok, true}}) {
+        if (!has(pair.negative) && (!has(pair.positive) || pair.positiveAlone))
             continue;
-        ASSERT_LT(at(negative), at(positive))
+        ASSERT_TRUE(has(pair.negative) && has(pair.positive))
+            << "the box offers one answer without the other, buttons "
+            << ::testing::PrintToString(box.order) << ": " << box.text.toStdString();
+        ASSERT_LT(at(pair.negative), at(pair.positive))
             << "the fixture's style did not lay out the negative answer first, buttons "
             << ::testing::PrintToString(box.order) << ": " << box.text.toStdString();
     }
@@ -180,7 +196,7 @@ inline std::vector<ReturnedBox> answerWithReturn(const std::function<void()>& sh
     }
     QApplication::setStyle(oldStyle);
     for (const ReturnedBox& box : boxes)
-        detail::assertFixtureStyleLaysOutNeinFirst(box);
+        detail::assertBothAnswersNegativeFirst(box);
     return boxes;
 }
 

@@ -295,7 +295,7 @@ void LauncherApp::checkEbayTime()
         m_checks->CheckebayTime();
 }
 
-void LauncherApp::showOptions(bool modal)
+void LauncherApp::showOptions(bool missingName)
 {
     frmOptions::Hooks h;
     h.askYesNo = &frmOptions::questionBox;
@@ -310,9 +310,10 @@ void LauncherApp::showOptions(bool modal)
             log.exec();
         });
     };
-    if (modal) {
+    if (missingName) {
         frmOptions options(h, m_bar.get());
         connectOptions(&options);
+        options.askForMemberName();
         options.exec();
         return;
     }

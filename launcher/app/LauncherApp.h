@@ -93,7 +93,9 @@ private:
     void connectBar();
     void startChecks();
     void checkEbayTime();
-    void showOptions(bool modal);
+    // Without a member name the start waits for one: modal, and the keyboard
+    // in the name field.
+    void showOptions(bool missingName);
     void critical(const QString& text);
     void information(const QString& text);
     void startTikoraCopy();

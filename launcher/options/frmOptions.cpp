@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -536,6 +537,24 @@ void frmOptions::cmdebaytime_Click()
         emit checkEbayTime();
         launcherGlobals().bZeitMeldung = true;
     });
+}
+
+void frmOptions::askForMemberName()
+{
+    m_cmbUser->setFocus();
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* event)
+{
+    // A Return that the focused control left alone is OK's, the window's
+    // default button, whatever kind of button the program installed.
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        cmdOK_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmOptions::closeEvent(QCloseEvent* event)

@@ -50,6 +50,9 @@ public:
     void cmddelete_Click();
     void cmdprotokol_Click();
     void cmdebaytime_Click();
+    // Opened because no member name is set: what the user types goes into
+    // the name field.
+    void askForMemberName();
 
     enum Row { RowQR = 0, RowQM = 1, RowQL = 2, RowQK = 3 };
     widgets::chbox* rowSwitch(Row row) const { return m_switch[row]; }
@@ -83,6 +86,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Escape goes through the close guard like every other way out.
     void reject() override { close(); }
 

@@ -1,6 +1,7 @@
 #include "common/data/Globals.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/chbox.h"
 #include "controls/button/ZuvaroButtons.h"
 #include "controls/sidebar/LaminoBar.h"
 #include "launcher/app/LauncherApp.h"
@@ -10,9 +11,13 @@
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/messagecentre/NoticePoster.h"
 #include "launcher/messagecentre/frmQuorMessage.h"
+#include "launcher/options/frmOptions.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QUrl>
@@ -21,6 +26,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -59,9 +65,17 @@ struct BarWindow : ::testing::Test
     }
     void TearDown() override
     {
+        widgets::setStyledButtonFactory({}, {});
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
         globals() = Globals();
         launcherGlobals() = LauncherGlobals();
+    }
+    // The tools of the four checks installed: the options show their switches.
+    void installCheckTools()
+    {
+        LauncherGlobals& l = launcherGlobals();
+        for (QString* t : {&l.sToolRezumo, &l.sToolMorbeku, &l.sToolLotrava, &l.sToolKivento})
+            *t = tool;
     }
     LauncherApp::Hooks hooks()
     {
@@ -246,6 +260,68 @@ TEST_F(BarWindow, TheBarIsOnScreenBeforeTheDatabaseOpens)
                   : QStringList{QStringLiteral("database")};
         EXPECT_EQ(boxes, expected);
     }
+}
+
+// Started without a member name, the box answered, the options open with the
+// keyboard in the name field: the name typed at once, and Return, take it.
+TEST_F(BarWindow, WithoutAMemberNameTheOptionsTakeTheNameTypedAtOnce)
+{
+    globals().sStandardUser.clear();
+    globals().sPlattform = QStringLiteral("ebay.de");
+    installCheckTools();
+    controls::installZuvaroButtons(); // the program's own
+    LauncherApp::Hooks h = hooks();
+    h.showOptionsModal = true;
+    QString typed;
+    bool closedByReturn = false;
+    // The user, once the options have the keyboard; the start waits for them.
+    QTimer user;
+    QDeadlineTimer deadline(60000);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* options = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+        if (!options || (QApplication::activeWindow() != options && !deadline.hasExpired()))
+            return;
+        user.stop();
+        EXPECT_EQ(QApplication::activeWindow(), options) << "the options never took the keyboard";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("neu_name"));
+        typed = options->userList()->currentText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closedByReturn = !options->isVisible();
+        // Left open, the start would wait for good.
+        if (!closedByReturn)
+            options->done(QDialog::Rejected);
+    });
+    user.start(5);
+    LauncherApp app(h);
+    ASSERT_TRUE(app.load());
+    EXPECT_EQ(typed, QStringLiteral("neu_name"));
+    EXPECT_TRUE(closedByReturn);
+    EXPECT_EQ(globals().sStandardUser, QStringLiteral("neu_name"));
+    EXPECT_EQ(boxes,
+              (QStringList{QStringLiteral("Bitte geben Sie unter Optionen Ihren Ebaynamen ein.!"),
+                           QStringLiteral("Der Standarduser wurde geändert. Bitte Starten Sie "
+                                          "die (Quor) Anwendungen neu um die Einstellung zu "
+                                          "übernehmen.")}));
+}
+
+// Opened from the bar's menu, the options keep their first focus on the first
+// switch.
+TEST_F(BarWindow, OptionsFromTheMenuKeepTheirFirstFocus)
+{
+    globals().sPlattform = QStringLiteral("ebay.de");
+    installCheckTools();
+    LauncherApp app(hooks());
+    ASSERT_TRUE(app.load());
+    app.logic().LaminoBar1_MenuItemClick(3, 1);
+    frmOptions* options = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<frmOptions*>(w); o && o->isVisible())
+            options = o;
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(options, 60000));
+    EXPECT_EQ(QApplication::focusWidget(),
+              static_cast<QWidget*>(options->rowSwitch(frmOptions::RowQR)));
+    options->close();
 }
 
 // Without a tray the bar has no way back, so it stays; with one it goes there

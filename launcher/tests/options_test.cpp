@@ -414,6 +414,48 @@ TEST_F(Options, EscapeClosesTheWindowFromTheFirstSwitch)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// OK is the window's default button: a Return that the focused control leaves
+// alone applies and closes the window.
+TEST_F(Options, ReturnAppliesAndClosesAsOk)
+{
+    struct Case
+    {
+        const char* focus;
+        QWidget* (*control)(const frmOptions&);
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"first switch",
+         [](const frmOptions& w) -> QWidget* { return w.rowSwitch(frmOptions::RowQR); },
+         Qt::Key_Return, Qt::NoModifier},
+        {"name field", [](const frmOptions& w) -> QWidget* { return w.userList(); }, Qt::Key_Return,
+         Qt::NoModifier},
+        {"name field, keypad", [](const frmOptions& w) -> QWidget* { return w.userList(); },
+         Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        writeConfig("[User]\nUsername=anna\n");
+        fnGetPfadeFaktorFromINI();
+        installTools();
+        rereads = 0;
+        frmOptions w(hooks());
+        listen(w);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+        QTest::mouseClick(w.soundSwitch(), Qt::LeftButton);
+        QWidget* control = c.control(w);
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, c.key, c.modifiers);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(rereads, 1);
+        EXPECT_EQ(ini("Main", "Sound"), QStringLiteral("False"));
+        EXPECT_TRUE(messages.isEmpty());
+    }
+}
+
 TEST_F(Options, TheClockButtonAsksForTheConfirmation)
 {
     writeConfig("[User]\nUsername=anna\n");

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace velmora;
 using namespace velmora::updater;
 using namespace velmora::updater::test;
@@ -151,8 +153,8 @@ TEST(UpdaterWindow, SplashAndStatusCaptionsFit)
     EXPECT_EQ(velmora::test::cutTitle(status), "");
 }
 
-// Where the desktop lays out "Nein" before "Ja" and "Abbrechen" before "OK",
-// Return still takes Yes and OK.
+// Each box offers its two answers, and where the desktop lays out "Nein"
+// before "Ja" and "Abbrechen" before "OK", Return still takes Yes and OK.
 TEST(UpdaterBoxes, ReturnTakesYesAndOkWhereTheNegativeComesFirst)
 {
     velmora::test::TempSuite suite;
@@ -161,19 +163,23 @@ TEST(UpdaterBoxes, ReturnTakesYesAndOkWhereTheNegativeComesFirst)
     {
         QString text;
         std::function<bool()> ask;
+        std::multiset<QMessageBox::StandardButton> buttons;
         QMessageBox::StandardButton pressed;
     };
+    const std::multiset<QMessageBox::StandardButton> yesNo{QMessageBox::Yes, QMessageBox::No};
     const QString offer = QStringLiteral("Eine neue Version ist verfügbar (1 Datei/en, 1.500 KB), "
                                          "möchten Sie das Update downloaden?");
     const QString install = QStringLiteral(
         "Soll das Update jetzt installiert werden?\nDie Updatedatei befindet sich im "
         "Anwendungspfad im Unterverzeichnis Update.");
     const Case cases[] = {
-        {offer, [&] { return ui.question(QStringLiteral("Update verfügbar"), offer); },
+        {offer, [&] { return ui.question(QStringLiteral("Update verfügbar"), offer); }, yesNo,
          QMessageBox::Yes},
         {install, [&] { return ui.question(QStringLiteral("Update Installieren"), install); },
-         QMessageBox::Yes},
-        {UpdateRun::timeoutText(), [&] { return ui.okCancel(UpdateRun::timeoutText()); },
+         yesNo, QMessageBox::Yes},
+        {UpdateRun::timeoutText(),
+         [&] { return ui.okCancel(UpdateRun::timeoutText()); },
+         {QMessageBox::Ok, QMessageBox::Cancel},
          QMessageBox::Ok},
     };
     for (const Case& c : cases) {
@@ -182,6 +188,7 @@ TEST(UpdaterBoxes, ReturnTakesYesAndOkWhereTheNegativeComesFirst)
         const auto boxes = velmora::test::answerWithReturn([&] { answer = c.ask(); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].buttons(), c.buttons);
         EXPECT_EQ(boxes[0].pressed, c.pressed);
         EXPECT_TRUE(answer);
     }
