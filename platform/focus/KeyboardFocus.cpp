@@ -245,6 +245,14 @@ public:
         if (kind == XCB_FOCUS_IN && focus->mode != XCB_NOTIFY_MODE_GRAB &&
             !(blocked && xcb_window_t(modal->winId()) == m_returningTo))
             tookKeyboard(xcb_window_t(top->winId()));
+        // Left for another top-level window; where to, a change of the active
+        // window tells, if it comes before the program's next window takes it.
+        // A window the program hid gives the keyboard up by itself.
+        if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_NORMAL &&
+            (focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR ||
+             focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) &&
+            top->isVisible())
+            m_left = true;
         if (!blocked) {
             if (kind == XCB_FOCUS_IN)
                 turnedTo(top);
@@ -386,7 +394,17 @@ private:
             return;
         // Read now, maybe later than the change; a later change sends an
         // event of its own, which sets the order right again.
-        const xcb_window_t active = activeWindowProperty(c);
+        xcb_window_t active = activeWindowProperty(c);
+        if (active != XCB_WINDOW_NONE && active != rootOf(c) && windowOf(active)) {
+            // Read after one of the program's windows took the keyboard
+            // again: the other program's window it had meanwhile is the one
+            // the window manager stacks highest.
+            // Known only in part, it counts as no act of the user's.
+            const xcb_window_t other = m_left ? topOtherWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
+            if (other != XCB_WINDOW_NONE)
+                tookKeyboard(other);
+            return;
+        }
         if (active == XCB_WINDOW_NONE || active == rootOf(c) || windowOf(active))
             return;
         tookKeyboard(active);
@@ -451,8 +469,29 @@ private:
         return type == kButtonPress && pressedHeldBack(window);
     }
 
+    // The highest shown window of another program that takes keys, in the
+    // window manager's stacking.
+    xcb_window_t topOtherWindow(xcb_connection_t* c)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
+            c,
+            xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW,
+                             0, 1024),
+            nullptr));
+        if (!r)
+            return XCB_WINDOW_NONE;
+        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+        for (int i = xcb_get_property_value_length(r.get()) / 4 - 1; i >= 0; --i) {
+            const xcb_window_t w = windows[i];
+            if (!windowOf(w) && viewable(c, w) && takesKeys(c, w))
+                return w;
+        }
+        return XCB_WINDOW_NONE;
+    }
+
     void tookKeyboard(xcb_window_t w)
     {
+        m_left = false;
         forget(w);
         if (windowOf(w) && !m_cameFrom.count(w))
             m_cameFrom.emplace(w, m_order.empty() ? xcb_window_t(XCB_WINDOW_NONE) : m_order.back());
@@ -543,6 +582,9 @@ private:
     // keyboard before it first took it.
     std::map<xcb_window_t, xcb_window_t> m_cameFrom;
     xcb_window_t m_returningTo = XCB_WINDOW_NONE;
+    // The keyboard left the program's windows, and no window is known to
+    // have taken it since.
+    bool m_left = false;
     // Another program's window the program itself asked to activate, until
     // the user acts in the program or the program has the keyboard again.
     xcb_window_t m_askedForOther = XCB_WINDOW_NONE;
