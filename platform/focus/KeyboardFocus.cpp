@@ -61,6 +61,16 @@ xcb_window_t focusedTopLevel(xcb_connection_t* c)
     return 0;
 }
 
+// The server gives the keyboard to no window: a window manager that asks a
+// window to take it may leave setting it to that window.
+bool keyboardWithNobody(xcb_connection_t* c)
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, FreeReply> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return focus && (focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT ||
+                     focus->focus == xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+}
+
 // Atoms stay what they are for the program's one connection: asked of the
 // server once each, as focus events come often.
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
@@ -287,7 +297,7 @@ public:
         QWindow* modal = nullptr;
         if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) || !modal ||
             modal == window || !modal->handle())
-            return focusedTopLevel(c) != e->window && activeWindowProperty(c) != e->window;
+            return focusedTopLevel(c) != e->window && !keyboardWithNobody(c);
         passOn(window, modal);
         return true;
     }
@@ -489,20 +499,42 @@ private:
         return XCB_WINDOW_NONE;
     }
 
+    // Whether the modal window `modal` holds back the program's window `w`.
+    static bool holdsBack(QWindow* modal, xcb_window_t w)
+    {
+        QWindow* back = windowOf(w);
+        QWindow* blocking = nullptr;
+        return back && QGuiApplicationPrivate::instance()->isWindowBlocked(back, &blocking) &&
+               blocking == modal;
+    }
+
+    // The window `window` takes the keyboard from as it first gets it: the
+    // one it had last, or the window the keyboard was given back to that
+    // `window` holds back, which passes the keyboard on to it.
+    xcb_window_t cameFrom(QWindow* window) const
+    {
+        if (holdsBack(window, m_returningTo))
+            return m_returningTo;
+        return m_order.empty() ? xcb_window_t(XCB_WINDOW_NONE) : m_order.back();
+    }
+
     void tookKeyboard(xcb_window_t w)
     {
         m_left = false;
         forget(w);
-        if (windowOf(w) && !m_cameFrom.count(w))
-            m_cameFrom.emplace(w, m_order.empty() ? xcb_window_t(XCB_WINDOW_NONE) : m_order.back());
+        QWindow* mine = windowOf(w);
+        if (mine && !m_cameFrom.count(w))
+            m_cameFrom.emplace(w, cameFrom(mine));
         m_order.push_back(w);
         // Windows come and go; the recent ones are the ones asked about.
         constexpr std::size_t kKept = 64;
         if (m_order.size() > kKept)
             m_order.erase(m_order.begin());
-        if (m_returningTo != w)
+        // A window manager may hand the keyboard to another window before
+        // it gets to the program's request.
+        if (mine && m_returningTo != w && !holdsBack(mine, m_returningTo))
             m_returningTo = XCB_WINDOW_NONE;
-        if (windowOf(w))
+        if (mine)
             m_askedForOther = XCB_WINDOW_NONE;
     }
 

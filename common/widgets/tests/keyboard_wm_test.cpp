@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using velmora::test::PeerProcess;
 using velmora::test::X11Desk;
 using namespace velmora::test::keys;
@@ -73,6 +75,34 @@ protected:
         EXPECT_TRUE(comesToKeyboard(s.other));
         s.box = boxWhileTheUserIsElsewhere(peer, s.main, s.other);
         return s;
+    }
+
+    // A program whose only window is a bar that never takes the keyboard,
+    // its button doing `slot`, beside another program's window that has the
+    // keyboard.
+    std::unique_ptr<PeerProcess> barBesideAnotherProgram(const char* slot, Window& other,
+                                                         Window& bar)
+    {
+        desk().closeOtherPrograms();
+        other = desk().openOtherProgram("Andere");
+        EXPECT_TRUE(comesToKeyboard(other));
+        QProcessEnvironment env = desk().environment();
+        env.insert(QStringLiteral("KEYBOARD_PEER_BAR"), QString::fromLatin1(slot));
+        auto peer = std::make_unique<PeerProcess>(QStringLiteral(KEYBOARD_PEER), env);
+        EXPECT_TRUE(peer->ready()) << peer->errors().toStdString();
+        bar = shownWindow(*peer, "main");
+        return peer;
+    }
+
+    // A click in the middle of the bar's button.
+    void clickTheBarsButton(PeerProcess& peer, Window bar)
+    {
+        const QStringList at =
+            QString::fromStdString(ask(peer, "buttonat")).split(QLatin1Char(' '));
+        ASSERT_EQ(at.size(), 4);
+        const int x = at[0].toInt() + at[2].toInt() / 2, y = at[1].toInt() + at[3].toInt() / 2;
+        ASSERT_TRUE(desk().uncovered(bar, x, y));
+        desk().click(bar, x, y);
     }
 
     // The user's ways back to a waiting box; true if the way answered it.
@@ -410,22 +440,12 @@ TEST_F(KeyboardOnADesk, SettingsOpenedFromABarGiveTheKeyboardBackWhereTheUserCam
     for (const char* opens : {"options-modal", "options-modeless"}) {
         for (const char* close : {"Escape", "the window manager's close"}) {
             SCOPED_TRACE(std::string(opens) + ", closed by " + close);
-            desk().closeOtherPrograms();
-            const Window other = desk().openOtherProgram("Andere");
-            ASSERT_TRUE(comesToKeyboard(other));
-            QProcessEnvironment env = desk().environment();
-            env.insert(QStringLiteral("KEYBOARD_PEER_BAR"), QString::fromLatin1(opens));
-            PeerProcess peer(QStringLiteral(KEYBOARD_PEER), env);
-            ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
-            const Window bar = shownWindow(peer, "main");
+            Window other = 0, bar = 0;
+            const auto owner = barBesideAnotherProgram(opens, other, bar);
+            PeerProcess& peer = *owner;
             ASSERT_NE(bar, 0u);
 
-            const QStringList at =
-                QString::fromStdString(ask(peer, "buttonat")).split(QLatin1Char(' '));
-            ASSERT_EQ(at.size(), 4);
-            const int x = at[0].toInt() + at[2].toInt() / 2, y = at[1].toInt() + at[3].toInt() / 2;
-            ASSERT_TRUE(desk().uncovered(bar, x, y));
-            desk().click(bar, x, y);
+            ASSERT_NO_FATAL_FAILURE(clickTheBarsButton(peer, bar));
             const Window options = shownWindow(peer, "options");
             ASSERT_NE(options, 0u);
             ASSERT_TRUE(comesToKeyboard(options)) << keyboardAt();
@@ -663,23 +683,13 @@ TEST_F(KeyboardOnADesk, BoxesAfterAClickOnABarTakeTheKeyboard)
 {
     for (const char* slot : {"work", "twice"}) {
         SCOPED_TRACE(slot);
-        desk().closeOtherPrograms();
-        const Window other = desk().openOtherProgram("Andere");
-        ASSERT_TRUE(comesToKeyboard(other));
-        QProcessEnvironment env = desk().environment();
-        env.insert(QStringLiteral("KEYBOARD_PEER_BAR"), QString::fromLatin1(slot));
-        PeerProcess peer(QStringLiteral(KEYBOARD_PEER), env);
-        ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
-        const Window bar = shownWindow(peer, "main");
+        Window other = 0, bar = 0;
+        const auto owner = barBesideAnotherProgram(slot, other, bar);
+        PeerProcess& peer = *owner;
         ASSERT_NE(bar, 0u);
         settle(peer);
 
-        const QStringList at =
-            QString::fromStdString(ask(peer, "buttonat")).split(QLatin1Char(' '));
-        ASSERT_EQ(at.size(), 4);
-        const int x = at[0].toInt() + at[2].toInt() / 2, y = at[1].toInt() + at[3].toInt() / 2;
-        ASSERT_TRUE(desk().uncovered(bar, x, y));
-        desk().click(bar, x, y);
+        ASSERT_NO_FATAL_FAILURE(clickTheBarsButton(peer, bar));
         const Window box = boxShown(peer);
         ASSERT_NE(box, 0u);
         ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
