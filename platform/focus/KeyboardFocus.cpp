@@ -263,11 +263,8 @@ public:
              focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) &&
             top->isVisible())
             m_left = true;
-        if (!blocked) {
-            if (kind == XCB_FOCUS_IN)
-                turnedTo(top);
+        if (!blocked)
             return false;
-        }
         if (kind == XCB_FOCUS_OUT) {
             // The toolkit still learns that the program lost the keyboard,
             // as from the modal window, which asks for nothing.
@@ -314,19 +311,6 @@ public:
 
     // A window shown without belonging to the window it was opened over.
     void detach(QWindow* window) { m_detached.emplace_back(window); }
-
-    // The user has turned to such a window itself, as through the task list:
-    // it belongs where it was opened again, so that the window manager hands
-    // the keyboard on to that window once it closes.
-    void turnedTo(QWindow* top)
-    {
-        xcb_connection_t* c = x11Connection();
-        if (!c || std::none_of(m_detached.begin(), m_detached.end(),
-                               [top](const QPointer<QWindow>& w) { return w == top; }))
-            return;
-        if (focusedTopLevel(c) == xcb_window_t(top->winId()))
-            attach(c);
-    }
 
     // The window active as the program starts had the keyboard before any
     // of the program's.
@@ -711,7 +695,7 @@ void showWithoutActivation(QWindow* window)
     // Shown as a window of its own, not one that belongs to another: a
     // window manager may raise the windows a new one belongs to with it,
     // over the window the user works in. One that belongs to a window stays
-    // so until the user turns to the program: xfwm4 raised those windows
+    // so until the user turns to a window it holds back: xfwm4 raised those windows
     // with it now and then, and let the first click on its buttons through
     // unpressed, where it took its own type again as it showed.
     if (!window->property(kShownAs).isValid())

@@ -52,7 +52,10 @@ void activateForTheUser(QWindow* window);
 // `holdProgramBack` makes it modal to the toolkit with `modality`, which then
 // holds the program's other windows back as for any modal window. One that
 // belongs to a window takes its own window type again once the user turns to
-// the program, or as it hides; one that belongs to none as it shows.
+// a window it holds back, or the program finds the user here, or as it hides;
+// one that belongs to none as it shows. One the user turns to directly stays
+// a window of its own: a window manager would hand the keyboard to the window
+// it belongs to as it closes, not back where the user came from.
 void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
