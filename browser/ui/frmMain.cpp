@@ -265,7 +265,7 @@ void frmMain::buildControls()
             VELMORA_PROC(kModule, "Private Sub icbDatei_Click()");
             const QString text = m_icbDatei->itemText(index);
             if (!text.isEmpty())
-                m_loads->load(QUrl::fromUserInput(text));
+                m_loads->setUrl(QUrl::fromUserInput(text));
         });
     });
     connect(m_timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
@@ -388,7 +388,7 @@ void frmMain::subShowHTML(const QString& sURL)
 {
     VELMORA_PROC(kModule, "Public Sub subShowHTML(sURL As String)");
     const QString address = sURL.isEmpty() ? homeAddress() : sURL;
-    m_loads->load(QUrl::fromUserInput(address));
+    m_loads->setUrl(QUrl::fromUserInput(address));
 }
 
 void frmMain::cmdZurueck_Click()

@@ -107,7 +107,7 @@ void frmMain::cmdsuchliste_Click()
     errors::guard([&] {
         VELMORA_PROC(kModule, "Private Sub cmdsuchliste_Click()");
         if (!m_checks.sSuchseite().isEmpty())
-            m_loads->load(QUrl(m_checks.sSuchseite()));
+            m_loads->setUrl(QUrl(m_checks.sSuchseite()));
     });
 }
 
@@ -117,7 +117,7 @@ void frmMain::list1_ItemClick(int row)
         VELMORA_PROC(kModule, "Private Sub list1_ItemClick(ByVal Item As MSComctlLib.ListItem)");
         if (row < 0 || row >= m_resultModel->rowCount())
             return;
-        m_loads->load(QUrl(itemAddress(settings().sArtikelURL, m_resultModel->row(row).nr)));
+        m_loads->setUrl(QUrl(itemAddress(settings().sArtikelURL, m_resultModel->row(row).nr)));
     });
 }
 

@@ -32,12 +32,17 @@ PageLoads::PageLoads(QWebEnginePage* page) : QObject(page), m_page(page)
 
 void PageLoads::load(const QUrl& url)
 {
-    ask({url, std::nullopt, false});
+    ask({Load::Call::Load, url, {}});
+}
+
+void PageLoads::setUrl(const QUrl& url)
+{
+    ask({Load::Call::SetUrl, url, {}});
 }
 
 void PageLoads::setHtml(const QString& html, const QUrl& baseUrl)
 {
-    ask({baseUrl, html, false});
+    ask({Load::Call::SetHtml, baseUrl, html});
 }
 
 void PageLoads::stop()
@@ -63,11 +68,17 @@ void PageLoads::beginOnceIdle()
     m_begun = std::move(*m_waiting);
     m_waiting.reset();
     m_unstarted = true;
-    // Through setUrl the page names the address from now on, not only once it commits.
-    if (m_begun->html)
-        m_page->setHtml(*m_begun->html, m_begun->url);
-    else
+    switch (m_begun->call) {
+    case Load::Call::Load:
+        m_page->load(m_begun->url);
+        break;
+    case Load::Call::SetUrl:
         m_page->setUrl(m_begun->url);
+        break;
+    case Load::Call::SetHtml:
+        m_page->setHtml(m_begun->html, m_begun->url);
+        break;
+    }
 }
 
 void PageLoads::onLoadingChanged(const QWebEngineLoadingInfo& info)

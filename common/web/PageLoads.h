@@ -28,7 +28,10 @@ public:
     // the same place.
     static PageLoads* of(QWebEnginePage* page);
 
+    // As the page's own calls of these names: setUrl has the page name the
+    // address at once, load only once the address commits.
     void load(const QUrl& url);
+    void setUrl(const QUrl& url);
     void setHtml(const QString& html, const QUrl& baseUrl = QUrl());
     // Stops the page's load; a load still waiting for it is dropped.
     void stop();
@@ -45,9 +48,10 @@ private:
 
     struct Load
     {
+        enum class Call { Load, SetUrl, SetHtml } call;
         QUrl url; // the base address of html
-        std::optional<QString> html;
-        bool again; // begun once more after the engine dropped it
+        QString html;
+        bool again = false; // begun once more after the engine dropped it
     };
 
     void ask(Load load);

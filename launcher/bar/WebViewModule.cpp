@@ -13,5 +13,5 @@ extern "C" Q_DECL_EXPORT QWidget* velmoraCreateWebView(QWidget* parent)
 extern "C" Q_DECL_EXPORT void velmoraLoadWebView(QWidget* view, const QUrl& url)
 {
     if (auto* web = qobject_cast<QWebEngineView*>(view))
-        velmora::web::PageLoads::of(web->page())->load(url);
+        velmora::web::PageLoads::of(web->page())->setUrl(url);
 }

@@ -353,7 +353,7 @@ void frmMain::subGetTexte()
 void frmMain::subShowHTML(const QString& sURL)
 {
     VELMORA_PROC("frmMain", "Private Sub subShowHTML(sURL As String)");
-    m_loads->load(urlOf(sURL.isEmpty() ? defaultPagePath() : sURL));
+    m_loads->setUrl(urlOf(sURL.isEmpty() ? defaultPagePath() : sURL));
 }
 
 void frmMain::WebBrowser_DocumentComplete(bool ok)
@@ -431,7 +431,7 @@ void frmMain::icbDatei_Click()
     if (m_history.leerSelected())
         subShowHTML(QString());
     else
-        m_loads->load(urlOf(m_history.selectedText()));
+        m_loads->setUrl(urlOf(m_history.selectedText()));
 }
 
 void frmMain::cmdTexte_Click()

@@ -36,7 +36,6 @@ enum class Moment {
     Begun,     // the page reported the first load's start (and then some milliseconds)
     Asked,     // its server has the request and has not answered
     Committed, // its headers came and the page shows its address; the rest is held
-               // (a page's own load only: a load asked for names its address at once)
     Titled,    // the page shows its title; the rest is held
 };
 
@@ -200,6 +199,7 @@ TEST(PageLoads, ALoadAskedForDuringAnotherBeginsAtItsEndAndIsShown)
         {"200 ms after the first began", false, Moment::Begun, 200},
         {"300 ms after the first began", false, Moment::Begun, 300},
         {"while the first's server holds its answer", false, Moment::Asked, 0},
+        {"as the first commits", false, Moment::Committed, 0},
         {"once the first shows its title", false, Moment::Titled, 0},
         {"while the page's own load's server holds its answer", true, Moment::Asked, 0},
         {"as the page's own load commits", true, Moment::Committed, 0},
@@ -275,8 +275,8 @@ TEST(PageLoads, StopDropsTheWaitingLoad)
     EXPECT_TRUE(run.quickServer().requests().isEmpty()) << run.trace();
 }
 
-// The page names a load's address as the load begins; a load asked for right
-// then replaces it.
+// Through setUrl the page names the address as the load begins; a load asked
+// for right then replaces it.
 TEST(PageLoads, ALoadAskedForAsTheOneBeforeBeginsReplacesIt)
 {
     WatchedPage run;
@@ -289,7 +289,7 @@ TEST(PageLoads, ALoadAskedForAsTheOneBeforeBeginsReplacesIt)
                 run.loads->load(second);
         },
         Qt::SingleShotConnection);
-    run.loads->load(first);
+    run.loads->setUrl(first);
     ASSERT_TRUE(run.reportedEnd(QStringLiteral("/second"))) << run.trace();
     EXPECT_EQ(run.ends(), "/second");
     EXPECT_EQ(run.page.url(), second);
