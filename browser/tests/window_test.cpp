@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QItemSelectionModel>
 #include <QTreeView>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -286,6 +287,54 @@ TEST_F(WindowTest, APageServedWithAnErrorStatusIsCheckedAsLoaded)
                     .contains(QString::fromUtf8(c.shownBody)));
         }
     }
+}
+
+// An address asked for while the page before it still loads (shown, the rest
+// of it held by its server) is asked of the server once that load has ended,
+// and it is the page the window checks.
+TEST_F(WindowTest, AnAddressAskedForWhileThePageBeforeLoadsIsTheOneChecked)
+{
+    installTool("Lotrava");
+    const QString first = url(itemPath(QStringLiteral("4711000201")));
+    const QString second = url(itemPath(QStringLiteral("4711000202")));
+    // In the order it happens: the view's ends and the server's requests.
+    QStringList order;
+    const QByteArray secondRequest =
+        QByteArray("GET ") + itemPath(QStringLiteral("4711000202")).toLatin1();
+    QObject::connect(market.get(), &velmora::test::FakeMarketplace::requestReceived,
+                     [&](const QByteArray& raw) {
+                         if (raw.startsWith(secondRequest))
+                             order << QStringLiteral("asked");
+                     });
+    market->setPiecesOnDemand(3);
+    market->setDefaultReply(itemPage(ItemPage{.nr = QStringLiteral("4711000201")}));
+    open(first);
+    QObject::connect(window->webView()->page(), &QWebEnginePage::loadingChanged, window.get(),
+                     [&](const QWebEngineLoadingInfo& info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                             order << QStringLiteral("end");
+                     });
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->windowTitle().contains(QStringLiteral("4711000201")); }, 60000));
+
+    market->setDefaultReply(itemPage(ItemPage{.nr = QStringLiteral("4711000202")}));
+    window->subShowHTML(second);
+    // The rest of the page that is held comes: the first's, unless the
+    // second's is asked for already.
+    while (market->sendNextPiece()) {
+    }
+    ASSERT_TRUE(waitUntil([&] { return order.contains(QStringLiteral("asked")); }, 60000));
+    while (market->sendNextPiece()) {
+    }
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000202"; }));
+    EXPECT_EQ(order.mid(0, order.indexOf(QStringLiteral("asked")))
+                  .join(QStringLiteral(", "))
+                  .toStdString(),
+              "end")
+        << order.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(window->button(QStringLiteral("cmdAuktion"))->isEnabled());
+    EXPECT_EQ(window->history().value(0), second);
+    EXPECT_EQ(window->webView()->url(), QUrl(second));
 }
 
 TEST_F(WindowTest, ResultPageFillsTheListShownByTheButton)

@@ -9,6 +9,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/launcherlink/LauncherLink.h"
 #include "common/web/LoadEnd.h"
+#include "common/web/PageLoads.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 
@@ -117,6 +118,7 @@ frmMain::~frmMain()
     m_closing = true;
     m_timQuor->stop();
     m_web->page()->disconnect(this);
+    m_loads->disconnect(this);
     delete m_web;
     m_web = nullptr;
 }
@@ -263,13 +265,14 @@ void frmMain::buildControls()
             VELMORA_PROC(kModule, "Private Sub icbDatei_Click()");
             const QString text = m_icbDatei->itemText(index);
             if (!text.isEmpty())
-                m_web->setUrl(QUrl::fromUserInput(text));
+                m_loads->setUrl(QUrl::fromUserInput(text));
         });
     });
     connect(m_timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     connect(m_timQuor, &QTimer::timeout, this, &frmMain::timQuor_Timer);
 
     QWebEnginePage* page = m_web->page();
+    m_loads = web::PageLoads::of(page);
     connect(page, &QWebEnginePage::titleChanged, this, &frmMain::titleChanged);
     connect(page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
@@ -278,15 +281,17 @@ void frmMain::buildControls()
     });
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int p) { progressChange(p, 100); });
-    connect(page, &QWebEnginePage::loadFinished, this, &frmMain::loadFinished);
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        // What the engine shows for a load that brought no page is no document
-        // of the address; a page served with an error status is one, and a
-        // stopped load keeps what it has.
-        const web::LoadEnd end = web::loadEnd(info);
-        if (end != web::LoadEnd::Running)
-            m_noPage = end == web::LoadEnd::NoPage;
-    });
+    // A load that the next one replaced has no document to check.
+    connect(m_loads, &web::PageLoads::loadFinished, this, &frmMain::loadFinished);
+    connect(m_loads, &web::PageLoads::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& info) {
+                // What the engine shows for a load that brought no page is no document
+                // of the address; a page served with an error status is one, and a
+                // stopped load keeps what it has.
+                const web::LoadEnd end = web::loadEnd(info);
+                if (end != web::LoadEnd::Running)
+                    m_noPage = end == web::LoadEnd::NoPage;
+            });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
         setWebStatus(url.isEmpty() ? (m_loading ? m_web->url().toString() : kFertig) : url);
     });
@@ -383,7 +388,7 @@ void frmMain::subShowHTML(const QString& sURL)
 {
     VELMORA_PROC(kModule, "Public Sub subShowHTML(sURL As String)");
     const QString address = sURL.isEmpty() ? homeAddress() : sURL;
-    m_web->setUrl(QUrl::fromUserInput(address));
+    m_loads->setUrl(QUrl::fromUserInput(address));
 }
 
 void frmMain::cmdZurueck_Click()
@@ -404,7 +409,7 @@ void frmMain::cmdAktualisieren_Click()
 
 void frmMain::cmdAbbrechen_Click()
 {
-    m_web->stop();
+    m_loads->stop();
 }
 
 void frmMain::cmdEbay_Click()

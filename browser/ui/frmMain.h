@@ -23,6 +23,9 @@ class QWebEngineView;
 namespace velmora::link {
 class LauncherLink;
 }
+namespace velmora::web {
+class PageLoads;
+}
 
 namespace velmora::browser::ui {
 
@@ -166,6 +169,7 @@ private:
     QFrame* m_fraAnzeige = nullptr;
     QComboBox* m_icbDatei = nullptr;
     QWebEngineView* m_web = nullptr;
+    web::PageLoads* m_loads = nullptr;
     Divider* m_picDivider = nullptr;
     QTreeView* m_list1 = nullptr;
     ResultListModel* m_resultModel = nullptr;

@@ -7,6 +7,7 @@
 #include "browser/ui/frmMainParts.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/web/PageLoads.h"
 #include "common/widgets/FormLook.h"
 
 #include <QComboBox>
@@ -106,7 +107,7 @@ void frmMain::cmdsuchliste_Click()
     errors::guard([&] {
         VELMORA_PROC(kModule, "Private Sub cmdsuchliste_Click()");
         if (!m_checks.sSuchseite().isEmpty())
-            m_web->setUrl(QUrl(m_checks.sSuchseite()));
+            m_loads->setUrl(QUrl(m_checks.sSuchseite()));
     });
 }
 
@@ -116,7 +117,7 @@ void frmMain::list1_ItemClick(int row)
         VELMORA_PROC(kModule, "Private Sub list1_ItemClick(ByVal Item As MSComctlLib.ListItem)");
         if (row < 0 || row >= m_resultModel->rowCount())
             return;
-        m_web->setUrl(QUrl(itemAddress(settings().sArtikelURL, m_resultModel->row(row).nr)));
+        m_loads->setUrl(QUrl(itemAddress(settings().sArtikelURL, m_resultModel->row(row).nr)));
     });
 }
 

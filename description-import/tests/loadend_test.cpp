@@ -20,10 +20,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -119,6 +124,7 @@ protected:
     {
         quellin::clsEbay::setRequestLimitMs(180000);
         proxyStandIn().setMode(FakeMarketplace::Mode::Answer);
+        proxyStandIn().setPieces(1);
     }
 
     // Asks for the number the way the path does and returns once it is asked.
@@ -290,6 +296,153 @@ TEST_P(HolventoLoadEnd, EveryLoadEndsAndAFailedOneSaysSoOnce)
     // The loader went with its window: nothing more can be reported.
     EXPECT_EQ(boxes.texts.size(), failedLoads)
         << boxes.texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace {
+
+// An item's page with no icon to fetch, whose three pieces leave the headers
+// and a part of the body in the first.
+QByteArray longItemPage(const char* number)
+{
+    return FakeMarketplace::httpOk(
+        QByteArray("<html><head><title>Kanne ") + number +
+        "</title><link rel=\"icon\" href=\"data:,\"></head><body><p>Kopf</p><!-- Begin Description "
+        "--><b>Beschreibung " +
+        number + "</b><!-- End Description --><p>" + QByteArray(400, '.') + "</p></body></html>");
+}
+
+// The item of an item page's request; empty for any other.
+QString askedItem(const QByteArray& raw)
+{
+    const QByteArray line = raw.left(raw.indexOf("\r\n"));
+    const qsizetype at = line.indexOf("item=");
+    return at < 0 ? QString() : QString::fromLatin1(line.mid(at + 5, 4));
+}
+
+// A local picture whose bytes never come, so the page showing it stays loading:
+// a named pipe held open for writing, with nothing written, while this lives.
+class PendingPicture
+{
+public:
+    explicit PendingPicture(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    }
+    ~PendingPicture()
+    {
+        // The reader gets its end of file; one still opening gets a writer first.
+        if (m_writer < 0)
+            m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        if (m_writer >= 0)
+            ::close(m_writer);
+    }
+    PendingPicture(const PendingPicture&) = delete;
+    PendingPicture& operator=(const PendingPicture&) = delete;
+
+    bool made() const { return m_made; }
+    // Whether a page has begun reading it; from then on it waits for bytes.
+    bool read()
+    {
+        if (m_writer < 0)
+            m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        return m_writer >= 0;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    int m_writer = -1;
+};
+
+} // namespace
+
+// An item asked for while the page of the one before is still coming is the
+// one cut and shown. The hidden loader begins its load once the load before
+// has ended; the viewer, still loading its start page (a picture that never
+// comes), shows the item's page once that load has ended.
+TEST_P(HolventoLoadEnd, AnItemAskedForWhileTheOneBeforeLoadsIsTheOneShown)
+{
+    PendingPicture picture(suite.programDir() + QStringLiteral("/bild.png"));
+    ASSERT_TRUE(picture.made());
+    suite.writeFile(QStringLiteral("anzeige.html"),
+                    "<html><body>Start<img src=\"bild.png\"></body></html>");
+    FakeMarketplace& market = proxyStandIn();
+    market.setPiecesOnDemand(3);
+    market.setDefaultReply(longItemPage("7101"));
+
+    auto* window = new holvento::ui::frmBrowser;
+    QPointer<holvento::ui::frmBrowser> alive(window);
+    // In the order it happens: the stand-in's requests and the loader's ends.
+    QStringList loader;
+    QObject::connect(&market, &FakeMarketplace::requestReceived, window,
+                     [&](const QByteArray& raw) {
+                         if (const QString item = askedItem(raw); !item.isEmpty())
+                             loader << QStringLiteral("asked ") + item;
+                     });
+    QObject::connect(window->WebBrowser1(), &QWebEnginePage::loadingChanged, window,
+                     [&](const QWebEngineLoadingInfo& info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                             loader << QStringLiteral("end");
+                     });
+    QStringList viewer;
+    QObject::connect(window->brwWebBrowser()->page(), &QWebEnginePage::loadingChanged, window,
+                     [&](const QWebEngineLoadingInfo& info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                             viewer << info.url().fileName();
+                     });
+    window->resize(1000, 700);
+    window->show();
+    if (GetParam() == Path::Launcher) {
+        window->makeconnection(60000);
+        ASSERT_TRUE(waitFor([&] { return window->launcherLink().isLinked(); }, 60000));
+    }
+    // The start page is loading and stays so.
+    ASSERT_TRUE(waitFor([&] { return picture.read(); }, 60000));
+
+    // The next item is asked for once the page of the first shows, the rest of it held.
+    bool shows = false;
+    QObject::connect(
+        window->WebBrowser1(), &QWebEnginePage::titleChanged, window,
+        [&](const QString& title) { shows = shows || title == QLatin1String("Kanne 7101"); });
+    load(*window, QStringLiteral("7101"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return shows; }, 60000));
+    market.setDefaultReply(longItemPage("7102"));
+    load(*window, QStringLiteral("7102"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The rest of the page that is held comes: the first item's, unless the
+    // second's is asked for already.
+    while (market.sendNextPiece()) {
+    }
+    ASSERT_TRUE(waitFor([&] { return loader.contains(QStringLiteral("asked 7102")); }, 60000))
+        << loader.join(QStringLiteral(", ")).toStdString();
+    while (market.sendNextPiece()) {
+    }
+
+    const QUrl local = QUrl::fromLocalFile(window->import().localPage());
+    EXPECT_TRUE(waitFor(
+        [&] { return !window->import().loading() && window->brwWebBrowser()->url() == local; },
+        60000))
+        << "status: " << window->lblhttp()->text().toStdString()
+        << "; viewer: " << viewer.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(window->import().sArtikel(), QStringLiteral("7102"));
+    EXPECT_EQ(window->lblhttp()->text(), QStringLiteral("Kanne 7102"));
+    QFile file(window->import().localPage());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<html><Body><b>Beschreibung 7102</b></Body></html>\r\n"));
+    // The first item's load has ended when the second's is begun.
+    const auto order = loader.join(QStringLiteral(", ")).toStdString();
+    const qsizetype second = loader.indexOf(QStringLiteral("asked 7102"));
+    EXPECT_EQ(loader.mid(0, second).join(QStringLiteral(", ")).toStdString(), "asked 7101, end")
+        << order;
+    EXPECT_FALSE(loader.mid(second).contains(QStringLiteral("asked 7101"))) << order;
+    EXPECT_EQ(loader.constLast(), QStringLiteral("end")) << order;
+    EXPECT_TRUE(waitFor([&] { return viewer.contains(QStringLiteral("7102.html")); }, 60000));
+    EXPECT_EQ(viewer.join(QStringLiteral(", ")).toStdString(), "anzeige.html, 7102.html");
+    EXPECT_EQ(boxes.texts.join(QStringLiteral(" | ")).toStdString(), "");
+
+    window->close();
+    ASSERT_TRUE(waitFor([&] { return alive.isNull(); }, 60000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HolventoLoadEnd, ::testing::Values(Path::Dialog, Path::Launcher),

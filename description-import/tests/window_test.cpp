@@ -78,10 +78,6 @@ TEST(HolventoWindow, HandedOverItemIsLoadedCutAndShown)
     EXPECT_EQ(test::clippedCaptions(*window), "");
     EXPECT_EQ(window->menu().caption(QStringLiteral("keyauktionsnummer")),
               QStringLiteral("Auktionsnummer eingeben"));
-    // The engine reports nothing at all for a load that begins just as the
-    // one before it ends: the start page is done before the item comes.
-    const QUrl start = QUrl::fromLocalFile(suite.programDir() + QStringLiteral("/anzeige.html"));
-    ASSERT_TRUE(waitFor([&] { return ended.contains(start); }));
     window->makeconnection(60000);
     ASSERT_TRUE(waitFor([&] { return heard == QStringList{QStringLiteral("QH")}; }));
 

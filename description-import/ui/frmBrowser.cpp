@@ -6,6 +6,7 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/support/modIConnect.h"
 #include "common/web/LoadEnd.h"
+#include "common/web/PageLoads.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -73,11 +74,15 @@ frmBrowser::frmBrowser(QWidget* parent)
     m_viewer = new QWebEngineView(central);
     m_viewer->setPage(new GuardedPage(m_import, m_viewer));
     m_viewer->move(px(60), px(480));
+    m_viewerLoads = web::PageLoads::of(m_viewer->page());
     m_loader = new QWebEnginePage(this);
     // The body read is what the server sent: for an empty error reply the
     // engine would otherwise put its own error page there to be cut.
     m_loader->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(m_loader, &QWebEnginePage::loadingChanged, this, &frmBrowser::onLoaderChanged);
+    m_loaderLoads = web::PageLoads::of(m_loader);
+    // Not the page's own reports: the end of an item's load that the next item
+    // replaced is no document of the next.
+    connect(m_loaderLoads, &web::PageLoads::loadingChanged, this, &frmBrowser::onLoaderChanged);
 
     m_strip = new QWidget(central);
     m_strip->setFixedHeight(px(255));
@@ -110,7 +115,7 @@ frmBrowser::frmBrowser(QWidget* parent)
             errors::guarded([this](const QString& value) { m_import.itemValue(value); }));
 
     // Start-up: every step's failure is ignored.
-    m_viewer->load(QUrl::fromLocalFile(m_import.startPage()));
+    m_viewerLoads->load(QUrl::fromLocalFile(m_import.startPage()));
     pBuildMenus();
     support::setCheckInet(fnGetPfadeFaktorFromINI());
 }
@@ -247,17 +252,17 @@ void frmBrowser::showStatus()
 
 void frmBrowser::loadInLoader(const QString& address)
 {
-    m_loader->load(QUrl(address, QUrl::TolerantMode));
+    m_loaderLoads->load(QUrl(address, QUrl::TolerantMode));
 }
 
 void frmBrowser::stopLoader()
 {
-    m_loader->triggerAction(QWebEnginePage::Stop);
+    m_loaderLoads->stop();
 }
 
 void frmBrowser::showInViewer(const QString& path)
 {
-    m_viewer->load(QUrl::fromLocalFile(path));
+    m_viewerLoads->load(QUrl::fromLocalFile(path));
 }
 
 void frmBrowser::bringToFront()

@@ -13,6 +13,9 @@ class QWebEngineView;
 namespace velmora::link {
 class LauncherLink;
 }
+namespace velmora::web {
+class PageLoads;
+}
 namespace velmora::widgets {
 class MenuAdapter;
 }
@@ -63,7 +66,9 @@ private:
 
     DescriptionImport m_import;
     QWebEngineView* m_viewer = nullptr;
+    web::PageLoads* m_viewerLoads = nullptr;
     QWebEnginePage* m_loader = nullptr;
+    web::PageLoads* m_loaderLoads = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_status = nullptr;
     // The status text whole; the label may show it shortened.

@@ -78,6 +78,16 @@ QWidget* makeWebView(QWidget* parent)
     return create ? create(parent) : new QWidget(parent);
 }
 
+// Nothing shows in the stand-in of a view whose module could not be loaded.
+void showPage(QWidget* view, const QUrl& url)
+{
+    using Load = void (*)(QWidget*, const QUrl&);
+    static const auto load = reinterpret_cast<Load>(
+        support::lateSymbol(QStringLiteral("VelmoraWebView"), "velmoraLoadWebView"));
+    if (load)
+        load(view, url);
+}
+
 } // namespace
 
 QString frmBrowser::missingPageHtml(const QString& path)
@@ -113,12 +123,12 @@ void frmBrowser::startnavi()
     const bool local = QFileInfo(StartingAddress).isAbsolute();
     if (local && !QFileInfo(StartingAddress).isFile()) {
         // The engine's own error page is English and says nothing to the user.
-        m_view->setProperty("url", QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
-                                        QString::fromLatin1(QUrl::toPercentEncoding(
-                                            missingPageHtml(StartingAddress)))));
+        showPage(m_view, QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
+                              QString::fromLatin1(
+                                  QUrl::toPercentEncoding(missingPageHtml(StartingAddress)))));
     } else {
-        m_view->setProperty("url", local ? QUrl::fromLocalFile(StartingAddress)
-                                         : QUrl::fromUserInput(StartingAddress));
+        showPage(m_view, local ? QUrl::fromLocalFile(StartingAddress)
+                               : QUrl::fromUserInput(StartingAddress));
     }
     setWindowTitle(sCaption);
 }

@@ -7,6 +7,7 @@
 #include "template-viewer/ui/frmTexte.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/web/PageLoads.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 
@@ -153,6 +154,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     m_cmdSave = pictureButton(m_fraAnzeige, style()->standardIcon(QStyle::SP_DialogSaveButton),
                               QStringLiteral("Vorlage speichern unter..."));
     m_WebBrowser = new QWebEngineView(m_fraAnzeige);
+    m_loads = web::PageLoads::of(m_WebBrowser->page());
     m_labWebStatus = new QLabel(m_fraAnzeige);
 
     connect(m_icbVerzeichnis, &QComboBox::currentIndexChanged, this, errors::guarded([this](int i) {
@@ -174,7 +176,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
             }));
     widgets::onStyledButtonClick(m_cmdTexte, this, errors::guarded([this] { cmdTexte_Click(); }));
     widgets::onStyledButtonClick(m_cmdSave, this, errors::guarded([this] { cmdSave_Click(); }));
-    connect(m_WebBrowser, &QWebEngineView::loadFinished, this,
+    // A template that the next click replaced is not shown: no history, no replacement.
+    connect(m_loads, &web::PageLoads::loadFinished, this,
             errors::guarded([this](bool ok) { WebBrowser_DocumentComplete(ok); }));
     connect(m_WebBrowser->page(), &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { m_labWebStatus->setText(url); });
@@ -350,7 +353,7 @@ void frmMain::subGetTexte()
 void frmMain::subShowHTML(const QString& sURL)
 {
     VELMORA_PROC("frmMain", "Private Sub subShowHTML(sURL As String)");
-    m_WebBrowser->setUrl(urlOf(sURL.isEmpty() ? defaultPagePath() : sURL));
+    m_loads->setUrl(urlOf(sURL.isEmpty() ? defaultPagePath() : sURL));
 }
 
 void frmMain::WebBrowser_DocumentComplete(bool ok)
@@ -428,7 +431,7 @@ void frmMain::icbDatei_Click()
     if (m_history.leerSelected())
         subShowHTML(QString());
     else
-        m_WebBrowser->setUrl(urlOf(m_history.selectedText()));
+        m_loads->setUrl(urlOf(m_history.selectedText()));
 }
 
 void frmMain::cmdTexte_Click()

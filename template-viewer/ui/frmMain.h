@@ -16,6 +16,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWebEngineView;
 
+namespace velmora::web {
+class PageLoads;
+}
+
 namespace velmora::glintavo::ui {
 
 class Divider;
@@ -113,6 +117,7 @@ private:
     QWidget* m_cmdTexte;
     QWidget* m_cmdSave;
     QWebEngineView* m_WebBrowser;
+    web::PageLoads* m_loads;
     QLabel* m_labWebStatus;
 };
 
