@@ -36,6 +36,11 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
 // The top-level window of ours that the X server gives the keyboard to, or 0
 // when it is another client's. Asked of the server, as a window closing or
 // another program taking the keyboard reaches this program only later.
@@ -68,7 +73,7 @@ bool keyboardWithNobody(xcb_connection_t* c)
     std::unique_ptr<xcb_get_input_focus_reply_t, FreeReply> focus(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return focus && (focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT ||
-                     focus->focus == xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+                     focus->focus == rootOf(c));
 }
 
 // Atoms stay what they are for the program's one connection: asked of the
@@ -84,11 +89,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
         return XCB_ATOM_NONE;
     known.emplace(name, r->atom);
     return r->atom;
-}
-
-xcb_window_t rootOf(xcb_connection_t* c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
 // A request about `window` to the window manager, as the EWMH has them.
@@ -184,11 +184,34 @@ bool takesKeys(xcb_connection_t* c, xcb_window_t w)
     return std::none_of(types, types + n, [&](xcb_atom_t t) { return t == dock || t == desktop; });
 }
 
+// Whether the window `w` is minimised now, as the X server has it: the
+// window manager may have restored it a moment ago, and the program learns of
+// it only later.
+bool minimised(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_atom_t wmState = atom(c, "WM_STATE");
+    std::unique_ptr<xcb_get_property_reply_t, FreeReply> state(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr));
+    constexpr quint32 kIconic = 3;
+    return state && xcb_get_property_value_length(state.get()) >= 4 &&
+           *static_cast<const quint32*>(xcb_get_property_value(state.get())) == kIconic;
+}
+
 QWindow* topLevelOf(QWindow* window)
 {
     while (window && window->parent())
         window = window->parent();
     return window;
+}
+
+// The modal window that holds the program's top-level `window` back, if any.
+QWindow* heldBackBy(QWindow* window)
+{
+    QWindow* modal = nullptr;
+    if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) ||
+        !modal || modal == window || !modal->handle())
+        return nullptr;
+    return modal;
 }
 
 // Focus events reach the program only when it reads them, which may be long
@@ -245,9 +268,8 @@ public:
         if (!window)
             return false;
         QWindow* top = topLevelOf(window);
-        QWindow* modal = nullptr;
-        const bool blocked = QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) &&
-                             modal && modal != top && modal->handle();
+        QWindow* modal = heldBackBy(top);
+        const bool blocked = modal != nullptr;
         // A grab (a popup's, the window manager's) lends the keyboard only. A
         // window manager may hand the keyboard to the window under one that
         // closed, while the program gives it back to a modal window that
@@ -291,9 +313,8 @@ public:
         QWindow* window = windowOf(e->window);
         if (!window)
             return false;
-        QWindow* modal = nullptr;
-        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) || !modal ||
-            modal == window || !modal->handle())
+        QWindow* modal = heldBackBy(window);
+        if (!modal)
             return focusedTopLevel(c) != e->window && !keyboardWithNobody(c);
         passOn(window, modal);
         return true;
@@ -346,8 +367,10 @@ public:
             // The window it was opened over may still be minimised with it
             // by the window manager, which shows it again a moment later;
             // activated, it comes back at once.
-            const bool shows = mine && mine->isVisible() && (mine == opener || !minimised(mine));
-            if (mine ? !shows || !takesKeyboard(mine) : !viewable(c, w) || !takesKeys(c, w))
+            const bool shows =
+                mine ? mine->isVisible() && (mine == opener || !minimised(c, w)) : viewable(c, w);
+            const bool refuses = mine && (mine->flags() & Qt::WindowDoesNotAcceptFocus);
+            if (!shows || refuses || !takesKeys(c, w))
                 continue;
             requestActivation(c, w);
             m_returningTo = w;
@@ -388,8 +411,10 @@ private:
             return;
         // Read now, maybe later than the change; a later change sends an
         // event of its own, which sets the order right again.
-        xcb_window_t active = activeWindowProperty(c);
-        if (active != XCB_WINDOW_NONE && active != rootOf(c) && windowOf(active)) {
+        const xcb_window_t active = activeWindowProperty(c);
+        if (active == XCB_WINDOW_NONE || active == rootOf(c))
+            return;
+        if (windowOf(active)) {
             // Read after one of the program's windows took the keyboard
             // again: the other program's window it had meanwhile is the one
             // the window manager stacks highest.
@@ -399,8 +424,6 @@ private:
                 tookKeyboard(other);
             return;
         }
-        if (active == XCB_WINDOW_NONE || active == rootOf(c) || windowOf(active))
-            return;
         tookKeyboard(active);
         // The program's own give-back is no act of the user's, nor is a
         // window manager's own change to that window meanwhile.
@@ -424,10 +447,7 @@ private:
     // as the user clicked.
     static bool pressedHeldBack(xcb_window_t id)
     {
-        QWindow* top = topLevelOf(windowOf(id));
-        QWindow* modal = nullptr;
-        return top && QGuiApplicationPrivate::instance()->isWindowBlocked(top, &modal) && modal &&
-               modal != top;
+        return heldBackBy(topLevelOf(windowOf(id))) != nullptr;
     }
 
     // The input extension's key and button presses, which the toolkit
@@ -486,10 +506,7 @@ private:
     // Whether the modal window `modal` holds back the program's window `w`.
     static bool holdsBack(QWindow* modal, xcb_window_t w)
     {
-        QWindow* back = windowOf(w);
-        QWindow* blocking = nullptr;
-        return back && QGuiApplicationPrivate::instance()->isWindowBlocked(back, &blocking) &&
-               blocking == modal;
+        return modal && heldBackBy(windowOf(w)) == modal;
     }
 
     // The window `window` takes the keyboard from as it first gets it: the
@@ -657,33 +674,6 @@ void activateIfTheUserIsHere(QWindow* window)
     xcb_connection_t* c = x11Connection();
     if (c && focusEvents() && window && window->handle())
         focusEvents()->decideOnceCaughtUp(c, window);
-}
-
-bool minimised(const QWindow* window)
-{
-    if (!window)
-        return false;
-    xcb_connection_t* c = x11Connection();
-    if (!c || !window->handle())
-        return window->windowStates() & Qt::WindowMinimized;
-    // Asked of the server: the window manager may have restored the window
-    // a moment ago, and the program learns of it only later.
-    const xcb_atom_t wmState = atom(c, "WM_STATE");
-    std::unique_ptr<xcb_get_property_reply_t, FreeReply> state(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window->winId()), wmState, wmState, 0, 2), nullptr));
-    constexpr quint32 kIconic = 3;
-    return state && xcb_get_property_value_length(state.get()) >= 4 &&
-           *static_cast<const quint32*>(xcb_get_property_value(state.get())) == kIconic;
-}
-
-bool takesKeyboard(const QWindow* window)
-{
-    if (!window || (window->flags() & Qt::WindowDoesNotAcceptFocus))
-        return false;
-    xcb_connection_t* c = x11Connection();
-    if (!c || !window->handle())
-        return true;
-    return takesKeys(c, xcb_window_t(window->winId()));
 }
 
 void showWithoutActivation(QWindow* window)

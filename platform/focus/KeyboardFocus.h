@@ -28,21 +28,12 @@ QWindow* returnKeyboardFrom(const QWindow* closed);
 // again, it takes the keyboard anew.
 void forgetKeyboardOf(const QWindow* window);
 
-// Whether a window manager would give `window` the keyboard: not a dock, nor
-// a window that refuses it.
-bool takesKeyboard(const QWindow* window);
-
-// Whether `window` is minimised now, as the X server has it.
-bool minimised(const QWindow* window);
-
 // Tells the window manager that the shown `window` is modal to the windows
 // it belongs to, so that turning to one of those gives it the keyboard.
 void markModal(QWindow* window);
 
-// Gives `window` the keyboard on the user's behalf, right after the user
-// answered a window of this program: asked as the program's own request, a
-// window manager refuses it once it has handed the keyboard to the window the
-// user used before.
+// Gives `window`, which the user's own act opened, the keyboard as the
+// user's request: some window managers pass over the program's own.
 void activateForTheUser(QWindow* window);
 
 // A modal window that is to show without taking the keyboard: the toolkit's
