@@ -379,6 +379,10 @@ public:
         return nullptr;
     }
 
+    // The program gave the keyboard back to `w`, and no other window of the
+    // program's, nor another program's window, has taken it since.
+    bool givingBackTo(xcb_window_t w) const { return w != XCB_WINDOW_NONE && m_returningTo == w; }
+
     // A window of the program's that hid: shown again, it takes the keyboard
     // anew.
     void windowHidden(xcb_window_t w)
@@ -532,8 +536,10 @@ private:
         if (m_order.size() > kKept)
             m_order.erase(m_order.begin());
         // A window manager may hand the keyboard to another window before
-        // it gets to the program's request.
-        if (mine && m_returningTo != w && !holdsBack(mine, m_returningTo))
+        // it gets to the program's request. Another program's window that
+        // takes it ends the give-back: what the program's windows take
+        // afterwards, they take from there.
+        if (!mine || (m_returningTo != w && !holdsBack(mine, m_returningTo)))
             m_returningTo = XCB_WINDOW_NONE;
         if (mine)
             m_askedForOther = XCB_WINDOW_NONE;
@@ -744,8 +750,16 @@ bool holdsKeyboard(const QWindow* window)
 {
     if (!window)
         return false;
-    if (xcb_connection_t* c = x11Connection())
-        return window->handle() && focusedTopLevel(c) == xcb_window_t(window->winId());
+    if (xcb_connection_t* c = x11Connection()) {
+        if (!window->handle())
+            return false;
+        const xcb_window_t id = xcb_window_t(window->winId());
+        // Given back to the window a moment ago, the keyboard is on its way
+        // there while the server gives it to no window: the window that had
+        // it last has gone.
+        return focusedTopLevel(c) == id ||
+               (focusEvents() && focusEvents()->givingBackTo(id) && keyboardWithNobody(c));
+    }
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus && (focus == window || window->isAncestorOf(focus));
 }

@@ -6,7 +6,8 @@ class QWindow;
 
 namespace velmora::platform {
 
-// True while `window` (a top-level window of this program) has the keyboard.
+// True while `window` (a top-level window of this program) has the keyboard,
+// or the keyboard, given back to it, is on its way there.
 bool holdsKeyboard(const QWindow* window);
 
 // True while any window of this program has the keyboard.

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     });
     openBox = [&](const QString& over) {
         QWidget* parent = &main;
-        if (over == QLatin1String("active"))
+        if (over == QLatin1String("active") || over == QLatin1String("closing"))
             parent = QApplication::activeWindow();
         else if (over == QLatin1String("none"))
             parent = nullptr;
@@ -111,6 +111,10 @@ int main(int argc, char** argv)
             // A second question right after the first, as a procedure asks.
             if (over == QLatin1String("twice"))
                 openBox(QString());
+            // The dialog under the box ends its work at once, before the
+            // window manager has given it the keyboard back.
+            if (over == QLatin1String("closing") && dialog)
+                dialog->done(0);
         });
     };
     const std::map<QString, velmora::test::PeerCommand> commands{

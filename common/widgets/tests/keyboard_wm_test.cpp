@@ -611,12 +611,41 @@ TEST_F(KeyboardOnADesk, AReportAfterABusyStepWaitsWhereTheUserTurnedAway)
             EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow();
         }
 
-        clickWhereShown(peer, main);
+        // Turned to directly, the box took the keyboard from the other
+        // program, whatever the dialog's close gave back before the work.
+        const bool toTheBox = s == "a dialog's close before the work";
+        if (toTheBox)
+            desk().turnTo(box);
+        else
+            clickWhereShown(peer, main);
         ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
         desk().pressKey(kReturn);
         ASSERT_TRUE(answered(peer));
-        EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
+        EXPECT_TRUE(comesToKeyboard(toTheBox ? other : main)) << keyboardAt();
     }
+}
+
+// A box over a dialog is answered, and the dialog ends its work at once,
+// before the window manager has given it the keyboard back: the keyboard, on
+// its way to the dialog, goes on to the main window, not to another program's
+// window.
+TEST_F(KeyboardOnADesk, ADialogClosingRightAfterItsBoxGivesTheKeyboardOnToTheMainWindow)
+{
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const Window main = startProgram(peer);
+    openDialog(peer, "modal");
+    ASSERT_EQ(ask(peer, "box closing"), "opening");
+    const Window box = boxShown(peer);
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+
+    desk().pressKey(kReturn);
+    ASSERT_TRUE(answered(peer));
+    EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
+    settle(peer);
+    EXPECT_TRUE(hasKeyboard(main)) << keyboardAt();
 }
 
 // A box that opened by itself waits; while the program is busy, the user
