@@ -374,14 +374,18 @@ public:
                 continue;
             requestActivation(c, w);
             m_returningTo = w;
+            m_returned = false;
             return mine;
         }
         return nullptr;
     }
 
-    // The program gave the keyboard back to `w`, and no other window of the
-    // program's, nor another program's window, has taken it since.
-    bool givingBackTo(xcb_window_t w) const { return w != XCB_WINDOW_NONE && m_returningTo == w; }
+    // The program gave the keyboard back to `w`, and it has not arrived
+    // there, nor gone to another window of the program's, since.
+    bool givingBackTo(xcb_window_t w) const
+    {
+        return w != XCB_WINDOW_NONE && m_returningTo == w && !m_returned;
+    }
 
     // A window of the program's that hid: shown again, it takes the keyboard
     // anew.
@@ -536,11 +540,17 @@ private:
         if (m_order.size() > kKept)
             m_order.erase(m_order.begin());
         // A window manager may hand the keyboard to another window before
-        // it gets to the program's request. Another program's window that
-        // takes it ends the give-back: what the program's windows take
-        // afterwards, they take from there.
-        if (!mine || (m_returningTo != w && !holdsBack(mine, m_returningTo)))
+        // it gets to the program's request. Once the keyboard has arrived,
+        // another program's window that takes it ends the give-back: what the
+        // program's windows take afterwards, they take from there.
+        if (!mine) {
+            if (m_returned)
+                m_returningTo = XCB_WINDOW_NONE;
+        } else if (m_returningTo != w && !holdsBack(mine, m_returningTo)) {
             m_returningTo = XCB_WINDOW_NONE;
+        } else if (m_returningTo != XCB_WINDOW_NONE) {
+            m_returned = true;
+        }
         if (mine)
             m_askedForOther = XCB_WINDOW_NONE;
     }
@@ -621,6 +631,9 @@ private:
     // keyboard before it first took it.
     std::map<xcb_window_t, xcb_window_t> m_cameFrom;
     xcb_window_t m_returningTo = XCB_WINDOW_NONE;
+    // The window given back to, or a modal window holding it back, has
+    // taken the keyboard since.
+    bool m_returned = false;
     // The keyboard left the program's windows, and no window is known to
     // have taken it since.
     bool m_left = false;
