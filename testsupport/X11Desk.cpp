@@ -17,8 +17,7 @@ namespace velmora::test {
 
 namespace {
 
-template <typename T>
-struct Reply
+template <typename T> struct Reply
 {
     T* p;
     explicit Reply(T* r) : p(r) {}
@@ -65,8 +64,8 @@ X11Desk::X11Desk() : m_wmName(windowManager())
 {
     // xfwm4 reads its settings over a session bus, one of the desk's own.
     const bool needsBus = m_wmName == QLatin1String("xfwm4");
-    for (const QString& tool : {QStringLiteral("Xvfb"), m_wmName,
-                                needsBus ? QStringLiteral("dbus-daemon") : m_wmName}) {
+    for (const QString& tool :
+         {QStringLiteral("Xvfb"), m_wmName, needsBus ? QStringLiteral("dbus-daemon") : m_wmName}) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) {
             m_missing = tool + QStringLiteral(" is not installed");
             return;
@@ -126,7 +125,8 @@ X11Desk::X11Desk() : m_wmName(windowManager())
     m_settleWindow = xcb_generate_id(m_conn);
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, m_settleWindow, m_root, -10, -10, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &mask);
     xcb_flush(m_conn);
     // The desk is ready once the window manager has announced itself on the
     // root window and answers a request.
@@ -213,8 +213,8 @@ X11Desk::Window X11Desk::openOtherProgram(const QString& title, bool turnTo)
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     // Takes the keyboard when the window manager gives it.
     const quint32 hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
-    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
-                        32, 9, hints);
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        9, hints);
     if (!turnTo) {
         // Not to be focused as it maps.
         const quint32 never = 0;
@@ -252,12 +252,15 @@ bool X11Desk::settle(int ms)
     const quint32 extents = atom("_NET_FRAME_EXTENTS");
     xcb_delete_property(m_conn, m_settleWindow, extents);
     sendToRoot(m_settleWindow, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
-    return waitFor([&] {
-        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-            m_conn, xcb_get_property(m_conn, 0, m_settleWindow, extents, XCB_ATOM_CARDINAL, 0, 4),
-            nullptr));
-        return r && xcb_get_property_value_length(r.p) > 0;
-    }, ms);
+    return waitFor(
+        [&] {
+            Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+                m_conn,
+                xcb_get_property(m_conn, 0, m_settleWindow, extents, XCB_ATOM_CARDINAL, 0, 4),
+                nullptr));
+            return r && xcb_get_property_value_length(r.p) > 0;
+        },
+        ms);
 }
 
 void X11Desk::sendToRoot(Window window, const char* type, const quint32 (&data)[5])
@@ -432,6 +435,18 @@ bool X11Desk::minimised(Window window)
            static_cast<const quint32*>(xcb_get_property_value(r.p))[0] == 3;
 }
 
+bool X11Desk::demandsAttention(Window window)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
+        nullptr));
+    if (!r)
+        return false;
+    const auto* states = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    const int n = xcb_get_property_value_length(r.p) / 4;
+    return std::find(states, states + n, atom("_NET_WM_STATE_DEMANDS_ATTENTION")) != states + n;
+}
+
 std::vector<X11Desk::Window> X11Desk::windowsTitled(const QString& title)
 {
     Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
@@ -470,7 +485,8 @@ qint64 X11Desk::processOf(Window window)
 X11Desk::Window X11Desk::transientFor(Window window)
 {
     Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        m_conn,
+        xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!r || xcb_get_property_value_length(r.p) < 4)
         return 0;

@@ -74,6 +74,8 @@ public:
     void askToClose(Window window);
     void minimise(Window window);
     bool minimised(Window window);
+    // The window asks for the user's attention (_NET_WM_STATE_DEMANDS_ATTENTION).
+    bool demandsAttention(Window window);
     // The windows the window manager manages titled `title`, oldest first,
     // and the process that made a window (0 where it does not say).
     std::vector<Window> windowsTitled(const QString& title);
@@ -105,7 +107,6 @@ private:
     // `window`'s origin on the screen, and its size.
     bool placeOf(Window window, int& x, int& y, int& width, int& height);
     void pointerAt(int x, int y);
-
 
     QString m_wmName;
     QString m_missing;

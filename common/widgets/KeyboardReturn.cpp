@@ -32,6 +32,12 @@ public:
 
     void endStartUp() { m_started = true; }
 
+    bool showing(const QWidget* w) const
+    {
+        return std::any_of(m_showing.begin(), m_showing.end(),
+                           [w](const Showing& s) { return s.window == w; });
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
@@ -61,6 +67,7 @@ private:
         if (!dialog || !handle)
             return;
         w->setProperty(kHeld, QVariant());
+        platform::windowShows(handle);
         if (!w->property(kWatched).toBool()) {
             w->setProperty(kWatched, true);
             // Asked as the window goes, before the server has moved the
@@ -108,9 +115,10 @@ private:
 
     void hidden(QWidget* w)
     {
-        m_showing.erase(std::remove_if(m_showing.begin(), m_showing.end(),
-                                       [w](const Showing& s) { return !s.window || s.window == w; }),
-                        m_showing.end());
+        m_showing.erase(
+            std::remove_if(m_showing.begin(), m_showing.end(),
+                           [w](const Showing& s) { return !s.window || s.window == w; }),
+            m_showing.end());
         auto* dialog = qobject_cast<QDialog*>(w);
         if (!dialog) {
             platform::forgetKeyboardOf(w->windowHandle());
@@ -121,11 +129,10 @@ private:
         if (QGuiApplication::platformName() != QLatin1String("xcb") &&
             QApplication::activeWindow() == w)
             w->setProperty(kHeld, true);
-        // Asked at once, behind the request that hid the closing window: the
-        // window manager handles both in that order, and whatever the user
-        // does afterwards, however busy the program is meanwhile, comes after.
-        if (!QApplication::closingDown() && heldKeyboardAtClose(dialog))
-            platform::returnKeyboardFrom(dialog->windowHandle());
+        // Decided at the close's place in the X server's order, however
+        // busy the program is meanwhile.
+        if (!QApplication::closingDown())
+            platform::returnKeyboardFrom(dialog->windowHandle(), heldKeyboardAtClose(dialog));
         else
             platform::forgetKeyboardOf(dialog->windowHandle());
     }
@@ -187,6 +194,13 @@ bool heldKeyboardAtClose(const QWidget* window)
     if (held.isValid())
         return held.toBool();
     return QApplication::activeWindow() == window;
+}
+
+bool keyboardDecided(const QWidget* window)
+{
+    if (!window || !window->isVisible() || (keeper() && keeper()->showing(window)))
+        return false;
+    return !platform::decidingKeyboardOf(window->windowHandle());
 }
 
 void startUpIsOver()

@@ -30,7 +30,13 @@ void keepKeyboardWithTheUser();
 // itself.
 void startUpIsOver();
 
-// Whether the dialog `window` held the keyboard when it last closed.
+// Whether the dialog `window` held the keyboard when it last closed, as far
+// as the program knew then.
 bool heldKeyboardAtClose(const QWidget* window);
+
+// Whether the shown window `window` has decided whether it takes the
+// keyboard: one that may have opened by itself decides once the program has
+// caught up with what the user did meanwhile.
+bool keyboardDecided(const QWidget* window);
 
 } // namespace velmora::widgets

@@ -1,15 +1,22 @@
 #include "platform/focus/KeyboardFocus.h"
 
+#include "platform/focus/FocusModel.h"
+
 #include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QtGui/private/qguiapplication_p.h>
+#include <QTimer>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -72,8 +79,7 @@ bool keyboardWithNobody(xcb_connection_t* c)
 {
     std::unique_ptr<xcb_get_input_focus_reply_t, FreeReply> focus(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    return focus && (focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT ||
-                     focus->focus == rootOf(c));
+    return focus && (focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == rootOf(c));
 }
 
 // Atoms stay what they are for the program's one connection: asked of the
@@ -134,8 +140,7 @@ QWindow* windowOf(xcb_window_t id)
 xcb_window_t activeWindowProperty(xcb_connection_t* c)
 {
     std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!r || xcb_get_property_value_length(r.get()) < 4)
         return XCB_WINDOW_NONE;
@@ -160,12 +165,6 @@ void restoreType(QWindow* window)
         return;
     window->setProperty(kShownAs, QVariant());
     window->setFlags(Qt::WindowFlags(shownAs.toInt()));
-}
-
-// Whether the X server's time `a` comes after `b`; it wraps after 49 days.
-bool later(xcb_timestamp_t a, xcb_timestamp_t b)
-{
-    return qint32(a - b) > 0;
 }
 
 // Whether a window manager gives the window `w` the keyboard at all: docks
@@ -208,28 +207,137 @@ QWindow* topLevelOf(QWindow* window)
 QWindow* heldBackBy(QWindow* window)
 {
     QWindow* modal = nullptr;
-    if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) ||
-        !modal || modal == window || !modal->handle())
+    if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &modal) || !modal ||
+        modal == window || !modal->handle())
         return nullptr;
     return modal;
 }
 
+// Writes what the keyboard's decisions were made from, and what they asked
+// for, to the file named by VELMORA_FOCUS_RECORD ("%p" takes the process id),
+// so that an order of events seen on a desk can be played to the model again.
+class Recording
+{
+public:
+    Recording()
+    {
+        QString path = qEnvironmentVariable("VELMORA_FOCUS_RECORD");
+        if (path.isEmpty())
+            return;
+        path.replace(QLatin1String("%p"), QString::number(QCoreApplication::applicationPid()));
+        m_file = std::fopen(QFile::encodeName(path).constData(), "a");
+    }
+    ~Recording()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    void line(const std::string& text)
+    {
+        if (!m_file)
+            return;
+        std::fputs((text + '\n').c_str(), m_file);
+        std::fflush(m_file);
+    }
+    template <typename T> T answer(const char* query, focus::Win w, T value)
+    {
+        if (m_file)
+            line(std::string("? ") + query + ' ' + std::to_string(w) + " = " +
+                 std::to_string(quint64(value)));
+        return value;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+};
+
+// The model's questions, answered from the program's windows and the X server.
+class XWorld : public focus::World
+{
+public:
+    XWorld(xcb_connection_t* c, Recording& r) : m_c(c), m_rec(r) {}
+
+    bool mine(focus::Win w) override { return m_rec.answer("mine", w, windowOf(w) != nullptr); }
+    focus::Win heldBackBy(focus::Win w) override
+    {
+        const QWindow* modal = platform::heldBackBy(topLevelOf(windowOf(w)));
+        return m_rec.answer("held-back", w, modal ? focus::Win(modal->winId()) : focus::Win(0));
+    }
+    focus::Win opener(focus::Win w) override
+    {
+        const QWindow* window = windowOf(w);
+        const QWindow* opener = window ? window->transientParent() : nullptr;
+        return m_rec.answer("opener", w,
+                            opener && opener->handle() ? focus::Win(opener->winId()) : 0);
+    }
+    bool shows(focus::Win w, bool isOpener) override
+    {
+        const QWindow* window = windowOf(w);
+        const bool shows =
+            window ? window->isVisible() && (isOpener || !minimised(m_c, w)) : viewable(m_c, w);
+        return m_rec.answer(isOpener ? "shows-opener" : "shows", w, shows);
+    }
+    bool takesKeys(focus::Win w) override
+    {
+        const QWindow* window = windowOf(w);
+        const bool refuses = window && (window->flags() & Qt::WindowDoesNotAcceptFocus);
+        return m_rec.answer("takes-keys", w, !refuses && platform::takesKeys(m_c, w));
+    }
+    focus::Win activeWindow() override
+    {
+        const xcb_window_t active = activeWindowProperty(m_c);
+        return m_rec.answer("active", 0, active == rootOf(m_c) ? xcb_window_t(0) : active);
+    }
+    focus::Win topOtherWindow() override
+    {
+        std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
+            m_c,
+            xcb_get_property(m_c, 0, rootOf(m_c), atom(m_c, "_NET_CLIENT_LIST_STACKING"),
+                             XCB_ATOM_WINDOW, 0, 1024),
+            nullptr));
+        focus::Win top = 0;
+        if (r) {
+            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+            for (int i = xcb_get_property_value_length(r.get()) / 4 - 1; i >= 0; --i) {
+                const xcb_window_t w = windows[i];
+                if (!windowOf(w) && viewable(m_c, w) && platform::takesKeys(m_c, w)) {
+                    top = w;
+                    break;
+                }
+            }
+        }
+        return m_rec.answer("top-other", 0, top);
+    }
+    focus::Win serverFocus() override
+    {
+        return m_rec.answer("server-focus", 0, focusedTopLevel(m_c));
+    }
+    bool keyboardWithNobody() override
+    {
+        return m_rec.answer("nobody", 0, platform::keyboardWithNobody(m_c));
+    }
+
+private:
+    xcb_connection_t* m_c;
+    Recording& m_rec;
+};
+
 // Focus events reach the program only when it reads them, which may be long
 // after the user caused them: a busy main thread reads a whole second of them
-// at once. The toolkit answers a focus change on a window that a modal window
-// holds back by asking the window manager to activate the modal window, the
-// keyboard leaving that window too. Read late, that takes the keyboard from
-// the program the user has turned to since. Here a window held back passes
-// the keyboard on only while the server still gives it the keyboard, and as
-// the user's request (some window managers pass over the program's own);
-// the keyboard leaving it asks for nothing.
-//
-// The same events, read in the server's order however late, tell in which
-// order the keyboard went to which window, this program's or another's, and
-// when the user last clicked or typed into this program.
+// at once. They, the program's own markers among them, go to the model in the
+// order the server sent them; here they are only read, translated and the
+// model's requests sent.
 class FocusEvents : public QAbstractNativeEventFilter
 {
 public:
+    explicit FocusEvents(xcb_connection_t* c) : m_c(c), m_world(c, m_recording), m_model(m_world)
+    {
+        m_clock.start();
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
@@ -237,16 +345,24 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
         switch (kind) {
-        case XCB_PROPERTY_NOTIFY:
-            propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event));
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            // A window destroyed deletes its properties, which tells too.
+            if (e->atom == atom(m_c, "_VELMORA_CAUGHT_UP")) {
+                if (e->state == XCB_PROPERTY_NEW_VALUE)
+                    feed(focus::Input::Kind::Marker, e->window);
+            } else if (e->window == rootOf(m_c) && e->atom == atom(m_c, "_NET_ACTIVE_WINDOW"))
+                feed(focus::Input::Kind::Active, 0, e->time);
             return false;
+        }
         case XCB_KEY_PRESS:
-            actedHere(reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
+            feed(focus::Input::Kind::KeyPress, 0,
+                 reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
             return false;
         case XCB_BUTTON_PRESS: {
             const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
-            actedHere(press->time);
-            return pressedHeldBack(press->event);
+            return feed(focus::Input::Kind::ButtonPress, topLevelId(press->event), press->time)
+                .swallow;
         }
         case XCB_GE_GENERIC:
             return inputExtensionEvent(event);
@@ -259,217 +375,161 @@ public:
             return false;
         }
         // Focus-in and focus-out events share one layout.
-        auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
-        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER ||
-            focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
-            focus->detail == XCB_NOTIFY_DETAIL_NONE)
+        auto* f = reinterpret_cast<xcb_focus_in_event_t*>(event);
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER || f->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+            f->detail == XCB_NOTIFY_DETAIL_NONE)
             return false;
-        QWindow* window = windowOf(focus->event);
-        if (!window)
+        QWindow* top = topLevelOf(windowOf(f->event));
+        if (!top)
             return false;
-        QWindow* top = topLevelOf(window);
-        QWindow* modal = heldBackBy(top);
-        const bool blocked = modal != nullptr;
-        // A grab (a popup's, the window manager's) lends the keyboard only. A
-        // window manager may hand the keyboard to the window under one that
-        // closed, while the program gives it back to a modal window that
-        // holds that one back: no turn of the user's.
-        if (kind == XCB_FOCUS_IN && focus->mode != XCB_NOTIFY_MODE_GRAB &&
-            !(blocked && xcb_window_t(modal->winId()) == m_returningTo))
-            tookKeyboard(xcb_window_t(top->winId()));
-        // Left for another top-level window; where to, a change of the active
-        // window tells, if it comes before the program's next window takes it.
-        // A window the program hid gives the keyboard up by itself.
-        if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_NORMAL &&
-            (focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR ||
-             focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) &&
-            top->isVisible())
-            m_left = true;
-        if (!blocked)
-            return false;
-        if (kind == XCB_FOCUS_OUT) {
-            // The toolkit still learns that the program lost the keyboard,
-            // as from the modal window, which asks for nothing.
-            focus->event = xcb_window_t(modal->winId());
-            return false;
-        }
-        passOn(top, modal);
-        return true;
+        focus::Input in;
+        in.kind = kind == XCB_FOCUS_IN ? focus::Input::Kind::FocusIn : focus::Input::Kind::FocusOut;
+        in.window = xcb_window_t(top->winId());
+        in.mode = f->mode;
+        in.detail = f->detail;
+        in.visible = top->isVisible();
+        const Result r = feed(in);
+        if (r.retarget != 0)
+            f->event = r.retarget;
+        return r.swallow;
     }
 
-    // A window manager asks a window to take the keyboard (WM_TAKE_FOCUS);
-    // the toolkit sets the keyboard on it, or for one held back passes the
-    // request on to the modal window, however late it reads it. Read after
-    // the keyboard went elsewhere (a window manager that hands it to the
-    // window under one that closed may do so after the program gave it to
-    // another program's window), it is no longer meant.
-    bool takeFocus(const xcb_client_message_event_t* e)
+    // The program's own acts, in their place among the server's events.
+    void programDid(focus::Input::Kind kind, const QWindow* window)
     {
-        xcb_connection_t* c = x11Connection();
-        if (!c || e->format != 32)
-            return false;
-        if (e->type != atom(c, "WM_PROTOCOLS") || e->data.data32[0] != atom(c, "WM_TAKE_FOCUS"))
-            return false;
-        QWindow* window = windowOf(e->window);
-        if (!window)
-            return false;
-        QWindow* modal = heldBackBy(window);
-        if (!modal)
-            return focusedTopLevel(c) != e->window && !keyboardWithNobody(c);
-        passOn(window, modal);
-        return true;
-    }
-
-    // The keyboard goes on from `top`, held back, to `modal`, but only while
-    // the server still gives `top` the keyboard: the user has not gone
-    // elsewhere since.
-    void passOn(QWindow* top, QWindow* modal)
-    {
-        xcb_connection_t* c = x11Connection();
-        if (c && focusedTopLevel(c) == xcb_window_t(top->winId()))
-            activateAndAttach(c, modal);
+        if (kind == focus::Input::Kind::Start)
+            feed(kind, 0);
+        else if (window && window->handle())
+            feed(kind, xcb_window_t(window->winId()));
     }
 
     // A window shown without belonging to the window it was opened over.
     void detach(QWindow* window) { m_detached.emplace_back(window); }
 
-    // The window active as the program starts had the keyboard before any
-    // of the program's.
-    void noteActiveWindow()
+    bool hiding(const QWindow* window)
     {
-        xcb_connection_t* c = x11Connection();
-        if (!c)
-            return;
-        const xcb_window_t active = activeWindowProperty(c);
-        if (active != XCB_WINDOW_NONE && active != rootOf(c) && !windowOf(active))
-            tookKeyboard(active);
+        if (!window->handle())
+            return false;
+        feed(focus::Input::Kind::Hiding, xcb_window_t(window->winId()));
+        return m_model.holds(xcb_window_t(window->winId()));
     }
-
-    QWindow* returnFrom(xcb_connection_t* c, xcb_window_t closed)
+    bool deciding(const QWindow* window) const
     {
-        // Where the window first took the keyboard from since it showed,
-        // else whatever had it before in the order.
-        std::vector<xcb_window_t> candidates;
-        if (const auto from = m_cameFrom.find(closed); from != m_cameFrom.end())
-            candidates.push_back(from->second);
-        const auto last = std::find(m_order.rbegin(), m_order.rend(), closed);
-        // One that never was seen to get the keyboard got it after all the others.
-        for (auto it = last == m_order.rend() ? m_order.rbegin() : std::next(last);
-             it != m_order.rend(); ++it)
-            candidates.push_back(*it);
-        const QWindow* closing = windowOf(closed);
-        const QWindow* opener = closing ? closing->transientParent() : nullptr;
-        windowHidden(closed);
-        for (const xcb_window_t w : candidates) {
-            if (w == closed || w == XCB_WINDOW_NONE)
-                continue;
-            QWindow* mine = windowOf(w);
-            // The window it was opened over may still be minimised with it
-            // by the window manager, which shows it again a moment later;
-            // activated, it comes back at once.
-            const bool shows =
-                mine ? mine->isVisible() && (mine == opener || !minimised(c, w)) : viewable(c, w);
-            const bool refuses = mine && (mine->flags() & Qt::WindowDoesNotAcceptFocus);
-            if (!shows || refuses || !takesKeys(c, w))
-                continue;
-            requestActivation(c, w);
-            m_returningTo = w;
-            m_returned = false;
-            return mine;
-        }
-        return nullptr;
-    }
-
-    // The program gave the keyboard back to `w`, and it has not arrived
-    // there, nor gone to another window of the program's, since.
-    bool givingBackTo(xcb_window_t w) const
-    {
-        return w != XCB_WINDOW_NONE && m_returningTo == w && !m_returned;
-    }
-
-    // A window of the program's that hid: shown again, it takes the keyboard
-    // anew.
-    void windowHidden(xcb_window_t w)
-    {
-        forget(w);
-        m_cameFrom.erase(w);
-    }
-
-    // Asks the server for an event that reaches the program behind every one
-    // the server sent before it; the window decides then.
-    void decideOnceCaughtUp(xcb_connection_t* c, QWindow* window)
-    {
-        m_undecided.emplace_back(window);
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()),
-                            atom(c, "_VELMORA_CAUGHT_UP"), XCB_ATOM_CARDINAL, 32, 0, nullptr);
-        xcb_flush(c);
+        return window->handle() && m_model.deciding(xcb_window_t(window->winId()));
     }
 
 private:
-    void propertyChanged(const xcb_property_notify_event_t* e)
+    struct Result
     {
-        xcb_connection_t* c = x11Connection();
-        if (!c)
-            return;
-        if (e->atom == atom(c, "_VELMORA_CAUGHT_UP")) {
-            caughtUp(c, e->window);
-            return;
-        }
-        if (e->window != rootOf(c) || e->atom != atom(c, "_NET_ACTIVE_WINDOW"))
-            return;
-        // Read now, maybe later than the change; a later change sends an
-        // event of its own, which sets the order right again.
-        const xcb_window_t active = activeWindowProperty(c);
-        if (active == XCB_WINDOW_NONE || active == rootOf(c))
-            return;
-        if (windowOf(active)) {
-            // Read after one of the program's windows took the keyboard
-            // again: the other program's window it had meanwhile is the one
-            // the window manager stacks highest.
-            // Known only in part, it counts as no act of the user's.
-            const xcb_window_t other = m_left ? topOtherWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
-            if (other != XCB_WINDOW_NONE)
-                tookKeyboard(other);
-            return;
-        }
-        tookKeyboard(active);
-        // The program's own give-back is no act of the user's, nor is a
-        // window manager's own change to that window meanwhile.
-        if (active == m_askedForOther)
-            return;
-        m_otherAct = e->time;
-        m_otherActSeen = true;
+        bool swallow = false;
+        xcb_window_t retarget = 0;
+    };
+
+    Result feed(focus::Input::Kind kind, xcb_window_t window, xcb_timestamp_t time = 0)
+    {
+        focus::Input in;
+        in.kind = kind;
+        in.window = window;
+        in.time = time;
+        return feed(in);
     }
 
-    void actedHere(xcb_timestamp_t time)
+    Result feed(focus::Input in)
     {
-        m_askedForOther = XCB_WINDOW_NONE;
-        m_ownAct = time;
-        m_ownActSeen = true;
+        in.readAt = m_clock.elapsed();
+        m_recording.line(focus::toText(in));
+        Result result;
+        for (const focus::Output& out : m_model.feed(in)) {
+            m_recording.line(focus::toText(out));
+            switch (out.kind) {
+            case focus::Output::Kind::Swallow:
+                result.swallow = true;
+                break;
+            case focus::Output::Kind::Retarget:
+                result.retarget = out.window;
+                break;
+            case focus::Output::Kind::Activate:
+                requestActivation(m_c, out.window);
+                break;
+            case focus::Output::Kind::Attach:
+                attach();
+                break;
+            case focus::Output::Kind::Marker:
+                // An event that reaches the program behind every one the
+                // server sent before it.
+                xcb_change_property(m_c, XCB_PROP_MODE_APPEND, out.window,
+                                    atom(m_c, "_VELMORA_CAUGHT_UP"), XCB_ATOM_CARDINAL, 32, 0,
+                                    nullptr);
+                xcb_flush(m_c);
+                break;
+            case focus::Output::Kind::Lower:
+                stackBelow(out.window, out.below);
+                break;
+            case focus::Output::Kind::Attention:
+                sendToRoot(m_c, out.window, "_NET_WM_STATE",
+                           {1, atom(m_c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 2, 0});
+                break;
+            case focus::Output::Kind::GiveBackSoon:
+                // Behind whatever the program posted as the window closed,
+                // and whatever that posted in turn: its next question.
+                QTimer::singleShot(0, qGuiApp, [this, w = out.window] {
+                    QTimer::singleShot(0, qGuiApp,
+                                       [this, w] { feed(focus::Input::Kind::GiveBack, w); });
+                });
+                break;
+            }
+        }
+        return result;
     }
 
-    // A press on a window that a modal window holds back reaches no control:
-    // the toolkit only asks the window manager to activate that window,
-    // which read late takes the keyboard from where the user went since. A
-    // window manager that gives windows the keyboard on a click has done so
-    // as the user clicked.
-    static bool pressedHeldBack(xcb_window_t id)
+    xcb_window_t topLevelId(xcb_window_t id) const
     {
-        return heldBackBy(topLevelOf(windowOf(id))) != nullptr;
+        const QWindow* top = topLevelOf(windowOf(id));
+        return top ? xcb_window_t(top->winId()) : xcb_window_t(0);
+    }
+
+    // A window manager that does not activate a new window may still put it
+    // on top; asks it to stand below `below`.
+    void stackBelow(xcb_window_t w, xcb_window_t below)
+    {
+        constexpr quint32 kBelow = 1;
+        if (supported("_NET_RESTACK_WINDOW"))
+            sendToRoot(m_c, w, "_NET_RESTACK_WINDOW", {2, below, kBelow, 0, 0});
+    }
+
+    bool supported(const char* name)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
+            m_c,
+            xcb_get_property(m_c, 0, rootOf(m_c), atom(m_c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                             1024),
+            nullptr));
+        if (!r)
+            return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+        const int n = xcb_get_property_value_length(r.get()) / 4;
+        const xcb_atom_t wanted = atom(m_c, name);
+        return std::find(atoms, atoms + n, wanted) != atoms + n;
+    }
+
+    // A window manager asks a window to take the keyboard (WM_TAKE_FOCUS).
+    bool takeFocus(const xcb_client_message_event_t* e)
+    {
+        if (e->format != 32 || e->type != atom(m_c, "WM_PROTOCOLS") ||
+            e->data.data32[0] != atom(m_c, "WM_TAKE_FOCUS") || !windowOf(e->window))
+            return false;
+        return feed(focus::Input::Kind::TakeFocus, e->window).swallow;
     }
 
     // The input extension's key and button presses, which the toolkit
     // selects in place of the core ones.
     bool inputExtensionEvent(const xcb_generic_event_t* event)
     {
-        xcb_connection_t* c = x11Connection();
-        if (!c)
-            return false;
         if (!m_inputExtensionAsked) {
             m_inputExtensionAsked = true;
             const char name[] = "XInputExtension";
             std::unique_ptr<xcb_query_extension_reply_t, FreeReply> r(xcb_query_extension_reply(
-                c, xcb_query_extension(c, uint16_t(std::strlen(name)), name), nullptr));
+                m_c, xcb_query_extension(m_c, uint16_t(std::strlen(name)), name), nullptr));
             if (r && r->present)
                 m_inputExtension = r->major_opcode;
         }
@@ -485,123 +545,22 @@ private:
             return false;
         xcb_timestamp_t time = 0;
         std::memcpy(&time, bytes + 12, sizeof time);
-        actedHere(time);
         xcb_window_t window = 0;
         std::memcpy(&window, bytes + 24, sizeof window);
-        return type == kButtonPress && pressedHeldBack(window);
-    }
-
-    // The highest shown window of another program that takes keys, in the
-    // window manager's stacking.
-    xcb_window_t topOtherWindow(xcb_connection_t* c)
-    {
-        std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW,
-                             0, 1024),
-            nullptr));
-        if (!r)
-            return XCB_WINDOW_NONE;
-        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
-        for (int i = xcb_get_property_value_length(r.get()) / 4 - 1; i >= 0; --i) {
-            const xcb_window_t w = windows[i];
-            if (!windowOf(w) && viewable(c, w) && takesKeys(c, w))
-                return w;
+        if (type != kButtonPress) {
+            feed(focus::Input::Kind::KeyPress, 0, time);
+            return false;
         }
-        return XCB_WINDOW_NONE;
-    }
-
-    // Whether the modal window `modal` holds back the program's window `w`.
-    static bool holdsBack(QWindow* modal, xcb_window_t w)
-    {
-        return modal && heldBackBy(windowOf(w)) == modal;
-    }
-
-    // The window `window` takes the keyboard from as it first gets it: the
-    // one it had last, or the window the keyboard was given back to that
-    // `window` holds back, which passes the keyboard on to it.
-    xcb_window_t cameFrom(QWindow* window) const
-    {
-        if (holdsBack(window, m_returningTo))
-            return m_returningTo;
-        return m_order.empty() ? xcb_window_t(XCB_WINDOW_NONE) : m_order.back();
-    }
-
-    void tookKeyboard(xcb_window_t w)
-    {
-        m_left = false;
-        forget(w);
-        QWindow* mine = windowOf(w);
-        if (mine && !m_cameFrom.count(w))
-            m_cameFrom.emplace(w, cameFrom(mine));
-        m_order.push_back(w);
-        // Windows come and go; the recent ones are the ones asked about.
-        constexpr std::size_t kKept = 64;
-        if (m_order.size() > kKept)
-            m_order.erase(m_order.begin());
-        // A window manager may hand the keyboard to another window before
-        // it gets to the program's request. Once the keyboard has arrived,
-        // another program's window that takes it ends the give-back: what the
-        // program's windows take afterwards, they take from there.
-        if (!mine) {
-            if (m_returned)
-                m_returningTo = XCB_WINDOW_NONE;
-        } else if (m_returningTo != w && !holdsBack(mine, m_returningTo)) {
-            m_returningTo = XCB_WINDOW_NONE;
-        } else if (m_returningTo != XCB_WINDOW_NONE) {
-            m_returned = true;
-        }
-        if (mine)
-            m_askedForOther = XCB_WINDOW_NONE;
-    }
-
-    void forget(xcb_window_t w)
-    {
-        m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
-    }
-
-    void requestActivation(xcb_connection_t* c, xcb_window_t w)
-    {
-        if (!windowOf(w))
-            m_askedForOther = w;
-        platform::requestActivation(c, w);
-    }
-
-    // Everything the server sent before the window asked has been read: the
-    // user's acts up to then are known in the server's order.
-    void caughtUp(xcb_connection_t* c, xcb_window_t id)
-    {
-        const auto it =
-            std::find_if(m_undecided.begin(), m_undecided.end(), [id](const QPointer<QWindow>& w) {
-                return w && w->handle() && xcb_window_t(w->winId()) == id;
-            });
-        if (it == m_undecided.end())
-            return;
-        QWindow* window = *it;
-        m_undecided.erase(it);
-        m_undecided.erase(std::remove_if(m_undecided.begin(), m_undecided.end(),
-                                         [](const QPointer<QWindow>& w) { return !w; }),
-                          m_undecided.end());
-        if (!window->isVisible())
-            return;
-        const bool actedHereLast = m_ownActSeen && (!m_otherActSeen || later(m_ownAct, m_otherAct));
-        if (focusedTopLevel(c) != 0 || actedHereLast)
-            activateAndAttach(c, window);
-    }
-
-    // Raised first, then told where it belongs, which keeps it above.
-    void activateAndAttach(xcb_connection_t* c, QWindow* window)
-    {
-        platform::requestActivation(c, xcb_window_t(window->winId()));
-        attach(c);
+        return feed(focus::Input::Kind::ButtonPress, topLevelId(window), time).swallow;
     }
 
     // The user has turned to a window that a window which opened by itself
-    // holds back: such windows belong to the windows they were opened over
-    // again, which the window manager keeps them above. Told only now, as a
-    // window manager may raise the windows a new one belongs to along with
-    // it; one the user turns to directly stands on top anyway.
-    void attach(xcb_connection_t* c)
+    // holds back, or the program found the user here: such windows belong to
+    // the windows they were opened over again, which the window manager keeps
+    // them above. Told only now, as a window manager may raise the windows a
+    // new one belongs to along with it; one the user turns to directly stands
+    // on top anyway.
+    void attach()
     {
         for (const QPointer<QWindow>& w : std::exchange(m_detached, {})) {
             if (!w || !w->handle() || !w->isVisible() || !w->transientParent() ||
@@ -613,39 +572,20 @@ private:
                 continue;
             }
             const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
                                 XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
             restoreType(w);
-            requestModalState(c, xcb_window_t(w->winId()));
+            requestModalState(m_c, xcb_window_t(w->winId()));
         }
-        xcb_flush(c);
+        xcb_flush(m_c);
     }
 
+    xcb_connection_t* m_c;
+    Recording m_recording;
+    XWorld m_world;
+    focus::FocusModel m_model;
+    QElapsedTimer m_clock;
     std::vector<QPointer<QWindow>> m_detached;
-    std::vector<QPointer<QWindow>> m_undecided;
-
-    // Top-level windows, the program's and others', in the order they got
-    // the keyboard, the latest last; each once.
-    std::vector<xcb_window_t> m_order;
-    // For each of the program's shown windows, the window that had the
-    // keyboard before it first took it.
-    std::map<xcb_window_t, xcb_window_t> m_cameFrom;
-    xcb_window_t m_returningTo = XCB_WINDOW_NONE;
-    // The window given back to, or a modal window holding it back, has
-    // taken the keyboard since.
-    bool m_returned = false;
-    // The keyboard left the program's windows, and no window is known to
-    // have taken it since.
-    bool m_left = false;
-    // Another program's window the program itself asked to activate, until
-    // the user acts in the program or the program has the keyboard again.
-    xcb_window_t m_askedForOther = XCB_WINDOW_NONE;
-    // The user's last click or key in the program, and the last time the
-    // keyboard went to another program's window, in the server's time.
-    xcb_timestamp_t m_ownAct = 0;
-    bool m_ownActSeen = false;
-    xcb_timestamp_t m_otherAct = 0;
-    bool m_otherActSeen = false;
     uint8_t m_inputExtension = 0;
     bool m_inputExtensionAsked = false;
 };
@@ -662,37 +602,48 @@ void watchFocusEvents()
 {
     if (focusEvents() || !x11Connection())
         return;
-    focusEvents() = new FocusEvents;
-    focusEvents()->noteActiveWindow();
+    focusEvents() = new FocusEvents(x11Connection());
+    focusEvents()->programDid(focus::Input::Kind::Start, nullptr);
     qGuiApp->installNativeEventFilter(focusEvents());
 }
 
-QWindow* returnKeyboardFrom(const QWindow* closed)
+void returnKeyboardFrom(const QWindow* closed, bool heldAsFarAsKnown)
 {
     if (!closed)
-        return nullptr;
-    xcb_connection_t* c = x11Connection();
-    if (c && focusEvents() && closed->handle())
-        return focusEvents()->returnFrom(c, xcb_window_t(closed->winId()));
+        return;
+    if (x11Connection() && focusEvents()) {
+        focusEvents()->programDid(focus::Input::Kind::Closing, closed);
+        return;
+    }
     // Without an X server the window it was opened over is the one known.
     QWindow* opener = closed->transientParent();
-    if (!opener || !opener->isVisible() || (opener->windowStates() & Qt::WindowMinimized))
-        return nullptr;
+    if (!heldAsFarAsKnown || !opener || !opener->isVisible() ||
+        (opener->windowStates() & Qt::WindowMinimized))
+        return;
     opener->requestActivate();
-    return opener;
 }
 
 void forgetKeyboardOf(const QWindow* window)
 {
-    if (x11Connection() && focusEvents() && window && window->handle())
-        focusEvents()->windowHidden(xcb_window_t(window->winId()));
+    if (x11Connection() && focusEvents())
+        focusEvents()->programDid(focus::Input::Kind::Hidden, window);
+}
+
+void windowShows(const QWindow* window)
+{
+    if (x11Connection() && focusEvents())
+        focusEvents()->programDid(focus::Input::Kind::Shown, window);
 }
 
 void activateIfTheUserIsHere(QWindow* window)
 {
-    xcb_connection_t* c = x11Connection();
-    if (c && focusEvents() && window && window->handle())
-        focusEvents()->decideOnceCaughtUp(c, window);
+    if (x11Connection() && focusEvents())
+        focusEvents()->programDid(focus::Input::Kind::ShownAlone, window);
+}
+
+bool decidingKeyboardOf(const QWindow* window)
+{
+    return window && x11Connection() && focusEvents() && focusEvents()->deciding(window);
 }
 
 void showWithoutActivation(QWindow* window)
@@ -763,16 +714,8 @@ bool holdsKeyboard(const QWindow* window)
 {
     if (!window)
         return false;
-    if (xcb_connection_t* c = x11Connection()) {
-        if (!window->handle())
-            return false;
-        const xcb_window_t id = xcb_window_t(window->winId());
-        // Given back to the window a moment ago, the keyboard is on its way
-        // there while the server gives it to no window: the window that had
-        // it last has gone.
-        return focusedTopLevel(c) == id ||
-               (focusEvents() && focusEvents()->givingBackTo(id) && keyboardWithNobody(c));
-    }
+    if (x11Connection() && focusEvents())
+        return focusEvents()->hiding(window);
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus && (focus == window || window->isAncestorOf(focus));
 }

@@ -6,8 +6,9 @@ class QWindow;
 
 namespace velmora::platform {
 
-// True while `window` (a top-level window of this program) has the keyboard,
-// or the keyboard, given back to it, is on its way there.
+// Asked of a dialog of this program as it hides, before the server moves the
+// keyboard elsewhere: true if it has the keyboard, or the keyboard, given
+// back to it, is on its way there.
 bool holdsKeyboard(const QWindow* window);
 
 // True while any window of this program has the keyboard.
@@ -18,12 +19,17 @@ bool programHoldsKeyboard();
 // QGuiApplication exists.
 void watchFocusEvents();
 
-// Gives the keyboard back after `closed`, a window of this program that had
-// it, to the window that had it before `closed` first took it since it
-// showed, this program's or another's, in the order the X server handed it
-// out; where that one no longer shows or takes keys, to the one before it.
-// The program's window asked for, if any.
-QWindow* returnKeyboardFrom(const QWindow* closed);
+// `closed`, a dialog of this program, has hidden. If it held the keyboard as
+// it went, the keyboard goes back to the window that had it before `closed`
+// first took it since it showed, this program's or another's, in the order
+// the X server handed it out; where that one no longer shows or takes keys,
+// to the one before it. Another program's window waits for what the program
+// posted meanwhile: a window it shows behind the answer takes the keyboard
+// instead. Without an X server, `heldAsFarAsKnown` tells.
+void returnKeyboardFrom(const QWindow* closed, bool heldAsFarAsKnown);
+
+// A dialog of this program shows.
+void windowShows(const QWindow* window);
 
 // A window of this program hid without giving the keyboard back: shown
 // again, it takes the keyboard anew.
@@ -51,10 +57,16 @@ void activateForTheUser(QWindow* window);
 void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
-// For a window shown without activation: once the program has read every
-// event the server sent before this call, the window takes the keyboard if
-// the program holds it then or the user's last act, by the server's
-// timestamps, was a click or key in this program; else it waits for the user.
+// For a window shown without activation: where the user works in another
+// program, it stands below that program's window and asks for attention.
+// Once the program has read every event the server sent before this call,
+// the window takes the keyboard if the program holds it then, if it is the
+// next question behind an answer given with the keyboard, or if the user's
+// last act, by the server's timestamps, was a click or key in this program;
+// else it waits for the user.
 void activateIfTheUserIsHere(QWindow* window);
+
+// The window, shown without activation, has not decided yet.
+bool decidingKeyboardOf(const QWindow* window);
 
 } // namespace velmora::platform

@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QSaveFile>
-#include <QThread>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -134,7 +134,11 @@ int main(int argc, char** argv)
         {QStringLiteral("buttonat"),
          [&](const QStringList&) {
              const QRect at = button->geometry();
-             return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+             return QStringLiteral("%1 %2 %3 %4")
+                 .arg(at.x())
+                 .arg(at.y())
+                 .arg(at.width())
+                 .arg(at.height());
          }},
         {QStringLiteral("dialog"),
          [&](const QStringList& args) {
@@ -196,6 +200,16 @@ int main(int argc, char** argv)
              openBox(args.value(0));
              return QStringLiteral("opening");
          }},
+        // A box, and work on the main thread that starts as it shows, before
+        // the program reads anything the server sent since: the box decides
+        // late. `<until>.busy` names the box.
+        {QStringLiteral("boxthenwork"),
+         [&](const QStringList& args) {
+             openBox(QString());
+             QTimer::singleShot(
+                 0, qApp, [&, until = args.value(0)] { workUntil(until, windowId(topBox())); });
+             return QStringLiteral("opening");
+         }},
         // The topmost box once it shows, else 0.
         {QStringLiteral("boxshown"),
          [&](const QStringList&) {
@@ -226,6 +240,12 @@ int main(int argc, char** argv)
                  return QStringLiteral("no box");
              box->button(QMessageBox::Ok)->click();
              return QStringLiteral("answered");
+         }},
+        // The topmost box has decided whether it takes the keyboard.
+        {QStringLiteral("decided"),
+         [&](const QStringList&) {
+             return velmora::widgets::keyboardDecided(topBox()) ? QStringLiteral("yes")
+                                                                : QStringLiteral("no");
          }},
         {QStringLiteral("typed"), [&](const QStringList&) { return edit->text(); }},
         {QStringLiteral("held"),

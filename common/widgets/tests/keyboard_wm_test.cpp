@@ -38,6 +38,15 @@ protected:
 
     Window boxShown(PeerProcess& peer) { return shownWindow(peer, "boxshown"); }
 
+    // The topmost box has decided whether it takes the keyboard, and the
+    // window manager has handled what the program asked for then.
+    void boxDecided(PeerProcess& peer)
+    {
+        ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "decided") == "yes"; }))
+            << "the box never decided";
+        settle(peer);
+    }
+
     bool answered(PeerProcess& peer, int left = 0)
     {
         return X11Desk::waitFor([&] { return ask(peer, "boxes") == std::to_string(left); });
@@ -52,7 +61,7 @@ protected:
         EXPECT_EQ(ask(peer, "box " + over), "opening");
         const Window box = boxShown(peer);
         EXPECT_NE(box, 0u);
-        settle(peer);
+        boxDecided(peer);
         EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the box " << box;
         EXPECT_TRUE(desk().stackedAbove(other, main))
             << stackingNow() << "; the other program " << other << ", the box " << box;
@@ -287,7 +296,7 @@ TEST_F(KeyboardOnADesk, TwoBoxesInARowAreAnsweredInTurn)
             second = windowOf(ask(peer, "boxshown"));
             return second != first && second != 0 && desk().viewable(second);
         }));
-        settle(peer);
+        boxDecided(peer);
         if (userAtTheFirst) {
             EXPECT_TRUE(comesToKeyboard(second));
         } else {
@@ -321,7 +330,7 @@ TEST_F(KeyboardOnADesk, ABoxOfAMinimisedProgramLeavesTheKeyboardWithAnotherProgr
     ASSERT_EQ(ask(peer, "box"), "opening");
     ASSERT_TRUE(X11Desk::waitFor([&] { return windowOf(ask(peer, "boxshown")) != 0; }));
     const Window box = windowOf(ask(peer, "boxshown"));
-    settle(peer);
+    boxDecided(peer);
     EXPECT_TRUE(hasKeyboard(other));
 
     desk().turnTo(box);
@@ -508,6 +517,7 @@ TEST_F(KeyboardOnADesk, WorkOnTheMainThreadLeavesTheKeyboardWhereTheUserWentMean
         }
         if (s == "a box after the work") {
             EXPECT_NE(boxShown(peer), 0u);
+            boxDecided(peer);
         }
         settle(peer);
         EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the other program " << other
@@ -604,6 +614,7 @@ TEST_F(KeyboardOnADesk, AReportAfterABusyStepWaitsWhereTheUserTurnedAway)
         }
         const Window box = boxShown(peer);
         ASSERT_NE(box, 0u);
+        boxDecided(peer);
         // And stays so.
         for (int look = 0; look < 2; ++look) {
             settle(peer);
@@ -735,4 +746,95 @@ TEST_F(KeyboardOnADesk, BoxesAfterAClickOnABarTakeTheKeyboard)
         ASSERT_TRUE(answered(peer));
         EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
     }
+}
+
+// The keyboard went back to another program after an answer; the user works
+// there. A box that opens by itself afterwards waits below the other
+// program's window and asks for attention: the user answered the program and
+// turned away. The answer was a box reached through the task list, or a
+// dialog opened from a bar that never takes the keyboard.
+TEST_F(KeyboardOnADesk, ABoxAfterTheKeyboardWentBackToAnotherProgramWaitsThere)
+{
+    for (const char* first : {"a box reached through the task list", "a dialog from a bar"}) {
+        SCOPED_TRACE(first);
+        desk().closeOtherPrograms();
+        std::unique_ptr<PeerProcess> owner;
+        Window other = 0, main = 0;
+        if (std::string(first) == "a dialog from a bar") {
+            owner = barBesideAnotherProgram("options-modal", other, main);
+            ASSERT_NE(main, 0u);
+            ASSERT_NO_FATAL_FAILURE(clickTheBarsButton(*owner, main));
+            const Window options = shownWindow(*owner, "options");
+            ASSERT_TRUE(comesToKeyboard(options)) << keyboardAt();
+            desk().pressKey(kEscape);
+            ASSERT_TRUE(X11Desk::waitFor([&] { return ask(*owner, "options") == "0"; }));
+        } else {
+            owner =
+                std::make_unique<PeerProcess>(QStringLiteral(KEYBOARD_PEER), desk().environment());
+            const auto scene = boxOfAProgramInTheBack(*owner);
+            ASSERT_NE(scene.box, 0u);
+            main = scene.main;
+            other = scene.other;
+            desk().turnTo(scene.box);
+            ASSERT_TRUE(comesToKeyboard(scene.box)) << keyboardAt();
+            desk().pressKey(kReturn);
+            ASSERT_TRUE(answered(*owner));
+        }
+        PeerProcess& peer = *owner;
+        ASSERT_TRUE(comesToKeyboard(other)) << keyboardAt();
+        settle(peer);
+        // The user types in the other program.
+        desk().pressKey(kLetterX);
+        settle(peer);
+
+        ASSERT_EQ(ask(peer, "box"), "opening");
+        const Window box = boxShown(peer);
+        ASSERT_NE(box, 0u);
+        boxDecided(peer);
+        EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the box " << box;
+        EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow() << ", the box " << box;
+        desk().turnTo(box);
+        ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+        desk().pressKey(kReturn);
+        ASSERT_TRUE(answered(peer));
+        EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
+    }
+}
+
+// A box opens by itself while the user works in another program, and the
+// program is busy as it shows, so that it decides only after the user has
+// turned to the box through the task list: the box stays a window of its
+// own, which the window manager raises alone, and the answer gives the
+// keyboard back to the other program, the main window still behind it.
+TEST_F(KeyboardOnADesk, ABoxTheUserTurnedToBeforeItDecidedStaysAWindowOfItsOwn)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const Window main = startProgram(peer);
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    QTemporaryDir dir;
+    const QString until = dir.filePath(QStringLiteral("free"));
+    ASSERT_EQ(ask(peer, "boxthenwork " + until.toStdString()), "opening");
+    ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
+    QFile named(until + QStringLiteral(".busy"));
+    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+    const Window box = QString::fromUtf8(named.readAll()).toUInt();
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(box); }));
+
+    desk().turnTo(box);
+    ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+    QFile free(until);
+    ASSERT_TRUE(free.open(QIODevice::WriteOnly));
+    free.close();
+    boxDecided(peer);
+    EXPECT_EQ(desk().transientFor(box), 0u);
+    EXPECT_TRUE(hasKeyboard(box)) << keyboardAt();
+    EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow();
+
+    desk().pressKey(kReturn);
+    ASSERT_TRUE(answered(peer));
+    EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
+    settle(peer);
+    EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow();
 }

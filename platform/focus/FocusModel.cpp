@@ -1,0 +1,499 @@
+#include "platform/focus/FocusModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+namespace velmora::platform::focus {
+
+namespace {
+
+bool realChange(std::uint8_t mode)
+{
+    // A grab lends the keyboard only; its end gives it back.
+    return mode != x::kModeGrab;
+}
+
+} // namespace
+
+std::int64_t FocusModel::unwrap(std::uint32_t time, std::int64_t readAt)
+{
+    // The server counts milliseconds in 32 bits; the program's own
+    // monotonic clock tells which turn of the count a time belongs to,
+    // however long nothing happened in between.
+    constexpr std::int64_t kTurn = std::int64_t(1) << 32;
+    if (!m_lastTime) {
+        m_lastTime = time;
+        m_lastReadAt = readAt;
+        return time;
+    }
+    const std::int64_t expected = *m_lastTime + (readAt - m_lastReadAt);
+    std::int64_t whole = (expected - (expected % kTurn + kTurn) % kTurn) + time;
+    if (whole - expected > kTurn / 2)
+        whole -= kTurn;
+    else if (expected - whole > kTurn / 2)
+        whole += kTurn;
+    m_lastTime = whole;
+    m_lastReadAt = readAt;
+    return whole;
+}
+
+std::vector<Output> FocusModel::feed(const Input& in)
+{
+    m_out.clear();
+    const Win w = in.window;
+    switch (in.kind) {
+    case Input::Kind::Start: {
+        // The window active as the program starts had the keyboard before
+        // any of the program's.
+        const Win active = m_world.activeWindow();
+        if (active != 0 && !m_world.mine(active))
+            tookKeyboard(active);
+        break;
+    }
+    case Input::Kind::FocusIn: {
+        const Win modal = m_world.heldBackBy(w);
+        if (realChange(in.mode)) {
+            m_server = w;
+            // A window manager may hand the keyboard to the window under one
+            // that closed while the program gives it back to a modal window
+            // holding that one back: no turn of the user's.
+            if (!(modal != 0 && modal == m_returningTo))
+                tookKeyboard(w);
+        }
+        if (modal != 0) {
+            // The toolkit would ask the window manager to activate the modal
+            // window however late it reads this; it goes on only if the
+            // keyboard is still there once everything sent before is read.
+            m_out.push_back({Output::Kind::Swallow});
+            sendMarker(w, Purpose::PassOn);
+        }
+        break;
+    }
+    case Input::Kind::FocusOut: {
+        // Left for another top-level window; where to, a change of the
+        // active window tells, if it comes before the program's next window
+        // takes it. A window the program hid gives the keyboard up by itself.
+        if (in.mode == x::kModeNormal &&
+            (in.detail == x::kDetailNonlinear || in.detail == x::kDetailNonlinearVirtual) &&
+            in.visible)
+            m_left = true;
+        if (realChange(in.mode) && in.detail != x::kDetailInferior && m_server == w)
+            m_server = 0;
+        // The toolkit still learns that the program lost the keyboard, as
+        // from the modal window, which asks for nothing.
+        if (const Win modal = m_world.heldBackBy(w))
+            m_out.push_back({Output::Kind::Retarget, modal});
+        break;
+    }
+    case Input::Kind::Active: {
+        const Win active = m_world.activeWindow();
+        if (active == 0)
+            break;
+        const std::int64_t at = unwrap(in.time, in.readAt);
+        if (m_world.mine(active)) {
+            // Read after one of the program's windows took the keyboard
+            // again: the other program's window it had meanwhile is the one
+            // the window manager stacks highest. Known only in part, it
+            // counts as no act of the user's.
+            if (m_left) {
+                if (const Win other = m_world.topOtherWindow())
+                    tookKeyboard(other);
+            }
+            break;
+        }
+        tookKeyboard(active);
+        m_server = 0;
+        // Arrived where the program gave it back, or taken there by the
+        // user: either way the user is there now.
+        if (active == m_askedForOther)
+            m_askedForOther = 0;
+        m_otherAct = at;
+        break;
+    }
+    case Input::Kind::KeyPress:
+        acted(unwrap(in.time, in.readAt));
+        break;
+    case Input::Kind::ButtonPress:
+        acted(unwrap(in.time, in.readAt));
+        // A press on a window that a modal window holds back reaches no
+        // control: the toolkit only asks the window manager to activate that
+        // window, which read late takes the keyboard from where the user went
+        // since. A window manager that gives windows the keyboard on a click
+        // has done so as the user clicked.
+        if (m_world.heldBackBy(w) != 0)
+            m_out.push_back({Output::Kind::Swallow});
+        break;
+    case Input::Kind::TakeFocus: {
+        // The window manager asks the window to take the keyboard; read
+        // after the keyboard went elsewhere (to another program's window the
+        // program gave it back to, say), it is no longer meant.
+        if (m_world.heldBackBy(w) != 0) {
+            m_out.push_back({Output::Kind::Swallow});
+            sendMarker(w, Purpose::PassOn);
+        } else if (m_world.serverFocus() != w && !m_world.keyboardWithNobody()) {
+            m_out.push_back({Output::Kind::Swallow});
+        }
+        break;
+    }
+    case Input::Kind::Marker:
+        marker(w);
+        break;
+    case Input::Kind::Hiding:
+        // Asked as it goes, before the server moves the keyboard elsewhere.
+        // The keyboard given back to it a moment ago is on its way there
+        // while no window of the program has taken it since and it has not
+        // arrived, whatever window a window manager handed it to meanwhile.
+        if (m_world.serverFocus() == w || givingBackTo(w))
+            m_heldAtHide.insert(w);
+        else
+            m_heldAtHide.erase(w);
+        break;
+    case Input::Kind::Closing:
+        closing(w);
+        break;
+    case Input::Kind::Hidden:
+        windowHidden(w);
+        break;
+    case Input::Kind::Shown:
+        m_shownAt[w] = ++m_shownCount;
+        break;
+    case Input::Kind::ShownAlone:
+        sendMarker(w, Purpose::Decide);
+        break;
+    case Input::Kind::GiveBack:
+        giveBack(w);
+        break;
+    }
+    return std::exchange(m_out, {});
+}
+
+bool FocusModel::holds(Win w) const
+{
+    if (w == 0)
+        return false;
+    return m_heldAtHide.count(w) > 0;
+}
+
+bool FocusModel::deciding(Win w) const
+{
+    return std::any_of(m_markers.begin(), m_markers.end(),
+                       [w](const auto& m) { return m.first == w && m.second == Purpose::Decide; });
+}
+
+bool FocusModel::actedHereLast() const
+{
+    return m_ownAct && (!m_otherAct || *m_ownAct > *m_otherAct);
+}
+
+// Shown behind an answer given with the keyboard, before the keyboard went
+// back to another program's window.
+bool FocusModel::nextQuestion(Win w) const
+{
+    if (m_nextQuestion.count(w))
+        return true;
+    const auto at = m_shownAt.find(w);
+    return at != m_shownAt.end() &&
+           std::any_of(m_pending.begin(), m_pending.end(),
+                       [&](const auto& p) { return p.second.shownBefore < at->second; });
+}
+
+void FocusModel::acted(std::int64_t t)
+{
+    m_askedForOther = 0;
+    m_ownAct = t;
+}
+
+void FocusModel::sendMarker(Win w, Purpose p)
+{
+    m_markers.emplace_back(w, p);
+    m_out.push_back({Output::Kind::Marker, w});
+}
+
+void FocusModel::marker(Win w)
+{
+    const auto it = std::find_if(m_markers.begin(), m_markers.end(),
+                                 [w](const auto& m) { return m.first == w; });
+    if (it == m_markers.end())
+        return;
+    const Purpose purpose = it->second;
+    m_markers.erase(it);
+    switch (purpose) {
+    case Purpose::PassOn:
+        // The keyboard goes on from the held-back window to the modal window
+        // only while it is still there: the user has not gone elsewhere.
+        if (m_server == w) {
+            if (const Win modal = m_world.heldBackBy(w))
+                passOn(w, modal);
+        }
+        break;
+    case Purpose::Decide: {
+        // Everything the server sent before the box showed has been read:
+        // the box takes the keyboard if the program holds it, if the box is
+        // the next question of an answer given with the keyboard, or if the
+        // user's last act was a click or key in the program.
+        if (!m_world.shows(w, false))
+            break;
+        const bool next = nextQuestion(w);
+        m_nextQuestion.erase(w);
+        if (m_server != 0 || next || actedHereLast()) {
+            activate(w);
+            m_out.push_back({Output::Kind::Attach});
+        } else if (m_world.serverFocus() != w) {
+            // It waits, and asks for attention; not where the user has just
+            // turned to it.
+            m_out.push_back({Output::Kind::Attention, w});
+        }
+        break;
+    }
+    }
+}
+
+void FocusModel::closing(Win w)
+{
+    const bool held = m_heldAtHide.erase(w) > 0;
+    // Where the keyboard goes back to: where the window first took it from
+    // since it showed, else whatever had it before in the order.
+    std::vector<Win> candidates;
+    if (const auto from = m_cameFrom.find(w); from != m_cameFrom.end())
+        candidates.push_back(from->second);
+    const auto last = std::find(m_order.rbegin(), m_order.rend(), w);
+    // One that never was seen to get the keyboard got it after all the others.
+    for (auto o = last == m_order.rend() ? m_order.rbegin() : std::next(last); o != m_order.rend();
+         ++o)
+        candidates.push_back(*o);
+    const Win opener = m_world.opener(w);
+    windowHidden(w);
+    if (!held)
+        return;
+    for (const Win c : candidates) {
+        if (c == w || c == 0 || !m_world.shows(c, c == opener) || !m_world.takesKeys(c))
+            continue;
+        if (m_world.mine(c)) {
+            // Asked at once, behind the request that hid the closing window:
+            // the window manager handles both in that order, and whatever the
+            // user does afterwards, however busy the program is meanwhile,
+            // comes after.
+            activate(c);
+            m_returningTo = c;
+            m_returned = false;
+        } else {
+            // Another program's window waits for what the program posted
+            // behind the answer: its next question comes first.
+            m_pending[w] = {c, m_shownCount};
+            m_out.push_back({Output::Kind::GiveBackSoon, w});
+        }
+        return;
+    }
+}
+
+void FocusModel::giveBack(Win closed)
+{
+    const auto it = m_pending.find(closed);
+    if (it == m_pending.end())
+        return;
+    const Pending pending = it->second;
+    m_pending.erase(it);
+    // A window the program showed since the answer is the answer's own next
+    // question: it takes the keyboard where the user answered.
+    bool shownSince = false;
+    for (const auto& [shown, at] : m_shownAt) {
+        if (at > pending.shownBefore && m_world.shows(shown, false)) {
+            shownSince = true;
+            m_nextQuestion.insert(shown);
+        }
+    }
+    if (shownSince || !m_world.shows(pending.to, false))
+        return;
+    activate(pending.to);
+    m_returningTo = pending.to;
+    m_returned = false;
+}
+
+bool FocusModel::givingBackTo(Win w) const
+{
+    return w != 0 && m_returningTo == w && !m_returned;
+}
+
+void FocusModel::passOn(Win top, Win modal)
+{
+    (void)top;
+    activate(modal);
+    m_out.push_back({Output::Kind::Attach});
+}
+
+void FocusModel::activate(Win w)
+{
+    if (!m_world.mine(w))
+        m_askedForOther = w;
+    m_out.push_back({Output::Kind::Activate, w});
+}
+
+bool FocusModel::holdsBack(Win modal, Win w)
+{
+    return modal != 0 && w != 0 && m_world.heldBackBy(w) == modal;
+}
+
+Win FocusModel::cameFrom(Win w)
+{
+    // The window the keyboard was given back to that `w` holds back passes
+    // the keyboard on to it.
+    if (holdsBack(w, m_returningTo))
+        return m_returningTo;
+    return m_order.empty() ? 0 : m_order.back();
+}
+
+void FocusModel::tookKeyboard(Win w)
+{
+    m_left = false;
+    forget(w);
+    const bool mine = m_world.mine(w);
+    if (mine && !m_cameFrom.count(w))
+        m_cameFrom.emplace(w, cameFrom(w));
+    m_order.push_back(w);
+    // Windows come and go; the recent ones are the ones asked about.
+    constexpr std::size_t kKept = 64;
+    if (m_order.size() > kKept)
+        m_order.erase(m_order.begin());
+    // A window manager may hand the keyboard to another window before it
+    // gets to the program's request. Once the keyboard has arrived, another
+    // program's window that takes it ends the give-back: what the program's
+    // windows take afterwards, they take from there.
+    if (!mine) {
+        if (m_returned)
+            m_returningTo = 0;
+    } else if (m_returningTo != w && !holdsBack(w, m_returningTo)) {
+        m_returningTo = 0;
+    } else if (m_returningTo != 0) {
+        m_returned = true;
+    }
+    if (mine)
+        m_askedForOther = 0;
+}
+
+void FocusModel::forget(Win w)
+{
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+}
+
+void FocusModel::windowHidden(Win w)
+{
+    forget(w);
+    m_cameFrom.erase(w);
+    m_shownAt.erase(w);
+    m_nextQuestion.erase(w);
+}
+
+// Recordings: one line per input, query answer or output.
+
+namespace {
+
+struct Name
+{
+    Input::Kind kind;
+    const char* text;
+};
+constexpr std::array<Name, 14> kInputs{{
+    {Input::Kind::Start, "start"},
+    {Input::Kind::FocusIn, "focus-in"},
+    {Input::Kind::FocusOut, "focus-out"},
+    {Input::Kind::Active, "active"},
+    {Input::Kind::KeyPress, "key"},
+    {Input::Kind::ButtonPress, "button"},
+    {Input::Kind::TakeFocus, "take-focus"},
+    {Input::Kind::Marker, "marker"},
+    {Input::Kind::Hiding, "hiding"},
+    {Input::Kind::Closing, "closing"},
+    {Input::Kind::Hidden, "hidden"},
+    {Input::Kind::Shown, "shown"},
+    {Input::Kind::ShownAlone, "shown-alone"},
+    {Input::Kind::GiveBack, "give-back"},
+}};
+
+struct OutName
+{
+    Output::Kind kind;
+    const char* text;
+};
+constexpr std::array<OutName, 8> kOutputs{{
+    {Output::Kind::Swallow, "swallow"},
+    {Output::Kind::Retarget, "retarget"},
+    {Output::Kind::Activate, "activate"},
+    {Output::Kind::Attach, "attach"},
+    {Output::Kind::Marker, "marker"},
+    {Output::Kind::Lower, "lower"},
+    {Output::Kind::Attention, "attention"},
+    {Output::Kind::GiveBackSoon, "give-back-soon"},
+}};
+
+std::string hex(Win w)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%x", w);
+    return buffer;
+}
+
+} // namespace
+
+std::string toText(const Input& in)
+{
+    const auto name = std::find_if(kInputs.begin(), kInputs.end(),
+                                   [&](const Name& n) { return n.kind == in.kind; });
+    std::ostringstream line;
+    line << "in " << name->text << ' ' << hex(in.window) << ' ' << int(in.mode) << ' '
+         << int(in.detail) << ' ' << int(in.visible) << ' ' << in.time << ' ' << in.readAt;
+    return line.str();
+}
+
+std::string toText(const Output& out)
+{
+    const auto name = std::find_if(kOutputs.begin(), kOutputs.end(),
+                                   [&](const OutName& n) { return n.kind == out.kind; });
+    std::string line = std::string("out ") + name->text + ' ' + hex(out.window);
+    if (out.kind == Output::Kind::Lower)
+        line += ' ' + hex(out.below);
+    return line;
+}
+
+std::optional<Input> inputFromText(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string tag, kind;
+    if (!(words >> tag >> kind) || tag != "in")
+        return std::nullopt;
+    const auto name =
+        std::find_if(kInputs.begin(), kInputs.end(), [&](const Name& n) { return kind == n.text; });
+    if (name == kInputs.end())
+        return std::nullopt;
+    Input in;
+    in.kind = name->kind;
+    std::string window;
+    int mode = 0, detail = 0, visible = 0;
+    words >> window >> mode >> detail >> visible >> in.time >> in.readAt;
+    in.window = Win(std::stoul(window.empty() ? "0" : window, nullptr, 0));
+    in.mode = std::uint8_t(mode);
+    in.detail = std::uint8_t(detail);
+    in.visible = visible != 0;
+    return in;
+}
+
+std::optional<Output> outputFromText(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string tag, kind, window, below;
+    if (!(words >> tag >> kind) || tag != "out")
+        return std::nullopt;
+    const auto name = std::find_if(kOutputs.begin(), kOutputs.end(),
+                                   [&](const OutName& n) { return kind == n.text; });
+    if (name == kOutputs.end())
+        return std::nullopt;
+    words >> window >> below;
+    Output out{name->kind};
+    out.window = Win(std::stoul(window.empty() ? "0" : window, nullptr, 0));
+    out.below = Win(std::stoul(below.empty() ? "0" : below, nullptr, 0));
+    return out;
+}
+
+} // namespace velmora::platform::focus

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora::platform::focus {
+
+// An X window id; 0 is none.
+using Win = std::uint32_t;
+
+// What the model asks about the windows as it decides: the program's own
+// knowledge of its windows and the X server's answers to its queries.
+class World
+{
+public:
+    virtual ~World() = default;
+    // A top-level window of this program.
+    virtual bool mine(Win w) = 0;
+    // The program's modal window that holds its top-level `w` back, or 0.
+    virtual Win heldBackBy(Win w) = 0;
+    // The window the opened window `w` was opened over, or 0.
+    virtual Win opener(Win w) = 0;
+    // The window shows: the program's own is visible and not minimised
+    // (its opener may still be minimised with it a moment, and comes back
+    // when activated), another program's is viewable.
+    virtual bool shows(Win w, bool isOpener) = 0;
+    // A window manager gives it the keyboard at all: no dock or desktop, and
+    // for the program's own, no window that refuses the keyboard.
+    virtual bool takesKeys(Win w) = 0;
+    // The root window's _NET_ACTIVE_WINDOW now.
+    virtual Win activeWindow() = 0;
+    // The highest shown window of another program that takes keys.
+    virtual Win topOtherWindow() = 0;
+    // The program's top-level window the server gives the keyboard to now,
+    // or 0; whether it gives the keyboard to no window.
+    virtual Win serverFocus() = 0;
+    virtual bool keyboardWithNobody() = 0;
+};
+
+// What happened, in the order the program read it from the X server, and
+// what the program's own code did in between.
+struct Input
+{
+    enum class Kind {
+        Start,       // the watching starts
+        FocusIn,     // on a top-level window of the program
+        FocusOut,    // from one
+        Active,      // _NET_ACTIVE_WINDOW changed
+        KeyPress,    // on any window of the program
+        ButtonPress, // on a top-level window of the program
+        TakeFocus,   // WM_TAKE_FOCUS for a top-level window of the program
+        Marker,      // the program's own marker on `window` came back
+        Hiding,      // a dialog is about to hide: whether it holds the keyboard
+        Closing,     // it has hidden
+        Hidden,      // any other window of the program hides
+        Shown,       // a window of the program shows
+        ShownAlone,  // a box shows without activation, waiting for its decision
+        GiveBack,    // the program's loop has run what it had posted since a close
+    };
+    Kind kind = Kind::Start;
+    Win window = 0;
+    // For focus events: the X mode and detail.
+    std::uint8_t mode = 0;
+    std::uint8_t detail = 0;
+    // For focus-out: the window is still visible to the program.
+    bool visible = false;
+    // The X server's time, and the program's monotonic time in ms as it read
+    // the event: server times are 32 bits and wrap after 49 days.
+    std::uint32_t time = 0;
+    std::int64_t readAt = 0;
+};
+
+// What the model asks the X layer to do.
+struct Output
+{
+    enum class Kind {
+        Swallow,      // the event does not reach the toolkit
+        Retarget,     // the focus-out reaches the toolkit as from `window`
+        Activate,     // asks the window manager to activate `window`
+        Attach,       // the boxes shown on their own belong to their windows again
+        Marker,       // sends a marker on `window`
+        Lower,        // stacks `window` below `below`
+        Attention,    // `window` asks for the user's attention
+        GiveBackSoon, // posts a GiveBack input for `window` behind the program's work
+    };
+    Kind kind = Kind::Swallow;
+    Win window = 0;
+    Win below = 0;
+    bool operator==(const Output&) const = default;
+};
+
+// X protocol values the model reads.
+namespace x {
+constexpr std::uint8_t kModeNormal = 0, kModeGrab = 1;
+constexpr std::uint8_t kDetailAncestor = 0, kDetailVirtual = 1, kDetailInferior = 2,
+                       kDetailNonlinear = 3, kDetailNonlinearVirtual = 4, kDetailPointer = 5,
+                       kDetailPointerRoot = 6, kDetailNone = 7;
+} // namespace x
+
+// The keyboard's decisions. Fed every input in the order the program got it;
+// asks `world` as it decides; answers with the requests to send.
+class FocusModel
+{
+public:
+    explicit FocusModel(World& world) : m_world(world) {}
+
+    std::vector<Output> feed(const Input& in);
+
+    // The dialog `w`, about to hide, held the keyboard or the keyboard,
+    // given back to it, was on its way there.
+    bool holds(Win w) const;
+
+    // The box `w`, shown on its own, has not yet decided whether it takes
+    // the keyboard.
+    bool deciding(Win w) const;
+
+private:
+    enum class Purpose { Decide, PassOn };
+
+    void tookKeyboard(Win w);
+    void forget(Win w);
+    void windowHidden(Win w);
+    Win cameFrom(Win w);
+    bool holdsBack(Win modal, Win w);
+    void activate(Win w);
+    void sendMarker(Win w, Purpose p);
+    void marker(Win w);
+    void passOn(Win top, Win modal);
+    void closing(Win w);
+    void giveBack(Win closed);
+    bool givingBackTo(Win w) const;
+    void acted(std::int64_t t);
+    bool actedHereLast() const;
+    bool nextQuestion(Win w) const;
+    std::int64_t unwrap(std::uint32_t time, std::int64_t readAt);
+
+    World& m_world;
+    std::vector<Output> m_out;
+
+    // Top-level windows, the program's and others', in the order they got
+    // the keyboard, the latest last; each once.
+    std::vector<Win> m_order;
+    // For each of the program's shown windows, the window that had the
+    // keyboard before it first took it.
+    std::map<Win, Win> m_cameFrom;
+    // The program's top-level window that the events read so far give the
+    // keyboard to, or 0.
+    Win m_server = 0;
+    Win m_returningTo = 0;
+    // The window given back to, or a modal window holding it back, has
+    // taken the keyboard since.
+    bool m_returned = false;
+    // The keyboard left the program's windows, and no window is known to
+    // have taken it since.
+    bool m_left = false;
+    // Another program's window the program itself asked to activate, until
+    // the keyboard arrives there, the user acts in the program, or the
+    // program has the keyboard again.
+    Win m_askedForOther = 0;
+    // The user's last click or key in the program, and the last time the
+    // keyboard went to another program's window of its own accord, in the
+    // server's time made whole.
+    std::optional<std::int64_t> m_ownAct, m_otherAct;
+    // Markers sent, in the order they come back.
+    std::deque<std::pair<Win, Purpose>> m_markers;
+    // Dialogs about to hide that held the keyboard.
+    std::set<Win> m_heldAtHide;
+    int m_shownCount = 0;
+    std::map<Win, int> m_shownAt;
+    // Give-backs that wait for what the program posted behind the close.
+    struct Pending
+    {
+        Win to = 0;
+        int shownBefore = 0;
+    };
+    std::map<Win, Pending> m_pending;
+    // Boxes shown behind an answer given with the keyboard.
+    std::set<Win> m_nextQuestion;
+    // Server time made whole: the last one and when it was read.
+    std::optional<std::int64_t> m_lastTime;
+    std::int64_t m_lastReadAt = 0;
+};
+
+// One line of a recording: an input, a query's answer, or an output.
+std::string toText(const Input& in);
+std::string toText(const Output& out);
+std::optional<Input> inputFromText(const std::string& line);
+std::optional<Output> outputFromText(const std::string& line);
+
+} // namespace velmora::platform::focus
