@@ -93,17 +93,10 @@ std::vector<Output> FocusModel::feed(const Input& in)
         if (active == 0)
             break;
         const std::int64_t at = unwrap(in.time, in.readAt);
-        if (m_world.mine(active)) {
-            // Read after one of the program's windows took the keyboard
-            // again: the other program's window it had meanwhile is the one
-            // the window manager stacks highest. Known only in part, it
-            // counts as no act of the user's.
-            if (m_left) {
-                if (const Win other = m_world.topOtherWindow())
-                    tookKeyboard(other);
-            }
+        // One of the program's own windows took it again: its focus-in
+        // tells the order.
+        if (m_world.mine(active))
             break;
-        }
         tookKeyboard(active);
         m_server = 0;
         // Arrived where the program gave it back, or taken there by the

@@ -84,17 +84,22 @@ Played play(const std::filesystem::path& file)
     FocusModel model(world);
     Played played;
     std::vector<std::string> last;
+    // The answers the program got while deciding on the input before them,
+    // or before the first.
+    const auto answersFrom = [&](std::size_t from) {
+        for (std::size_t j = from; j < lines.size() && lines[j].rfind("in ", 0) != 0; ++j) {
+            std::istringstream words(named(lines[j], names));
+            std::string q, query, w, eq, value;
+            if (words >> q >> query >> w >> eq >> value && q == "?")
+                world.answers[query + ' ' + std::to_string(std::stoul(w, nullptr, 0))] =
+                    std::stoull(value, nullptr, 0);
+        }
+    };
+    answersFrom(0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string line = named(lines[i], names);
         if (line.rfind("in ", 0) == 0) {
-            // The answers the program got while deciding on this input.
-            for (std::size_t j = i + 1; j < lines.size() && lines[j].rfind("in ", 0) != 0; ++j) {
-                std::istringstream words(named(lines[j], names));
-                std::string q, query, w, eq, value;
-                if (words >> q >> query >> w >> eq >> value && q == "?")
-                    world.answers[query + ' ' + std::to_string(std::stoul(w, nullptr, 0))] =
-                        std::stoull(value, nullptr, 0);
-            }
+            answersFrom(i + 1);
             const auto input = inputFromText(line);
             if (!input) {
                 played.failures.push_back("line " + std::to_string(i + 1) + ": unreadable");
