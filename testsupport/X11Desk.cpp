@@ -201,8 +201,11 @@ bool X11Desk::viewable(Window window)
 X11Desk::Window X11Desk::openOtherProgram(const QString& title, bool turnTo)
 {
     const Window w = xcb_generate_id(m_other);
+    // It counts the keys typed into it.
+    const quint32 keysTyped = XCB_EVENT_MASK_KEY_PRESS;
     xcb_create_window(m_other, XCB_COPY_FROM_PARENT, w, m_root, 600, 300, 300, 200, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &keysTyped);
     const QByteArray name = title.toUtf8();
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         quint32(name.size()), name.constData());
@@ -239,6 +242,16 @@ void X11Desk::closeOtherPrograms()
     waitFor([&] {
         return std::none_of(gone.begin(), gone.end(), [this](Window w) { return viewable(w); });
     });
+}
+
+int X11Desk::keysTypedInto(Window window)
+{
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_other)) {
+        if ((e->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++m_keysTyped[reinterpret_cast<const xcb_key_press_event_t*>(e)->event];
+        std::free(e);
+    }
+    return m_keysTyped[window];
 }
 
 void X11Desk::turnTo(Window window)

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     Window openOtherProgram(const QString& title, bool turnTo = true);
     // Those windows go, as when the other program ends.
     void closeOtherPrograms();
+    // How many keys were typed into such a window so far.
+    int keysTypedInto(Window window);
     // The user turns to `window` as through the window manager's task list.
     void turnTo(Window window);
     // True once the window manager has handled every request made before the
@@ -120,6 +123,7 @@ private:
     Window m_root = 0;
     Window m_settleWindow = 0;
     std::vector<Window> m_others;
+    std::map<Window, int> m_keysTyped;
 };
 
 // A program of the test's own started on a desk, asked one line at a time; each

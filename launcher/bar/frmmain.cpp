@@ -37,7 +37,10 @@ QColor bgr(quint32 value)
 
 frmmain::frmmain(BarLogic& logic, Options options, QWidget* parent)
     // Topmost from the start: setting the flag later makes a new native window.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // It never takes the keyboard: after a click on it the keys stay where the
+    // user typed, or go to the window the click opens.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus),
       m_logic(logic), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("frmmain"));
@@ -344,7 +347,6 @@ void frmmain::bringForward()
         return;
     }
     raise();
-    activateWindow();
 }
 
 void frmmain::cmdmessage_Click()

@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace velmora::launcher {
 
 using namespace data;
@@ -239,12 +241,20 @@ void frmOptions::buildControls()
     m_cmdueb = button(QStringLiteral("Übernehmen"), 5880, 8700, 1215, 375);
     m_cmdcancel = button(QStringLiteral("Schließen"), 7320, 8700, 1215, 375);
 
-    widgets::onStyledButtonClick(m_cmdOK, this, [this] { cmdOK_Click(); });
-    widgets::onStyledButtonClick(m_cmdueb, this, [this] { cmdueb_Click(); });
-    widgets::onStyledButtonClick(m_cmdcancel, this, [this] { cmdcancel_Click(); });
-    widgets::onStyledButtonClick(m_cmddelete, this, [this] { cmddelete_Click(); });
-    widgets::onStyledButtonClick(m_cmdprotokol, this, [this] { cmdprotokol_Click(); });
-    widgets::onStyledButtonClick(m_cmdebaytime, this, [this] { cmdebaytime_Click(); });
+    m_buttons = {{m_cmdOK, &frmOptions::cmdOK_Click},
+                 {m_cmdueb, &frmOptions::cmdueb_Click},
+                 {m_cmdcancel, &frmOptions::cmdcancel_Click},
+                 {m_cmddelete, &frmOptions::cmddelete_Click},
+                 {m_cmdprotokol, &frmOptions::cmdprotokol_Click},
+                 {m_cmdebaytime, &frmOptions::cmdebaytime_Click}};
+    for (const auto& [button, click] : m_buttons)
+        widgets::onStyledButtonClick(button, this, [this, click = click] { (this->*click)(); });
+
+    // Return is decided here before any control sees it: a desktop's theme
+    // may have a field, a check box or a list take it for itself.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 void frmOptions::load()
@@ -544,17 +554,27 @@ void frmOptions::askForMemberName()
     m_cmbUser->setFocus();
 }
 
-void frmOptions::keyPressEvent(QKeyEvent* event)
+bool frmOptions::eventFilter(QObject* watched, QEvent* event)
 {
-    // A Return that the focused control left alone is OK's, the window's
-    // default button, whatever kind of button the program installed.
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // Only the window's own controls: an open list's entries are a window
+    // of their own, where Return picks the entry.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier ||
+                       (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter);
+    if (!plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return QDialog::eventFilter(watched, event);
+    // A focused button is pressed, as on every desktop; anywhere else Return
+    // is OK's, the window's default button.
+    const auto focused = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                      [&](const auto& b) { return b.first == watched; });
+    if (focused != m_buttons.end())
+        (this->*focused->second)();
+    else
         cmdOK_Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return true;
 }
 
 void frmOptions::closeEvent(QCloseEvent* event)

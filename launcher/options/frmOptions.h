@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -73,6 +75,11 @@ public:
     QLineEdit* proxyServer() const { return m_txtProxyServer; }
     QLineEdit* proxyPort() const { return m_txtProxyPort; }
     QWidget* applyButton() const { return m_cmdueb; }
+    QWidget* okButton() const { return m_cmdOK; }
+    QWidget* closeButton() const { return m_cmdcancel; }
+    QWidget* deleteButton() const { return m_cmddelete; }
+    QWidget* logButton() const { return m_cmdprotokol; }
+    QWidget* clockButton() const { return m_cmdebaytime; }
     // bResetQM, bResetQK, bResetQL, bResetQR.
     bool resetFlag(Row row) const { return m_reset[row]; }
 
@@ -86,7 +93,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Escape goes through the close guard like every other way out.
     void reject() override { close(); }
 
@@ -122,6 +129,8 @@ private:
     QWidget* m_cmddelete = nullptr;
     QWidget* m_cmdprotokol = nullptr;
     QWidget* m_cmdebaytime = nullptr;
+    // Each button and its click.
+    std::vector<std::pair<QWidget*, void (frmOptions::*)()>> m_buttons;
 };
 
 } // namespace velmora::launcher

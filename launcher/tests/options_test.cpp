@@ -5,7 +5,9 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
 #include "common/support/modSettingManager.h"
+#include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/chbox.h"
+#include "controls/button/ZuvaroButtons.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "launcher/options/frmOptions.h"
 #include "launcher/settings/modini.h"
@@ -53,6 +55,7 @@ struct Options : ::testing::Test
     }
     void TearDown() override
     {
+        widgets::setStyledButtonFactory({}, {});
         globals() = Globals();
         launcherGlobals() = LauncherGlobals();
     }
@@ -414,8 +417,9 @@ TEST_F(Options, EscapeClosesTheWindowFromTheFirstSwitch)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// OK is the window's default button: a Return that the focused control leaves
-// alone applies and closes the window.
+// OK is the window's default button: Return in a field, a switch, a check box
+// or a closed list applies and closes the window, with plain buttons and with
+// the program's own.
 TEST_F(Options, ReturnAppliesAndClosesAsOk)
 {
     struct Case
@@ -433,26 +437,105 @@ TEST_F(Options, ReturnAppliesAndClosesAsOk)
          Qt::NoModifier},
         {"name field, keypad", [](const frmOptions& w) -> QWidget* { return w.userList(); },
          Qt::Key_Enter, Qt::KeypadModifier},
+        {"proxy server", [](const frmOptions& w) -> QWidget* { return w.proxyServer(); },
+         Qt::Key_Return, Qt::NoModifier},
+        {"proxy port", [](const frmOptions& w) -> QWidget* { return w.proxyPort(); },
+         Qt::Key_Return, Qt::NoModifier},
+        {"proxy check box", [](const frmOptions& w) -> QWidget* { return w.proxyBox(); },
+         Qt::Key_Return, Qt::NoModifier},
+        {"closed interval list",
+         [](const frmOptions& w) -> QWidget* { return w.rowInterval(frmOptions::RowQR); },
+         Qt::Key_Return, Qt::NoModifier},
+        {"closed platform list", [](const frmOptions& w) -> QWidget* { return w.platformList(); },
+         Qt::Key_Return, Qt::NoModifier},
     };
+    for (const bool styled : {false, true}) {
+        if (styled)
+            controls::installZuvaroButtons();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.focus) + (styled ? ", styled buttons" : ", plain buttons"));
+            writeConfig("[User]\nUsername=anna\n[Timer]\nBewertungenabled=True\n");
+            support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Proxy"),
+                             QStringLiteral("1"));
+            support::SaveSet(QString(), QStringLiteral("PROXY"), QStringLiteral("Port"),
+                             QStringLiteral("3128"));
+            fnGetPfadeFaktorFromINI();
+            installTools();
+            rereads = 0;
+            frmOptions w(hooks());
+            listen(w);
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+            QTest::mouseClick(w.soundSwitch(), Qt::LeftButton);
+            QWidget* control = c.control(w);
+            control->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            QTest::keyClick(control, c.key, c.modifiers);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(rereads, 1);
+            EXPECT_EQ(ini("Main", "Sound"), QStringLiteral("False"));
+            EXPECT_TRUE(w.proxyBox()->isChecked());
+            EXPECT_TRUE(messages.isEmpty());
+        }
+    }
+}
+
+// Return on a focused button presses that button, not OK.
+TEST_F(Options, ReturnOnAFocusedButtonPressesIt)
+{
+    struct Case
+    {
+        const char* button;
+        QWidget* (*control)(const frmOptions&);
+        int logs;      // the check log opened
+        int clocks;    // a clock synchronisation started
+        int questions; // the delete question asked
+        int rereads;   // applied
+        bool open;
+    };
+    const Case cases[] = {
+        {"Protokoll anzeigen", [](const frmOptions& w) { return w.logButton(); }, 1, 0, 0, 0, true},
+        {"Zeit jetzt aktualisieren", [](const frmOptions& w) { return w.clockButton(); }, 0, 1, 0,
+         0, true},
+        {"the delete cross", [](const frmOptions& w) { return w.deleteButton(); }, 0, 0, 1, 0,
+         true},
+        {"Übernehmen", [](const frmOptions& w) { return w.applyButton(); }, 0, 0, 0, 1, true},
+        {"Schließen", [](const frmOptions& w) { return w.closeButton(); }, 0, 0, 0, 0, false},
+        {"OK", [](const frmOptions& w) { return w.okButton(); }, 0, 0, 0, 1, false},
+    };
+    controls::installZuvaroButtons();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.focus);
-        writeConfig("[User]\nUsername=anna\n");
-        fnGetPfadeFaktorFromINI();
-        installTools();
-        rereads = 0;
-        frmOptions w(hooks());
-        listen(w);
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
-        QTest::mouseClick(w.soundSwitch(), Qt::LeftButton);
-        QWidget* control = c.control(w);
-        control->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), control);
-        QTest::keyClick(control, c.key, c.modifiers);
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(rereads, 1);
-        EXPECT_EQ(ini("Main", "Sound"), QStringLiteral("False"));
-        EXPECT_TRUE(messages.isEmpty());
+        for (const bool keypad : {false, true}) {
+            SCOPED_TRACE(std::string(c.button) + (keypad ? ", keypad Enter" : ", Return"));
+            writeConfig("[User]\nUsername=anna\n");
+            fnGetPfadeFaktorFromINI();
+            installTools();
+            setUsers({QStringLiteral("anna"), QStringLiteral("bert")});
+            answer = false;
+            messages.clear();
+            rereads = 0;
+            int logs = 0, clocks = 0;
+            frmOptions w(hooks());
+            listen(w);
+            QObject::connect(&w, &frmOptions::showCheckLog, &w, [&] { ++logs; });
+            QObject::connect(&w, &frmOptions::checkEbayTime, &w, [&] { ++clocks; });
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+            QWidget* button = c.control(w);
+            button->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            if (keypad)
+                QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            else
+                QTest::keyClick(button, Qt::Key_Return);
+            EXPECT_EQ(logs, c.logs);
+            EXPECT_EQ(clocks, c.clocks);
+            EXPECT_EQ(int(messages.size()), c.questions)
+                << messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(rereads, c.rereads);
+            EXPECT_EQ(w.isVisible(), c.open);
+            EXPECT_EQ(users(), (QStringList{QStringLiteral("anna"), QStringLiteral("bert")}));
+        }
     }
 }
 
