@@ -168,7 +168,7 @@ void frmMain::cmdpaste_Click()
                 if (!go) {
                     // No form or field: the reporter decides whether the editor is rebuilt.
                     go = errors::guard([&] {
-                        VELMORA_PROC(kModule, "Private Sub cmdpaste_Click()");
+                        VELMORA_PROC_CONTINUED(kModule, "Private Sub cmdpaste_Click()");
                         throw errors::Error(91, QStringLiteral("Objektvariable oder "
                                                                "With-Blockvariable nicht "
                                                                "festgelegt"));
