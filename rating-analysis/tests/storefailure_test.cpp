@@ -4,9 +4,14 @@
 #include "rating-analysis/ui/RatingList.h"
 
 #include "common/data/UserData.h"
+#include "common/errors/Pannix.h"
 #include "testsupport/CallStackRows.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -456,6 +461,59 @@ TEST_F(StoreFailureTest, EachProcedureOfAFailedStoreStandsOnceInTheReportsCallSt
         ASSERT_EQ(m_reported.size(), 1);
         EXPECT_EQ(velmora::test::timesListed(rows, c.once), 1) << joined(rows);
         EXPECT_EQ(velmora::test::timesListed(rows, c.never), 0) << joined(rows);
+    }
+}
+
+// "Jetzt Prüfen" is disabled while its check runs, and the focus moves on to
+// the next button; once the check is over, stored or reported, the button
+// has it again, so that Space checks again rather than closing the program.
+TEST_F(StoreFailureTest, JetztPruefenHasTheFocusAgainWhenItsCheckEnds)
+{
+    const struct
+    {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"stored", false},
+        {"the store refused and reported", true},
+    };
+    m_window->show();
+    m_window->activateWindow();
+    m_window->Form_Load();
+    QWidget* check = m_window->button(Button::JetztPruefen);
+    errors::Pannix report;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        serveRatings(kMember, 3);
+        if (c.refused)
+            m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Bewertungeneigen "
+                                     "BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        // The report window, answered once it stands.
+        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+            m_reported.append(info);
+            QTimer::singleShot(0, &report,
+                               [&report] { report.cmdContinue(errors::Leave)->click(); });
+            return report.ask();
+        });
+        m_reported.clear();
+        m_messages.clear();
+        check->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(m_window->focusWidget(), check);
+        QTest::keyClick(check, Qt::Key_Space);
+        errors::setPrompt(fixturePrompt);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        EXPECT_EQ(m_reported.size(), c.refused ? 1 : 0);
+        EXPECT_EQ(own(), c.refused ? 0 : 3);
+        EXPECT_EQ(m_window->focusWidget(), check);
+
+        // Space again: a second check, and Rezumo stays open.
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        QSignalSpy runs(&m_window->logic(), &AnzeigeLogic::busyChanged);
+        QTest::keyClick(m_window->focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_FALSE(runs.isEmpty());
+        EXPECT_EQ(m_window->focusWidget(), check);
     }
 }
 
