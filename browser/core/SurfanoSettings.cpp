@@ -42,7 +42,6 @@ Settings& settings()
 
 void readToolInventory()
 {
-    VELMORA_PROC("modGlobal", "Sub Main()");
     Settings& s = settings();
     s.sPfadDorvimo = toolPath("Dorvimo");
     s.sPfadLotrava = toolPath("Lotrava");

@@ -27,7 +27,8 @@ struct Settings
 
 Settings& settings();
 
-// The four installed-tool paths (registry section Tools, default "no").
+// The four installed-tool paths (registry section Tools, default "no"); a
+// step of Sub Main.
 void readToolInventory();
 // Reads config.ini and builds the two addresses. A switch that is no whole
 // number throws errors::Error; the keys after it keep what they held.

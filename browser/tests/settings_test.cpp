@@ -3,6 +3,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "platform/registry/Registry.h"
+#include "testsupport/CallStackRows.h"
 #include "testsupport/TempSuite.h"
 
 #include <QStringEncoder>
@@ -30,6 +31,15 @@ TEST(SurfanoSettings, DefaultsWithoutConfigAndTools)
     EXPECT_TRUE(s.sVerkaufURL.endsWith(
         QStringLiteral("http://cgi5.ebay.de/ws2/eBayISAPI.dll?SellItem%26sspagename=h:h:syi:DE")));
     EXPECT_TRUE(homeAddress().endsWith(QStringLiteral("http://www.ebay.de")));
+}
+
+// Sub Main registers for the start, the tool inventory among its steps.
+TEST(SurfanoSettings, TheToolInventoryIsAStepOfSubMain)
+{
+    velmora::test::TempSuite suite;
+    const QStringList rows = velmora::test::callStackRowsOf([] { readToolInventory(); });
+    EXPECT_EQ(velmora::test::timesListed(rows, "[modGlobal] Sub Main()"), 0)
+        << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(SurfanoSettings, ValuesToolsAndAnotherSite)

@@ -7,6 +7,7 @@
 #include "platform/dde/DdeServer.h"
 #include "platform/registry/Registry.h"
 #include "testsupport/BoxReturn.h"
+#include "testsupport/CallStackRows.h"
 #include "testsupport/FormChecks.h"
 #include "common/db/modData.h"
 #include "common/errors/ErrorReporter.h"
@@ -479,8 +480,10 @@ TEST_F(WindowTest, PastingWithoutTheFieldGoesToTheReporter)
                                   "BuildRTEUI() { window.built = 1; }</script></head><body><form>"
                                   "</form><p>Artikelbeschreibung</p></body></html>")));
     QStringList reported;
+    QStringList rows;
     const auto old = velmora::errors::setPrompt([&](const velmora::errors::ErrorInfo& e) {
         reported << e.procedure;
+        rows = velmora::errors::callStackEntries();
         return short(velmora::errors::Leave);
     });
     open(QStringLiteral("xHTMLx"));
@@ -490,10 +493,14 @@ TEST_F(WindowTest, PastingWithoutTheFieldGoesToTheReporter)
     }));
     bool done = false;
     QObject::connect(window.get(), &frmMain::pasteDone, [&](bool) { done = true; });
+    velmora::errors::clearCallStack();
     window->cmdpaste_Click();
     ASSERT_TRUE(waitUntil([&] { return done; }));
     velmora::errors::setPrompt(old);
     EXPECT_EQ(reported, QStringList{QStringLiteral("cmdpaste_Click")});
+    // The click stands once in the report's call stack, its page's answer a step of it.
+    EXPECT_EQ(velmora::test::timesListed(rows, "[frmMain] Private Sub cmdpaste_Click()"), 1)
+        << rows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(evaluate(window->webView()->page(), QStringLiteral("typeof window.built")).toString(),
               QStringLiteral("undefined"));
 }

@@ -10,6 +10,7 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/web/LoadEnd.h"
 #include "common/web/PageLoads.h"
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 
@@ -155,6 +156,8 @@ void frmMain::buildControls()
         styledButton(QStringLiteral("Beschreibung einfügen"), this, "cmdpaste", 7860, 1935);
     m_cmdpaste->hide();
     m_cmdpaste->setEnabled(false);
+    // A capture disables the hand-over buttons between its busy pointer's on and off.
+    m_busyFocus = new widgets::BusyFocus(this);
 
     m_picartikel = new QLabel(this);
     m_picartikel->setObjectName(QStringLiteral("picartikel"));

@@ -26,6 +26,9 @@ class LauncherLink;
 namespace velmora::web {
 class PageLoads;
 }
+namespace velmora::widgets {
+class BusyFocus;
+}
 
 namespace velmora::browser::ui {
 
@@ -176,6 +179,7 @@ private:
     QLabel* m_labWebStatus = nullptr;
     QString m_webStatus;
     QProgressBar* m_prbStatus = nullptr;
+    widgets::BusyFocus* m_busyFocus = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timQuor = nullptr;
     QWebChannel* m_channel = nullptr;

@@ -7,6 +7,7 @@
 #include "browser/ui/frmMainParts.h"
 
 #include "common/errors/ErrorReporter.h"
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 
 #include "common/launcherlink/LauncherLink.h"
@@ -168,7 +169,7 @@ void frmMain::cmdpaste_Click()
                 if (!go) {
                     // No form or field: the reporter decides whether the editor is rebuilt.
                     go = errors::guard([&] {
-                        VELMORA_PROC(kModule, "Private Sub cmdpaste_Click()");
+                        VELMORA_PROC_CONTINUED(kModule, "Private Sub cmdpaste_Click()");
                         throw errors::Error(91, QStringLiteral("Objektvariable oder "
                                                                "With-Blockvariable nicht "
                                                                "festgelegt"));
@@ -201,10 +202,13 @@ void frmMain::setHandOverEnabled(bool enabled)
 
 void frmMain::setBusyPointer(bool busy)
 {
-    if (busy)
+    if (busy) {
+        m_busyFocus->begin();
         setCursor(Qt::WaitCursor);
-    else
+    } else {
         unsetCursor();
+        m_busyFocus->end();
+    }
 }
 
 void frmMain::setProgress(int value, bool visible)

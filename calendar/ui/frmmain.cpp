@@ -9,6 +9,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/frmAbout.h"
@@ -110,6 +111,7 @@ frmmain::frmmain(QWidget* parent)
                         QRect(kContainerLeft + 3 * 1140, 2175, 1095, 375));
     connect(m_cmdheute, &controls::Zuvaro::Click, this,
             errors::guarded([this] { cmdheute_Click(); }));
+    m_busyFocus = new widgets::BusyFocus(this);
 
     m_lblinfo = new QLabel(central);
     m_lblinfo->setObjectName(QStringLiteral("lblinfo"));
@@ -473,6 +475,8 @@ void frmmain::cmdheute_Click()
 void frmmain::lockWindow(bool locked)
 {
     bool on = !locked;
+    if (locked)
+        m_busyFocus->begin();
     m_tCal1->bEnabled(on);
     for (int i = 1; i <= 3; ++i)
         m_views[size_t(i)]->setEnabled(on);
@@ -483,6 +487,8 @@ void frmmain::lockWindow(bool locked)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+    if (!locked)
+        m_busyFocus->end();
 }
 
 void frmmain::FillCalendar()

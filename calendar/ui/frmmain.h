@@ -23,8 +23,9 @@ namespace velmora::link {
 class LauncherLink;
 }
 namespace velmora::widgets {
+class BusyFocus;
 class MenuAdapter;
-}
+} // namespace velmora::widgets
 
 namespace velmora::calendar {
 
@@ -129,6 +130,7 @@ private:
 
     CalendarStore m_store;
     widgets::MenuAdapter* m_menu;
+    widgets::BusyFocus* m_busyFocus;
     widgets::MenuAdapter* m_pop;
     link::LauncherLink* m_link;
     tCal* m_tCal1;

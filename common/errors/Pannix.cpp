@@ -201,6 +201,9 @@ Pannix::Pannix(QWidget* parent)
 
     m_framCallStack = frame(this, QStringLiteral("CallStack:"), 975);
     m_lstCallStack = new QListWidget(m_framCallStack);
+    // The window's font does not come down to it through the styled frame: it
+    // takes it as the labels do, or the desktop's cuts its second row.
+    m_lstCallStack->setFont(sansSerif(8.25));
     m_lstCallStack->setGeometry(px(120), px(240), px(6975), px(675));
 
     m_framContinue = frame(this, QStringLiteral("Weiterer Programmablauf..."), 855);

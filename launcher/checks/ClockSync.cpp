@@ -80,9 +80,10 @@ void CheckWindow::CheckebayTime()
 
 void CheckWindow::EbayTime(const QString& sEbayTime, qint32 Differenz)
 {
-    VELMORA_PROC(kModule, "Private Sub clsQuellinEbayTime_EbayTime(sEbayTime As String, "
-                          "Differenz As Long)");
-    // The call list shows the time received, should the setting fail.
+    // Named in reports without an entry of its own: its one entry in the call
+    // list is the one below, which shows the time received should the setting fail.
+    VELMORA_PROC_CONTINUED(kModule, "Private Sub clsQuellinEbayTime_EbayTime(sEbayTime As "
+                                    "String, Differenz As Long)");
     QString entry = QStringLiteral("[frmquellin] Private Sub clsQuellinEbayTime_EbayTime(sEbayTime "
                                    "As String, Differenz As Long)Time: ") +
                     sEbayTime + QStringLiteral(" // Diff: ") + QString::number(Differenz);

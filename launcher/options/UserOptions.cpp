@@ -35,7 +35,6 @@ std::optional<QStringList> deleteStandardUserAsked(db::Database& db, const QStri
 
 bool applyStandardUser(db::Database& db, const QString& name, UserOptionsUi& ui)
 {
-    VELMORA_PROC("frmOptions", "Public Sub uebernehmen()");
     if (name.isEmpty()) {
         ui.showMessage(QStringLiteral("Bitte geben Sie Ihren StandardUser (Ebaynamen) ein"));
         return false;

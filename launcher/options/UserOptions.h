@@ -23,7 +23,8 @@ public:
     virtual void showMessage(const QString& text) = 0;
 };
 
-// The names for the member-name list, in the order read_AllUserStandard gives them.
+// The names for the member-name list, in the order read_AllUserStandard gives
+// them, as the delete button's readcmbnew reads them.
 QStringList readcmbnew(db::Database& db);
 
 // The delete button with the name in the list's text. A blank name does nothing
@@ -35,7 +36,8 @@ std::optional<QStringList> deleteStandardUserAsked(db::Database& db, const QStri
 
 // Applies the member name: an empty name is refused with a message and stores
 // nothing (false). Otherwise it goes to [User] Username of config.ini, becomes
-// the standard user and is added to the stored names on every apply.
+// the standard user and is added to the stored names on every apply. A step of
+// the dialog's uebernehmen, under whose registration it runs.
 bool applyStandardUser(db::Database& db, const QString& name, UserOptionsUi& ui);
 
 } // namespace velmora::launcher

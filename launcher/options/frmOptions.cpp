@@ -3,6 +3,7 @@
 #include "common/widgets/FormLook.h"
 
 #include "common/data/Globals.h"
+#include "common/data/UserData.h"
 #include "launcher/options/UserOptions.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/suite/AddressTemplates.h"
@@ -366,7 +367,7 @@ void frmOptions::readcmbnew()
     m_cmbUser->clear();
     m_cmbUser->setEditText(QString());
     if (db::Database* db = m_hooks.database ? m_hooks.database() : nullptr)
-        m_cmbUser->addItems(launcher::readcmbnew(*db));
+        m_cmbUser->addItems(data::read_AllUserStandard(*db));
     m_cmbUser->setCurrentIndex(-1);
     m_cmbUser->setEditText(QString());
 }

@@ -3,6 +3,7 @@
 #include "launcher/checklog/CheckLog.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "marketplace-access/clsEbay.h"
+#include "testsupport/CallStackRows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -128,6 +129,26 @@ TEST_F(DrivenChecks, SellerAndBidderRunsWithPausesAndAStopBetween)
                                                     QStringLiteral("Morbekuüberprüfung beendet")}));
     EXPECT_TRUE(runOver());
     EXPECT_TRUE(m_reported.isEmpty());
+}
+
+// The time event's one entry in the call-stack rows names the time it got.
+TEST_F(DrivenChecks, TheTimeEventStandsOnceInTheCallStackWithTheTimeItGot)
+{
+    const char* const declared = "[frmquellin] Private Sub clsQuellinEbayTime_EbayTime(sEbayTime "
+                                 "As String, Differenz As Long)";
+    const QString withTime =
+        QLatin1String(declared) + QStringLiteral("Time: Samstag, 20.08.2005 12:15:07  // Diff: 3");
+    m_clock.set(berlin(12, 14, 10));
+    m_window->CheckebayTime();
+    ASSERT_EQ(m_made.size(), 1);
+    errors::clearCallStack();
+    emit current().EbayTime(QStringLiteral("Samstag, 20.08.2005 12:15:07 "), 3);
+    const QStringList rows = errors::callStackEntries();
+    emit current().Finished(false);
+    const std::string shown = rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(::velmora::test::timesListed(rows, withTime.toUtf8().constData()), 1) << shown;
+    EXPECT_EQ(::velmora::test::timesListed(rows, declared), 0) << shown;
+    EXPECT_EQ(m_setter.calls, QList<QDateTime>{berlin(12, 15, 10)});
 }
 
 TEST_F(DrivenChecks, ClockSynchronisationEventByEvent)

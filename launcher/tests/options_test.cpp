@@ -13,6 +13,7 @@
 #include "launcher/settings/modini.h"
 #include "platform/profile/Profile.h"
 #include "testsupport/BoxReturn.h"
+#include "testsupport/CallStackRows.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/TempSuite.h"
 
@@ -24,6 +25,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace velmora;
 using namespace velmora::data;
@@ -353,6 +357,41 @@ TEST_F(Options, DeletingANameMovesTheFirstRemainingOneIntoMemory)
     EXPECT_EQ(w.userList()->count(), 0);
     EXPECT_EQ(w.userList()->currentText(), QString());
     EXPECT_EQ(globals().sStandardUser, QStringLiteral("bert"));
+}
+
+// Each procedure a path of the window runs through stands once in the error
+// report's call-stack rows, its helpers' steps included.
+TEST_F(Options, EachProcedureOfAPathStandsOnceInTheCallStack)
+{
+    writeConfig("[User]\nUsername=anna\n");
+    fnGetPfadeFaktorFromINI();
+    installTools();
+    setUsers({QStringLiteral("anna"), QStringLiteral("bert")});
+    frmOptions w(hooks());
+    listen(w);
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+        std::vector<const char*> once;
+    } cases[] = {
+        {"apply", [&] { w.uebernehmen(); }, {"[frmOptions] Public Sub uebernehmen()"}},
+        {"fill the name list", [&] { w.readcmbnew(); }, {"[frmOptions] Public Sub readcmbnew()"}},
+        {"delete a name",
+         [&] {
+             w.userList()->setEditText(QStringLiteral("bert"));
+             w.cmddelete_Click();
+         },
+         {"[frmOptions] Private Sub cmdDelete_Click()", "[frmOptions] Public Sub readcmbnew()"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList rows = test::callStackRowsOf(c.run);
+        for (const char* signature : c.once)
+            EXPECT_EQ(test::timesListed(rows, signature), 1)
+                << signature << "\n"
+                << rows.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Where the desktop lays out "Nein" before "Ja", Return in the launcher's

@@ -8,6 +8,7 @@
 #include "mail-manager/ui/Postelo.h"
 #include "mail-manager/ui/frmchange.h"
 
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "platform/Clock.h"
@@ -130,6 +131,7 @@ frmMail::frmMail(const MailFields& fields, QWidget* parent, std::function<void()
     m_send = button(handOver ? QStringLiteral("An Mailprogramm übergeben") : QStringLiteral("Mail versenden"),
                     [this] { Zuvaro1_Click(); });
     button(QStringLiteral("Schliessen"), [this] { reject(); });
+    m_busyFocus = new widgets::BusyFocus(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_rtf1, 1);
@@ -202,6 +204,7 @@ bool frmMail::makemail(const QString& body)
     const QString copy = s.Kopie == 1 ? s.Absender : QString();
     const QString msg = QStringLiteral("subject: ") + m_txtsubject->text() + QStringLiteral("\r\n") + body +
                         QStringLiteral("\r\n\r\n");
+    m_busyFocus->begin();
     m_send->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
@@ -223,6 +226,7 @@ bool frmMail::makemail(const QString& body)
                            refused.isEmpty() ? QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler")
                                              : refused);
     m_send->setEnabled(true);
+    m_busyFocus->end();
     return ok;
 }
 

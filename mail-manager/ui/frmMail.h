@@ -14,6 +14,9 @@ class QPlainTextEdit;
 namespace velmora::postelo {
 class ctlSMTPRelay;
 }
+namespace velmora::widgets {
+class BusyFocus;
+}
 
 namespace velmora::postelo::ui {
 
@@ -66,6 +69,7 @@ private:
     QLineEdit* m_txtBcc;
     QComboBox* m_cmbStatus;
     QWidget* m_send;
+    widgets::BusyFocus* m_busyFocus;
 };
 
 } // namespace velmora::postelo::ui

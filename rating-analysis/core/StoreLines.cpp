@@ -109,7 +109,6 @@ StoredLines storeLines(RatingStore& store, const QStringList lines, bool skipUns
 StoredLines storeOwnLines(RatingStore& store, const QStringList& lines, const QString& owner,
                           const StoreProgress& progress)
 {
-    VELMORA_PROC("frmAnzeige", "Private Sub Command7_Click()");
     return storeLines(store, lines, false, false, progress, "frmAnzeige", "Command7_Click",
                       [&](int kind, const QStringList& f, long i) {
                           return store.save_Bewerungen(kind, f[1], f[2], f[3], f[4], f[5], owner,
@@ -120,7 +119,6 @@ StoredLines storeOwnLines(RatingStore& store, const QStringList& lines, const QS
 StoredLines replaceTempLines(RatingStore& store, const QStringList& lines, const QString& owner,
                              const StoreProgress& progress)
 {
-    VELMORA_PROC("frmAnzeige", "Public Sub saveTemp()");
     constexpr const char* module = "frmAnzeige";
     constexpr const char* procedure = "saveTemp";
     const auto done = [&](auto&& step) {
@@ -145,7 +143,6 @@ StoredLines replaceTempLines(RatingStore& store, const QStringList& lines, const
 
 int addPlaceholders(RatingStore& store, const QString& owner, long onlineCount)
 {
-    VELMORA_PROC("frmAnzeige", "Private Sub Command7_Click()");
     const long have = data::read_Anzahl(store.db(), owner);
     if (have >= onlineCount)
         return 0;

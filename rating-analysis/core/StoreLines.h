@@ -25,6 +25,9 @@ struct StoredLines
     bool complete = true;
 };
 
+// The store steps of frmAnzeige's Command7_Click and saveTemp, which register
+// for them: these register nothing of their own.
+
 // Writes downloaded rating lines as rows of `owner`, one transaction per page
 // of 200 lines. A line that cannot be split is reported under
 // `module`/`procedure`; the answer retries, skips it or leaves the step. A

@@ -4,8 +4,14 @@
 #include "rating-analysis/ui/RatingList.h"
 
 #include "common/data/UserData.h"
+#include "common/errors/Pannix.h"
+#include "testsupport/CallStackRows.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -398,6 +404,116 @@ TEST_F(StoreFailureTest, AFailedPageReadIsReportedByTheListCommandThatAsked)
         EXPECT_EQ(m_reported[0].module, QStringLiteral("frmAnzeige"));
         EXPECT_EQ(m_reported[0].procedure, QLatin1String(c.procedure));
         EXPECT_EQ(m_reported[0].line, c.line);
+    }
+}
+
+// One click that fails in the store lists each procedure it ran through once,
+// as the report window shows the list.
+TEST_F(StoreFailureTest, EachProcedureOfAFailedStoreStandsOnceInTheReportsCallStack)
+{
+    const char* const check = "[frmAnzeige] Private Sub Command7_Click()";
+    const char* const temp = "[frmAnzeige] Public Sub saveTemp()";
+    const struct
+    {
+        const char* name;
+        const char* refuse; // the trigger's table and condition
+        std::function<void()> run;
+        const char* once;
+        const char* never;
+    } cases[] = {
+        {"check, the new ratings refused", "Bewertungeneigen WHEN NEW.Bewertungszahl > 0",
+         [&] {
+             serveRatings(kMember, 3);
+             m_window->logic().Zuvaro1_Click();
+         },
+         check, temp},
+        {"check, the placeholders refused", "Bewertungeneigen WHEN NEW.Bewertungszahl = 0",
+         [&] {
+             serveRatings(kMember, 4, 1);
+             m_window->logic().Zuvaro1_Click();
+         },
+         check, temp},
+        {"another member's ratings refused", "BewertungenTemp",
+         [&] {
+             downloads().colZeilen = linesOf(makeRatings(2));
+             m_window->logic().storeForeign(QStringLiteral("anna"));
+         },
+         temp, check},
+    };
+    m_window->Form_Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ") +
+                  QLatin1String(c.refuse) +
+                  QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        QStringList rows;
+        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+            m_reported.append(info);
+            rows = errors::callStackEntries();
+            return short(errors::Leave);
+        });
+        m_reported.clear();
+        errors::clearCallStack();
+        c.run();
+        errors::setPrompt(fixturePrompt);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        ASSERT_EQ(m_reported.size(), 1);
+        EXPECT_EQ(velmora::test::timesListed(rows, c.once), 1) << joined(rows);
+        EXPECT_EQ(velmora::test::timesListed(rows, c.never), 0) << joined(rows);
+    }
+}
+
+// "Jetzt Prüfen" is disabled while its check runs, and the focus moves on to
+// the next button; once the check is over, stored or reported, the button
+// has it again, so that Space checks again rather than closing the program.
+TEST_F(StoreFailureTest, JetztPruefenHasTheFocusAgainWhenItsCheckEnds)
+{
+    const struct
+    {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"stored", false},
+        {"the store refused and reported", true},
+    };
+    m_window->show();
+    m_window->activateWindow();
+    m_window->Form_Load();
+    QWidget* check = m_window->button(Button::JetztPruefen);
+    errors::Pannix report;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        serveRatings(kMember, 3);
+        if (c.refused)
+            m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Bewertungeneigen "
+                                     "BEGIN SELECT RAISE(ABORT, 'verweigert'); END"));
+        // The report window, answered once it stands.
+        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+            m_reported.append(info);
+            QTimer::singleShot(0, &report,
+                               [&report] { report.cmdContinue(errors::Leave)->click(); });
+            return report.ask();
+        });
+        m_reported.clear();
+        m_messages.clear();
+        check->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(m_window->focusWidget(), check);
+        QTest::keyClick(check, Qt::Key_Space);
+        errors::setPrompt(fixturePrompt);
+        m_db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        EXPECT_EQ(m_reported.size(), c.refused ? 1 : 0);
+        EXPECT_EQ(own(), c.refused ? 0 : 3);
+        EXPECT_EQ(m_window->focusWidget(), check);
+
+        // Space again: a second check, and Rezumo stays open.
+        m_db.exec(QStringLiteral("DELETE FROM Bewertungeneigen"));
+        QSignalSpy runs(&m_window->logic(), &AnzeigeLogic::busyChanged);
+        QTest::keyClick(m_window->focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_FALSE(runs.isEmpty());
+        EXPECT_EQ(m_window->focusWidget(), check);
     }
 }
 

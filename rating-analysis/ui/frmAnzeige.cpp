@@ -11,6 +11,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/launcherlink/LauncherLink.h"
 #include "common/links/OpenExternalLink.h"
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/CaptionFit.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
@@ -152,7 +153,13 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
                 if (!atLink)
                     Label1_Change(value);
             }));
+    // A run begins before it disables buttons and ends once it has enabled them.
+    m_busyFocus = new widgets::BusyFocus(this);
     connect(&m_logic, &AnzeigeLogic::busyChanged, this, [this](bool busy) {
+        if (busy)
+            m_busyFocus->begin();
+        else
+            m_busyFocus->end();
         if (!busy && !m_logic.keptRequest().isEmpty())
             QTimer::singleShot(0, this, errors::guarded([this] { carryOutKept(); }));
     });

@@ -18,8 +18,9 @@ namespace velmora::link {
 class LauncherLink;
 }
 namespace velmora::widgets {
+class BusyFocus;
 class MenuAdapter;
-}
+} // namespace velmora::widgets
 namespace velmora::rating {
 class RatingStore;
 }
@@ -121,6 +122,7 @@ private:
     QLabel* m_sumIcons[3];
     QWidget* m_frame1;
     QProgressBar* m_progress;
+    widgets::BusyFocus* m_busyFocus;
     std::function<void(const QString&)> m_showUser;
     bool m_closing = false;
 };

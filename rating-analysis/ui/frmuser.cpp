@@ -8,6 +8,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/support/modIConnect.h"
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/CaptionFit.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -229,6 +230,7 @@ frmuser::frmuser(RatingStore& store, AnzeigeLogic& main, QWidget* parent)
     connect(m_cmbUser, &QComboBox::editTextChanged, this, [this] { onTextChanged(); });
     connect(m_cmbUser, qOverload<int>(&QComboBox::activated), this,
             errors::guarded([this](int index) { chooseMember(index); }));
+    m_busyFocus = new widgets::BusyFocus(this);
     connect(&m_main, &AnzeigeLogic::busyChanged, this,
             [this](bool busy) { setDownloadButtons(!busy); });
     setDownloadButtons(!m_main.busy());
@@ -261,8 +263,12 @@ QLabel* frmuser::label(const QString& name) const
 
 void frmuser::setDownloadButtons(bool on)
 {
+    if (!on)
+        m_busyFocus->begin();
     m_zuvaro3->setEnabled(on);
     m_cmdsuche->setEnabled(on);
+    if (on)
+        m_busyFocus->end();
 }
 
 void frmuser::setDbButtons(bool on)

@@ -14,8 +14,9 @@ class QRadioButton;
 class QWidget;
 
 namespace velmora::widgets {
+class BusyFocus;
 class chbox;
-}
+} // namespace velmora::widgets
 
 namespace velmora::rating {
 class AnzeigeLogic;
@@ -103,6 +104,7 @@ private:
     QLabel* m_lblprozent;
     QLabel* m_lblGesamt;
     QLabel* m_lblDatum;
+    widgets::BusyFocus* m_busyFocus;
 };
 
 } // namespace velmora::rating::ui

@@ -96,7 +96,6 @@ void ensureDefaultPage()
 
 Folders readStartSettings()
 {
-    VELMORA_PROC("frmMain", "Private Sub Form_Load()");
     Global& g = global();
     g.gsIniDatei = appdir::configIni();
     Folders f;

@@ -41,7 +41,7 @@ struct Folders
 };
 // Reads the two folders from config.ini and the two switches from the own
 // file, leaving gsIniDatei on the own file. Default folders that do not exist
-// yet are created.
+// yet are created. A step of the main window's Form_Load.
 Folders readStartSettings();
 
 } // namespace velmora::glintavo

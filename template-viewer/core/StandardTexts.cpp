@@ -19,7 +19,6 @@ QString StandardTexts::notReplaced()
 
 void StandardTexts::load()
 {
-    VELMORA_PROC("frmTexte", "Private Sub Form_Load()");
     m_placeholders.clear();
     m_selections.clear();
     const QStringList sections = m_ini.funIni_GetAllSections(m_file, false).value_or(QStringList());
@@ -70,7 +69,6 @@ void StandardTexts::chooseText(int position)
 
 StandardTexts::NewResult StandardTexts::newText(const QString& name)
 {
-    VELMORA_PROC("frmTexte", "Private Sub cmdNeu_Click()");
     // The file matches names without regard to case: a name that differs only
     // in case would empty the existing text, so it counts as present too.
     if (!name.isEmpty() && m_texts.contains(name, Qt::CaseInsensitive))
@@ -87,7 +85,6 @@ StandardTexts::NewResult StandardTexts::newText(const QString& name)
 
 void StandardTexts::deleteText()
 {
-    VELMORA_PROC("frmTexte", "Private Sub cmdLoeschen_Click()");
     if (m_placeholder < 0 || m_text <= 0)
         return;
     m_ini.funIni_DelKey(m_file, section(), m_texts[m_text], false);
@@ -97,7 +94,6 @@ void StandardTexts::deleteText()
 
 QString StandardTexts::saveText(const QString& typed)
 {
-    VELMORA_PROC("frmTexte", "Private Sub cmdSave_Click()");
     QString text = typed;
     text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     if (m_placeholder >= 0 && m_text > 0) {
@@ -109,9 +105,11 @@ QString StandardTexts::saveText(const QString& typed)
 
 void StandardTexts::ok(const QString& typed, bool vorschau, bool speichern)
 {
-    VELMORA_PROC("frmTexte", "Private Sub cmdOK_Click()");
-    if (m_text > 0)
+    if (m_text > 0) {
+        // As the save button does: through its procedure.
+        VELMORA_PROC("frmTexte", "Private Sub cmdSave_Click()");
         saveText(typed);
+    }
     for (qsizetype i = 0; i < m_placeholders.size(); ++i)
         m_ini.funIni_SetLong(m_file, m_placeholders[i], selectionKey(), m_selections[i], false);
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // What the standard texts window holds and does, on the own settings file
-// (always plain).
+// (always plain). The window's handlers register for the steps they call; the
+// choices of a list entry are procedures of their own.
 namespace velmora::glintavo {
 
 class StandardTexts

@@ -42,7 +42,6 @@ QByteArray encodePage(const PageText& page)
 
 QByteArray writeReplacedTemp(const QString& tempFile, const QByteArray& page, const Pairs& pairs)
 {
-    VELMORA_PROC("frmMain", "Private Sub cmdSave_Click()");
     QFile::remove(tempFile);
     writeWhole(tempFile, page);
     QFile in(tempFile);
@@ -58,7 +57,6 @@ QByteArray writeReplacedTemp(const QString& tempFile, const QByteArray& page, co
 
 void saveInto(const QString& folder, const QString& name, const QByteArray& page)
 {
-    VELMORA_PROC("frmMain", "Private Sub cmdSave_Click()");
     if (!QFileInfo::exists(folder))
         throw errors::Error(76, QStringLiteral("Pfad nicht gefunden"));
     writeWhole(FullPath(folder, name), page);
@@ -82,7 +80,6 @@ QStringList templateListLines(const QString& folder)
 
 void writeTemplateList(const QString& folder)
 {
-    VELMORA_PROC("frmMain", "Private Sub cmdSave_Click()");
     QByteArray bytes;
     for (const QString& line : templateListLines(folder))
         bytes += line.toUtf8() + "\r\n";

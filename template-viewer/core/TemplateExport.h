@@ -19,6 +19,8 @@ struct PageText
 PageText decodePage(const QByteArray& bytes);
 QByteArray encodePage(const PageText& page);
 
+// The steps below are cmdSave_Click's, which registers for them.
+
 // Deletes temp.html, writes the shown page's bytes there, replaces the pairs
 // in its whole text and writes it back. Gives the replaced bytes; throws
 // velmora::errors::Error when the file cannot be written.

@@ -17,7 +17,6 @@ constexpr int kBesideFolderList = 350;
 
 Frames resizeFrames(int IW, int IH, int screenHeight)
 {
-    VELMORA_PROC("frmMain", "Private Sub Form_Resize()");
     const int W = (IW - kBesideFrames) / 3;
     Frames f;
     f.fraAuswahl = {100, 100, W, IH - 200};

@@ -25,7 +25,8 @@ struct Frames
     Box fraAnzeige;
 };
 
-// One third for the selection, two thirds for the preview, the bar between.
+// One third for the selection, two thirds for the preview, the bar between;
+// the main window's Form_Resize computes its frames here.
 Frames resizeFrames(int IW, int IH, int screenHeight);
 // The border dragged to x, kept so that both frames stay usable.
 Frames dragBorder(const Frames& current, int X, int IW);

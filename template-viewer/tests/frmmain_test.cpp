@@ -2,6 +2,7 @@
 #include "template-viewer/ui/Messages.h"
 #include "template-viewer/ui/frmMain.h"
 
+#include "testsupport/CallStackRows.h"
 #include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
@@ -14,6 +15,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace velmora::glintavo;
 using namespace velmora::glintavo::ui;
@@ -254,4 +257,34 @@ TEST_F(Viewer, ResizeAndDragMoveTheBorder)
     EXPECT_EQ(w.frames().picDivider.left, before.picDivider.left);
     w.resize(1100, 700);
     EXPECT_EQ(w.frames().fraAuswahl.width, (1100 * 15 - 260) / 3);
+}
+
+// Each procedure a path of the window runs through stands once in the error
+// report's call-stack rows, its helpers' steps included.
+TEST_F(Viewer, EachProcedureOfAPathStandsOnceInTheCallStack)
+{
+    m_window = std::make_unique<frmMain>();
+    m_window->resize(1000, 700);
+    m_window->show();
+    frmMain& w = *m_window;
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+        const char* once;
+        int pages; // the loads it starts
+    } cases[] = {
+        {"start", [&] { w.Form_Load(); }, "[frmMain] Private Sub Form_Load()", 1},
+        {"resize", [&] { w.resize(1100, 750); }, "[frmMain] Private Sub Form_Resize()", 0},
+        // The working copy, then the template again.
+        {"export", [&] { w.cmdSave_Click(); }, "[frmMain] Private Sub cmdSave_Click()", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList rows = velmora::test::callStackRowsOf(c.run);
+        EXPECT_EQ(velmora::test::timesListed(rows, c.once), 1)
+            << rows.join(QLatin1Char('\n')).toStdString();
+        if (c.pages > 0)
+            waitForPage(c.pages);
+    }
 }

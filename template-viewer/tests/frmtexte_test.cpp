@@ -4,6 +4,7 @@
 
 #include "common/widgets/chbox.h"
 #include "testsupport/BoxReturn.h"
+#include "testsupport/CallStackRows.h"
 #include "testsupport/TempSuite.h"
 #include "testsupport/FormChecks.h"
 
@@ -13,6 +14,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace velmora::glintavo;
 using namespace velmora::glintavo::ui;
@@ -166,5 +171,43 @@ TEST_F(TexteWindow, CheckBoxesSitOnTheFormsOwnGrey)
         const QPoint inside = box->geometry().topRight() + QPoint(-2, box->height() / 2);
         const QPoint beside = box->geometry().topLeft() + QPoint(-3, box->height() / 2);
         EXPECT_EQ(shot.pixelColor(inside), shot.pixelColor(beside));
+    }
+}
+
+// Each procedure a path of the window runs through stands once in the error
+// report's call-stack rows; OK saves the chosen text through the save button's.
+TEST_F(TexteWindow, EachProcedureOfAPathStandsOnceInTheCallStack)
+{
+    std::unique_ptr<frmTexte> w;
+    m_typed = QStringLiteral("Neu");
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+        std::vector<const char*> once;
+    } cases[] = {
+        {"open",
+         [&] { w = std::make_unique<frmTexte>(QIcon{}); },
+         {"[frmTexte] Private Sub Form_Load()"}},
+        {"new text", [&] { click(w->cmdNeu()); }, {"[frmTexte] Private Sub cmdNeu_Click()"}},
+        {"save text", [&] { click(w->cmdSave()); }, {"[frmTexte] Private Sub cmdSave_Click()"}},
+        {"delete text",
+         [&] { click(w->cmdLoeschen()); },
+         {"[frmTexte] Private Sub cmdLoeschen_Click()"}},
+        {"OK",
+         [&] {
+             w->cboText()->setCurrentIndex(1);
+             velmora::errors::clearCallStack();
+             click(w->cmdOK());
+         },
+         {"[frmTexte] Private Sub cmdOK_Click()", "[frmTexte] Private Sub cmdSave_Click()"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList rows = velmora::test::callStackRowsOf(c.run);
+        for (const char* signature : c.once)
+            EXPECT_EQ(velmora::test::timesListed(rows, signature), 1)
+                << signature << "\n"
+                << rows.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -465,9 +465,10 @@ void frmMain::cmdSave_Click()
         errors::guarded([this](const QString& html) { exportPage(html.toUtf8()); }));
 }
 
+// cmdSave_Click's rest, run at once or once the browser hands the page over.
 void frmMain::exportPage(const QByteArray& page)
 {
-    VELMORA_PROC("frmMain", "Private Sub cmdSave_Click()");
+    VELMORA_PROC_CONTINUED("frmMain", "Private Sub cmdSave_Click()");
     QString name = m_sDatei;
     if (name.isEmpty())
         name = GetFile(m_WebBrowser->url().path());

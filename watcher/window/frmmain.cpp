@@ -16,6 +16,7 @@
 #include "common/launcherlink/LauncherLink.h"
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modIConnect.h"
+#include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
@@ -61,6 +62,8 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     m_tmPopup.setInterval(10);
     connect(&m_tmrMenue, &QTimer::timeout, this, [this] { tmrMenue_Timer(); });
     connect(&m_tmPopup, &QTimer::timeout, this, [this] { tmPopup_Timer(); });
+    // Every run disables the list's buttons through enableall and enables them there.
+    m_busyFocus = new widgets::BusyFocus(this);
     buildControls();
     followModel();
     followState();
@@ -351,6 +354,8 @@ void frmmain::Form_Activate()
 void frmmain::enableall(bool flag)
 {
     VELMORA_PROC("frmmain", "Private Sub enableall(flag As Boolean)");
+    if (!flag)
+        m_busyFocus->begin();
     for (const char* key : {"keyAnsicht", "keyMarkierung", "keyAktion", "keyBild"})
         m_menu->setEnabled(QLatin1String(key), flag);
     watcherState().setRemainingTimeTimerEnabled(flag);
@@ -367,6 +372,8 @@ void frmmain::enableall(bool flag)
     const bool seller = v.lVerkaeuferZeile > 1;
     button(QStringLiteral("cmdandereartikel"))->setEnabled(seller);
     button(QStringLiteral("cmdBewertungV"))->setEnabled(seller && m_state.bRezumo);
+    if (flag)
+        m_busyFocus->end();
     if (flag && m_pendingReload)
         QTimer::singleShot(0, this, [this] { errors::guard([this] { runPendingReload(); }); });
     if (flag && m_pendingRefresh)

@@ -28,8 +28,9 @@ namespace velmora::link {
 class LauncherLink;
 }
 namespace velmora::widgets {
+class BusyFocus;
 class MenuAdapter;
-}
+} // namespace velmora::widgets
 
 namespace velmora::watcher::window {
 
@@ -236,6 +237,7 @@ private:
     QProgressBar* m_pb1 = nullptr;
     widgets::MenuAdapter* m_menu = nullptr;
     widgets::MenuAdapter* m_pop = nullptr;
+    widgets::BusyFocus* m_busyFocus = nullptr;
     link::LauncherLink* m_link = nullptr;
     QTimer m_tmrMenue;
     QTimer m_tmPopup;

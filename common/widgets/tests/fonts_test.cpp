@@ -7,8 +7,11 @@
 #include "controls/button/ZuvaroButtons.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/FontSweep.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -103,6 +106,44 @@ TEST(Fonts, EveryWindowShowsItsTextsWhole)
         {"Pannix (few frames)", [&] { return reportWindow("Velmora", shortError); }},
         {"Pannix (every frame, long description)", [&] { return reportWindow("Holvento", longError); }},
     });
+    errors::setPrompt({});
+    errors::setOptions({});
+}
+
+// The call-stack list is placed in pixels like the labels beside it: it
+// takes the window's design font as they do, and shows its first two entries
+// whole in every desktop font.
+TEST(Fonts, TheCallStackListKeepsTheWindowsDesignFont)
+{
+    test::TempSuite suite;
+    test::FakeClock clock{QDateTime(QDate(2005, 11, 20), QTime(14, 3, 27))};
+    const errors::ErrorInfo error{9, QStringLiteral("Index außerhalb des gültigen Bereichs"),
+                                  QStringLiteral("frmAnzeige"),
+                                  QStringLiteral("Command7_Click"), 50020};
+    for (const test::FontCase& font : test::desktopFontCases()) {
+        SCOPED_TRACE(font.name);
+        const test::DesktopFont desktop(font.font);
+        errors::clearCallStack();
+        for (const char* entry : {"[frmAnzeige] Private Sub Zuvaro1_Click()",
+                                  "[frmAnzeige] Private Sub Command7_Click()",
+                                  "[modData] Public Function toDate(Datum As String) As String"}) {
+            QString a = QString::fromLatin1(entry);
+            errors::CallStack(a);
+        }
+        const std::unique_ptr<QWidget> window = reportWindow("Rezumo", error);
+        window->show();
+        auto* list = window->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisibleTo(window.get()));
+        const QFont labels = static_cast<errors::Pannix*>(window.get())->lblError(1)->font();
+        EXPECT_EQ(list->font().family().toStdString(), labels.family().toStdString());
+        EXPECT_EQ(list->font().pointSizeF(), labels.pointSizeF());
+        ASSERT_GE(list->count(), 2);
+        for (int row = 0; row < 2; ++row)
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+                << "row " << row << " at " << list->visualItemRect(list->item(row)).bottom()
+                << " of " << list->viewport()->height();
+    }
     errors::setPrompt({});
     errors::setOptions({});
 }
