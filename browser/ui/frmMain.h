@@ -29,6 +29,7 @@ class PageLoads;
 
 namespace velmora::browser::ui {
 
+class AddressBox;
 class Divider;
 class PasteSource;
 
@@ -168,6 +169,7 @@ private:
     QLabel* m_imgQuor = nullptr;
     QFrame* m_fraAnzeige = nullptr;
     QComboBox* m_icbDatei = nullptr;
+    AddressBox* m_address = nullptr;
     QWebEngineView* m_web = nullptr;
     web::PageLoads* m_loads = nullptr;
     Divider* m_picDivider = nullptr;
