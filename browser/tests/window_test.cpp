@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringEncoder>
@@ -599,4 +600,222 @@ TEST_F(WindowTest, AWindowWidenedAsItIsShownIsLaidOutAtItsNewWidth)
     EXPECT_EQ(window->frame()->width(), (window->width() * 15 - 200) / 15);
     const QRect paste = window->button(QStringLiteral("cmdpaste"))->geometry();
     EXPECT_FALSE(paste.intersects(window->button(QStringLiteral("cmdsuchliste"))->geometry()));
+}
+
+namespace {
+
+// Asks for no icon: the server holds only the last reply's pieces.
+const QString kNoIcon = QStringLiteral("<link rel=\"icon\" href=\"data:,\">");
+
+// A page whose title stands in the middle of three equal pieces: with the
+// pieces sent on demand, its address commits with the first and its title
+// comes only with the second.
+QByteArray titledInTheMiddle(const QString& title)
+{
+    const QString pad(3000, QLatin1Char('x'));
+    return answer(QStringLiteral("<html><head>") + kNoIcon + QStringLiteral("<!--") + pad +
+                  QStringLiteral("--><title>") + title +
+                  QStringLiteral("</title></head><body><p>") + pad +
+                  QStringLiteral("</p></body></html>"));
+}
+
+} // namespace
+
+// The user sends one address off and types the next while the first page
+// comes: its title, whenever it comes, leaves what they type alone, and
+// Return loads what stands in the box. The page's address shows in the box
+// again once it has been sent off.
+TEST_F(WindowTest, AnAddressTypedWhileThePageBeforeComesIsTheOneLoaded)
+{
+    enum class TitleComes {
+        AfterSelectingAll,
+        HalfwayThrough,
+        OnceTyped,
+        WhileAStrayTailIsSelected,
+        AtTheFront
+    };
+    struct Case
+    {
+        const char* name;
+        TitleComes when;
+    };
+    const Case cases[] = {
+        {"title after the box's text is selected", TitleComes::AfterSelectingAll},
+        {"title halfway through the next address", TitleComes::HalfwayThrough},
+        {"title once the next address is typed", TitleComes::OnceTyped},
+        {"title while the user selects letters typed too many to delete them",
+         TitleComes::WhileAStrayTailIsSelected},
+        {"title while the user adds the host at the front", TitleComes::AtTheFront},
+    };
+    market->setDefaultReply(
+        answer(QStringLiteral("<html><head>") + kNoIcon +
+               QStringLiteral("<title>Start</title></head><body>x</body></html>")));
+    open(url(QStringLiteral("/start")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    ASSERT_TRUE(waitUntil([&] { return window->statusLabel()->text() == QStringLiteral("Fertig"); },
+                          60000));
+    market->setPiecesOnDemand(3);
+    QStringList asked; // request paths in the order the server saw them
+    QObject::connect(
+        market.get(), &velmora::test::FakeMarketplace::requestReceived,
+        [&](const QByteArray& raw) { asked << QString::fromLatin1(raw.split(' ').value(1)); });
+    QComboBox* box = window->addressBox();
+    // Where the keys go: the keyboard's widget, as for a user.
+    const auto type = [&](const QString& text) {
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString first = QStringLiteral("/erste") + QString::number(n);
+        const QString next = QStringLiteral("/zweite") + QString::number(n);
+        const QString firstTitle = QStringLiteral("Erste ") + QString::number(n);
+        const QString nextTitle = QStringLiteral("Zweite ") + QString::number(n);
+        market->setReply(first.toLatin1(), titledInTheMiddle(firstTitle));
+        market->setReply(next.toLatin1(), titledInTheMiddle(nextTitle));
+
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(url(first));
+        const qsizetype before = asked.size();
+        const auto seen = [&] {
+            return asked.mid(before).join(QStringLiteral(", ")).toStdString();
+        };
+        const std::string both = QString(first + QStringLiteral(", ") + next).toStdString();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return asked.size() > before; }, 60000));
+        ASSERT_EQ(seen(), first.toStdString());
+
+        const auto titleComes = [&] {
+            ASSERT_TRUE(market->sendNextPiece());
+            ASSERT_TRUE(waitUntil(
+                [&] { return window->windowTitle() == QStringLiteral("Browser: ") + firstTitle; },
+                60000));
+        };
+        // Without the scheme: the page's address differs from it.
+        const QString typed = url(next).mid(QStringLiteral("http://").size());
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (c.when == TitleComes::AfterSelectingAll)
+            titleComes();
+        if (c.when == TitleComes::AtTheFront) {
+            const QString host = typed.left(typed.indexOf(QLatin1Char('/')));
+            type(typed.mid(host.size()));
+            key(Qt::Key_Home);
+            titleComes();
+            type(host);
+        } else {
+            type(typed.left(typed.size() / 2));
+            if (c.when == TitleComes::HalfwayThrough)
+                titleComes();
+            type(typed.mid(typed.size() / 2));
+        }
+        if (c.when == TitleComes::OnceTyped)
+            titleComes();
+        if (c.when == TitleComes::WhileAStrayTailIsSelected) {
+            type(QStringLiteral("xyz"));
+            for (int i = 0; i < 3; ++i)
+                key(Qt::Key_Left, Qt::ShiftModifier);
+            titleComes();
+            key(Qt::Key_Backspace);
+        }
+        EXPECT_EQ(box->currentText().toStdString(), typed.toStdString());
+        EXPECT_EQ(window->history().value(0).toStdString(), url(first).toStdString());
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return asked.size() > before + 1; }, 60000));
+        while (market->sendNextPiece()) {
+        }
+        // Every load asked for has ended before the next case.
+        ASSERT_TRUE(waitUntil(
+            [&] { return window->statusLabel()->text() == QStringLiteral("Fertig"); }, 60000));
+        EXPECT_EQ(seen(), both);
+        EXPECT_EQ(window->windowTitle().toStdString(),
+                  QString(QStringLiteral("Browser: ") + nextTitle).toStdString());
+        EXPECT_EQ(box->currentText().toStdString(), url(next).toStdString());
+        EXPECT_EQ(window->history().mid(0, 2).join(QLatin1Char(' ')).toStdString(),
+                  QString(url(next) + QLatin1Char(' ') + url(first)).toStdString());
+    }
+}
+
+// While the user types in the box, the page's own loads leave their text
+// alone; once they have left the box, a link or the back button shows the
+// page's address there again.
+TEST_F(WindowTest, TheBoxShowsThePagesAddressOnceTheUserHasLeftIt)
+{
+    const auto page = [](const char* title, const char* body) {
+        return answer(QStringLiteral("<html><head><title>") + QString::fromUtf8(title) +
+                      QStringLiteral("</title></head><body>") + QString::fromUtf8(body) +
+                      QStringLiteral("</body></html>"));
+    };
+    market->setReply("/start", page("Start", "<p>Start</p>"));
+    market->setReply("/eigen", page("Eigen", "<a id=\"n\" href=\"/link\">weiter</a>"));
+    market->setReply("/link", page("Link", "<p>Link</p>"));
+    open(url(QStringLiteral("/start")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    int loaded = 0;
+    QObject::connect(window->webView()->page(), &QWebEnginePage::loadFinished, window.get(),
+                     [&loaded] { ++loaded; });
+    ASSERT_TRUE(waitUntil([&] { return loaded == 1; }, 60000));
+    QComboBox* box = window->addressBox();
+    const auto typeIntoTheBox = [&](const QString& text) {
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    const auto shown = [&](const char* title) {
+        return waitUntil(
+            [&] { return window->windowTitle() == QStringLiteral("Browser: ") + title; }, 60000);
+    };
+
+    // The address of a page in the list, typed and not sent off.
+    const QString typed = url(QStringLiteral("/start"));
+    typeIntoTheBox(typed);
+    window->webView()->page()->runJavaScript(QStringLiteral("location.href = '/eigen'"));
+    ASSERT_TRUE(shown("Eigen"));
+    EXPECT_EQ(box->currentText().toStdString(), typed.toStdString());
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), typed.size());
+    EXPECT_EQ(window->history().value(0), url(QStringLiteral("/eigen")));
+
+    // A click into the page takes the keyboard there and loads nothing; a
+    // link then shows.
+    ASSERT_TRUE(waitUntil([&] { return loaded == 2; }, 60000));
+    QStringList asked;
+    QObject::connect(
+        market.get(), &velmora::test::FakeMarketplace::requestReceived,
+        [&](const QByteArray& raw) { asked << QString::fromLatin1(raw.split(' ').value(1)); });
+    QWidget* view = window->webView();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      view->mapTo(window.get(), view->rect().bottomRight() - QPoint(20, 20)));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != box; }));
+    window->webView()->page()->runJavaScript(
+        QStringLiteral("document.getElementById('n').click()"));
+    ASSERT_TRUE(shown("Link"));
+    EXPECT_EQ(box->currentText().toStdString(), url(QStringLiteral("/link")).toStdString());
+    EXPECT_FALSE(asked.contains(QStringLiteral("/start")))
+        << asked.join(QStringLiteral(", ")).toStdString();
+
+    // So does the back button after a text typed and not sent off.
+    ASSERT_TRUE(waitUntil([&] { return loaded == 3; }, 60000));
+    typeIntoTheBox(QStringLiteral("nicht gesendet"));
+    click("cmdZurück");
+    ASSERT_TRUE(shown("Eigen"));
+    EXPECT_EQ(box->currentText().toStdString(), url(QStringLiteral("/eigen")).toStdString());
+
+    // And an entry of the list chosen after a text typed: the page the
+    // entry's address now sends the browser on to shows.
+    ASSERT_TRUE(waitUntil([&] { return loaded == 4; }, 60000));
+    ASSERT_EQ(window->history().value(1), url(QStringLiteral("/link")));
+    market->setReply("/link", "HTTP/1.1 302 Found\r\nLocation: /ziel\r\nContent-Length: "
+                              "0\r\nConnection: close\r\n\r\n");
+    market->setReply("/ziel", page("Ziel", "<p>Ziel</p>"));
+    typeIntoTheBox(QStringLiteral("nicht gesendet"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(shown("Ziel"));
+    EXPECT_EQ(box->currentText().toStdString(), url(QStringLiteral("/ziel")).toStdString());
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWebEngineView>
 #include <QWidget>
+
+class QComboBox;
 
 // Small parts of the browser window.
 namespace velmora::browser::ui {
@@ -34,6 +38,29 @@ public:
 
 protected:
     QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
+};
+
+// The address box's list of visited addresses and its text. A new list shows
+// its first address in the box, unless the user is typing there: while the box
+// has the window's keyboard and the user has changed its text since the box
+// was last set or since they last sent it off, their text stays as it is.
+class AddressBox : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AddressBox(QComboBox* box);
+
+    void setEntries(const QStringList& entries, const QIcon& icon);
+    // The user sent the box's text or an entry off: the next page's address
+    // shows again.
+    void sentOff() { m_edited = false; }
+    bool userEditing() const;
+
+private:
+    bool hasKeyboard() const;
+
+    QComboBox* m_box;
+    bool m_edited = false;
 };
 
 // The stored description, handed to the page as data over the web channel.

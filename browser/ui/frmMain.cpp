@@ -184,6 +184,7 @@ void frmMain::buildControls()
     m_icbDatei->setEditable(true);
     m_icbDatei->setInsertPolicy(QComboBox::NoInsert);
     m_icbDatei->setGeometry(widgets::twipsRect(240, 360, 3975, 330));
+    m_address = new AddressBox(m_icbDatei);
 
     m_web = new BrowserView(m_fraAnzeige);
     m_web->setObjectName(QStringLiteral("WebBrowser"));
@@ -260,6 +261,7 @@ void frmMain::buildControls()
     connect(m_icbDatei->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         errors::guard([&] {
             VELMORA_PROC(kModule, "Private Sub icbDatei_KeyDown(KeyCode As Integer, Shift As Integer)");
+            m_address->sentOff();
             subShowHTML(m_icbDatei->currentText());
         });
     });
@@ -267,6 +269,7 @@ void frmMain::buildControls()
         errors::guard([&] {
             VELMORA_PROC(kModule, "Private Sub icbDatei_Click()");
             const QString text = m_icbDatei->itemText(index);
+            m_address->sentOff();
             if (!text.isEmpty())
                 m_loads->setUrl(QUrl::fromUserInput(text));
         });
@@ -440,11 +443,7 @@ void frmMain::titleChanged(const QString& title)
 
 void frmMain::showHistory()
 {
-    const QIcon file = style()->standardIcon(QStyle::SP_FileIcon);
-    m_icbDatei->clear();
-    for (const QString& entry : m_history)
-        m_icbDatei->addItem(file, entry);
-    m_icbDatei->setCurrentIndex(0);
+    m_address->setEntries(m_history, style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 void frmMain::progressChange(int progress, int maximum)

@@ -32,6 +32,7 @@ class BusyFocus;
 
 namespace velmora::browser::ui {
 
+class AddressBox;
 class Divider;
 class PasteSource;
 
@@ -171,6 +172,7 @@ private:
     QLabel* m_imgQuor = nullptr;
     QFrame* m_fraAnzeige = nullptr;
     QComboBox* m_icbDatei = nullptr;
+    AddressBox* m_address = nullptr;
     QWebEngineView* m_web = nullptr;
     web::PageLoads* m_loads = nullptr;
     Divider* m_picDivider = nullptr;
