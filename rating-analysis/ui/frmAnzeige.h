@@ -19,6 +19,7 @@ class LauncherLink;
 }
 namespace velmora::widgets {
 class MenuAdapter;
+class OuterMinimum;
 }
 namespace velmora::rating {
 class RatingStore;
@@ -110,6 +111,7 @@ private:
     link::LauncherLink* m_link;
     widgets::MenuAdapter* m_menu;
     QTimer* m_timer1;
+    widgets::OuterMinimum* m_least = nullptr;
     QString m_sMenuKey;
     QHash<int, QWidget*> m_buttons;
     QWidget* m_cmdClose;
