@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMargins>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -60,7 +61,7 @@ QString X11Desk::windowManager()
     return QStringLiteral("openbox");
 }
 
-X11Desk::X11Desk() : m_wmName(windowManager())
+X11Desk::X11Desk(QSize screen) : m_wmName(windowManager())
 {
     // xfwm4 reads its settings over a session bus, one of the desk's own.
     const bool needsBus = m_wmName == QLatin1String("xfwm4");
@@ -76,8 +77,9 @@ X11Desk::X11Desk() : m_wmName(windowManager())
     // repeats the key, which types it twice.
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-r")});
+                    QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-r")});
     const QString number = readLine(m_server, 30000);
     if (number.isEmpty()) {
         m_missing = QStringLiteral("Xvfb did not start");
@@ -587,6 +589,68 @@ bool X11Desk::shownPoint(Window window, int& x, int& y)
         }
     }
     return false;
+}
+
+bool X11Desk::addPanel(int height)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_other)).data;
+    const int width = screen->width_in_pixels;
+    const int bottom = screen->height_in_pixels;
+    const Window w = xcb_generate_id(m_other);
+    xcb_create_window(m_other, XCB_COPY_FROM_PARENT, w, m_root, 0, int16_t(bottom - height),
+                      uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const quint32 dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    // left, right, top, bottom, then the start and end of each strip.
+    const quint32 strut[12] = {0, 0, 0, quint32(height), 0, 0, 0, 0, 0, 0, 0, quint32(width - 1)};
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                        32, 4, strut);
+    const quint32 sizeHints[18] = {1 | 2 /* USPosition, USSize */, 0, quint32(bottom - height),
+                                   quint32(width), quint32(height)};
+    xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+    xcb_map_window(m_other, w);
+    xcb_flush(m_other);
+    return waitFor([&] {
+        const QRect area = workArea();
+        return area.isValid() && area.bottom() < bottom - height;
+    });
+}
+
+QRect X11Desk::workArea()
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, m_root, atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!r || xcb_get_property_value_length(r.p) < 16)
+        return QRect();
+    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+}
+
+QRect X11Desk::placeOf(Window window)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!placeOf(window, x, y, w, h))
+        return QRect();
+    return QRect(x, y, w, h);
+}
+
+QRect X11Desk::outerPlaceOf(Window window)
+{
+    const QRect inner = placeOf(window);
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn,
+        xcb_get_property(m_conn, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (inner.isNull() || !r || xcb_get_property_value_length(r.p) < 16)
+        return QRect();
+    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    return inner.marginsAdded(QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])));
 }
 
 bool X11Desk::waitFor(const std::function<bool()>& done, int ms)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,7 +31,8 @@ class X11Desk
 public:
     using Window = quint32;
 
-    X11Desk();
+    // A screen of `screen` pixels.
+    explicit X11Desk(QSize screen = QSize(1024, 768));
     ~X11Desk();
     X11Desk(const X11Desk&) = delete;
     X11Desk& operator=(const X11Desk&) = delete;
@@ -100,6 +103,17 @@ public:
     // A point of `window` that shows, the nearest to its top left corner;
     // false when it shows nowhere.
     bool shownPoint(Window window, int& x, int& y);
+
+    // A desktop panel `height` pixels high along the foot of the screen, as a
+    // dock that reserves its strip; true once the window manager has taken
+    // the strip out of the work area.
+    bool addPanel(int height);
+    // The work area the window manager announces (_NET_WORKAREA).
+    QRect workArea();
+    // Where `window` stands on the screen, and with the frame the window
+    // manager says it gave it (_NET_FRAME_EXTENTS).
+    QRect placeOf(Window window);
+    QRect outerPlaceOf(Window window);
 
     // Polls `done` until it holds or `ms` pass, handling Qt's events between.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000);

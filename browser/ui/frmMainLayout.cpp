@@ -9,6 +9,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/web/PageLoads.h"
 #include "common/widgets/FormLook.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -187,13 +188,12 @@ void frmMain::resizeEvent(QResizeEvent* event)
     if (isMinimized())
         return;
     if (!isMaximized()) {
-        const QSize frameExtra = frameGeometry().size() - size();
-        const QSize outer = size() + frameExtra;
-        const QSize wanted = minimumOuterSize(outer);
+        const QSize wanted =
+            size().expandedTo(widgets::leastInnerSize(*this, minimumOuterSize(QSize())));
         // While the window is being shown the widening brings no resize
         // event of its own: lay out at the new size now.
-        if (wanted != outer)
-            resize(wanted - frameExtra);
+        if (wanted != size())
+            resize(wanted);
     }
     runLayout();
 }

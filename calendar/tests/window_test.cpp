@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -462,12 +463,14 @@ TEST_F(WindowTest, TextsStayWholeInALargerDesktopFont)
     }
 }
 
+// The least size is the window's outer size, frame included, as far as the
+// work area has room for it.
 TEST_F(WindowTest, MinimumSize)
 {
     open();
-    m_win->resize(12000 / 15, 9000 / 15);
-    EXPECT_EQ(m_win->width(), 14205 / 15);
-    EXPECT_EQ(m_win->height(), 11000 / 15);
+    m_win->resize(9000 / 15, 6000 / 15);
+    const QSize area = m_win->screen()->availableGeometry().size();
+    EXPECT_EQ(m_win->frameGeometry().size(), QSize(14205 / 15, 11000 / 15).boundedTo(area));
 }
 
 // The fill's query and cells run as steps between events; a failure in one is

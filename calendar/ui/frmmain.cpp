@@ -12,6 +12,7 @@
 #include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/frmAbout.h"
 #include "controls/button/Zuvaro.h"
 #include "controls/countdown-list/CountdownList.h"
@@ -84,7 +85,7 @@ frmmain::frmmain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Dorvimo"));
-    setMinimumSize(px(14205), px(11000));
+    new widgets::OuterMinimum(this, QSize(px(14205), px(11000)));
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -173,7 +174,7 @@ frmmain::frmmain(QWidget* parent)
             errors::guarded([this](int id) { SmartMenuXP1_Click(id); }));
     connect(m_pop, &widgets::MenuAdapter::Click, this,
             errors::guarded([this](int id) { smartpopmdi_Click(id); }));
-    resize(px(14205), px(11000));
+    resize(minimumSize());
 }
 
 frmmain::~frmmain() = default;

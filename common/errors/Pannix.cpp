@@ -2,6 +2,7 @@
 
 #include "common/basic/Twips.h"
 #include "common/errors/WrappingButton.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -286,54 +287,9 @@ int Pannix::fitDescription(int spare)
     return shown - designed;
 }
 
-namespace {
-
-// A maximized or full-screen window loses borders and title height that a
-// dialog keeps; a tool or frameless window has less decoration than a dialog.
-bool framedAsNormal(const FramedWindow& w)
-{
-    const auto type = Qt::WindowType(int(w.flags & Qt::WindowType_Mask));
-    if (type != Qt::Window && type != Qt::Dialog)
-        return false;
-    if (w.flags & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint))
-        return false;
-    if ((w.flags & Qt::CustomizeWindowHint) && !(w.flags & Qt::WindowTitleHint))
-        return false;
-    return !(w.states & (Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-FramedWindow framedWindow(const QWidget& w)
-{
-    return {w.windowHandle() ? w.windowHandle()->frameMargins() : QMargins(), w.windowFlags(),
-            w.windowState(), w.isVisible()};
-}
-
-} // namespace
-
-QMargins dialogFrame(const QMargins& own, const QList<FramedWindow>& others)
-{
-    if (!own.isNull())
-        return own;
-    for (const FramedWindow& w : others) {
-        if (w.visible && !w.frame.isNull() && framedAsNormal(w))
-            return w.frame;
-    }
-    return QMargins(10, 40, 10, 10);
-}
-
-QList<FramedWindow> framedWindows(const QWidget* except)
-{
-    QList<FramedWindow> windows;
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != except)
-            windows.append(framedWindow(*w));
-    }
-    return windows;
-}
-
 QMargins Pannix::ownFrame() const
 {
-    const QMargins now = framedWindow(*this).frame;
+    const QMargins now = widgets::framedWindow(*this).frame;
     return now.isNull() ? m_lastFrame : now;
 }
 
@@ -354,7 +310,7 @@ void Pannix::ArrangeFrames()
     // for; the window and its answer buttons stay on that screen.
     const QScreen* screen = this->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QMargins frame = dialogFrame(ownFrame(), framedWindows(this));
+    const QMargins frame = widgets::dialogFrame(ownFrame(), widgets::framedWindows(this));
     int designedHeight = top + px(kFehlerFrameHeight) + m_framProgInfo->height() +
                          m_framProtocol->height() + m_framContinue->height();
     if (o.ShowCallStackFrame)
@@ -388,16 +344,10 @@ void Pannix::ArrangeFrames()
     for (QPushButton* b : m_continue)
         b->show();
     setFixedSize(px(kFrameWidth), top);
-    if (screen) {
-        const QSize outer = size().grownBy(frame);
-        // Centred, but never above or left of the area when the designed layout
-        // alone is taller or wider than it. Placed by its inner area, so that a
-        // frame not yet known stays within the margins allowed for it.
-        const QPoint corner(
-            std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
-            std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
-        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
-    }
+    // Placed by its inner area, so that a frame not yet known stays within the
+    // margins allowed for it.
+    if (screen)
+        setGeometry(widgets::centredWithin(size(), frame, area));
 }
 
 short Pannix::ask()
@@ -445,7 +395,7 @@ void Pannix::hideEvent(QHideEvent* event)
 {
     // The answer closes the window, which drops its native window and the
     // frame known with it; the next report is placed by that frame.
-    if (const QMargins m = framedWindow(*this).frame; !m.isNull())
+    if (const QMargins m = widgets::framedWindow(*this).frame; !m.isNull())
         m_lastFrame = m;
     QDialog::hideEvent(event);
 }

@@ -106,23 +106,6 @@ private:
     MessageHook m_message;
 };
 
-// A top-level window as the window manager framed it.
-struct FramedWindow
-{
-    QMargins frame; // null until the window manager has framed it
-    Qt::WindowFlags flags;
-    Qt::WindowStates states;
-    bool visible = false;
-};
-
-// The title bar and borders a window manager gives a dialog: the dialog's own
-// once it was framed, else those of a visible window of the program that it
-// framed as a normal one (decorated, neither maximized nor full-screen), else
-// a guess no smaller than common ones.
-QMargins dialogFrame(const QMargins& own, const QList<FramedWindow>& others);
-// The program's top-level windows but `except`, as they stand.
-QList<FramedWindow> framedWindows(const QWidget* except);
-
 // Makes the report window the reporter's prompt, with the program's options.
 void installReportWindow(const Options& options);
 // The window once it exists (it is made at the first report), else nullptr.

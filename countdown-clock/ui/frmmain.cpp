@@ -13,6 +13,7 @@
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/chbox.h"
 #include "controls/countdown-list/CountdownList.h"
 #include "platform/Clock.h"
@@ -568,11 +569,10 @@ void frmmain::Form_Resize()
     if (isMinimized() || m_inResize)
         return;
     if (!isMaximized()) {
-        const QSize outer = frameGeometry().size();
-        if (outer.height() < px(5805) || outer.width() < px(11970)) {
+        const QSize least = widgets::leastInnerSize(*this, QSize(px(11970), px(5805)));
+        if (height() < least.height() || width() < least.width()) {
             m_inResize = true;
-            resize(qMax(width(), px(11970) - (outer.width() - width())),
-                   qMax(height(), px(5805) - (outer.height() - height())));
+            resize(size().expandedTo(least));
             m_inResize = false;
         }
     }

@@ -11,6 +11,7 @@
 #include "common/suite/SuiteConfig.h"
 #include "common/support/modSettingManager.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/chbox.h"
 #include "launcher/globals/LauncherGlobals.h"
 #include "platform/Clock.h"
@@ -127,6 +128,7 @@ frmOptions::frmOptions(Hooks hooks, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(pal);
     buildControls();
+    new widgets::FootInView(this, {m_cmdOK, m_cmdueb, m_cmdcancel});
     errors::guard([this] { load(); });
 }
 

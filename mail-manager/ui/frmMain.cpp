@@ -17,6 +17,7 @@
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/frmAbout.h"
 #include "platform/Clock.h"
 #include "platform/appdir/AppDir.h"
@@ -222,7 +223,8 @@ frmMain::frmMain(QWidget* parent)
     pBuildMenus();
     resize(widgets::px(14000), widgets::px(9000));
     // No smaller than the panels' rows and the list's least height need.
-    setMinimumSize(QSize(widgets::px(14000), widgets::px(6000)).expandedTo(minimumSizeHint()));
+    auto* least = new widgets::OuterMinimum(this, QSize(widgets::px(14000), widgets::px(6000)));
+    least->setContentLeast(minimumSizeHint());
     subRefreshListe();
     cmdListe_Click(Alle);
 }

@@ -16,6 +16,7 @@
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/frmAbout.h"
 #include "platform/appdir/AppDir.h"
 
@@ -39,8 +40,6 @@ constexpr int tw(int twips)
 {
     return twips / 15;
 }
-
-constexpr int kLeastWidth = tw(13755) - 20;
 
 struct MenuItem
 {
@@ -79,7 +78,7 @@ frmAnzeige::frmAnzeige(RatingStore& store, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     central->setPalette(pal);
     setCentralWidget(central);
-    setMinimumSize(kLeastWidth, tw(6270) - 40);
+    m_least = new widgets::OuterMinimum(this, QSize(tw(13755), tw(6270)));
 
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(100);
@@ -348,8 +347,7 @@ void frmAnzeige::layoutControls()
     // Buttons grown for their captions keep the filters clear of "Jetzt Prüfen":
     // the least width grows with them.
     const int least = tw(120) + 4 * (bw + 8) + 2 * bw + 12 + (width() - w);
-    if (minimumWidth() != qMax(kLeastWidth, least))
-        setMinimumWidth(qMax(kLeastWidth, least));
+    m_least->setContentLeast(QSize(least, 0));
     m_lbluser->setGeometry(tw(120), 6, qMax(100, w - tw(120) - 240), 20);
     int x = tw(120);
     for (Button b : {Button::Positive, Button::Neutrale, Button::Negativ, Button::Alle}) {

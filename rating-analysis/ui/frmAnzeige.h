@@ -20,6 +20,7 @@ class LauncherLink;
 namespace velmora::widgets {
 class BusyFocus;
 class MenuAdapter;
+class OuterMinimum;
 } // namespace velmora::widgets
 namespace velmora::rating {
 class RatingStore;
@@ -111,6 +112,7 @@ private:
     link::LauncherLink* m_link;
     widgets::MenuAdapter* m_menu;
     QTimer* m_timer1;
+    widgets::OuterMinimum* m_least = nullptr;
     QString m_sMenuKey;
     QHash<int, QWidget*> m_buttons;
     QWidget* m_cmdClose;

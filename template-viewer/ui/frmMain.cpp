@@ -10,6 +10,7 @@
 #include "common/web/PageLoads.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,7 +131,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     widgets::lightGreyFace(this);
     setFont(widgets::arial(8));
-    setMinimumSize(kMinOuterWidthPx, kMinOuterHeightPx);
+    new widgets::OuterMinimum(this, QSize(kMinOuterWidthPx, kMinOuterHeightPx));
     showTexte = [](frmMain& main) {
         frmTexte dialog(main.texteIcon(), &main);
         dialog.exec();

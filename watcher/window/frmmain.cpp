@@ -20,6 +20,7 @@
 #include "common/widgets/FormLook.h"
 #include "common/widgets/MenuAdapter.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -620,7 +621,7 @@ void frmmain::Form_Resize()
     if (isMinimized())
         return;
     if (!isMaximized()) {
-        const QSize least(px(14175), px(8250));
+        const QSize least = widgets::leastInnerSize(*this, QSize(px(14175), px(8250)));
         if (width() < least.width() || height() < least.height()) {
             resize(std::max(width(), least.width()), std::max(height(), least.height()));
             return;
