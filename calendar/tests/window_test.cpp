@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -494,6 +496,49 @@ TEST_F(WindowTest, AFailedFillIsReportedByTheFillAtItsStep)
     EXPECT_EQ(reported[0].line, 50170);
 }
 
+// "Heute" is disabled while the calendar fills, and the focus moves on; once
+// the fill is over, ended or reported, the button has it again and Space
+// presses it.
+TEST_F(WindowTest, TheButtonAFillDisabledHasTheFocusAgainWhenTheFillEnds)
+{
+    const struct
+    {
+        const char* name;
+        bool fails;
+    } cases[] = {
+        {"the fill ends", false},
+        {"the fill fails and is reported", true},
+    };
+    seed();
+    open();
+    m_win->activateWindow();
+    controls::Zuvaro* heute = m_win->cmdheute();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heute->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(m_win->focusWidget(), heute);
+        if (c.fails)
+            run(QStringLiteral("ALTER TABLE TabAuktionenWatcher RENAME TO Weg"));
+        QList<errors::ErrorInfo> reported;
+        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
+            reported.append(info);
+            return errors::Leave;
+        });
+        m_win->FillCalendar();
+        EXPECT_NE(m_win->focusWidget(), heute);
+        EXPECT_TRUE(waitFor(
+            [&] { return reported.size() == (c.fails ? 1 : 0) && !m_win->filling(); }));
+        errors::setPrompt(fixturePrompt);
+        if (c.fails)
+            run(QStringLiteral("ALTER TABLE Weg RENAME TO TabAuktionenWatcher"));
+        EXPECT_EQ(m_win->focusWidget(), heute);
+
+        QSignalSpy pressed(heute, &controls::Zuvaro::Click);
+        QTest::keyClick(m_win->focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(pressed.size(), 1);
+        idle();
+    }
+}
+
 } // namespace
 } // namespace velmora::calendar::test
-

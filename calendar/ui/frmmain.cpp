@@ -86,6 +86,8 @@ frmmain::frmmain(QWidget* parent)
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Dorvimo"));
     new widgets::OuterMinimum(this, QSize(px(14205), px(11000)));
+    // Filling the calendar locks the window, from its first date on.
+    m_busyFocus = new widgets::BusyFocus(this);
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -112,7 +114,6 @@ frmmain::frmmain(QWidget* parent)
                         QRect(kContainerLeft + 3 * 1140, 2175, 1095, 375));
     connect(m_cmdheute, &controls::Zuvaro::Click, this,
             errors::guarded([this] { cmdheute_Click(); }));
-    m_busyFocus = new widgets::BusyFocus(this);
 
     m_lblinfo = new QLabel(central);
     m_lblinfo->setObjectName(QStringLiteral("lblinfo"));
