@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::widgets {
 
@@ -110,7 +111,14 @@ QRect keptWithin(const QRect& inner, const QMargins& frame, const QRect& area)
 QRect workAreaOf(const QWidget& window)
 {
     const QScreen* screen = window.screen();
-    return screen ? screen->availableGeometry() : QRect();
+    if (!screen)
+        return QRect();
+    // At a fractional scale the area, the frame and the window's size are
+    // each rounded to whole pixels of the program's: each may be up to half
+    // a pixel larger on the screen than they say.
+    const qreal ratio = screen->devicePixelRatio();
+    const int slack = ratio == std::floor(ratio) ? 0 : 2;
+    return screen->availableGeometry().adjusted(0, 0, -slack, -slack);
 }
 
 QSize leastInnerSize(const QWidget& window, QSize outerLeast)
@@ -120,35 +128,6 @@ QSize leastInnerSize(const QWidget& window, QSize outerLeast)
 
 namespace {
 
-// The events after which the frame or the work area may have changed: the
-// window shown, framed (a move as the window manager places it), maximized
-// or moved to another screen.
-bool changesFit(QEvent::Type type)
-{
-    return type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowStateChange ||
-           type == QEvent::Expose || type == QEvent::ScreenChangeInternal;
-}
-
-// Watches the native window and its screen as they come and go.
-template <typename Update>
-void watchHandle(QObject* owner, QWidget* window, QPointer<QObject>& watchedHandle,
-                 QPointer<QObject>& watchedScreen, Update update)
-{
-    QWindow* handle = window->windowHandle();
-    if (handle && watchedHandle != handle) {
-        watchedHandle = handle;
-        handle->installEventFilter(owner);
-        QObject::connect(handle, &QWindow::screenChanged, owner, update);
-    }
-    QScreen* screen = window->screen();
-    if (screen && watchedScreen != screen) {
-        if (watchedScreen)
-            QObject::disconnect(watchedScreen, nullptr, owner, nullptr);
-        watchedScreen = screen;
-        QObject::connect(screen, &QScreen::availableGeometryChanged, owner, update);
-    }
-}
-
 // A window that grew where it stands is moved back into the work area.
 void keepInside(QWidget* window, const QMargins& frame, const QRect& area)
 {
@@ -157,15 +136,58 @@ void keepInside(QWidget* window, const QMargins& frame, const QRect& area)
         return;
     const QRect kept = keptWithin(window->geometry(), frame, area);
     if (kept != window->geometry())
-        window->move(kept.topLeft() - QPoint(frame.left(), frame.top()));
+        window->setGeometry(kept);
 }
 
 } // namespace
 
-OuterMinimum::OuterMinimum(QWidget* window, QSize outerLeast)
-    : QObject(window), m_window(window), m_outerLeast(outerLeast)
+WorkAreaFit::WorkAreaFit(QWidget* window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
+}
+
+bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+    case QEvent::ScreenChangeInternal:
+        follow();
+        update();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WorkAreaFit::follow()
+{
+    const auto changed = [this] {
+        follow();
+        update();
+    };
+    QWindow* handle = m_window->windowHandle();
+    if (handle && m_watchedHandle != handle) {
+        m_watchedHandle = handle;
+        handle->installEventFilter(this);
+        connect(handle, &QWindow::screenChanged, this, changed);
+    }
+    QScreen* screen = m_window->screen();
+    if (screen && m_watchedScreen != screen) {
+        if (m_watchedScreen)
+            disconnect(m_watchedScreen, nullptr, this, nullptr);
+        m_watchedScreen = screen;
+        connect(screen, &QScreen::availableGeometryChanged, this, changed);
+    }
+}
+
+OuterMinimum::OuterMinimum(QWidget* window, QSize outerLeast)
+    : WorkAreaFit(window), m_outerLeast(outerLeast)
+{
     update();
 }
 
@@ -183,23 +205,6 @@ QSize OuterMinimum::least() const
                           workAreaOf(*m_window).size());
 }
 
-bool OuterMinimum::eventFilter(QObject* watched, QEvent* event)
-{
-    if (changesFit(event->type())) {
-        follow();
-        update();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void OuterMinimum::follow()
-{
-    watchHandle(this, m_window, m_watchedHandle, m_watchedScreen, [this] {
-        follow();
-        update();
-    });
-}
-
 void OuterMinimum::update()
 {
     const QSize least = this->least();
@@ -212,32 +217,14 @@ void OuterMinimum::update()
 }
 
 FootInView::FootInView(QWidget* window, const QList<QWidget*>& foot)
-    : QObject(window), m_window(window), m_designed(window->size())
+    : WorkAreaFit(window), m_designed(window->size())
 {
     m_footTop = m_designed.height();
     for (QWidget* w : foot) {
         m_foot.append({w, w->pos()});
         m_footTop = std::min(m_footTop, w->y());
     }
-    window->installEventFilter(this);
     update();
-}
-
-bool FootInView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (changesFit(event->type())) {
-        follow();
-        update();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void FootInView::follow()
-{
-    watchHandle(this, m_window, m_watchedHandle, m_watchedScreen, [this] {
-        follow();
-        update();
-    });
 }
 
 void FootInView::update()
@@ -266,8 +253,13 @@ void FootInView::update()
         if (f.widget)
             f.widget->move(std::max(0, f.designed.x() - shift), f.designed.y() - m_footTop + top);
     }
-    if (resized)
+    // Placed by its inner area as it shows, so that a frame not yet known
+    // stays within the margins allowed for it.
+    if (!m_placed && m_window->isVisible() && !area.isEmpty())
+        m_window->setGeometry(centredWithin(shown, frame, area));
+    else if (resized)
         keepInside(m_window, frame, area);
+    m_placed = m_window->isVisible();
 }
 
 void FootInView::scrollContent()

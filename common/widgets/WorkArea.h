@@ -55,10 +55,31 @@ QRect workAreaOf(const QWidget& window);
 // `outerLeast`, with the frame it has and the work area it is in.
 QSize leastInnerSize(const QWidget& window, QSize outerLeast);
 
+// Keeps a window's size fitted as its frame and its work area change: once
+// the window is shown, framed (a move as the window manager places it),
+// maximized or moved to another screen, and as panels come and go.
+class WorkAreaFit : public QObject
+{
+public:
+    explicit WorkAreaFit(QWidget* window);
+
+protected:
+    virtual void update() = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* m_window;
+
+private:
+    void follow();
+
+    QPointer<QObject> m_watchedHandle;
+    QPointer<QObject> m_watchedScreen;
+};
+
 // Holds a resizable window's outer size at `outerLeast` or more, as far as the
 // work area leaves room: its minimum follows the frame once the window manager
-// has framed it, and the work area as panels come and go.
-class OuterMinimum : public QObject
+// has framed it.
+class OuterMinimum : public WorkAreaFit
 {
 public:
     OuterMinimum(QWidget* window, QSize outerLeast);
@@ -67,34 +88,26 @@ public:
     QSize least() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void update() override;
 
 private:
-    void follow();
-    void update();
-
-    QWidget* m_window;
     QSize m_outerLeast;
     QSize m_contentLeast;
-    QPointer<QObject> m_watchedHandle;
-    QPointer<QObject> m_watchedScreen;
 };
 
 // A window of fixed size that the work area has no room for shows its content
 // scrolled, and `foot` (its row of answer buttons) stays in view below it; one
 // that fits is left as designed.
-class FootInView : public QObject
+class FootInView : public WorkAreaFit
 {
 public:
     FootInView(QWidget* window, const QList<QWidget*>& foot);
     bool scrolled() const { return m_scroll != nullptr; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void update() override;
 
 private:
-    void follow();
-    void update();
     void scrollContent();
 
     struct Foot
@@ -103,13 +116,11 @@ private:
         QPoint designed;
     };
 
-    QWidget* m_window;
     QList<Foot> m_foot;
     QSize m_designed;
     int m_footTop = 0;
     QScrollArea* m_scroll = nullptr;
-    QPointer<QObject> m_watchedHandle;
-    QPointer<QObject> m_watchedScreen;
+    bool m_placed = false;
 };
 
 } // namespace velmora::widgets

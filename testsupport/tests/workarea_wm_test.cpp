@@ -30,14 +30,15 @@ std::ostream& operator<<(std::ostream& out, const FitCase& c)
     return out << c.window << " at " << c.fontDpi << " dpi";
 }
 
-// A laptop's screen, 1366 x 768, with a desktop panel of 32 pixels at its foot.
+// A laptop's screen with a desktop panel of 32 pixels at its foot.
 class WindowsOnALaptop : public velmora::test::DeskTest,
                          public ::testing::WithParamInterface<FitCase>
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { standUp(QSize(1366, 768)); }
+    static void standUp(QSize screen)
     {
-        s_desk = new X11Desk(QSize(1366, 768));
+        s_desk = new X11Desk(screen);
         s_panel = s_desk->missing().isEmpty() && s_desk->addPanel(32);
     }
     void SetUp() override
@@ -69,6 +70,8 @@ protected:
             .translated(desk().placeOf(window).topLeft());
     }
 
+    void expectFits(const FitCase& c);
+
     inline static bool s_panel = false;
 };
 
@@ -78,7 +81,11 @@ protected:
 // shows there, uncovered, where the mouse reaches it.
 TEST_P(WindowsOnALaptop, KeepsItsFrameAndButtonsInTheWorkArea)
 {
-    const FitCase& c = GetParam();
+    expectFits(GetParam());
+}
+
+void WindowsOnALaptop::expectFits(const FitCase& c)
+{
     PeerProcess peer(QStringLiteral(WORKAREA_PEER), scaled(c.fontDpi));
     ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
     const Window window = windowOf(ask(peer, c.window));
@@ -109,10 +116,28 @@ TEST_P(WindowsOnALaptop, KeepsItsFrameAndButtonsInTheWorkArea)
     }
 }
 
+// One that desktops scale to 133 % and 155 %.
+class WindowsOnAScaledLaptop : public WindowsOnALaptop
+{
+protected:
+    static void SetUpTestSuite() { standUp(QSize(1280, 800)); }
+};
+
+TEST_P(WindowsOnAScaledLaptop, KeepsItsFrameAndButtonsInTheWorkArea)
+{
+    expectFits(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Suite, WindowsOnALaptop,
     ::testing::Values(FitCase{"calendar", 96, {}}, FitCase{"calendar", 128, {}},
                       FitCase{"calendar", 149, {}},
                       FitCase{"options", 96, {"OK", "Übernehmen", "Schließen"}},
+                      FitCase{"options", 128, {"OK", "Übernehmen", "Schließen"}},
+                      FitCase{"options", 149, {"OK", "Übernehmen", "Schließen"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Suite, WindowsOnAScaledLaptop,
+    ::testing::Values(FitCase{"calendar", 128, {}}, FitCase{"calendar", 149, {}},
                       FitCase{"options", 128, {"OK", "Übernehmen", "Schließen"}},
                       FitCase{"options", 149, {"OK", "Übernehmen", "Schließen"}}));
