@@ -207,6 +207,10 @@ QSize OuterMinimum::least() const
 
 void OuterMinimum::update()
 {
+    // A maximized window has the frame of a maximized one, and no least size
+    // to keep: its minimum stays as it was for the window it is restored to.
+    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QSize least = this->least();
     if (least == m_window->minimumSize())
         return;
