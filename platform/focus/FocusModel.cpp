@@ -151,13 +151,14 @@ std::vector<Output> FocusModel::feed(const Input& in)
         windowHidden(w);
         break;
     case Input::Kind::Shown:
-        m_shownAt[w] = ++m_shownCount;
+        // Shown while the keyboard is on its way back to another program's
+        // window: the answer's own next question, which takes it where the
+        // user answered.
+        if (m_askedForOther != 0)
+            m_nextQuestion.insert(w);
         break;
     case Input::Kind::ShownAlone:
         sendMarker(w, Purpose::Decide);
-        break;
-    case Input::Kind::GiveBack:
-        giveBack(w);
         break;
     }
     return std::exchange(m_out, {});
@@ -181,16 +182,9 @@ bool FocusModel::actedHereLast() const
     return m_ownAct && (!m_otherAct || *m_ownAct > *m_otherAct);
 }
 
-// Shown behind an answer given with the keyboard, before the keyboard went
-// back to another program's window.
 bool FocusModel::nextQuestion(Win w) const
 {
-    if (m_nextQuestion.count(w))
-        return true;
-    const auto at = m_shownAt.find(w);
-    return at != m_shownAt.end() &&
-           std::any_of(m_pending.begin(), m_pending.end(),
-                       [&](const auto& p) { return p.second.shownBefore < at->second; });
+    return m_nextQuestion.count(w) > 0;
 }
 
 void FocusModel::acted(std::int64_t t)
@@ -264,45 +258,15 @@ void FocusModel::closing(Win w)
     for (const Win c : candidates) {
         if (c == w || c == 0 || !m_world.shows(c, c == opener) || !m_world.takesKeys(c))
             continue;
-        if (m_world.mine(c)) {
-            // Asked at once, behind the request that hid the closing window:
-            // the window manager handles both in that order, and whatever the
-            // user does afterwards, however busy the program is meanwhile,
-            // comes after.
-            activate(c);
-            m_returningTo = c;
-            m_returned = false;
-        } else {
-            // Another program's window waits for what the program posted
-            // behind the answer: its next question comes first.
-            m_pending[w] = {c, m_shownCount};
-            m_out.push_back({Output::Kind::GiveBackSoon, w});
-        }
+        // Asked at once, behind the request that hid the closing window:
+        // the window manager handles both in that order, and whatever the
+        // user does afterwards, however busy the program is meanwhile, comes
+        // after.
+        activate(c);
+        m_returningTo = c;
+        m_returned = false;
         return;
     }
-}
-
-void FocusModel::giveBack(Win closed)
-{
-    const auto it = m_pending.find(closed);
-    if (it == m_pending.end())
-        return;
-    const Pending pending = it->second;
-    m_pending.erase(it);
-    // A window the program showed since the answer is the answer's own next
-    // question: it takes the keyboard where the user answered.
-    bool shownSince = false;
-    for (const auto& [shown, at] : m_shownAt) {
-        if (at > pending.shownBefore && m_world.shows(shown, false)) {
-            shownSince = true;
-            m_nextQuestion.insert(shown);
-        }
-    }
-    if (shownSince || !m_world.shows(pending.to, false))
-        return;
-    activate(pending.to);
-    m_returningTo = pending.to;
-    m_returned = false;
 }
 
 bool FocusModel::givingBackTo(Win w) const
@@ -375,7 +339,6 @@ void FocusModel::windowHidden(Win w)
 {
     forget(w);
     m_cameFrom.erase(w);
-    m_shownAt.erase(w);
     m_nextQuestion.erase(w);
 }
 
@@ -388,7 +351,7 @@ struct Name
     Input::Kind kind;
     const char* text;
 };
-constexpr std::array<Name, 14> kInputs{{
+constexpr std::array<Name, 13> kInputs{{
     {Input::Kind::Start, "start"},
     {Input::Kind::FocusIn, "focus-in"},
     {Input::Kind::FocusOut, "focus-out"},
@@ -402,7 +365,6 @@ constexpr std::array<Name, 14> kInputs{{
     {Input::Kind::Hidden, "hidden"},
     {Input::Kind::Shown, "shown"},
     {Input::Kind::ShownAlone, "shown-alone"},
-    {Input::Kind::GiveBack, "give-back"},
 }};
 
 struct OutName
@@ -410,7 +372,7 @@ struct OutName
     Output::Kind kind;
     const char* text;
 };
-constexpr std::array<OutName, 8> kOutputs{{
+constexpr std::array<OutName, 7> kOutputs{{
     {Output::Kind::Swallow, "swallow"},
     {Output::Kind::Retarget, "retarget"},
     {Output::Kind::Activate, "activate"},
@@ -418,7 +380,6 @@ constexpr std::array<OutName, 8> kOutputs{{
     {Output::Kind::Marker, "marker"},
     {Output::Kind::Lower, "lower"},
     {Output::Kind::Attention, "attention"},
-    {Output::Kind::GiveBackSoon, "give-back-soon"},
 }};
 
 std::string hex(Win w)

@@ -61,7 +61,6 @@ struct Input
         Hidden,      // any other window of the program hides
         Shown,       // a window of the program shows
         ShownAlone,  // a box shows without activation, waiting for its decision
-        GiveBack,    // the program's loop has run what it had posted since a close
     };
     Kind kind = Kind::Start;
     Win window = 0;
@@ -80,14 +79,13 @@ struct Input
 struct Output
 {
     enum class Kind {
-        Swallow,      // the event does not reach the toolkit
-        Retarget,     // the focus-out reaches the toolkit as from `window`
-        Activate,     // asks the window manager to activate `window`
-        Attach,       // the boxes shown on their own belong to their windows again
-        Marker,       // sends a marker on `window`
-        Lower,        // stacks `window` below `below`
-        Attention,    // `window` asks for the user's attention
-        GiveBackSoon, // posts a GiveBack input for `window` behind the program's work
+        Swallow,   // the event does not reach the toolkit
+        Retarget,  // the focus-out reaches the toolkit as from `window`
+        Activate,  // asks the window manager to activate `window`
+        Attach,    // the boxes shown on their own belong to their windows again
+        Marker,    // sends a marker on `window`
+        Lower,     // stacks `window` below `below`
+        Attention, // `window` asks for the user's attention
     };
     Kind kind = Kind::Swallow;
     Win window = 0;
@@ -133,7 +131,6 @@ private:
     void marker(Win w);
     void passOn(Win top, Win modal);
     void closing(Win w);
-    void giveBack(Win closed);
     bool givingBackTo(Win w) const;
     void acted(std::int64_t t);
     bool actedHereLast() const;
@@ -171,15 +168,6 @@ private:
     std::deque<std::pair<Win, Purpose>> m_markers;
     // Dialogs about to hide that held the keyboard.
     std::set<Win> m_heldAtHide;
-    int m_shownCount = 0;
-    std::map<Win, int> m_shownAt;
-    // Give-backs that wait for what the program posted behind the close.
-    struct Pending
-    {
-        Win to = 0;
-        int shownBefore = 0;
-    };
-    std::map<Win, Pending> m_pending;
     // Boxes shown behind an answer given with the keyboard.
     std::set<Win> m_nextQuestion;
     // Server time made whole: the last one and when it was read.

@@ -469,14 +469,6 @@ private:
                 sendToRoot(m_c, out.window, "_NET_WM_STATE",
                            {1, atom(m_c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 2, 0});
                 break;
-            case focus::Output::Kind::GiveBackSoon:
-                // Behind whatever the program posted as the window closed,
-                // and whatever that posted in turn: its next question.
-                QTimer::singleShot(0, qGuiApp, [this, w = out.window] {
-                    QTimer::singleShot(0, qGuiApp,
-                                       [this, w] { feed(focus::Input::Kind::GiveBack, w); });
-                });
-                break;
             }
         }
         return result;
