@@ -73,13 +73,6 @@ std::vector<Output> FocusModel::feed(const Input& in)
         break;
     }
     case Input::Kind::FocusOut: {
-        // Left for another top-level window; where to, a change of the
-        // active window tells, if it comes before the program's next window
-        // takes it. A window the program hid gives the keyboard up by itself.
-        if (in.mode == x::kModeNormal &&
-            (in.detail == x::kDetailNonlinear || in.detail == x::kDetailNonlinearVirtual) &&
-            in.visible)
-            m_left = true;
         if (realChange(in.mode) && in.detail != x::kDetailInferior && m_server == w)
             m_server = 0;
         // The toolkit still learns that the program lost the keyboard, as
@@ -213,7 +206,7 @@ void FocusModel::marker(Win w)
         // only while it is still there: the user has not gone elsewhere.
         if (m_server == w) {
             if (const Win modal = m_world.heldBackBy(w))
-                passOn(w, modal);
+                passOn(modal);
         }
         break;
     case Purpose::Decide: {
@@ -274,9 +267,8 @@ bool FocusModel::givingBackTo(Win w) const
     return w != 0 && m_returningTo == w && !m_returned;
 }
 
-void FocusModel::passOn(Win top, Win modal)
+void FocusModel::passOn(Win modal)
 {
-    (void)top;
     activate(modal);
     m_out.push_back({Output::Kind::Attach});
 }
@@ -304,7 +296,6 @@ Win FocusModel::cameFrom(Win w)
 
 void FocusModel::tookKeyboard(Win w)
 {
-    m_left = false;
     forget(w);
     const bool mine = m_world.mine(w);
     if (mine && !m_cameFrom.count(w))
@@ -372,13 +363,12 @@ struct OutName
     Output::Kind kind;
     const char* text;
 };
-constexpr std::array<OutName, 7> kOutputs{{
+constexpr std::array<OutName, 6> kOutputs{{
     {Output::Kind::Swallow, "swallow"},
     {Output::Kind::Retarget, "retarget"},
     {Output::Kind::Activate, "activate"},
     {Output::Kind::Attach, "attach"},
     {Output::Kind::Marker, "marker"},
-    {Output::Kind::Lower, "lower"},
     {Output::Kind::Attention, "attention"},
 }};
 
@@ -397,7 +387,7 @@ std::string toText(const Input& in)
                                    [&](const Name& n) { return n.kind == in.kind; });
     std::ostringstream line;
     line << "in " << name->text << ' ' << hex(in.window) << ' ' << int(in.mode) << ' '
-         << int(in.detail) << ' ' << int(in.visible) << ' ' << in.time << ' ' << in.readAt;
+         << int(in.detail) << " 0 " << in.time << ' ' << in.readAt;
     return line.str();
 }
 
@@ -405,10 +395,7 @@ std::string toText(const Output& out)
 {
     const auto name = std::find_if(kOutputs.begin(), kOutputs.end(),
                                    [&](const OutName& n) { return n.kind == out.kind; });
-    std::string line = std::string("out ") + name->text + ' ' + hex(out.window);
-    if (out.kind == Output::Kind::Lower)
-        line += ' ' + hex(out.below);
-    return line;
+    return std::string("out ") + name->text + ' ' + hex(out.window);
 }
 
 std::optional<Input> inputFromText(const std::string& line)
@@ -424,29 +411,28 @@ std::optional<Input> inputFromText(const std::string& line)
     Input in;
     in.kind = name->kind;
     std::string window;
-    int mode = 0, detail = 0, visible = 0;
-    words >> window >> mode >> detail >> visible >> in.time >> in.readAt;
+    // A column once used for a focus-out's visibility stays, for the recordings.
+    int mode = 0, detail = 0, unused = 0;
+    words >> window >> mode >> detail >> unused >> in.time >> in.readAt;
     in.window = Win(std::stoul(window.empty() ? "0" : window, nullptr, 0));
     in.mode = std::uint8_t(mode);
     in.detail = std::uint8_t(detail);
-    in.visible = visible != 0;
     return in;
 }
 
 std::optional<Output> outputFromText(const std::string& line)
 {
     std::istringstream words(line);
-    std::string tag, kind, window, below;
+    std::string tag, kind, window;
     if (!(words >> tag >> kind) || tag != "out")
         return std::nullopt;
     const auto name = std::find_if(kOutputs.begin(), kOutputs.end(),
                                    [&](const OutName& n) { return kind == n.text; });
     if (name == kOutputs.end())
         return std::nullopt;
-    words >> window >> below;
+    words >> window;
     Output out{name->kind};
     out.window = Win(std::stoul(window.empty() ? "0" : window, nullptr, 0));
-    out.below = Win(std::stoul(below.empty() ? "0" : below, nullptr, 0));
     return out;
 }
 

@@ -35,8 +35,6 @@ public:
     virtual bool takesKeys(Win w) = 0;
     // The root window's _NET_ACTIVE_WINDOW now.
     virtual Win activeWindow() = 0;
-    // The highest shown window of another program that takes keys.
-    virtual Win topOtherWindow() = 0;
     // The program's top-level window the server gives the keyboard to now,
     // or 0; whether it gives the keyboard to no window.
     virtual Win serverFocus() = 0;
@@ -67,8 +65,6 @@ struct Input
     // For focus events: the X mode and detail.
     std::uint8_t mode = 0;
     std::uint8_t detail = 0;
-    // For focus-out: the window is still visible to the program.
-    bool visible = false;
     // The X server's time, and the program's monotonic time in ms as it read
     // the event: server times are 32 bits and wrap after 49 days.
     std::uint32_t time = 0;
@@ -84,12 +80,10 @@ struct Output
         Activate,  // asks the window manager to activate `window`
         Attach,    // the boxes shown on their own belong to their windows again
         Marker,    // sends a marker on `window`
-        Lower,     // stacks `window` below `below`
         Attention, // `window` asks for the user's attention
     };
     Kind kind = Kind::Swallow;
     Win window = 0;
-    Win below = 0;
     bool operator==(const Output&) const = default;
 };
 
@@ -129,7 +123,7 @@ private:
     void activate(Win w);
     void sendMarker(Win w, Purpose p);
     void marker(Win w);
-    void passOn(Win top, Win modal);
+    void passOn(Win modal);
     void closing(Win w);
     bool givingBackTo(Win w) const;
     void acted(std::int64_t t);
@@ -153,9 +147,6 @@ private:
     // The window given back to, or a modal window holding it back, has
     // taken the keyboard since.
     bool m_returned = false;
-    // The keyboard left the program's windows, and no window is known to
-    // have taken it since.
-    bool m_left = false;
     // Another program's window the program itself asked to activate, until
     // the keyboard arrives there, the user acts in the program, or the
     // program has the keyboard again.

@@ -291,26 +291,6 @@ public:
         const xcb_window_t active = activeWindowProperty(m_c);
         return m_rec.answer("active", 0, active == rootOf(m_c) ? xcb_window_t(0) : active);
     }
-    focus::Win topOtherWindow() override
-    {
-        std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
-            m_c,
-            xcb_get_property(m_c, 0, rootOf(m_c), atom(m_c, "_NET_CLIENT_LIST_STACKING"),
-                             XCB_ATOM_WINDOW, 0, 1024),
-            nullptr));
-        focus::Win top = 0;
-        if (r) {
-            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
-            for (int i = xcb_get_property_value_length(r.get()) / 4 - 1; i >= 0; --i) {
-                const xcb_window_t w = windows[i];
-                if (!windowOf(w) && viewable(m_c, w) && platform::takesKeys(m_c, w)) {
-                    top = w;
-                    break;
-                }
-            }
-        }
-        return m_rec.answer("top-other", 0, top);
-    }
     focus::Win serverFocus() override
     {
         return m_rec.answer("server-focus", 0, focusedTopLevel(m_c));
@@ -387,7 +367,6 @@ public:
         in.window = xcb_window_t(top->winId());
         in.mode = f->mode;
         in.detail = f->detail;
-        in.visible = top->isVisible();
         const Result r = feed(in);
         if (r.retarget != 0)
             f->event = r.retarget;
@@ -462,9 +441,6 @@ private:
                                     nullptr);
                 xcb_flush(m_c);
                 break;
-            case focus::Output::Kind::Lower:
-                stackBelow(out.window, out.below);
-                break;
             case focus::Output::Kind::Attention:
                 sendToRoot(m_c, out.window, "_NET_WM_STATE",
                            {1, atom(m_c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 2, 0});
@@ -478,30 +454,6 @@ private:
     {
         const QWindow* top = topLevelOf(windowOf(id));
         return top ? xcb_window_t(top->winId()) : xcb_window_t(0);
-    }
-
-    // A window manager that does not activate a new window may still put it
-    // on top; asks it to stand below `below`.
-    void stackBelow(xcb_window_t w, xcb_window_t below)
-    {
-        constexpr quint32 kBelow = 1;
-        if (supported("_NET_RESTACK_WINDOW"))
-            sendToRoot(m_c, w, "_NET_RESTACK_WINDOW", {2, below, kBelow, 0, 0});
-    }
-
-    bool supported(const char* name)
-    {
-        std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(
-            m_c,
-            xcb_get_property(m_c, 0, rootOf(m_c), atom(m_c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
-                             1024),
-            nullptr));
-        if (!r)
-            return false;
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-        const int n = xcb_get_property_value_length(r.get()) / 4;
-        const xcb_atom_t wanted = atom(m_c, name);
-        return std::find(atoms, atoms + n, wanted) != atoms + n;
     }
 
     // A window manager asks a window to take the keyboard (WM_TAKE_FOCUS).

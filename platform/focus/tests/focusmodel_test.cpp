@@ -40,7 +40,6 @@ public:
     }
     bool takesKeys(Win w) override { return get("takes-keys", w, 1); }
     Win activeWindow() override { return Win(get("active", 0)); }
-    Win topOtherWindow() override { return Win(get("top-other", 0)); }
     Win serverFocus() override { return Win(get("server-focus", 0)); }
     bool keyboardWithNobody() override { return get("nobody", 0); }
 };
