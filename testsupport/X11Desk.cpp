@@ -1,5 +1,7 @@
 #include "testsupport/X11Desk.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMargins>
@@ -165,6 +167,17 @@ QProcessEnvironment X11Desk::environment() const
     env.insert(QStringLiteral("HOME"), m_home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    // A recording of the keyboard's decisions names the test it came from.
+    const QString record = env.value(QStringLiteral("VELMORA_FOCUS_RECORD"));
+    if (record.contains(QLatin1String("%t"))) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = m_wmName + QLatin1Char('.') +
+                             (test ? QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') +
+                                         QString::fromUtf8(test->name())
+                                   : QStringLiteral("none"));
+        env.insert(QStringLiteral("VELMORA_FOCUS_RECORD"),
+                   QString(record).replace(QLatin1String("%t"), name));
+    }
     return env;
 }
 
