@@ -124,9 +124,6 @@ std::vector<Output> FocusModel::feed(const Input& in)
     case Input::Kind::Closing:
         closing(w);
         break;
-    case Input::Kind::Hidden:
-        windowHidden(w);
-        break;
     case Input::Kind::Opening:
         // Where the program has the keyboard now, the box is the user's. Else
         // it decides in the server's order, at its marker.
@@ -192,8 +189,6 @@ bool FocusModel::nextQuestion(std::optional<std::int64_t> shownAt) const
 
 void FocusModel::acted(std::int64_t t)
 {
-    m_askedForOther = 0;
-    m_arrival.reset();
     m_ownAct = t;
 }
 
@@ -228,8 +223,6 @@ void FocusModel::marker(Win w, std::optional<std::int64_t> at)
         // click in the program. Else it waits and asks for attention, below
         // the window the user works in; not where the user has turned to the
         // program since, read later: what the program reads next decides.
-        if (!m_world.shows(w, false))
-            break;
         if (nextQuestion(at) || actedHereLast())
             passOn(w);
         else if (m_world.serverFocus() == 0)
@@ -327,7 +320,7 @@ struct Name
     Input::Kind kind;
     const char* text;
 };
-constexpr std::array<Name, 13> kInputs{{
+constexpr std::array<Name, 12> kInputs{{
     {Input::Kind::Start, "start"},
     {Input::Kind::FocusIn, "focus-in"},
     {Input::Kind::FocusOut, "focus-out"},
@@ -338,7 +331,6 @@ constexpr std::array<Name, 13> kInputs{{
     {Input::Kind::Marker, "marker"},
     {Input::Kind::Hiding, "hiding"},
     {Input::Kind::Closing, "closing"},
-    {Input::Kind::Hidden, "hidden"},
     {Input::Kind::Opening, "opening"},
     {Input::Kind::ShownAlone, "shown-alone"},
 }};

@@ -56,7 +56,6 @@ struct Input
         Marker,      // the program's own marker on `window` came back
         Hiding,      // a dialog is about to hide: whether it holds the keyboard
         Closing,     // it has hidden
-        Hidden,      // any other window of the program hides
         Opening,     // a modal box of the program's, about to show, may have
                      // opened by itself: its first window shows elsewhere
         ShownAlone,  // a box shows without activation, waiting for its decision

@@ -618,12 +618,6 @@ void returnKeyboardFrom(const QWindow* closed, bool heldAsFarAsKnown)
     opener->requestActivate();
 }
 
-void forgetKeyboardOf(const QWindow* window)
-{
-    if (x11Connection() && focusEvents())
-        focusEvents()->programDid(focus::Input::Kind::Hidden, window);
-}
-
 bool opensByItself(const QWindow* window)
 {
     if (x11Connection() && focusEvents())

@@ -30,10 +30,6 @@ void returnKeyboardFrom(const QWindow* closed, bool heldAsFarAsKnown);
 // decide once the program has caught up (`activateIfTheUserIsHere`).
 bool opensByItself(const QWindow* window);
 
-// A window of this program hid without giving the keyboard back: shown
-// again, it takes the keyboard anew.
-void forgetKeyboardOf(const QWindow* window);
-
 // Tells the window manager that the shown `window` is modal to the windows
 // it belongs to, so that turning to one of those gives it the keyboard.
 void markModal(QWindow* window);

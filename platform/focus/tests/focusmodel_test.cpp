@@ -106,6 +106,9 @@ std::vector<std::string> meets(const Input& in, const std::vector<Output>& outs,
         if (const Win modal = world.heldBackBy(in.window))
             met.push_back("activate " + hexOf(modal));
     }
+    // A box that is not to wait for its decision is activated as it shows.
+    if (in.kind == Input::Kind::Opening && !sent(Output::Kind::Alone))
+        met.push_back("activate " + hexOf(in.window));
     return met;
 }
 
