@@ -119,10 +119,8 @@ private:
                            [w](const Showing& s) { return !s.window || s.window == w; }),
             m_showing.end());
         auto* dialog = qobject_cast<QDialog*>(w);
-        if (!dialog) {
-            platform::forgetKeyboardOf(w->windowHandle());
+        if (!dialog)
             return;
-        }
         // An X server was asked as the window went; without one, the
         // toolkit's own record still names the window now.
         if (QGuiApplication::platformName() != QLatin1String("xcb") &&
@@ -132,8 +130,6 @@ private:
         // busy the program is meanwhile.
         if (!QApplication::closingDown())
             platform::returnKeyboardFrom(dialog->windowHandle(), heldKeyboardAtClose(dialog));
-        else
-            platform::forgetKeyboardOf(dialog->windowHandle());
     }
 
     // A box that opens over an open modal dialog belongs to that dialog: the

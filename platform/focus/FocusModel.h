@@ -157,7 +157,7 @@ private:
     // program after the program's own request; until the user presses a key
     // or button anywhere.
     std::optional<std::int64_t> m_arrival;
-    // The user's last click or key in the program, and the last time the
+    // The user's last click in the program, and the last time the
     // keyboard went to another program's window of its own accord, in the
     // server's time made whole.
     std::optional<std::int64_t> m_ownAct, m_otherAct;

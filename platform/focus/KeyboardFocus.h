@@ -53,12 +53,12 @@ void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
 // For a window shown without activation: once the program has read every
-// event the server sent before this call, the window takes the keyboard if
-// the program holds it then, if it is the next question behind an answer
-// given with the keyboard (it showed before the keyboard arrived at another
-// program), or if the user's last act, by the server's timestamps, was a
-// click or key in this program; else it waits for the user below the window
-// the user works in, and asks for attention.
+// event the server sent before this call, the window takes the keyboard if it
+// is the next question behind an answer given with the keyboard (it showed
+// before the keyboard arrived at another program, or right behind, before the
+// user pressed anything anywhere), or if the user's last act, by the server's
+// timestamps, was a click in this program; else it waits for the user below
+// the window the user works in, and asks for attention.
 void activateIfTheUserIsHere(QWindow* window);
 
 // The window, shown without activation, has not decided yet.
