@@ -1,7 +1,5 @@
 #include "testsupport/X11Desk.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMargins>
@@ -169,15 +167,10 @@ QProcessEnvironment X11Desk::environment() const
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
     // A recording of the keyboard's decisions names the test it came from.
     const QString record = env.value(QStringLiteral("VELMORA_FOCUS_RECORD"));
-    if (record.contains(QLatin1String("%t"))) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = m_wmName + QLatin1Char('.') +
-                             (test ? QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') +
-                                         QString::fromUtf8(test->name())
-                                   : QStringLiteral("none"));
+    if (record.contains(QLatin1String("%t")))
         env.insert(QStringLiteral("VELMORA_FOCUS_RECORD"),
-                   QString(record).replace(QLatin1String("%t"), name));
-    }
+                   QString(record).replace(QLatin1String("%t"),
+                                           m_wmName + QLatin1Char('.') + m_testName));
     return env;
 }
 
