@@ -558,8 +558,8 @@ private:
     }
 
     // A box that waits stands below the window the user works in, above the
-    // window it was opened over: each goes to the foot of the stacking in
-    // turn, the box first. Restacked with a sibling or made to belong to its
+    // program's other windows: each goes to the foot of the stacking in turn,
+    // the box first. Restacked with a sibling or made to belong to its
     // window, a window manager may put it below its own window, or raise
     // that window with it.
     void standBelow(xcb_window_t id)
@@ -569,8 +569,22 @@ private:
             return;
         const uint32_t below = XCB_STACK_MODE_BELOW;
         xcb_configure_window(m_c, id, XCB_CONFIG_WINDOW_STACK_MODE, &below);
-        if (QWindow* over = w->transientParent(); over && over->handle())
-            xcb_configure_window(m_c, xcb_window_t(over->winId()), XCB_CONFIG_WINDOW_STACK_MODE,
+        // Then the program's other windows, those that belong to another
+        // first: a window manager keeps them above the window they belong
+        // to, and may leave them where they were as that one goes down.
+        std::vector<std::pair<int, QWindow*>> others;
+        for (QWindow* t : QGuiApplication::topLevelWindows()) {
+            if (t == w || !t->handle() || !t->isVisible())
+                continue;
+            int depth = 0;
+            for (const QWindow* up = t->transientParent(); up; up = up->transientParent())
+                ++depth;
+            others.emplace_back(depth, t);
+        }
+        std::stable_sort(others.begin(), others.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [depth, t] : others)
+            xcb_configure_window(m_c, xcb_window_t(t->winId()), XCB_CONFIG_WINDOW_STACK_MODE,
                                  &below);
         xcb_flush(m_c);
     }
