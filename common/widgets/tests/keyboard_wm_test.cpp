@@ -114,6 +114,25 @@ protected:
         desk().click(bar, x, y);
     }
 
+    // A box that opens by itself, the program busy from the moment it shows
+    // until `endWork(until)`; 0 if it never shows.
+    Window boxOfABusyProgram(PeerProcess& peer, const QString& until)
+    {
+        if (ask(peer, "boxthenwork " + until.toStdString()) != "opening" ||
+            !X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }))
+            return 0;
+        QFile named(until + QStringLiteral(".busy"));
+        if (!named.open(QIODevice::ReadOnly))
+            return 0;
+        const Window box = QString::fromUtf8(named.readAll()).toUInt();
+        return box != 0 && X11Desk::waitFor([&] { return desk().viewable(box); }) ? box : 0;
+    }
+    static void endWork(const QString& until)
+    {
+        QFile free(until);
+        EXPECT_TRUE(free.open(QIODevice::WriteOnly));
+    }
+
     // The user's ways back to a waiting box; true if the way answered it.
     bool comeBack(const std::string& way, PeerProcess& peer, Window box, Window under)
     {
@@ -820,19 +839,12 @@ TEST_F(KeyboardOnADesk, ABoxTheUserTurnedToBeforeItDecidedStaysAWindowOfItsOwn)
     ASSERT_TRUE(comesToKeyboard(other));
     QTemporaryDir dir;
     const QString until = dir.filePath(QStringLiteral("free"));
-    ASSERT_EQ(ask(peer, "boxthenwork " + until.toStdString()), "opening");
-    ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
-    QFile named(until + QStringLiteral(".busy"));
-    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
-    const Window box = QString::fromUtf8(named.readAll()).toUInt();
+    const Window box = boxOfABusyProgram(peer, until);
     ASSERT_NE(box, 0u);
-    ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(box); }));
 
     desk().turnTo(box);
     ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
-    QFile free(until);
-    ASSERT_TRUE(free.open(QIODevice::WriteOnly));
-    free.close();
+    endWork(until);
     boxDecided(peer);
     EXPECT_EQ(desk().transientFor(box), 0u);
     EXPECT_TRUE(hasKeyboard(box)) << keyboardAt();
@@ -856,19 +868,12 @@ TEST_F(KeyboardOnADesk, ABoxDecidingAfterTheUserTurnedToTheProgramTakesTheKeyboa
     ASSERT_TRUE(comesToKeyboard(other));
     QTemporaryDir dir;
     const QString until = dir.filePath(QStringLiteral("free"));
-    ASSERT_EQ(ask(peer, "boxthenwork " + until.toStdString()), "opening");
-    ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
-    QFile named(until + QStringLiteral(".busy"));
-    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
-    const Window box = QString::fromUtf8(named.readAll()).toUInt();
+    const Window box = boxOfABusyProgram(peer, until);
     ASSERT_NE(box, 0u);
-    ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(box); }));
 
     desk().turnTo(main);
     ASSERT_TRUE(desk().settle());
-    QFile free(until);
-    ASSERT_TRUE(free.open(QIODevice::WriteOnly));
-    free.close();
+    endWork(until);
     boxDecided(peer);
     EXPECT_TRUE(comesToKeyboard(box)) << keyboardAt();
     EXPECT_TRUE(desk().stackedAbove(main, other)) << stackingNow();
