@@ -168,9 +168,9 @@ QProcessEnvironment X11Desk::environment() const
     // A recording of the keyboard's decisions names the test it came from.
     const QString record = env.value(QStringLiteral("VELMORA_FOCUS_RECORD"));
     if (record.contains(QLatin1String("%t")))
-        env.insert(QStringLiteral("VELMORA_FOCUS_RECORD"),
-                   QString(record).replace(QLatin1String("%t"),
-                                           m_wmName + QLatin1Char('.') + m_testName));
+        env.insert(
+            QStringLiteral("VELMORA_FOCUS_RECORD"),
+            QString(record).replace(QLatin1String("%t"), m_wmName + QLatin1Char('.') + m_testName));
     return env;
 }
 

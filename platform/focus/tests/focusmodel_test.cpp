@@ -199,9 +199,8 @@ TEST_P(RecordedOrder, TheUserMeetsWhatTheOrderCallsFor)
     const Played played = play(std::filesystem::path(FOCUS_ORDERS) / GetParam());
     for (const std::string& f : played.failures)
         ADD_FAILURE() << f;
-    EXPECT_EQ(played.met, played.wanted)
-        << "the user meets:" << listed(played.met) << "\nwhere the order calls for:"
-        << listed(played.wanted);
+    EXPECT_EQ(played.met, played.wanted) << "the user meets:" << listed(played.met)
+                                         << "\nwhere the order calls for:" << listed(played.wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, RecordedOrder, ::testing::ValuesIn(orders()),
