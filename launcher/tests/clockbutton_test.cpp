@@ -200,6 +200,8 @@ TEST_F(ClockButton, TheSynchronisationEndsWithItsBoxOrNoticeAfterTheOptionsAreGo
         ASSERT_TRUE(pressClock(*o));
         QTest::mouseClick(o->closeButton(), Qt::LeftButton);
     };
+    // The computer's clock half a minute behind the page's.
+    const QByteArray page = timePage("20.11.2005 19:50:40");
     const struct
     {
         const char* name;
@@ -211,13 +213,12 @@ TEST_F(ClockButton, TheSynchronisationEndsWithItsBoxOrNoticeAfterTheOptionsAreGo
         QStringList notices;
         int set; // clock settings
     } cases[] = {
-        {"OK", ok, timePage("20.11.2005 19:50:40"), false, false, {kConfirmed}, {kSet}, 1},
-        {"Schließen", close, timePage("20.11.2005 19:50:40"), false, false, {kConfirmed}, {kSet}, 1},
-        {"Escape", escape, timePage("20.11.2005 19:50:40"), false, false, {kConfirmed}, {kSet}, 1},
-        {"the close box", closeBox, timePage("20.11.2005 19:50:40"), false, false, {kConfirmed},
-         {kSet}, 1},
-        {"again", again, timePage("20.11.2005 19:50:40"), false, false, {kConfirmed}, {kSet}, 1},
-        {"refused", ok, timePage("20.11.2005 19:50:40"), true, false, {kRefused}, {}, 1},
+        {"OK", ok, page, false, false, {kConfirmed}, {kSet}, 1},
+        {"Schließen", close, page, false, false, {kConfirmed}, {kSet}, 1},
+        {"Escape", escape, page, false, false, {kConfirmed}, {kSet}, 1},
+        {"the close box", closeBox, page, false, false, {kConfirmed}, {kSet}, 1},
+        {"again", again, page, false, false, {kConfirmed}, {kSet}, 1},
+        {"refused", ok, page, true, false, {kRefused}, {}, 1},
         {"a page without the time",
          close,
          test::fixturePage(QStringLiteral(VELMORA_PAGE_FIXTURES "/listing_items.html")),
@@ -228,7 +229,7 @@ TEST_F(ClockButton, TheSynchronisationEndsWithItsBoxOrNoticeAfterTheOptionsAreGo
          0},
         {"the check log cannot be written",
          ok,
-         timePage("20.11.2005 19:50:40"),
+         page,
          false,
          true,
          {QStringLiteral("report 75"), kConfirmed},
