@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
-#include <QStandardItemModel>
 #include <QMouseEvent>
+#include <QStandardItemModel>
 
 namespace velmora::browser::ui {
 

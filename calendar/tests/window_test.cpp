@@ -517,20 +517,22 @@ TEST_F(WindowTest, TheButtonAFillDisabledHasTheFocusAgainWhenTheFillEnds)
     };
     for (const auto& b : buttons) {
         for (const bool fails : {false, true}) {
-            SCOPED_TRACE(std::string(b.name) + (fails ? ", the fill fails and is reported" : ", the fill ends"));
+            SCOPED_TRACE(std::string(b.name) +
+                         (fails ? ", the fill fails and is reported" : ", the fill ends"));
             b.button->setFocus(Qt::TabFocusReason);
             ASSERT_EQ(m_win->focusWidget(), b.button);
             if (fails)
                 run(QStringLiteral("ALTER TABLE TabAuktionenWatcher RENAME TO Weg"));
             QList<errors::ErrorInfo> reported;
-            const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
-                reported.append(info);
-                return errors::Leave;
-            });
+            const errors::Prompt fixturePrompt =
+                errors::setPrompt([&](const errors::ErrorInfo& info) {
+                    reported.append(info);
+                    return errors::Leave;
+                });
             m_win->FillCalendar();
             EXPECT_NE(m_win->focusWidget(), b.button);
-            EXPECT_TRUE(waitFor(
-                [&] { return reported.size() == (fails ? 1 : 0) && !m_win->filling(); }));
+            EXPECT_TRUE(
+                waitFor([&] { return reported.size() == (fails ? 1 : 0) && !m_win->filling(); }));
             errors::setPrompt(fixturePrompt);
             if (fails)
                 run(QStringLiteral("ALTER TABLE Weg RENAME TO TabAuktionenWatcher"));

@@ -110,7 +110,8 @@ TEST_F(ForeignTest, TheDownloadButtonPressedHasTheFocusAgainWhenItsDownloadEnds)
     } cases[] = {
         {"Aktualisieren", m_user->refreshButton(), [&] { m_user->Zuvaro4_Click(); }, {}},
         // Nothing found: the dialog stays open.
-        {"Suche starten", m_user->searchButton(),
+        {"Suche starten",
+         m_user->searchButton(),
          [&] {
              m_user->Zuvaro2_Click();
              m_user->Option1_Click(0);
