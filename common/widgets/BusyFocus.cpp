@@ -74,6 +74,7 @@ bool BusyFocus::eventFilter(QObject* watched, QEvent* event)
             case Qt::BacktabFocusReason:
                 if (m_tabbing)
                     m_owner = static_cast<QWidget*>(watched);
+                m_tabbing = false;
                 break;
             case Qt::MenuBarFocusReason:
                 m_leftToUser = true;
