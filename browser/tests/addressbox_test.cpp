@@ -38,10 +38,11 @@ struct Window
         top.activateWindow();
     }
     void show(const QStringList& entries) { address->setEntries(entries, QIcon()); }
+    // A click after the end of the box's text.
     void intoTheBox()
     {
-        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
-        QTest::keyClick(box, Qt::Key_End);
+        const QRect r = box->lineEdit()->rect();
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, QPoint(r.right() - 2, r.center().y()));
     }
     void type(const QString& text) { QTest::keyClicks(box, text); }
     void undo() { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }

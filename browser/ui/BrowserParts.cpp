@@ -91,6 +91,10 @@ void AddressBox::setEntries(const QStringList& entries, const QIcon& icon)
         m_showing = true;
         edit->selectAll();
         edit->insert(first);
+        // What the user types next is a step of its own: a move of the
+        // cursor ends this one.
+        edit->setCursorPosition(0);
+        edit->setCursorPosition(int(first.size()));
         m_showing = false;
     }
     for (int i = 0; i < entries.size(); ++i)
