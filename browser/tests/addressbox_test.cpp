@@ -42,7 +42,8 @@ struct Window
     void intoTheBox()
     {
         const QRect r = box->lineEdit()->rect();
-        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, QPoint(r.right() - 2, r.center().y()));
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {},
+                          QPoint(r.right() - 2, r.center().y()));
     }
     void type(const QString& text) { QTest::keyClicks(box, text); }
     void undo() { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }
