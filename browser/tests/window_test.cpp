@@ -189,6 +189,25 @@ TEST_F(WindowTest, ItemPageEnablesTheHandOverAndCapturesForTheWatcher)
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
 }
 
+// Both hand-over buttons are disabled while the article is captured, and
+// the focus moves on past them; once it is stored, "Auktion übernehmen" has
+// it again.
+TEST_F(WindowTest, TheHandOverButtonHasTheFocusAgainOnceTheArticleIsCaptured)
+{
+    installTool("Lotrava");
+    market->setDefaultReply(itemPage(ItemPage()));
+    open(url(itemPath(QStringLiteral("4711000001"))));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000001"; }));
+    QWidget* take = window->button(QStringLiteral("cmdAuktion"));
+    ASSERT_TRUE(take->isEnabled());
+    take->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window->focusWidget(), take);
+    QTest::keyClick(take, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQL:")); }));
+    EXPECT_EQ(window->focusWidget(), take);
+}
+
 TEST_F(WindowTest, FailedLoadOfAnItemAddressTakesNoNumber)
 {
     market->setDefaultReply(itemPage(ItemPage()));
