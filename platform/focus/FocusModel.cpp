@@ -48,8 +48,10 @@ std::vector<Output> FocusModel::feed(const Input& in)
         break;
     }
     case Input::Kind::FocusIn: {
+        const bool back = givingBackTo(w);
         m_server = w;
         tookKeyboard(w);
+        m_arrivedBack = back ? w : 0;
         if (m_world.heldBackBy(w) != 0) {
             // The toolkit would ask the window manager to activate the modal
             // window however late it reads this; it goes on only if the
@@ -68,8 +70,16 @@ std::vector<Output> FocusModel::feed(const Input& in)
     }
     case Input::Kind::Active: {
         const Win active = m_world.activeWindow();
-        if (active == 0)
+        if (active == 0) {
+            // xfwm4 now and then drops the keyboard to no window right after
+            // a give-back arrived, busy with the windows that just closed,
+            // and leaves it there: asked once more, it gives it.
+            if (m_arrivedBack != 0 && m_server == m_arrivedBack && m_world.serverFocus() == 0) {
+                activate(m_arrivedBack);
+                m_returningTo = std::exchange(m_arrivedBack, 0);
+            }
             break;
+        }
         const std::int64_t at = unwrap(in.time, in.readAt);
         // One of the program's own windows took it again: its focus-in
         // tells the order.
@@ -87,6 +97,7 @@ std::vector<Output> FocusModel::feed(const Input& in)
         const std::int64_t at = unwrap(in.time, in.readAt);
         if (m_arrival && at >= *m_arrival)
             m_arrival.reset();
+        m_arrivedBack = 0;
         break;
     }
     case Input::Kind::ButtonPress:
@@ -141,6 +152,7 @@ void FocusModel::anotherTook(Win active, std::int64_t at)
 {
     tookKeyboard(active);
     m_server = 0;
+    m_arrivedBack = 0;
     // The property tells only that it changed, so the window read is the
     // latest: the first change after the program's request is the arrival,
     // wherever the user has turned on to since; a later change to another
@@ -308,6 +320,8 @@ void FocusModel::forget(Win w)
 void FocusModel::windowHidden(Win w)
 {
     forget(w);
+    if (m_arrivedBack == w)
+        m_arrivedBack = 0;
     m_cameFrom.erase(w);
 }
 
