@@ -615,10 +615,31 @@ bool X11Desk::addPanel(int height)
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     xcb_map_window(m_other, w);
     xcb_flush(m_other);
+    m_panels.push_back(w);
     return waitFor([&] {
         const QRect area = workArea();
         return area.isValid() && area.bottom() < bottom - height;
     });
+}
+
+bool X11Desk::removePanels()
+{
+    for (const Window w : std::exchange(m_panels, {}))
+        xcb_destroy_window(m_other, w);
+    // Gone on the server before the window manager is asked to settle.
+    std::free(xcb_get_input_focus_reply(m_other, xcb_get_input_focus(m_other), nullptr));
+    return settle();
+}
+
+std::vector<quint32> X11Desk::cardinals(Window window, const char* property)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 64),
+        nullptr));
+    if (!r || r->format != 32)
+        return {};
+    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    return std::vector<quint32>(v, v + xcb_get_property_value_length(r.p) / 4);
 }
 
 QRect X11Desk::workArea()

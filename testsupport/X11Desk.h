@@ -108,12 +108,17 @@ public:
     // dock that reserves its strip; true once the window manager has taken
     // the strip out of the work area.
     bool addPanel(int height);
+    // The panels go, as when the desktop's panel ends; true once the window
+    // manager has let them go.
+    bool removePanels();
     // The work area the window manager announces (_NET_WORKAREA).
     QRect workArea();
     // Where `window` stands on the screen, and with the frame the window
     // manager says it gave it (_NET_FRAME_EXTENTS).
     QRect placeOf(Window window);
     QRect outerPlaceOf(Window window);
+    // A window's property of 32-bit values, such as its strut; empty where it has none.
+    std::vector<quint32> cardinals(Window window, const char* property);
 
     // Polls `done` until it holds or `ms` pass, handling Qt's events between.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000);
@@ -137,6 +142,7 @@ private:
     Window m_root = 0;
     Window m_settleWindow = 0;
     std::vector<Window> m_others;
+    std::vector<Window> m_panels;
     std::map<Window, int> m_keysTyped;
 };
 

@@ -1,0 +1,93 @@
+#include "testsupport/DeskTest.h"
+
+#include <QStringList>
+
+#include <sstream>
+#include <vector>
+
+using velmora::test::PeerProcess;
+using velmora::test::X11Desk;
+
+namespace {
+
+std::string describe(const QRect& r)
+{
+    std::ostringstream out;
+    out << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+    return out.str();
+}
+
+std::string describe(const std::vector<quint32>& values)
+{
+    std::ostringstream out;
+    for (const quint32 v : values)
+        out << v << " ";
+    return out.str();
+}
+
+// The bar on a laptop's screen with a desktop panel at its foot, the panel
+// going and coming back while the bar stays docked.
+class BarOnALaptop : public velmora::test::DeskTest
+{
+protected:
+    static void SetUpTestSuite() { s_desk = new X11Desk(QSize(1366, 768)); }
+
+    void dockBesideThePanel(QSize screen);
+
+    // The bar stands at `place` and tells the window manager so: a strut at
+    // the right edge along its own height alone; the work area leaves it out.
+    void expectDocked(Window bar, const QRect& place, int panel)
+    {
+        const QRect area(0, 0, place.x(), place.height());
+        const bool there = X11Desk::waitFor(
+            [&] { return desk().placeOf(bar) == place && desk().workArea() == area; });
+        EXPECT_TRUE(there) << "the bar at " << describe(desk().placeOf(bar)) << " instead of "
+                           << describe(place) << ", the work area " << describe(desk().workArea())
+                           << " with a panel of " << panel;
+        const std::vector<quint32> strut{0, quint32(place.width()),      0, 0, 0, 0,
+                                         0, quint32(place.height() - 1), 0, 0, 0, 0};
+        EXPECT_EQ(desk().cardinals(bar, "_NET_WM_STRUT_PARTIAL"), strut)
+            << describe(desk().cardinals(bar, "_NET_WM_STRUT_PARTIAL"));
+    }
+};
+
+void BarOnALaptop::dockBesideThePanel(QSize screen)
+{
+    ASSERT_TRUE(desk().addPanel(32)) << "the window manager kept no room for the panel";
+    PeerProcess peer(QStringLiteral(APPBAR_X11_PEER), desk().environment());
+    ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+    const QStringList docked = QString::fromStdString(ask(peer, "dock")).split(QLatin1Char(' '));
+    ASSERT_EQ(docked.value(0), QStringLiteral("docked")) << peer.errors().toStdString();
+    const Window bar = docked.value(1).toUInt();
+    const int left = screen.width() - 80;
+
+    expectDocked(bar, QRect(left, 0, 80, screen.height() - 32), 32);
+    ASSERT_TRUE(desk().removePanels());
+    expectDocked(bar, QRect(left, 0, 80, screen.height()), 0);
+    ASSERT_TRUE(desk().addPanel(32)) << "the window manager kept no room for the panel";
+    expectDocked(bar, QRect(left, 0, 80, screen.height() - 32), 32);
+
+    const QString shot = qEnvironmentVariable("APPBAR_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        EXPECT_EQ(ask(peer, "grab " + shot.toStdString()), "grabbed");
+    }
+    ASSERT_TRUE(desk().removePanels());
+}
+
+TEST_F(BarOnALaptop, DocksAboveThePanelAndFollowsIt)
+{
+    dockBesideThePanel(QSize(1366, 768));
+}
+
+class BarOnAScaledLaptop : public BarOnALaptop
+{
+protected:
+    static void SetUpTestSuite() { s_desk = new X11Desk(QSize(1280, 800)); }
+};
+
+TEST_F(BarOnAScaledLaptop, DocksAboveThePanelAndFollowsIt)
+{
+    dockBesideThePanel(QSize(1280, 800));
+}
+
+} // namespace
