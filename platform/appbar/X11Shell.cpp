@@ -27,6 +27,7 @@ struct X11Shell::X11
     xcb_atom_t strutPartial = 0;
     xcb_atom_t clientList = 0;
     xcb_atom_t workArea = 0;
+    xcb_atom_t pid = 0;
 
     xcb_atom_t atom(const char* name) const
     {
@@ -115,6 +116,7 @@ X11Shell::X11Shell()
     m_x->strutPartial = m_x->atom("_NET_WM_STRUT_PARTIAL");
     m_x->clientList = m_x->atom("_NET_CLIENT_LIST");
     m_x->workArea = m_x->atom("_NET_WORKAREA");
+    m_x->pid = m_x->atom("_NET_WM_PID");
     listenTo(m_x->root);
     qGuiApp->installNativeEventFilter(this);
 }
@@ -142,13 +144,17 @@ QList<Strip> X11Shell::otherDocks(const QList<quintptr>& bars) const
     QSet<quint32> ours;
     for (const quintptr bar : bars)
         ours.insert(xWindowOf(bar));
+    // Qt makes a bar's X window anew when it shows it with other flags: the
+    // old one, with our strut, may still be about.
+    const quint32 pid = quint32(QCoreApplication::applicationPid());
     const QList<quint32> clients = m_x->values(m_x->root, m_x->clientList, XCB_ATOM_WINDOW, 4096);
     const QRect root = rootGeometry();
     const qreal ratio = deviceRatio();
     QList<Strip> strips;
     QSet<quint32> listening{m_x->root};
     for (const quint32 client : clients) {
-        if (ours.contains(client))
+        if (ours.contains(client) ||
+            m_x->values(client, m_x->pid, XCB_ATOM_CARDINAL, 1) == QList<quint32>{pid})
             continue;
         // Heard before it is read: a strut set in between is not missed.
         listenTo(client);

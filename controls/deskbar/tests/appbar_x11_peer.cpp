@@ -68,7 +68,6 @@ int main(int argc, char** argv)
         layout->addWidget(new QPushButton(QString::fromLatin1(text)));
     layout->addStretch();
     barWidget.setGeometry(200, 200, 81, 300);
-    barWidget.show();
 
     WidgetBarWindow window(&barWidget, system);
     FormAlign bar(shell, system);
@@ -79,7 +78,9 @@ int main(int argc, char** argv)
     return velmora::test::runPeer({
         {QStringLiteral("dock"),
          [&](const Args&) -> QString {
+             // Docked before it shows, as the launcher's bar is.
              dockAsLauncherBar(bar, &window);
+             barWidget.show();
              QCoreApplication::processEvents();
              return QStringLiteral("docked ") + windowId(barWidget) + QLatin1Char(' ') +
                     place(barWidget);

@@ -34,6 +34,17 @@ protected:
 
     void dockBesideThePanel(QSize screen);
 
+    // The window manager's windows with their places and struts, for a failure's message.
+    std::string windowsNow()
+    {
+        std::ostringstream out;
+        out << "windows:";
+        for (const Window w : desk().stacking())
+            out << " " << w << " at " << describe(desk().placeOf(w)) << " strut "
+                << describe(desk().cardinals(w, "_NET_WM_STRUT_PARTIAL")) << ";";
+        return out.str();
+    }
+
     // The bar stands at `place` and tells the window manager so: a strut at
     // the right edge along its own height alone; the work area leaves it out.
     void expectDocked(Window bar, const QRect& place, int panel)
@@ -41,9 +52,10 @@ protected:
         const QRect area(0, 0, place.x(), place.height());
         const bool there = X11Desk::waitFor(
             [&] { return desk().placeOf(bar) == place && desk().workArea() == area; });
-        EXPECT_TRUE(there) << "the bar at " << describe(desk().placeOf(bar)) << " instead of "
-                           << describe(place) << ", the work area " << describe(desk().workArea())
-                           << " with a panel of " << panel;
+        EXPECT_TRUE(there) << "the bar " << bar << " at " << describe(desk().placeOf(bar))
+                           << " instead of " << describe(place) << ", the work area "
+                           << describe(desk().workArea()) << " with a panel of " << panel << "; "
+                           << windowsNow();
         const std::vector<quint32> strut{0, quint32(place.width()),      0, 0, 0, 0,
                                          0, quint32(place.height() - 1), 0, 0, 0, 0};
         EXPECT_EQ(desk().cardinals(bar, "_NET_WM_STRUT_PARTIAL"), strut)
