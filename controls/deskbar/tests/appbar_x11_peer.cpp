@@ -1,5 +1,5 @@
 // A bar window on a real X11 display, asked one line at a time: "dock",
-// "place", "maximise", "grab <png>", "release", "quit". Each answer is one line.
+// "maximise", "grab <png>", "release", "quit". Each answer is one line.
 #include "controls/deskbar/AppBarRegistry.h"
 #include "controls/deskbar/FormAlign.h"
 #include "controls/deskbar/WidgetBarWindow.h"
@@ -85,8 +85,6 @@ int main(int argc, char** argv)
              return QStringLiteral("docked ") + windowId(barWidget) + QLatin1Char(' ') +
                     place(barWidget);
          }},
-        // Where the bar stands as the program sees it.
-        {QStringLiteral("place"), [&](const Args&) -> QString { return place(barWidget); }},
         {QStringLiteral("maximise"),
          [&](const Args&) -> QString {
              other.resize(200, 100);
