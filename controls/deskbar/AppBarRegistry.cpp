@@ -53,9 +53,13 @@ Rect dockArea(const Rect& proposed, const QList<Strip>& kept, const Rect& own)
 {
     Rect rc = proposed;
     for (const Strip& strip : kept) {
-        // Two bars at one edge each built around the other would push each
-        // other in turn without end: the later one lies inside the earlier.
-        if (!overlaps(strip.rc, proposed) || (!empty(own) && holds(strip.rc, own)))
+        if (!overlaps(strip.rc, proposed))
+            continue;
+        // Struts reach from the screen's edge: a dock that stands inside the
+        // bar, clear of it, keeps the bar's place too. It was laid out around
+        // the bar; moving in for it, the two would push each other without end.
+        if (!empty(own) && holds(strip.rc, own) && !empty(strip.window) &&
+            !overlaps(strip.window, own))
             continue;
         switch (strip.edge) {
         case EdgeLeft:
@@ -178,7 +182,7 @@ QList<Strip> AppBarRegistry::keptBesides(quintptr self) const
     QList<Strip> kept;
     for (const Bar& other : m_bars) {
         if (other.hwnd != self && other.reserves)
-            kept.append(Strip{other.edge, stripFromEdge(other.edge, other.rc, screen)});
+            kept.append(Strip{other.edge, stripFromEdge(other.edge, other.rc, screen), other.rc});
     }
     kept.append(m_docks);
     return kept;

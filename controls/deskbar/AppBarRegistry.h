@@ -10,7 +10,8 @@ namespace velmora::appbar {
 
 // The part of `proposed` a bar may take: each strip in `kept` that lies
 // across `proposed` pushes the side of its edge in. A strip that holds the
-// bar's own place `own` whole was laid out around the bar and does not count.
+// bar's own place `own` whole while its dock's window stands clear of that
+// place was laid out around the bar and does not count.
 Rect dockArea(const Rect& proposed, const QList<Strip>& kept, const Rect& own);
 
 // The keeper of this program's desk bars: reserves their strips (a bar docked

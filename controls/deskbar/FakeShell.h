@@ -67,7 +67,7 @@ public:
     QList<Strip> otherDocks(const QList<quintptr>&) const override { return docks; }
     void publish(quintptr bar, qint32 edge, const Rect& rc) override
     {
-        published[bar] = {edge, rc};
+        published[bar] = Strip{edge, rc, Rect{}};
     }
     void unpublish(quintptr bar) override { published.remove(bar); }
     void notify(quintptr bar, qint32 code) override { notices.append(Notice{bar, code}); }

@@ -10,10 +10,12 @@ namespace velmora::appbar {
 
 // A strip of the screen a dock keeps for itself at `edge`: from that edge of
 // the desktop in to the strip's inner side, along all or part of the edge.
+// `window` is where the dock itself stands, empty where that is not known.
 struct Strip
 {
     qint32 edge = EdgeNone;
     Rect rc;
+    Rect window;
     friend bool operator==(const Strip&, const Strip&) = default;
 };
 

@@ -55,6 +55,21 @@ struct X11Shell::X11
         free(reply);
         return out;
     }
+
+    // Where a window stands on the root window, in the device's pixels; empty where it is gone.
+    QRect place(xcb_window_t window) const
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            conn, xcb_translate_coordinates(conn, window, root, 0, 0), nullptr);
+        QRect out;
+        if (geometry && origin)
+            out = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        free(geometry);
+        free(origin);
+        return out;
+    }
 };
 
 namespace {
@@ -97,6 +112,17 @@ qreal deviceRatio()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// A place on the root window in the device's pixels, in Qt's, rounded outwards.
+Rect placeInQt(const QRect& place, const QRect& root, qreal ratio)
+{
+    if (place.isEmpty() || ratio <= 0)
+        return Rect{};
+    const auto down = [ratio](int v) { return qint32(std::floor(v / ratio)); };
+    const auto up = [ratio](int v) { return qint32(std::ceil(v / ratio)); };
+    return Rect{root.left() + down(place.left()), root.top() + down(place.top()),
+                root.left() + up(place.right() + 1), root.top() + up(place.bottom() + 1)};
 }
 
 } // namespace
@@ -162,7 +188,13 @@ QList<Strip> X11Shell::otherDocks(const QList<quintptr>& bars) const
         QList<quint32> strut = m_x->values(client, m_x->strutPartial, XCB_ATOM_CARDINAL, 12);
         if (strut.size() < 12)
             strut = m_x->values(client, m_x->strut, XCB_ATOM_CARDINAL, 4);
-        strips.append(stripsOfStrut(strut, root, ratio));
+        QList<Strip> kept = stripsOfStrut(strut, root, ratio);
+        if (kept.isEmpty())
+            continue;
+        const Rect window = placeInQt(m_x->place(client), root, ratio);
+        for (Strip& strip : kept)
+            strip.window = window;
+        strips.append(kept);
     }
     m_listening.intersect(listening);
     return strips;
@@ -359,7 +391,7 @@ QList<Strip> stripsOfStrut(const QList<quint32>& values, const QRect& root, qrea
             rc.top = edge == EdgeTop ? y0 : y0 + down(height - size);
             rc.bottom = edge == EdgeTop ? y0 + up(size) : y0 + root.height();
         }
-        strips.append(Strip{edge, rc});
+        strips.append(Strip{edge, rc, Rect{}});
     }
     return strips;
 }

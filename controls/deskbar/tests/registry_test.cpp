@@ -11,7 +11,13 @@ using namespace velmora::appbar;
 namespace {
 
 constexpr Rect kLaptop{0, 0, 1366, 768};
-const Strip kPanelBottom{EdgeBottom, Rect{0, 736, 1366, 768}};
+
+// A panel that stands where it keeps its strip.
+Strip panel(qint32 edge, const Rect& rc)
+{
+    return Strip{edge, rc, rc};
+}
+const Strip kPanelBottom = panel(EdgeBottom, Rect{0, 736, 1366, 768});
 
 // Bars of the launcher's make on a laptop's screen, docked through the
 // registry, with the other docks of a desktop of the test's own.
@@ -85,23 +91,23 @@ TEST_F(DockedBars, DockWithinWhatTheOtherDocksLeave)
         {"no panel", {}, {{1286, 0, 1366, 768}}, {0, 0, 1286, 768}},
         {"a panel at the bottom", {kPanelBottom}, {{1286, 0, 1366, 736}}, {0, 0, 1286, 736}},
         {"a panel at the top",
-         {{EdgeTop, {0, 0, 1366, 24}}},
+         {panel(EdgeTop, {0, 0, 1366, 24})},
          {{1286, 24, 1366, 768}},
          {0, 24, 1286, 768}},
         {"a panel at the left",
-         {{EdgeLeft, {0, 0, 40, 768}}},
+         {panel(EdgeLeft, {0, 0, 40, 768})},
          {{1286, 0, 1366, 768}},
          {40, 0, 1286, 768}},
         {"a panel at the right",
-         {{EdgeRight, {1334, 0, 1366, 768}}},
+         {panel(EdgeRight, {1334, 0, 1366, 768})},
          {{1254, 0, 1334, 768}},
          {0, 0, 1254, 768}},
         {"panels at the top and the bottom",
-         {{EdgeTop, {0, 0, 1366, 24}}, kPanelBottom},
+         {panel(EdgeTop, {0, 0, 1366, 24}), kPanelBottom},
          {{1286, 24, 1366, 736}},
          {0, 24, 1286, 736}},
         {"a panel on a screen beside this one",
-         {{EdgeBottom, {1366, 1048, 3286, 1080}}},
+         {panel(EdgeBottom, {1366, 1048, 3286, 1080})},
          {{1286, 0, 1366, 768}},
          {0, 0, 1286, 768}},
         {"two bars of the suite",
@@ -151,14 +157,27 @@ TEST_F(DockedBars, FollowThePanelsAsTheyComeAndGo)
     ASSERT_TRUE(deliver());
     expectAt(bar, Rect{1286, 0, 1366, 768});
 
-    // Another program's bar at the same edge, laid out around ours, leaves
-    // ours where it is; a narrow panel at the edge pushes it in.
-    desktop.setDocks({{EdgeRight, {1206, 0, 1366, 768}}});
+    // Another program's bar at the same edge, laid out around ours, keeps
+    // our strip too and leaves ours where it is; a panel standing at the
+    // edge pushes it in, the wider than the bar as well as the narrow.
+    desktop.setDocks({{EdgeRight, {1206, 0, 1366, 768}, {1206, 0, 1286, 768}}});
     ASSERT_TRUE(deliver());
     expectAt(bar, Rect{1286, 0, 1366, 768});
-    desktop.setDocks({{EdgeRight, {1334, 0, 1366, 768}}});
+    desktop.setDocks({panel(EdgeRight, {1334, 0, 1366, 768})});
     ASSERT_TRUE(deliver());
     expectAt(bar, Rect{1254, 0, 1334, 768});
+    desktop.setDocks({});
+    ASSERT_TRUE(deliver());
+    expectAt(bar, Rect{1286, 0, 1366, 768});
+    desktop.setDocks({panel(EdgeRight, {1266, 0, 1366, 768})});
+    ASSERT_TRUE(deliver());
+    expectAt(bar, Rect{1186, 0, 1266, 768});
+    // Where the dock stands is not known: its strip is all there is to go by.
+    desktop.setDocks({});
+    ASSERT_TRUE(deliver());
+    desktop.setDocks({{EdgeRight, {1266, 0, 1366, 768}, {}}});
+    ASSERT_TRUE(deliver());
+    expectAt(bar, Rect{1186, 0, 1266, 768});
 }
 
 // Two bars of one program: strips, the auto-hide slot, and the second bar
