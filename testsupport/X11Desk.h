@@ -106,10 +106,11 @@ public:
     // false when it shows nowhere.
     bool shownPoint(Window window, int& x, int& y);
 
-    // A desktop panel `height` pixels high along the foot of the screen, as a
-    // dock that reserves its strip; true once the window manager has taken
-    // the strip out of the work area.
-    bool addPanel(int height);
+    // A desktop panel `size` pixels thick along the foot (or the right side)
+    // of the screen, as a dock that reserves its strip; true once the window
+    // manager has taken the strip out of the work area.
+    enum class PanelEdge { Bottom, Right };
+    bool addPanel(int size, PanelEdge edge = PanelEdge::Bottom);
     // The panels go, as when the desktop's panel ends; true once the window
     // manager has let them go.
     bool removePanels();

@@ -45,18 +45,19 @@ protected:
         return out.str();
     }
 
-    // The bar stands at `place` and tells the window manager so: a strut at
-    // the right edge along its own height alone; the work area leaves it out.
-    void expectDocked(Window bar, const QRect& place, int panel)
+    // The bar stands at `place` on a screen `width` wide and tells the window
+    // manager so: a strut from the right edge along its own height alone; the
+    // work area leaves it out.
+    void expectDocked(Window bar, const QRect& place, int width, const char* panel)
     {
         const QRect area(0, 0, place.x(), place.height());
         const bool there = X11Desk::waitFor(
             [&] { return desk().placeOf(bar) == place && desk().workArea() == area; });
         EXPECT_TRUE(there) << "the bar " << bar << " at " << describe(desk().placeOf(bar))
                            << " instead of " << describe(place) << ", the work area "
-                           << describe(desk().workArea()) << " with a panel of " << panel << "; "
+                           << describe(desk().workArea()) << " with " << panel << "; "
                            << windowsNow();
-        const std::vector<quint32> strut{0, quint32(place.width()),      0, 0, 0, 0,
+        const std::vector<quint32> strut{0, quint32(width - place.x()),  0, 0, 0, 0,
                                          0, quint32(place.height() - 1), 0, 0, 0, 0};
         EXPECT_EQ(desk().cardinals(bar, "_NET_WM_STRUT_PARTIAL"), strut)
             << describe(desk().cardinals(bar, "_NET_WM_STRUT_PARTIAL"));
@@ -73,17 +74,27 @@ void BarOnALaptop::dockBesideThePanel(QSize screen)
     const Window bar = docked.value(1).toUInt();
     const int left = screen.width() - 80;
 
-    expectDocked(bar, QRect(left, 0, 80, screen.height() - 32), 32);
+    const int width = screen.width();
+    expectDocked(bar, QRect(left, 0, 80, screen.height() - 32), width, "a panel at the foot");
     ASSERT_TRUE(desk().removePanels());
-    expectDocked(bar, QRect(left, 0, 80, screen.height()), 0);
+    expectDocked(bar, QRect(left, 0, 80, screen.height()), width, "no panel");
     ASSERT_TRUE(desk().addPanel(32)) << "the window manager kept no room for the panel";
-    expectDocked(bar, QRect(left, 0, 80, screen.height() - 32), 32);
+    expectDocked(bar, QRect(left, 0, 80, screen.height() - 32), width, "a panel at the foot");
 
     const QString shot = qEnvironmentVariable("APPBAR_SCREENSHOT");
     if (!shot.isEmpty()) {
         EXPECT_EQ(ask(peer, "grab " + shot.toStdString()), "grabbed");
     }
+    // A panel wider than the bar along the right side, coming after the bar
+    // docked: its strut holds the bar's whole place, yet it stands there.
     ASSERT_TRUE(desk().removePanels());
+    expectDocked(bar, QRect(left, 0, 80, screen.height()), width, "no panel");
+    ASSERT_TRUE(desk().addPanel(100, X11Desk::PanelEdge::Right))
+        << "the window manager kept no room for the panel";
+    expectDocked(bar, QRect(left - 100, 0, 80, screen.height()), width,
+                 "a panel at the right side");
+    ASSERT_TRUE(desk().removePanels());
+    expectDocked(bar, QRect(left, 0, 80, screen.height()), width, "no panel");
 }
 
 TEST_F(BarOnALaptop, DocksAboveThePanelAndFollowsIt)
