@@ -597,34 +597,66 @@ bool X11Desk::shownPoint(Window window, int& x, int& y)
     return false;
 }
 
-bool X11Desk::addPanel(int height)
+bool X11Desk::addPanel(int size, PanelEdge edge)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_other)).data;
     const int width = screen->width_in_pixels;
-    const int bottom = screen->height_in_pixels;
+    const int height = screen->height_in_pixels;
+    const bool right = edge == PanelEdge::Right;
+    const QRect place =
+        right ? QRect(width - size, 0, size, height) : QRect(0, height - size, width, size);
     const Window w = xcb_generate_id(m_other);
-    xcb_create_window(m_other, XCB_COPY_FROM_PARENT, w, m_root, 0, int16_t(bottom - height),
-                      uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(m_other, XCB_COPY_FROM_PARENT, w, m_root, int16_t(place.x()),
+                      int16_t(place.y()), uint16_t(place.width()), uint16_t(place.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     const quint32 dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, 1, &dock);
     // left, right, top, bottom, then the start and end of each strip.
-    const quint32 strut[12] = {0, 0, 0, quint32(height), 0, 0, 0, 0, 0, 0, 0, quint32(width - 1)};
+    quint32 strut[12] = {};
+    if (right) {
+        strut[1] = quint32(size);
+        strut[7] = quint32(height - 1);
+    } else {
+        strut[3] = quint32(size);
+        strut[11] = quint32(width - 1);
+    }
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
                         32, 4, strut);
-    const quint32 sizeHints[18] = {1 | 2 /* USPosition, USSize */, 0, quint32(bottom - height),
-                                   quint32(width), quint32(height)};
+    const quint32 sizeHints[18] = {1 | 2 /* USPosition, USSize */, quint32(place.x()),
+                                   quint32(place.y()), quint32(place.width()),
+                                   quint32(place.height())};
     xcb_change_property(m_other, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     xcb_map_window(m_other, w);
     xcb_flush(m_other);
+    m_panels.push_back(w);
     return waitFor([&] {
         const QRect area = workArea();
-        return area.isValid() && area.bottom() < bottom - height;
+        return area.isValid() && (right ? area.right() < place.x() : area.bottom() < place.y());
     });
+}
+
+bool X11Desk::removePanels()
+{
+    for (const Window w : std::exchange(m_panels, {}))
+        xcb_destroy_window(m_other, w);
+    // Gone on the server before the window manager is asked to settle.
+    std::free(xcb_get_input_focus_reply(m_other, xcb_get_input_focus(m_other), nullptr));
+    return settle();
+}
+
+std::vector<quint32> X11Desk::cardinals(Window window, const char* property)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 64),
+        nullptr));
+    if (!r || r->format != 32)
+        return {};
+    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    return std::vector<quint32>(v, v + xcb_get_property_value_length(r.p) / 4);
 }
 
 QRect X11Desk::workArea()

@@ -106,16 +106,22 @@ public:
     // false when it shows nowhere.
     bool shownPoint(Window window, int& x, int& y);
 
-    // A desktop panel `height` pixels high along the foot of the screen, as a
-    // dock that reserves its strip; true once the window manager has taken
-    // the strip out of the work area.
-    bool addPanel(int height);
+    // A desktop panel `size` pixels thick along the foot (or the right side)
+    // of the screen, as a dock that reserves its strip; true once the window
+    // manager has taken the strip out of the work area.
+    enum class PanelEdge { Bottom, Right };
+    bool addPanel(int size, PanelEdge edge = PanelEdge::Bottom);
+    // The panels go, as when the desktop's panel ends; true once the window
+    // manager has let them go.
+    bool removePanels();
     // The work area the window manager announces (_NET_WORKAREA).
     QRect workArea();
     // Where `window` stands on the screen, and with the frame the window
     // manager says it gave it (_NET_FRAME_EXTENTS).
     QRect placeOf(Window window);
     QRect outerPlaceOf(Window window);
+    // A window's property of 32-bit values, such as its strut; empty where it has none.
+    std::vector<quint32> cardinals(Window window, const char* property);
 
     // Polls `done` until it holds or `ms` pass, handling Qt's events between.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000);
@@ -140,6 +146,7 @@ private:
     Window m_root = 0;
     Window m_settleWindow = 0;
     std::vector<Window> m_others;
+    std::vector<Window> m_panels;
     std::map<Window, int> m_keysTyped;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appbar/AppBarDesktop.h"
 #include "platform/appbar/AppBarShell.h"
 #include "platform/appbar/AppBarSystem.h"
 #include "platform/appbar/BarWindow.h"
@@ -49,6 +50,42 @@ public:
 
 private:
     QHash<qint32, Answer> m_answers;
+};
+
+// A desktop whose other docks the test sets; notifications wait in `notices`
+// until the test hands them on, as posted events wait for the event loop.
+class FakeDesktop : public AppBarDesktop
+{
+public:
+    struct Notice
+    {
+        quintptr bar;
+        qint32 code;
+    };
+
+    Rect screen() const override { return screenRect; }
+    QList<Strip> otherDocks(const QList<quintptr>&) const override { return docks; }
+    void publish(quintptr bar, qint32 edge, const Rect& rc) override
+    {
+        published[bar] = Strip{edge, rc, Rect{}};
+    }
+    void unpublish(quintptr bar) override { published.remove(bar); }
+    void notify(quintptr bar, qint32 code) override { notices.append(Notice{bar, code}); }
+    void onChange(std::function<void()> fn) override { changed = std::move(fn); }
+
+    // The docks change as the test says, and the registry hears of it.
+    void setDocks(const QList<Strip>& strips)
+    {
+        docks = strips;
+        if (changed)
+            changed();
+    }
+
+    Rect screenRect{0, 0, 1024, 768};
+    QList<Strip> docks;
+    QHash<quintptr, Strip> published; // what the window manager was told
+    QList<Notice> notices;
+    std::function<void()> changed;
 };
 
 class FakeSystem : public AppBarSystem

@@ -5,6 +5,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
 #include "common/widgets/frmAbout.h"
+#include "controls/deskbar/AppBarRegistry.h"
 #include "controls/deskbar/FormAlign.h"
 #include "controls/deskbar/WidgetBarWindow.h"
 #include "controls/sidebar/LaminoBar.h"
@@ -224,9 +225,10 @@ void frmmain::dockBar()
     if (!m_options.dock)
         return;
     if (!m_formAlign) {
-        m_shell = std::make_unique<appbar::X11Shell>();
+        m_desktop = std::make_unique<appbar::X11Shell>();
+        m_shell = std::make_unique<appbar::AppBarRegistry>(*m_desktop);
         m_system = std::make_unique<appbar::QtAppBarSystem>();
-        appbar::X11Shell* shell = m_shell.get();
+        appbar::AppBarRegistry* shell = m_shell.get();
         m_system->setWorkAreaSource([shell] { return shell->workArea(); });
         m_barWindow = std::make_unique<appbar::WidgetBarWindow>(this, *m_system);
         m_formAlign = std::make_unique<appbar::FormAlign>(*m_shell, *m_system);

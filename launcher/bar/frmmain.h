@@ -13,6 +13,7 @@
 class QSystemTrayIcon;
 
 namespace velmora::appbar {
+class AppBarRegistry;
 class FormAlign;
 class WidgetBarWindow;
 class QtAppBarSystem;
@@ -108,7 +109,8 @@ private:
     Options m_options;
     BarPictures m_pictures;
 
-    std::unique_ptr<appbar::X11Shell> m_shell;
+    std::unique_ptr<appbar::X11Shell> m_desktop;
+    std::unique_ptr<appbar::AppBarRegistry> m_shell;
     std::unique_ptr<appbar::QtAppBarSystem> m_system;
     std::unique_ptr<appbar::WidgetBarWindow> m_barWindow;
     std::unique_ptr<appbar::FormAlign> m_formAlign;

@@ -4,26 +4,30 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <xcb/xcb.h>
-
-#include <algorithm>
 
 namespace velmora::appbar {
 
 struct X11Shell::X11
 {
     xcb_connection_t* conn = nullptr;
+    xcb_window_t root = 0;
     xcb_atom_t type = 0;
     xcb_atom_t typeDock = 0;
     xcb_atom_t typeNormal = 0;
     xcb_atom_t strut = 0;
     xcb_atom_t strutPartial = 0;
+    xcb_atom_t clientList = 0;
+    xcb_atom_t workArea = 0;
+    xcb_atom_t pid = 0;
 
     xcb_atom_t atom(const char* name) const
     {
@@ -33,6 +37,38 @@ struct X11Shell::X11
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(0);
         free(reply);
         return a;
+    }
+
+    // A property of 32-bit values, empty where the window has none or is gone.
+    QList<quint32> values(xcb_window_t window, xcb_atom_t property, xcb_atom_t kind,
+                          quint32 count) const
+    {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            conn, xcb_get_property(conn, 0, window, property, kind, 0, count), &error);
+        free(error);
+        QList<quint32> out;
+        if (reply && reply->type == kind && reply->format == 32) {
+            const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply));
+            out = QList<quint32>(v, v + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return out;
+    }
+
+    // Where a window stands on the root window, in the device's pixels; empty where it is gone.
+    QRect place(xcb_window_t window) const
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            conn, xcb_translate_coordinates(conn, window, root, 0, 0), nullptr);
+        QRect out;
+        if (geometry && origin)
+            out = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        free(geometry);
+        free(origin);
+        return out;
     }
 };
 
@@ -66,176 +102,226 @@ xcb_window_t xWindowOf(quintptr hwnd)
     return window && window->handle() ? xcb_window_t(window->winId()) : xcb_window_t(0);
 }
 
+// Struts count from the edges of the whole X screen.
+QRect rootGeometry()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect();
+}
+qreal deviceRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// A place on the root window in the device's pixels, in Qt's, rounded outwards.
+Rect placeInQt(const QRect& place, const QRect& root, qreal ratio)
+{
+    if (place.isEmpty() || ratio <= 0)
+        return Rect{};
+    const auto down = [ratio](int v) { return qint32(std::floor(v / ratio)); };
+    const auto up = [ratio](int v) { return qint32(std::ceil(v / ratio)); };
+    return Rect{root.left() + down(place.left()), root.top() + down(place.top()),
+                root.left() + up(place.right() + 1), root.top() + up(place.bottom() + 1)};
+}
+
 } // namespace
 
 X11Shell::X11Shell()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->connection()) {
-        m_x = new X11;
-        m_x->conn = x11->connection();
-        m_x->type = m_x->atom("_NET_WM_WINDOW_TYPE");
-        m_x->typeDock = m_x->atom("_NET_WM_WINDOW_TYPE_DOCK");
-        m_x->typeNormal = m_x->atom("_NET_WM_WINDOW_TYPE_NORMAL");
-        m_x->strut = m_x->atom("_NET_WM_STRUT");
-        m_x->strutPartial = m_x->atom("_NET_WM_STRUT_PARTIAL");
-    }
+    if (!x11 || !x11->connection())
+        return;
+    m_x = new X11;
+    m_x->conn = x11->connection();
+    m_x->root = xcb_setup_roots_iterator(xcb_get_setup(m_x->conn)).data->root;
+    m_x->type = m_x->atom("_NET_WM_WINDOW_TYPE");
+    m_x->typeDock = m_x->atom("_NET_WM_WINDOW_TYPE_DOCK");
+    m_x->typeNormal = m_x->atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    m_x->strut = m_x->atom("_NET_WM_STRUT");
+    m_x->strutPartial = m_x->atom("_NET_WM_STRUT_PARTIAL");
+    m_x->clientList = m_x->atom("_NET_CLIENT_LIST");
+    m_x->workArea = m_x->atom("_NET_WORKAREA");
+    m_x->pid = m_x->atom("_NET_WM_PID");
+    listenTo(m_x->root);
+    qGuiApp->installNativeEventFilter(this);
 }
 
 X11Shell::~X11Shell()
 {
-    for (const Bar& bar : std::as_const(m_bars)) {
-        watch(bar.hwnd, false);
-        unpublish(bar.hwnd);
-    }
+    if (m_x && qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+    const QList<quintptr> bars = m_published.keys();
+    for (const quintptr bar : bars)
+        unpublish(bar);
     delete m_x;
 }
 
-X11Shell::Bar* X11Shell::find(quintptr hwnd)
-{
-    for (Bar& bar : m_bars) {
-        if (bar.hwnd == hwnd)
-            return &bar;
-    }
-    return nullptr;
-}
-
-qint64 X11Shell::message(TAppBarMessage msg, AppBarData& data)
-{
-    switch (msg) {
-    case ABM_NEW:
-        if (data.hWnd == 0 || find(data.hWnd))
-            return 0;
-        m_bars.append(Bar{data.hWnd, EdgeNone, Rect{}, false});
-        watch(data.hWnd, true);
-        return 1;
-    case ABM_REMOVE: {
-        const Bar* bar = find(data.hWnd);
-        if (!bar)
-            return 0;
-        const bool reserved = bar->reserves;
-        for (auto it = m_autoHide.begin(); it != m_autoHide.end();) {
-            if (it.value() == data.hWnd)
-                it = m_autoHide.erase(it);
-            else
-                ++it;
-        }
-        watch(data.hWnd, false);
-        unpublish(data.hWnd);
-        m_bars.removeIf([&](const Bar& b) { return b.hwnd == data.hWnd; });
-        if (reserved)
-            notifyOthers(data.hWnd);
-        return 1;
-    }
-    case ABM_QUERYPOS:
-        if (!find(data.hWnd))
-            return 0;
-        adjust(data.hWnd, data.uEdge, data.rc);
-        return 1;
-    case ABM_SETPOS: {
-        Bar* bar = find(data.hWnd);
-        if (!bar)
-            return 0;
-        adjust(data.hWnd, data.uEdge, data.rc);
-        const bool reserves = docked(data.uEdge) && !empty(data.rc);
-        const bool changed = reserves != bar->reserves || (reserves && !(bar->rc == data.rc));
-        // An auto-hide bar reserves nothing but stays a dock window at its edge.
-        if (reserves)
-            bar->edge = data.uEdge;
-        else
-            bar->edge = m_autoHide.key(data.hWnd, EdgeFloat);
-        bar->rc = reserves ? data.rc : Rect{};
-        bar->reserves = reserves;
-        publish(*bar);
-        if (changed)
-            notifyOthers(data.hWnd);
-        return 1;
-    }
-    case ABM_GETAUTOHIDEBAR:
-        return qint64(m_autoHide.value(data.uEdge, 0));
-    case ABM_SETAUTOHIDEBAR: {
-        const quintptr holder = m_autoHide.value(data.uEdge, 0);
-        if (data.lParam != 0) {
-            if (!docked(data.uEdge) || (holder != 0 && holder != data.hWnd))
-                return 0;
-            m_autoHide[data.uEdge] = data.hWnd;
-        } else if (holder == data.hWnd) {
-            m_autoHide.remove(data.uEdge);
-        }
-        return 1;
-    }
-    case ABM_ACTIVATE:
-    case ABM_WINDOWPOSCHANGED:
-        return find(data.hWnd) ? 1 : 0;
-    case ABM_GETSTATE:
-    case ABM_GETTASKBARPOS:
-        return 0;
-    }
-    return 0;
-}
-
-void X11Shell::adjust(quintptr self, qint32 edge, Rect& rc) const
-{
-    // Bars docked earlier keep their strips; the new one lies inside them.
-    Q_UNUSED(edge);
-    for (const Bar& other : m_bars) {
-        if (other.hwnd == self || !other.reserves)
-            continue;
-        switch (other.edge) {
-        case EdgeLeft:
-            rc.left = std::max(rc.left, other.rc.right);
-            break;
-        case EdgeRight:
-            rc.right = std::min(rc.right, other.rc.left);
-            break;
-        case EdgeTop:
-            rc.top = std::max(rc.top, other.rc.bottom);
-            break;
-        case EdgeBottom:
-            rc.bottom = std::min(rc.bottom, other.rc.top);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-Rect X11Shell::workArea() const
+Rect X11Shell::screen() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return Rect{};
-    Rect area = Rect::fromQRect(screen->geometry());
-    adjust(0, EdgeNone, area);
-    // What the window manager keeps for other panels, once it has taken note of ours.
-    const QRect wm = screen->availableGeometry() & area.toQRect();
-    return wm.isEmpty() ? area : Rect::fromQRect(wm);
+    return screen ? Rect::fromQRect(screen->geometry()) : Rect{};
 }
 
-void X11Shell::publish(const Bar& bar)
+QList<Strip> X11Shell::otherDocks(const QList<quintptr>& bars) const
 {
-    const xcb_window_t w = m_x ? xWindowOf(bar.hwnd) : xcb_window_t(0);
+    if (!m_x)
+        return {};
+    QSet<quint32> ours;
+    for (const quintptr bar : bars)
+        ours.insert(xWindowOf(bar));
+    // Qt makes a bar's X window anew when it shows it with other flags: the
+    // old one, with our strut, may still be about.
+    const quint32 pid = quint32(QCoreApplication::applicationPid());
+    const QList<quint32> clients = m_x->values(m_x->root, m_x->clientList, XCB_ATOM_WINDOW, 4096);
+    const QRect root = rootGeometry();
+    const qreal ratio = deviceRatio();
+    QList<Strip> strips;
+    QSet<quint32> listening{m_x->root};
+    for (const quint32 client : clients) {
+        if (ours.contains(client) ||
+            m_x->values(client, m_x->pid, XCB_ATOM_CARDINAL, 1) == QList<quint32>{pid})
+            continue;
+        // Heard before it is read: a strut set in between is not missed.
+        listenTo(client);
+        listening.insert(client);
+        QList<quint32> strut = m_x->values(client, m_x->strutPartial, XCB_ATOM_CARDINAL, 12);
+        if (strut.size() < 12)
+            strut = m_x->values(client, m_x->strut, XCB_ATOM_CARDINAL, 4);
+        QList<Strip> kept = stripsOfStrut(strut, root, ratio);
+        if (kept.isEmpty())
+            continue;
+        const Rect window = placeInQt(m_x->place(client), root, ratio);
+        for (Strip& strip : kept)
+            strip.window = window;
+        strips.append(kept);
+    }
+    m_listening.intersect(listening);
+    return strips;
+}
+
+void X11Shell::listenTo(quint32 window) const
+{
+    if (!m_x || m_listening.contains(window))
+        return;
+    // Added to what this program hears of the window already: Qt listens to
+    // the root window, and to our own windows, for its own ends.
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        m_x->conn, xcb_get_window_attributes(m_x->conn, window), &error);
+    free(error);
+    if (!attributes)
+        return;
+    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const bool heard = mask == attributes->your_event_mask;
+    free(attributes);
+    if (!heard) {
+        // The window may be gone already: its error is no one's business.
+        free(xcb_request_check(m_x->conn, xcb_change_window_attributes_checked(
+                                              m_x->conn, window, XCB_CW_EVENT_MASK, &mask)));
+    }
+    m_listening.insert(window);
+}
+
+bool X11Shell::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_x || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    const bool clients = change->window == m_x->root &&
+                         (change->atom == m_x->clientList || change->atom == m_x->workArea);
+    const bool strut = change->atom == m_x->strut || change->atom == m_x->strutPartial;
+    if (clients || strut)
+        changeSoon();
+    return false;
+}
+
+void X11Shell::changeSoon()
+{
+    // One look for a burst of changes, after the window manager's own.
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_changePending = false;
+        if (m_changed)
+            m_changed();
+    });
+}
+
+void X11Shell::onChange(std::function<void()> changed)
+{
+    m_changed = std::move(changed);
+}
+
+void X11Shell::publish(quintptr bar, qint32 edge, const Rect& rc)
+{
+    const Published state{edge, rc};
+    m_published.insert(bar, state);
+    if (QWidget* widget = widgetOf(bar))
+        widget->installEventFilter(this);
+    write(bar, state);
+}
+
+void X11Shell::unpublish(quintptr bar)
+{
+    m_published.remove(bar);
+    if (QWidget* widget = widgetOf(bar))
+        widget->removeEventFilter(this);
+    write(bar, Published{});
+}
+
+void X11Shell::write(quintptr bar, const Published& state)
+{
+    const xcb_window_t w = m_x ? xWindowOf(bar) : xcb_window_t(0);
     if (w == 0)
         return;
-    const xcb_atom_t type = docked(bar.edge) ? m_x->typeDock : m_x->typeNormal;
+    const xcb_atom_t type = docked(state.edge) ? m_x->typeDock : m_x->typeNormal;
     xcb_change_property(m_x->conn, XCB_PROP_MODE_REPLACE, w, m_x->type, XCB_ATOM_ATOM, 32, 1,
                         &type);
-    if (!bar.reserves) {
+    if (!docked(state.edge) || empty(state.rc)) {
         xcb_delete_property(m_x->conn, w, m_x->strutPartial);
         xcb_delete_property(m_x->conn, w, m_x->strut);
         xcb_flush(m_x->conn);
         return;
     }
-    // Struts count from the edges of the whole X screen, in the device's pixels.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect root = screen ? screen->virtualGeometry() : bar.rc.toQRect();
-    const auto strut = strutFor(bar.edge, bar.rc, root, screen ? screen->devicePixelRatio() : 1.0);
+    const auto strut = strutFor(state.edge, state.rc, rootGeometry(), deviceRatio());
     const quint32* s = strut.data();
     xcb_change_property(m_x->conn, XCB_PROP_MODE_REPLACE, w, m_x->strutPartial, XCB_ATOM_CARDINAL,
                         32, 12, s);
     xcb_change_property(m_x->conn, XCB_PROP_MODE_REPLACE, w, m_x->strut, XCB_ATOM_CARDINAL, 32, 4,
                         s);
     xcb_flush(m_x->conn);
+}
+
+void X11Shell::notify(quintptr bar, qint32 code)
+{
+    if (QWidget* w = widgetOf(bar))
+        QCoreApplication::postEvent(w, new AppBarCallbackEvent(code, 0));
+}
+
+bool X11Shell::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt writes its own window type when the flags change, and may make the
+    // native window anew as it shows it: ours goes on again before the window
+    // is mapped, which is when window managers read it, and once more after.
+    if (event->type() == QEvent::Show) {
+        const quintptr bar = quintptr(watched);
+        if (m_published.contains(bar)) {
+            write(bar, m_published.value(bar));
+            QMetaObject::invokeMethod(
+                this,
+                [this, bar] {
+                    if (m_published.contains(bar))
+                        write(bar, m_published.value(bar));
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return false;
 }
 
 std::array<quint32, 12> strutFor(int edge, const Rect& rc, const QRect& root, qreal ratio)
@@ -271,58 +357,43 @@ std::array<quint32, 12> strutFor(int edge, const Rect& rc, const QRect& root, qr
     return s;
 }
 
-void X11Shell::unpublish(quintptr hwnd)
+QList<Strip> stripsOfStrut(const QList<quint32>& values, const QRect& root, qreal ratio)
 {
-    const xcb_window_t w = m_x ? xWindowOf(hwnd) : xcb_window_t(0);
-    if (w == 0)
-        return;
-    xcb_change_property(m_x->conn, XCB_PROP_MODE_REPLACE, w, m_x->type, XCB_ATOM_ATOM, 32, 1,
-                        &m_x->typeNormal);
-    xcb_delete_property(m_x->conn, w, m_x->strutPartial);
-    xcb_delete_property(m_x->conn, w, m_x->strut);
-    xcb_flush(m_x->conn);
-}
-
-void X11Shell::notifyOthers(quintptr self)
-{
-    for (const Bar& other : std::as_const(m_bars)) {
-        if (other.hwnd == self)
+    QList<Strip> strips;
+    if (values.size() < 4 || ratio <= 0)
+        return strips;
+    const bool partial = values.size() >= 12;
+    const qint64 width = std::lround(root.width() * ratio);
+    const qint64 height = std::lround(root.height() * ratio);
+    // Back to Qt's pixels, each strip rounded outwards.
+    const auto down = [ratio](qint64 v) { return qint32(std::floor(double(v) / ratio)); };
+    const auto up = [ratio](qint64 v) { return qint32(std::ceil(double(v) / ratio)); };
+    const int x0 = root.left();
+    const int y0 = root.top();
+    for (int edge : {EdgeLeft, EdgeRight, EdgeTop, EdgeBottom}) {
+        // The strut's order is left, right, top, bottom, each with its start and end.
+        const int i = edge == EdgeLeft ? 0 : edge == EdgeRight ? 1 : edge == EdgeTop ? 2 : 3;
+        const qint64 size = values[i];
+        const bool vertical = edge == EdgeLeft || edge == EdgeRight;
+        const qint64 start = partial ? values[4 + 2 * i] : 0;
+        const qint64 end = partial ? values[5 + 2 * i] : (vertical ? height : width) - 1;
+        if (size == 0 || end < start)
             continue;
-        if (QWidget* w = widgetOf(other.hwnd))
-            QCoreApplication::postEvent(w, new AppBarCallbackEvent(ABN_POSCHANGED, 0));
-    }
-}
-
-void X11Shell::watch(quintptr hwnd, bool on)
-{
-    QWidget* widget = widgetOf(hwnd);
-    if (!widget)
-        return;
-    if (on)
-        widget->installEventFilter(this);
-    else
-        widget->removeEventFilter(this);
-}
-
-bool X11Shell::eventFilter(QObject* watched, QEvent* event)
-{
-    // Qt writes its own window type when the flags change, and may make the
-    // native window anew as it shows it: ours goes on again before the window
-    // is mapped, which is when window managers read it, and once more after.
-    if (event->type() == QEvent::Show) {
-        const quintptr hwnd = quintptr(watched);
-        if (const Bar* bar = find(hwnd)) {
-            publish(*bar);
-            QMetaObject::invokeMethod(
-                this,
-                [this, hwnd] {
-                    if (const Bar* again = find(hwnd))
-                        publish(*again);
-                },
-                Qt::QueuedConnection);
+        Rect rc;
+        if (vertical) {
+            rc.top = y0 + down(start);
+            rc.bottom = y0 + up(end + 1);
+            rc.left = edge == EdgeLeft ? x0 : x0 + down(width - size);
+            rc.right = edge == EdgeLeft ? x0 + up(size) : x0 + root.width();
+        } else {
+            rc.left = x0 + down(start);
+            rc.right = x0 + up(end + 1);
+            rc.top = edge == EdgeTop ? y0 : y0 + down(height - size);
+            rc.bottom = edge == EdgeTop ? y0 + up(size) : y0 + root.height();
         }
+        strips.append(Strip{edge, rc, Rect{}});
     }
-    return false;
+    return strips;
 }
 
 } // namespace velmora::appbar

@@ -1,58 +1,63 @@
 #pragma once
 
-#include "platform/appbar/AppBarShell.h"
+#include "platform/appbar/AppBarDesktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
-#include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <array>
 
 namespace velmora::appbar {
 
-// The keeper of this program's desk bars on X11: reserves their strips (a bar
-// docked after another at the same edge lies inside it), holds one auto-hide
-// bar per edge, works out the work area, notifies the other bars when a strip
-// changes, and tells the window manager through EWMH: a docked bar is a dock
-// window whose strut reserves its strip; a floating or removed bar is a
-// normal window without a strut. Without an X11 display only the bookkeeping runs.
 // The twelve values of _NET_WM_STRUT_PARTIAL for a bar at `edge` covering
 // `rc` on the screen `root` (both in Qt's pixels), in the device's pixels.
 std::array<quint32, 12> strutFor(int edge, const Rect& rc, const QRect& root, qreal ratio);
+// The strips a window's strut keeps, in Qt's pixels: `values` holds the
+// twelve of _NET_WM_STRUT_PARTIAL, or the four of _NET_WM_STRUT, which span
+// their whole edges.
+QList<Strip> stripsOfStrut(const QList<quint32>& values, const QRect& root, qreal ratio);
 
-class X11Shell : public QObject, public AppBarShell
+// The desktop on X11, through EWMH: a docked bar is a dock window whose strut
+// reserves its strip; a floating or removed bar is a normal window without a
+// strut. The docks of other programs are the window manager's clients with a
+// strut; their coming, going and changing is watched on the root window and
+// on each client. Without an X11 display there is the screen and nothing else.
+class X11Shell : public QObject, public AppBarDesktop, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:
     X11Shell();
     ~X11Shell() override;
 
-    qint64 message(TAppBarMessage msg, AppBarData& data) override;
-    // The primary screen less the strips the bars reserve (and what the
-    // window manager keeps for other panels).
-    Rect workArea() const;
+    Rect screen() const override;
+    QList<Strip> otherDocks(const QList<quintptr>& bars) const override;
+    void publish(quintptr bar, qint32 edge, const Rect& rc) override;
+    void unpublish(quintptr bar) override;
+    void notify(quintptr bar, qint32 code) override;
+    void onChange(std::function<void()> changed) override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Bar
+    struct Published
     {
-        quintptr hwnd = 0;
         qint32 edge = EdgeNone;
         Rect rc;
-        bool reserves = false;
     };
+    void write(quintptr bar, const Published& state);
+    // Property changes of `window` come to this program too.
+    void listenTo(quint32 window) const;
+    void changeSoon();
 
-    Bar* find(quintptr hwnd);
-    void adjust(quintptr self, qint32 edge, Rect& rc) const;
-    void publish(const Bar& bar);
-    void unpublish(quintptr hwnd);
-    void notifyOthers(quintptr self);
-    void watch(quintptr hwnd, bool on);
-
-    QList<Bar> m_bars;
-    QHash<qint32, quintptr> m_autoHide;
+    QHash<quintptr, Published> m_published;
+    std::function<void()> m_changed;
+    bool m_changePending = false;
+    mutable QSet<quint32> m_listening;
     struct X11;
     X11* m_x = nullptr;
 };

@@ -1,32 +1,29 @@
-// A bar window on a real X11 display, steered line by line on stdin:
-// "dock", "maximise", "grab <png>", "release", "quit". Each answer is one line.
+// A bar window on a real X11 display, asked one line at a time: "dock",
+// "maximise", "grab <png>", "release", "quit". Each answer is one line.
+#include "controls/deskbar/AppBarRegistry.h"
 #include "controls/deskbar/FormAlign.h"
 #include "controls/deskbar/WidgetBarWindow.h"
 #include "platform/appbar/X11Shell.h"
+#include "testsupport/PeerMain.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cstdio>
-
 using namespace velmora::appbar;
-
 namespace {
 
-void answer(const QString& line)
+// The X window as it is now: Qt may have made it anew since the widget last
+// looked.
+QString windowId(const QWidget& w)
 {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
+    return QString::number(w.windowHandle() ? w.windowHandle()->winId() : 0);
 }
 
 // Waits (at most a minute) until the window manager has sized the window.
@@ -43,12 +40,18 @@ void waitForResize(QWidget& w, QSize from)
     loop.exec();
 }
 
+QString place(const QWidget& w)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    X11Shell shell;
+    X11Shell desktop;
+    AppBarRegistry shell(desktop);
     QtAppBarSystem system;
     system.setWorkAreaSource([&] { return shell.workArea(); });
 
@@ -65,45 +68,45 @@ int main(int argc, char** argv)
         layout->addWidget(new QPushButton(QString::fromLatin1(text)));
     layout->addStretch();
     barWidget.setGeometry(200, 200, 81, 300);
-    barWidget.show();
 
     WidgetBarWindow window(&barWidget, system);
     FormAlign bar(shell, system);
     QWidget other;
     other.setWindowTitle(QStringLiteral("Nachbar"));
 
-    QFile input;
-    input.open(stdin, QIODevice::ReadOnly);
-    QSocketNotifier notifier(0, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        const QString line = QString::fromUtf8(input.readLine()).trimmed();
-        if (line.isEmpty() && input.atEnd()) {
-            app.quit();
-        } else if (line == QLatin1String("dock")) {
-            dockAsLauncherBar(bar, &window);
-            QCoreApplication::processEvents();
-            answer(QStringLiteral("docked %1 %2,%3,%4,%5")
-                       .arg(barWidget.windowHandle()->winId())
-                       .arg(barWidget.x())
-                       .arg(barWidget.y())
-                       .arg(barWidget.width())
-                       .arg(barWidget.height()));
-        } else if (line == QLatin1String("maximise")) {
-            other.resize(200, 100);
-            other.showMaximized();
-            waitForResize(other, QSize(200, 100));
-            answer(QStringLiteral("maximised %1").arg(other.windowHandle()->winId()));
-        } else if (line.startsWith(QLatin1String("grab "))) {
-            const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(line.mid(5));
-            answer(saved ? QStringLiteral("grabbed") : QStringLiteral("not grabbed"));
-        } else if (line == QLatin1String("release")) {
-            bar.Detach();
-            QCoreApplication::processEvents();
-            answer(QStringLiteral("released %1").arg(barWidget.windowHandle()->winId()));
-        } else if (line == QLatin1String("quit")) {
-            app.quit();
-        }
+    using Args = QStringList;
+    return velmora::test::runPeer({
+        {QStringLiteral("dock"),
+         [&](const Args&) -> QString {
+             // Docked before it shows, as the launcher's bar is.
+             dockAsLauncherBar(bar, &window);
+             barWidget.show();
+             QCoreApplication::processEvents();
+             return QStringLiteral("docked ") + windowId(barWidget) + QLatin1Char(' ') +
+                    place(barWidget);
+         }},
+        {QStringLiteral("maximise"),
+         [&](const Args&) -> QString {
+             other.resize(200, 100);
+             other.showMaximized();
+             waitForResize(other, QSize(200, 100));
+             return QStringLiteral("maximised ") + windowId(other);
+         }},
+        {QStringLiteral("grab"),
+         [&](const Args& args) -> QString {
+             const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(args.value(0));
+             return saved ? QStringLiteral("grabbed") : QStringLiteral("not grabbed");
+         }},
+        {QStringLiteral("release"),
+         [&](const Args&) -> QString {
+             bar.Detach();
+             QCoreApplication::processEvents();
+             return QStringLiteral("released ") + windowId(barWidget);
+         }},
+        {QStringLiteral("quit"),
+         [&](const Args&) -> QString {
+             QTimer::singleShot(0, &app, &QApplication::quit);
+             return QStringLiteral("quitting");
+         }},
     });
-    answer(QStringLiteral("ready"));
-    return app.exec();
 }

@@ -1,11 +1,4 @@
-#include "controls/deskbar/FormAlign.h"
-#include "controls/deskbar/WidgetBarWindow.h"
 #include "platform/appbar/X11Shell.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -33,53 +26,39 @@ TEST(X11ShellStrut, IsGivenInDevicePixels)
     EXPECT_EQ(left[5], 999u);
 }
 
-// Two bars of one program on the shell's own bookkeeping (no display needed).
-TEST(X11ShellBookkeeping, StripsWorkAreaAndNotifications)
+// Another dock's strut read back as the strip it keeps, in Qt's pixels: a
+// bar's own strut gives back its place at every scale; the old four-value
+// strut spans its whole edge.
+TEST(X11ShellStrut, ReadsBackAsTheStripItKeeps)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    X11Shell shell;
-    QtAppBarSystem system;
-    system.setWorkAreaSource([&] { return shell.workArea(); });
-
-    QWidget first;
-    QWidget second;
-    for (QWidget* w : {&first, &second}) {
-        w->setWindowFlags(Qt::FramelessWindowHint);
-        w->setGeometry(100, 100, 81, 300);
-        w->show();
+    const QRect root(0, 0, 1366, 768);
+    const struct
+    {
+        qint32 edge;
+        Rect rc;
+    } places[] = {
+        {EdgeRight, {1286, 0, 1366, 736}},
+        {EdgeLeft, {0, 24, 40, 768}},
+        {EdgeTop, {0, 0, 1366, 24}},
+        {EdgeBottom, {100, 736, 900, 768}},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const auto& p : places) {
+            SCOPED_TRACE(testing::Message() << "edge " << p.edge << " at " << ratio);
+            const auto s = strutFor(p.edge, p.rc, root, ratio);
+            const QList<Strip> strips =
+                stripsOfStrut(QList<quint32>(s.begin(), s.end()), root, ratio);
+            ASSERT_EQ(strips.size(), 1);
+            EXPECT_EQ(strips[0].edge, p.edge);
+            EXPECT_EQ(strips[0].rc, p.rc);
+        }
     }
-    WidgetBarWindow firstWindow(&first, system);
-    WidgetBarWindow secondWindow(&second, system);
-    FormAlign firstBar(shell, system);
-    FormAlign secondBar(shell, system);
-
-    dockAsLauncherBar(firstBar, &firstWindow);
-    dockAsLauncherBar(secondBar, &secondWindow);
-    const int right = screen.right() + 1;
-    EXPECT_EQ(first.geometry(), QRect(right - 80, 0, 80, screen.height()));
-    EXPECT_EQ(second.geometry(), QRect(right - 160, 0, 80, screen.height())); // inside the first
-    EXPECT_EQ(shell.workArea(), (Rect{0, 0, right - 160, screen.height()}));
-
-    // The right edge's auto-hide slot is the first bar's.
-    AppBarData query;
-    query.uEdge = EdgeRight;
-    EXPECT_EQ(quintptr(shell.message(ABM_GETAUTOHIDEBAR, query)), firstWindow.handle());
-    query.hWnd = secondWindow.handle();
-    query.lParam = -1;
-    EXPECT_EQ(shell.message(ABM_SETAUTOHIDEBAR, query), 0);
-
-    // The first bar goes: the second hears of it and takes the outer strip.
-    firstBar.setEdge(EdgeNone);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(second.geometry(), QRect(right - 80, 0, 80, screen.height()));
-    EXPECT_EQ(shell.workArea(), (Rect{0, 0, right - 80, screen.height()}));
-
-    secondBar.setEdge(EdgeFloat); // floating reserves nothing
-    EXPECT_EQ(shell.workArea(), Rect::fromQRect(screen));
-    secondBar.Detach();
-    AppBarData gone;
-    gone.hWnd = secondWindow.handle();
-    EXPECT_EQ(shell.message(ABM_SETPOS, gone), 0); // no longer registered
+    const QList<Strip> legacy = stripsOfStrut({0, 0, 0, 32}, root, 1.0);
+    ASSERT_EQ(legacy.size(), 1);
+    EXPECT_EQ(legacy[0].edge, EdgeBottom);
+    EXPECT_EQ(legacy[0].rc, (Rect{0, 736, 1366, 768}));
+    EXPECT_TRUE(stripsOfStrut(QList<quint32>(12, 0), root, 1.0).isEmpty());
+    EXPECT_TRUE(stripsOfStrut({}, root, 1.0).isEmpty());
 }
 
 } // namespace

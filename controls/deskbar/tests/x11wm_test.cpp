@@ -1,8 +1,10 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +86,22 @@ TEST(X11WindowManager, DockedBarReservesItsStrip)
     const QString docked = command(QStringLiteral("dock"));
     ASSERT_TRUE(docked.startsWith(QLatin1String("docked "))) << docked.toStdString();
     const QString id = docked.section(QLatin1Char(' '), 1, 1);
-    EXPECT_EQ(docked.section(QLatin1Char(' '), 2, 2), QStringLiteral("944,0,80,768"));
+    // Where the bar shows once the window manager has placed it.
+    const auto placeOf = [&](const QString& window) -> QString {
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, env);
+        const auto value = [&](const char* label) {
+            const QRegularExpression re(QString::fromLatin1(label) +
+                                        QStringLiteral(":\\s*(-?\\d+)"));
+            return re.match(info).captured(1);
+        };
+        return value("Absolute upper-left X") + QLatin1Char(',') + value("Absolute upper-left Y") +
+               QLatin1Char(',') + value("Width") + QLatin1Char(',') + value("Height");
+    };
+    QString place = placeOf(id);
+    for (QDeadlineTimer wait(30000); place != QLatin1String("944,0,80,768") && !wait.hasExpired();
+         place = placeOf(id))
+        QThread::msleep(20);
+    EXPECT_EQ(place, QStringLiteral("944,0,80,768"));
     QStringList props{QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE"),
                       QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("_NET_WM_STRUT")};
     QString shown = run(QStringLiteral("xprop"), props, env);
