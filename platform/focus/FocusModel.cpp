@@ -52,6 +52,7 @@ std::vector<Output> FocusModel::feed(const Input& in)
         m_server = w;
         tookKeyboard(w);
         m_arrivedBack = back ? w : 0;
+        m_droppedBack = 0;
         if (m_world.heldBackBy(w) != 0) {
             // The toolkit would ask the window manager to activate the modal
             // window however late it reads this; it goes on only if the
@@ -62,6 +63,8 @@ std::vector<Output> FocusModel::feed(const Input& in)
         break;
     }
     case Input::Kind::FocusOut: {
+        if (w == m_arrivedBack && in.mode == x::kModeNormal && in.detail != x::kDetailInferior)
+            m_droppedBack = std::exchange(m_arrivedBack, 0);
         // The toolkit still learns that the program lost the keyboard, as
         // from the modal window, which asks for nothing.
         if (const Win modal = m_world.heldBackBy(w))
@@ -71,12 +74,12 @@ std::vector<Output> FocusModel::feed(const Input& in)
     case Input::Kind::Active: {
         const Win active = m_world.activeWindow();
         if (active == 0) {
-            // xfwm4 now and then drops the keyboard to no window right after
-            // a give-back arrived, busy with the windows that just closed,
-            // and leaves it there: asked once more, it gives it.
-            if (m_arrivedBack != 0 && m_server == m_arrivedBack && m_world.serverFocus() == 0) {
-                activate(m_arrivedBack);
-                m_returningTo = std::exchange(m_arrivedBack, 0);
+            // xfwm4 now and then drops the keyboard to no window a moment
+            // after a give-back arrived there, and at times leaves it so:
+            // asked once more, it gives it.
+            if (m_droppedBack != 0 && m_server == m_droppedBack && m_world.serverFocus() == 0) {
+                activate(m_droppedBack);
+                m_returningTo = std::exchange(m_droppedBack, 0);
             }
             break;
         }
@@ -97,7 +100,7 @@ std::vector<Output> FocusModel::feed(const Input& in)
         const std::int64_t at = unwrap(in.time, in.readAt);
         if (m_arrival && at >= *m_arrival)
             m_arrival.reset();
-        m_arrivedBack = 0;
+        m_arrivedBack = m_droppedBack = 0;
         break;
     }
     case Input::Kind::ButtonPress:
@@ -152,7 +155,7 @@ void FocusModel::anotherTook(Win active, std::int64_t at)
 {
     tookKeyboard(active);
     m_server = 0;
-    m_arrivedBack = 0;
+    m_arrivedBack = m_droppedBack = 0;
     // The property tells only that it changed, so the window read is the
     // latest: the first change after the program's request is the arrival,
     // wherever the user has turned on to since; a later change to another
@@ -322,6 +325,8 @@ void FocusModel::windowHidden(Win w)
     forget(w);
     if (m_arrivedBack == w)
         m_arrivedBack = 0;
+    if (m_droppedBack == w)
+        m_droppedBack = 0;
     m_cameFrom.erase(w);
 }
 

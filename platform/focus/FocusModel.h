@@ -150,8 +150,9 @@ private:
     // The window the keyboard was given back to, until a window takes it.
     Win m_returningTo = 0;
     // The window a give-back arrived at, while it keeps the keyboard by the
-    // events read so far and the user has pressed nothing anywhere since.
-    Win m_arrivedBack = 0;
+    // events read so far and the user has pressed nothing anywhere since;
+    // once its focus-out is read, until a window takes the keyboard.
+    Win m_arrivedBack = 0, m_droppedBack = 0;
     // Another program's window the program itself asked to activate, until
     // the keyboard arrives at another program (there or wherever the user
     // turned on to) or the user clicks in the program.
