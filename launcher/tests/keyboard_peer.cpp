@@ -2,8 +2,8 @@
 // a temporary suite and database, a reminder row per request, the real windows.
 #include "common/data/Globals.h"
 #include "common/db/Database.h"
-#include "common/db/modData.h"
 #include "common/db/Schema.h"
+#include "common/db/modData.h"
 #include "common/program/Program.h"
 #include "common/widgets/chbox.h"
 #include "controls/button/ZuvaroButtons.h"

@@ -217,12 +217,10 @@ TEST_F(LauncherOnADesk, AWindowTheUserTurnsToComesAboveTheLaunchersDialogs)
         // A window manager may place a window anew as it takes it on.
         const std::string place =
             "place " + c.name + " " + std::to_string(c.x) + " " + std::to_string(c.y);
-        ASSERT_TRUE(X11Desk::waitFor(
-            [&] {
-                return ask(peer, place) == "placed" &&
-                       desk().frameAt(other, kX, kY) == desk().frameOf(window);
-            }))
-            << stackingNow();
+        ASSERT_TRUE(X11Desk::waitFor([&] {
+            return ask(peer, place) == "placed" &&
+                   desk().frameAt(other, kX, kY) == desk().frameOf(window);
+        })) << stackingNow();
 
         desk().turnTo(other);
         ASSERT_TRUE(comesToKeyboard(other)) << keyboardAt();

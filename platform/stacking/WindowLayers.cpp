@@ -43,8 +43,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 bool keptAboveWithoutKeys(const QWindow* window)
 {
     const Qt::WindowFlags flags = window->flags();
-    return flags.testFlag(Qt::WindowStaysOnTopHint) &&
-           flags.testFlag(Qt::WindowDoesNotAcceptFocus);
+    return flags.testFlag(Qt::WindowStaysOnTopHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 // A window kept above the others stands in a window group of its own, out of
@@ -52,8 +51,7 @@ bool keptAboveWithoutKeys(const QWindow* window)
 // stays in it: a box of the start belongs above it.
 bool standsAlone(const QWindow* window)
 {
-    return window->flags().testFlag(Qt::WindowStaysOnTopHint) &&
-           window->type() != Qt::SplashScreen;
+    return window->flags().testFlag(Qt::WindowStaysOnTopHint) && window->type() != Qt::SplashScreen;
 }
 
 // The window group `window` belongs to, its leader named in the ICCCM's
@@ -66,8 +64,8 @@ void setGroupLeader(xcb_connection_t* c, xcb_window_t window, xcb_window_t leade
         c, xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, hints.size()),
         nullptr));
     if (r && r->format == 32) {
-        const auto n = std::min<std::size_t>(hints.size(),
-                                             std::size_t(xcb_get_property_value_length(r.get())) / 4);
+        const auto n = std::min<std::size_t>(
+            hints.size(), std::size_t(xcb_get_property_value_length(r.get())) / 4);
         std::memcpy(hints.data(), xcb_get_property_value(r.get()), n * 4);
     }
     hints[0] |= kWindowGroupHint;

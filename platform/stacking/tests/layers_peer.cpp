@@ -51,13 +51,17 @@ int main(int argc, char** argv)
     const std::map<QString, velmora::test::PeerCommand> commands{
         {QStringLiteral("bar"), [&](const QStringList&) { return windowId(&bar); }},
         {QStringLiteral("dialog"),
-         [&](const QStringList&) { return open(QStringLiteral("dialog"), dialog(nullptr), {560, 260}); }},
+         [&](const QStringList&) {
+             return open(QStringLiteral("dialog"), dialog(nullptr), {560, 260});
+         }},
         {QStringLiteral("dialogoverbar"),
          [&](const QStringList&) {
              return open(QStringLiteral("dialogoverbar"), dialog(&bar), {620, 320});
          }},
         {QStringLiteral("box"),
-         [&](const QStringList&) { return open(QStringLiteral("box"), box(nullptr), {640, 340}); }},
+         [&](const QStringList&) {
+             return open(QStringLiteral("box"), box(nullptr), {640, 340});
+         }},
         // A window kept on top that the user types in, as a reminder, and a
         // box over it.
         {QStringLiteral("ontop"),

@@ -42,8 +42,7 @@ TEST_F(WindowLayers, AWindowTheUserTurnsToComesAboveTheProgramsDialogs)
         std::vector<Window> windows;
         for (const std::string& opens : c.opens) {
             windows.push_back(windowOf(ask(peer, opens)));
-            ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(windows.back()); }))
-                << opens;
+            ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(windows.back()); })) << opens;
         }
         // Where one window belongs to the other, it stays above it.
         const auto ownOrder = [&] {
