@@ -37,21 +37,22 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// A window kept above the others that the user never types in, such as a
-// desk bar or the notices: a dialog opened from it belongs to no window, or
-// the window manager keeps it above everything with it.
-bool keptAboveWithoutKeys(const QWindow* window)
+// A window the user never types in, such as a desk bar or the notices: a
+// window manager keeps it above other windows when it is kept on top or
+// docked, and a dialog opened from it belongs to no window, or it would be
+// kept above everything with it.
+bool takesNoKeys(const QWindow* window)
 {
-    const Qt::WindowFlags flags = window->flags();
-    return flags.testFlag(Qt::WindowStaysOnTopHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
+    return window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
-// A window kept above the others stands in a window group of its own, out of
-// the one its program's dialogs are lifted to the top of. A splash screen
-// stays in it: a box of the start belongs above it.
+// Such a window, and one kept above the others, stands in a window group of
+// its own, out of the one its program's dialogs are lifted to the top of. A
+// splash screen stays in it: a box of the start belongs above it.
 bool standsAlone(const QWindow* window)
 {
-    return window->flags().testFlag(Qt::WindowStaysOnTopHint) && window->type() != Qt::SplashScreen;
+    return (window->flags().testFlag(Qt::WindowStaysOnTopHint) || takesNoKeys(window)) &&
+           window->type() != Qt::SplashScreen;
 }
 
 // The window group `window` belongs to, its leader named in the ICCCM's
@@ -100,7 +101,7 @@ public:
         auto* window = static_cast<QWindow*>(watched);
         if (!window->isTopLevel())
             return false;
-        if (const QWindow* over = window->transientParent(); over && keptAboveWithoutKeys(over))
+        if (const QWindow* over = window->transientParent(); over && takesNoKeys(over))
             window->setTransientParent(nullptr);
         xcb_connection_t* c = x11Connection();
         if (!c || !window->handle())

@@ -1,5 +1,6 @@
-// A program with a bar kept on top, on a desk of a test's own: the windows it
-// opens on request, each answered with its X window once it shows.
+// A program with a bar the user never types in, on a desk of a test's own:
+// the windows it opens on request, each answered with its X window once it
+// shows.
 #include "platform/stacking/WindowLayers.h"
 #include "testsupport/PeerMain.h"
 
@@ -9,7 +10,12 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 
 using velmora::test::windowId;
 
@@ -18,13 +24,36 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     velmora::platform::keepDialogsAmongOtherWindows();
-    // A bar at the right edge, kept on top, that the user never types in.
-    QWidget bar(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                             Qt::WindowDoesNotAcceptFocus);
-    bar.setAttribute(Qt::WA_ShowWithoutActivating);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    bar.setGeometry(screen.right() - 79, 0, 80, screen.height());
-    bar.show();
+    // A bar at the right edge that the user never types in: kept on top, or
+    // docked as the desktop's panels are, which window managers keep above
+    // other windows by themselves ("newbar ontop|dock").
+    std::unique_ptr<QWidget> bar;
+    const auto newBar = [&](const QString& kind) {
+        const bool dock = kind == QLatin1String("dock");
+        Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+        flags.setFlag(Qt::WindowStaysOnTopHint, !dock);
+        bar = std::make_unique<QWidget>(nullptr, flags);
+        bar->setAttribute(Qt::WA_ShowWithoutActivating);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        bar->setGeometry(screen.right() - 79, 0, 80, screen.height());
+        if (dock) {
+            bar->winId();
+            auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* c = x11->connection();
+            const char name[] = "_NET_WM_WINDOW_TYPE_DOCK";
+            xcb_intern_atom_reply_t* type =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+            const char property[] = "_NET_WM_WINDOW_TYPE";
+            xcb_intern_atom_reply_t* types = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, std::strlen(property), property), nullptr);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(bar->winId()), types->atom,
+                                XCB_ATOM_ATOM, 32, 1, &type->atom);
+            std::free(type);
+            std::free(types);
+        }
+        bar->show();
+        return windowId(bar.get());
+    };
 
     std::map<QString, QPointer<QWidget>> windows;
     const auto open = [&](const QString& name, QWidget* w, QPoint at) {
@@ -49,14 +78,14 @@ int main(int argc, char** argv)
     };
     // Each opens a window where another program's window lies, 600,300.
     const std::map<QString, velmora::test::PeerCommand> commands{
-        {QStringLiteral("bar"), [&](const QStringList&) { return windowId(&bar); }},
+        {QStringLiteral("newbar"), [&](const QStringList& args) { return newBar(args.value(0)); }},
         {QStringLiteral("dialog"),
          [&](const QStringList&) {
              return open(QStringLiteral("dialog"), dialog(nullptr), {560, 260});
          }},
         {QStringLiteral("dialogoverbar"),
          [&](const QStringList&) {
-             return open(QStringLiteral("dialogoverbar"), dialog(&bar), {620, 320});
+             return open(QStringLiteral("dialogoverbar"), dialog(bar.get()), {620, 320});
          }},
         {QStringLiteral("box"),
          [&](const QStringList&) {
