@@ -213,7 +213,10 @@ TEST_F(LauncherOnADesk, AWindowTheUserTurnsToComesAboveTheLaunchersDialogs)
         const Window window = shownWindow(peer, "window " + c.name);
         ASSERT_NE(window, 0u);
         open.emplace_back(c.name, window);
-        // The user works in it, over the other program's window.
+        // The user works in it, over the other program's window, once the
+        // window manager has taken it on: xfwm4 gave the keyboard back to the
+        // other program when a box was turned to right as it showed.
+        settle(peer);
         desk().turnTo(window);
         ASSERT_TRUE(comesToKeyboard(window)) << keyboardAt();
         settle(peer);
