@@ -9,6 +9,7 @@
 #include "common/records/AuktionCore.h"
 #include "common/widgets/KeyboardReturn.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/stacking/WindowLayers.h"
 
 #include <QEvent>
 #include <QLibraryInfo>
@@ -75,6 +76,7 @@ Program::Program(int& argc, char** argv, Setup setup)
     errors::watchModalBoxes();
     db::installMessageBox();
     widgets::keepKeyboardWithTheUser();
+    platform::keepDialogsAmongOtherWindows();
     if (auto install = styledButtonInstaller())
         install();
     if (m_setup.memberName)

@@ -3,6 +3,7 @@
 #include "common/data/Globals.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "common/db/modData.h"
 #include "common/program/Program.h"
 #include "common/widgets/chbox.h"
 #include "controls/button/ZuvaroButtons.h"
@@ -21,11 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +41,19 @@ namespace {
 QString shown(const QWidget* w)
 {
     return w && w->isVisible() ? windowId(w) : QStringLiteral("0");
+}
+
+// The shown top-level window of that class or object name, the newest.
+QWidget* shownTopLevel(const QString& name)
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QString className = QLatin1String(w->metaObject()->className());
+        if (w->isVisible() && (w->objectName() == name || className == name ||
+                               className.endsWith(QStringLiteral("::") + name)))
+            found = w;
+    }
+    return found;
 }
 
 QString pointText(QPoint p)
@@ -92,6 +109,20 @@ int main(int argc, char** argv)
         if (!launcherApp->load())
             return nullptr;
         return &launcherApp->bar();
+    };
+    // What the options show; the peer lives on once they close.
+    const auto settingsForOptions = [] {
+        QApplication::setQuitOnLastWindowClosed(false);
+        controls::installZuvaroButtons();
+        launcher::LauncherGlobals& l = launcher::launcherGlobals();
+        for (QString* tool : {&l.sToolRezumo, &l.sToolMorbeku, &l.sToolLotrava, &l.sToolKivento})
+            *tool = QStringLiteral("/suite/tool");
+        // The first row's list takes the focus only while its check is on.
+        l.bEnabledQR = true;
+        l.lProxy = 1;
+        l.sProxyServer = QStringLiteral("proxy.lan");
+        l.sProxyPort = QStringLiteral("3128");
+        data::globals().sPlattform = QStringLiteral("ebay.de");
     };
     // The options with the program's own buttons; what their buttons did.
     QPointer<launcher::frmOptions> options;
@@ -178,19 +209,7 @@ int main(int argc, char** argv)
         {QStringLiteral("options"),
          [&](const QStringList&) {
              delete options;
-             // The peer lives on once they close.
-             QApplication::setQuitOnLastWindowClosed(false);
-             controls::installZuvaroButtons();
-             launcher::LauncherGlobals& l = launcher::launcherGlobals();
-             for (QString* tool :
-                  {&l.sToolRezumo, &l.sToolMorbeku, &l.sToolLotrava, &l.sToolKivento})
-                 *tool = QStringLiteral("/suite/tool");
-             // The first row's list takes the focus only while its check is on.
-             l.bEnabledQR = true;
-             l.lProxy = 1;
-             l.sProxyServer = QStringLiteral("proxy.lan");
-             l.sProxyPort = QStringLiteral("3128");
-             data::globals().sPlattform = QStringLiteral("ebay.de");
+             settingsForOptions();
              logs = clocks = questions = applied = 0;
              launcher::frmOptions::Hooks h;
              h.askYesNo = [&](const QString&) {
@@ -248,6 +267,44 @@ int main(int argc, char** argv)
                  .arg(questions)
                  .arg(options ? options->userList()->currentText() : QString())
                  .arg(data::globals().sStandardUser);
+         }},
+        // What the options show when the bar's menu opens them.
+        {QStringLiteral("optionsettings"),
+         [&](const QStringList&) {
+             settingsForOptions();
+             return QStringLiteral("set");
+         }},
+        // A box without an opener, as the launcher reports a failure.
+        {QStringLiteral("box"),
+         [&](const QStringList&) {
+             QTimer::singleShot(0, qApp, [] {
+                 QMessageBox::critical(nullptr, QApplication::applicationName(),
+                                       db::unavailableText());
+             });
+             return QStringLiteral("asked");
+         }},
+        // A shown window by class or object name, placed with its frame at x,
+        // y ("place <name> <x> <y>"), or closed ("close <name>").
+        {QStringLiteral("window"),
+         [&](const QStringList& args) { return shown(shownTopLevel(args.value(0))); }},
+        {QStringLiteral("place"),
+         [&](const QStringList& args) {
+             QWidget* w = shownTopLevel(args.value(0));
+             if (!w)
+                 return QStringLiteral("none");
+             w->move(args.value(1).toInt(), args.value(2).toInt());
+             return QStringLiteral("placed");
+         }},
+        {QStringLiteral("close"),
+         [&](const QStringList& args) {
+             QWidget* w = shownTopLevel(args.value(0));
+             if (auto* box = qobject_cast<QMessageBox*>(w))
+                 box->done(QMessageBox::Ok);
+             else if (auto* dialog = qobject_cast<QDialog*>(w))
+                 dialog->reject();
+             else if (w)
+                 w->close();
+             return w ? QStringLiteral("closed") : QStringLiteral("none");
          }},
         {QStringLiteral("reminderwindow"),
          [&](const QStringList&) {

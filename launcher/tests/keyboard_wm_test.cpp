@@ -160,3 +160,97 @@ TEST_F(LauncherOnADesk, ReturnInTheOptionsUnderTheDesktopsTheme)
             << ask(peer, "optionsdid");
     }
 }
+
+// The user opens the launcher's options from the bar's menu, gets a box the
+// launcher shows without an opener, then opens its About window from the bar,
+// each over another program's window, works in it, and turns to that program
+// through the task list: it comes above them, and a click and the keys there
+// go there. The bar stays above it and never takes the keyboard.
+TEST_F(LauncherOnADesk, AWindowTheUserTurnsToComesAboveTheLaunchersDialogs)
+{
+    PeerProcess peer(QStringLiteral(LAUNCHER_KEYBOARD_PEER), desk().environment());
+    ASSERT_TRUE(peer.ready()) << peer.errors().toStdString();
+    ASSERT_EQ(ask(peer, "optionsettings"), "set");
+    const Window bar = shownWindow(peer, "bar");
+    ASSERT_NE(bar, 0u);
+    // Another window kept above others, as the bar is.
+    ASSERT_EQ(ask(peer, "notice 1"), "1");
+    ASSERT_NE(shownWindow(peer, "noticewindow"), 0u);
+    settle(peer);
+    // At 600,300, 300 x 200 pixels.
+    const Window other = desk().openOtherProgram(QStringLiteral("Andere"));
+    ASSERT_TRUE(comesToKeyboard(other)) << keyboardAt();
+    constexpr int kX = 100, kY = 100; // where the launcher's windows cover it
+    const auto clickOnBar = [&](const std::string& at) {
+        const QStringList xy = QString::fromStdString(ask(peer, at)).split(QLatin1Char(' '));
+        ASSERT_EQ(xy.size(), 2);
+        desk().click(bar, xy[0].toInt(), xy[1].toInt());
+    };
+    clickOnBar("tabat 3");
+    ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "menu") == "3"; }));
+
+    struct Case
+    {
+        const char* opens;
+        std::string entry;   // its entry in the bar's menu, or
+        std::string request; // what opens it by itself
+        std::string name;
+        int x, y; // where it is put, over the other program's window
+        bool closeAfter;
+    };
+    const Case cases[] = {
+        {"the options", "entryat 3 1", "", "frmOptions", 560, 260, false},
+        {"a box without an opener, over the options", "", "box", "QMessageBox", 640, 340, true},
+        {"the About window, beside the options", "entryat 3 3", "", "frmAbout", 620, 320, true},
+    };
+    std::vector<std::pair<std::string, Window>> open;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens);
+        if (!c.entry.empty())
+            ASSERT_NO_FATAL_FAILURE(clickOnBar(c.entry));
+        else
+            ASSERT_EQ(ask(peer, c.request), "asked");
+        const Window window = shownWindow(peer, "window " + c.name);
+        ASSERT_NE(window, 0u);
+        open.emplace_back(c.name, window);
+        // The user works in it, over the other program's window, once the
+        // window manager has taken it on: xfwm4 gave the keyboard back to the
+        // other program when a box was turned to right as it showed.
+        settle(peer);
+        desk().turnTo(window);
+        ASSERT_TRUE(comesToKeyboard(window)) << keyboardAt();
+        settle(peer);
+        // A window manager may place a window anew as it takes it on.
+        const std::string place =
+            "place " + c.name + " " + std::to_string(c.x) + " " + std::to_string(c.y);
+        ASSERT_TRUE(X11Desk::waitFor([&] {
+            return ask(peer, place) == "placed" &&
+                   desk().frameAt(other, kX, kY) == desk().frameOf(window);
+        })) << stackingNow();
+
+        desk().turnTo(other);
+        ASSERT_TRUE(comesToKeyboard(other)) << keyboardAt();
+        settle(peer);
+        for (const auto& [name, w] : open)
+            EXPECT_TRUE(desk().stackedAbove(other, w)) << name << " " << w << "; " << stackingNow();
+        EXPECT_TRUE(desk().stackedAbove(bar, other)) << stackingNow();
+        ASSERT_TRUE(desk().uncovered(other, kX, kY))
+            << "the frame there " << desk().frameAt(other, kX, kY) << "; " << stackingNow();
+        const int presses = std::stoi(ask(peer, "presses"));
+        desk().click(other, kX, kY);
+        settle(peer);
+        EXPECT_EQ(std::stoi(ask(peer, "presses")), presses) << "the click went to the launcher";
+        EXPECT_TRUE(hasKeyboard(other)) << keyboardAt();
+        const int typed = desk().keysTypedInto(other);
+        desk().pressKey(velmora::test::keys::kLetterX);
+        EXPECT_TRUE(X11Desk::waitFor([&] { return desk().keysTypedInto(other) > typed; }))
+            << "the key went elsewhere: " << keyboardAt();
+
+        if (c.closeAfter) {
+            ASSERT_EQ(ask(peer, "close " + c.name), "closed");
+            open.pop_back();
+        }
+    }
+    ASSERT_EQ(ask(peer, "close frmOptions"), "closed");
+    desk().closeOtherPrograms();
+}
