@@ -4,6 +4,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/frmAbout.h"
 #include "controls/deskbar/FormAlign.h"
 #include "controls/deskbar/WidgetBarWindow.h"
@@ -240,7 +241,8 @@ void frmmain::beginLoad()
     m_splash->show();
     QCoreApplication::processEvents();
 
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = widgets::withRoundingSlack(screen->availableGeometry(), screen);
     setGeometry(area.right() - px(1215) + 1, area.top(), px(1215), area.height());
     dockBar();
     m_times = 0;
