@@ -148,12 +148,17 @@ private:
 
     void addInk(const QWidget& w, const QString& text, QRect inWidget)
     {
-        const QRect inTop(w.mapTo(&m_top, inWidget.topLeft()), inWidget.size());
-        // Scrolled out of a view, a text shows nowhere to overlap another.
-        if (const QRect seen = inTop & inSight(w); !seen.isEmpty())
-            m_inks.push_back({&w, text, seen});
+        recordInk(w, text, inWidget);
         if (!scrolls(w))
             checkClipped(w, text, inWidget);
+    }
+
+    // Scrolled out of a view, a text shows nowhere to overlap another.
+    void recordInk(const QWidget& w, const QString& text, QRect inWidget)
+    {
+        const QRect inTop(w.mapTo(&m_top, inWidget.topLeft()), inWidget.size());
+        if (const QRect seen = inTop & inSight(w); !seen.isEmpty())
+            m_inks.push_back({&w, text, seen});
     }
 
     // The part of the top window where `w` may show: the views of the scroll
@@ -430,7 +435,7 @@ private:
             cut(w, text, QStringLiteral("box %1 px high for a line of %2 px").arg(w.height()).arg(need));
         if (auto* c = qobject_cast<const QComboBox*>(&w))
             checkComboWidth(*c);
-        m_inks.push_back({&w, text, QRect(w.mapTo(&m_top, QPoint(0, 0)), w.size())});
+        recordInk(w, text, w.rect());
     }
 
     // The choice a combo box shows, across the field its style draws it in.
@@ -649,6 +654,11 @@ private:
 };
 
 } // namespace
+
+bool onLaptopDesk()
+{
+    return qEnvironmentVariableIsSet("VELMORA_DESK_SWEEP");
+}
 
 void sweepFonts(const std::vector<WindowCase>& windows)
 {

@@ -45,4 +45,8 @@ std::vector<std::string> cutTexts(const QWidget& top);
 // keeps, and for a button cut by its window's edge.
 void sweepFonts(const std::vector<WindowCase>& windows);
 
+// Whether the sweep runs on a laptop's desk: a window opens there as the
+// program opens it, as large as the program makes it.
+bool onLaptopDesk();
+
 } // namespace velmora::test
