@@ -25,6 +25,9 @@ protected:
     {
         if (!s_desk->missing().isEmpty())
             GTEST_SKIP() << s_desk->missing().toStdString();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        s_desk->nameTest(QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') +
+                         QString::fromUtf8(test->name()));
     }
 
     X11Desk& desk() { return *s_desk; }

@@ -180,6 +180,12 @@ QProcessEnvironment X11Desk::environment() const
     env.insert(QStringLiteral("HOME"), m_home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    // A recording of the keyboard's decisions names the test it came from.
+    const QString record = env.value(QStringLiteral("VELMORA_FOCUS_RECORD"));
+    if (record.contains(QLatin1String("%t")))
+        env.insert(
+            QStringLiteral("VELMORA_FOCUS_RECORD"),
+            QString(record).replace(QLatin1String("%t"), m_wmName + QLatin1Char('.') + m_testName));
     return env;
 }
 

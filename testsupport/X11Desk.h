@@ -49,8 +49,10 @@ public:
 
     // Empty when the desk stands; else why not.
     QString missing() const { return m_missing; }
-    // For a program started on this desk.
+    // For a program started on this desk. A recording of its keyboard
+    // decisions (VELMORA_FOCUS_RECORD) names the test for "%t".
     QProcessEnvironment environment() const;
+    void nameTest(const QString& name) { m_testName = name; }
 
     // What the window manager calls the active window, and where the server
     // sends keys.
@@ -137,6 +139,7 @@ private:
     void pointerAt(int x, int y);
 
     QString m_wmName;
+    QString m_testName = QStringLiteral("none");
     QString m_missing;
     QTemporaryDir m_home;
     QString m_display;

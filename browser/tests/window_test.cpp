@@ -189,6 +189,25 @@ TEST_F(WindowTest, ItemPageEnablesTheHandOverAndCapturesForTheWatcher)
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
 }
 
+// Both hand-over buttons are disabled while the article is captured, and
+// the focus moves on past them; once it is stored, "Auktion übernehmen" has
+// it again.
+TEST_F(WindowTest, TheHandOverButtonHasTheFocusAgainOnceTheArticleIsCaptured)
+{
+    installTool("Lotrava");
+    market->setDefaultReply(itemPage(ItemPage()));
+    open(url(itemPath(QStringLiteral("4711000001"))));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    ASSERT_TRUE(waitForCheck([&] { return window->checks().sArtikelNr() == "4711000001"; }));
+    QWidget* take = window->button(QStringLiteral("cmdAuktion"));
+    ASSERT_TRUE(take->isEnabled());
+    take->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window->focusWidget(), take);
+    QTest::keyClick(take, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return commands.contains(QStringLiteral("QSQL:")); }));
+    EXPECT_EQ(window->focusWidget(), take);
+}
+
 TEST_F(WindowTest, FailedLoadOfAnItemAddressTakesNoNumber)
 {
     market->setDefaultReply(itemPage(ItemPage()));
@@ -745,9 +764,7 @@ TEST_F(WindowTest, AnAddressTypedWhileThePageBeforeComesIsTheOneLoaded)
 // While the user types in the box, the page's own loads leave their text
 // alone; once they have left the box, a link or the back button shows the
 // page's address there again.
-// Off until its race is found: Back after the link's page now and then never
-// shows the page before (half the runs on an idle machine).
-TEST_F(WindowTest, DISABLED_TheBoxShowsThePagesAddressOnceTheUserHasLeftIt)
+TEST_F(WindowTest, TheBoxShowsThePagesAddressOnceTheUserHasLeftIt)
 {
     const auto page = [](const char* title, const char* body) {
         return answer(QStringLiteral("<html><head><title>") + QString::fromUtf8(title) +
@@ -755,7 +772,11 @@ TEST_F(WindowTest, DISABLED_TheBoxShowsThePagesAddressOnceTheUserHasLeftIt)
                       QStringLiteral("</body></html>"));
     };
     market->setReply("/start", page("Start", "<p>Start</p>"));
-    market->setReply("/eigen", page("Eigen", "<a id=\"n\" href=\"/link\">weiter</a>"));
+    // The page counts the presses it sees.
+    market->setReply("/eigen", page("Eigen", "<a id=\"n\" href=\"/link\">weiter</a><script>"
+                                             "var presses = 0;"
+                                             "addEventListener('mousedown', () => ++presses);"
+                                             "</script>"));
     market->setReply("/link", page("Link", "<p>Link</p>"));
     open(url(QStringLiteral("/start")));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
@@ -792,8 +813,18 @@ TEST_F(WindowTest, DISABLED_TheBoxShowsThePagesAddressOnceTheUserHasLeftIt)
         market.get(), &velmora::test::FakeMarketplace::requestReceived,
         [&](const QByteArray& raw) { asked << QString::fromLatin1(raw.split(' ').value(1)); });
     QWidget* view = window->webView();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      view->mapTo(window.get(), view->rect().bottomRight() - QPoint(20, 20)));
+    // The engine now and then misses a click that comes right after a load:
+    // the user clicks again. Without a press the page has seen, the link's
+    // click below is no user's, and Back would pass over its page.
+    const auto pageSawAPress = [&] {
+        return evaluate(window->webView()->page(), QStringLiteral("presses")).toInt() > 0;
+    };
+    for (int clicks = 0; !pageSawAPress();) {
+        ASSERT_LT(clicks++, 20) << "the page saw none of the clicks";
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          view->mapTo(window.get(), view->rect().bottomRight() - QPoint(20, 20)));
+        waitUntil(pageSawAPress, 3000);
+    }
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != box; }));
     window->webView()->page()->runJavaScript(
         QStringLiteral("document.getElementById('n').click()"));

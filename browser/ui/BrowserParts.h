@@ -44,6 +44,8 @@ protected:
 // its first address in the box, unless the user is typing there: while the box
 // has the window's keyboard and the user has changed its text since the box
 // was last set or since they last sent it off, their text stays as it is.
+// Either way Ctrl+Z goes on taking back what the user typed: a new address
+// shown is one more step it takes back.
 class AddressBox : public QObject
 {
     Q_OBJECT
@@ -61,6 +63,8 @@ private:
 
     QComboBox* m_box;
     bool m_edited = false;
+    // The page's address is being put into the edit: no typing of the user's.
+    bool m_showing = false;
 };
 
 // The stored description, handed to the page as data over the web channel.

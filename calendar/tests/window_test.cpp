@@ -10,6 +10,7 @@
 #include "common/widgets/MenuAdapter.h"
 #include "controls/button/Zuvaro.h"
 #include "controls/countdown-list/CountdownList.h"
+#include "controls/countdown-list/CountdownSurface.h"
 #include "testsupport/BoxReturn.h"
 #include "testsupport/FormChecks.h"
 
@@ -496,48 +497,76 @@ TEST_F(WindowTest, AFailedFillIsReportedByTheFillAtItsStep)
     EXPECT_EQ(reported[0].line, 50170);
 }
 
-// "Heute" is disabled while the calendar fills, and the focus moves on; once
-// the fill is over, ended or reported, the button has it again and Space
-// presses it.
+// The view buttons and "Heute" are disabled while the calendar fills, one
+// after the other, and the focus moves on past each; once the fill is over,
+// ended or reported, the button that had it has it again and Space presses it.
 TEST_F(WindowTest, TheButtonAFillDisabledHasTheFocusAgainWhenTheFillEnds)
 {
-    const struct
-    {
-        const char* name;
-        bool fails;
-    } cases[] = {
-        {"the fill ends", false},
-        {"the fill fails and is reported", true},
-    };
     seed();
     open();
     m_win->activateWindow();
-    controls::Zuvaro* heute = m_win->cmdheute();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        heute->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(m_win->focusWidget(), heute);
-        if (c.fails)
-            run(QStringLiteral("ALTER TABLE TabAuktionenWatcher RENAME TO Weg"));
-        QList<errors::ErrorInfo> reported;
-        const errors::Prompt fixturePrompt = errors::setPrompt([&](const errors::ErrorInfo& info) {
-            reported.append(info);
-            return errors::Leave;
-        });
-        m_win->FillCalendar();
-        EXPECT_NE(m_win->focusWidget(), heute);
-        EXPECT_TRUE(waitFor(
-            [&] { return reported.size() == (c.fails ? 1 : 0) && !m_win->filling(); }));
-        errors::setPrompt(fixturePrompt);
-        if (c.fails)
-            run(QStringLiteral("ALTER TABLE Weg RENAME TO TabAuktionenWatcher"));
-        EXPECT_EQ(m_win->focusWidget(), heute);
+    const struct
+    {
+        const char* name;
+        controls::Zuvaro* button;
+    } buttons[] = {
+        {"2 Tage", m_win->Tagesansicht(1)},
+        {"5 Tage", m_win->Tagesansicht(2)},
+        {"7 Tage", m_win->Tagesansicht(3)},
+        {"Heute", m_win->cmdheute()},
+    };
+    for (const auto& b : buttons) {
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) +
+                         (fails ? ", the fill fails and is reported" : ", the fill ends"));
+            b.button->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(m_win->focusWidget(), b.button);
+            if (fails)
+                run(QStringLiteral("ALTER TABLE TabAuktionenWatcher RENAME TO Weg"));
+            QList<errors::ErrorInfo> reported;
+            const errors::Prompt fixturePrompt =
+                errors::setPrompt([&](const errors::ErrorInfo& info) {
+                    reported.append(info);
+                    return errors::Leave;
+                });
+            m_win->FillCalendar();
+            EXPECT_NE(m_win->focusWidget(), b.button);
+            EXPECT_TRUE(
+                waitFor([&] { return reported.size() == (fails ? 1 : 0) && !m_win->filling(); }));
+            errors::setPrompt(fixturePrompt);
+            if (fails)
+                run(QStringLiteral("ALTER TABLE Weg RENAME TO TabAuktionenWatcher"));
+            EXPECT_EQ(m_win->focusWidget(), b.button);
 
-        QSignalSpy pressed(heute, &controls::Zuvaro::Click);
-        QTest::keyClick(m_win->focusWidget(), Qt::Key_Space);
-        EXPECT_EQ(pressed.size(), 1);
-        idle();
+            QSignalSpy pressed(b.button, &controls::Zuvaro::Click);
+            QTest::keyClick(m_win->focusWidget(), Qt::Key_Space);
+            EXPECT_EQ(pressed.size(), 1);
+            idle();
+        }
     }
+}
+
+// The user clicks into the list while the calendar fills: the focus stays
+// where they put it.
+TEST_F(WindowTest, AFocusTheUserMovesDuringAFillStaysWhereTheyPutIt)
+{
+    seed();
+    open();
+    m_win->activateWindow();
+    auto* surface = m_win->list()->findChild<controls::CountdownSurface*>();
+    ASSERT_NE(surface, nullptr);
+    controls::Zuvaro* view = m_win->Tagesansicht(2);
+    view->setFocus(Qt::TabFocusReason);
+    m_win->FillCalendar();
+    ASSERT_NE(m_win->focusWidget(), view);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, surface->height() - 10));
+    QWidget* chosen = m_win->focusWidget();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(chosen, view);
+    ASSERT_TRUE(m_win->filling());
+    idle();
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_EQ(m_win->focusWidget(), chosen);
 }
 
 } // namespace

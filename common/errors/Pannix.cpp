@@ -140,6 +140,41 @@ void placeButtons(QGroupBox* box, QPushButton* (&buttons)[4], const char* const 
     }
 }
 
+// The call-stack list: as many whole rows as its designed height holds, one
+// at least, its height ending on the last of them, whatever the row height
+// and whether or not a long entry brings the horizontal scroll bar.
+class CallStackList : public QListWidget
+{
+public:
+    CallStackList(QWidget* parent, int room) : QListWidget(parent), m_room(room)
+    {
+        connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { fit(); });
+    }
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QListWidget::viewportEvent(event);
+    }
+
+private:
+    void fit()
+    {
+        const int row = count() > 0 ? sizeHintForRow(0) : 0;
+        if (row <= 0)
+            return;
+        const int chrome = height() - viewport()->height();
+        const int rows = std::max(1, (m_room - chrome) / row);
+        const int h = chrome + rows * row;
+        if (h != height())
+            resize(width(), h);
+    }
+
+    int m_room;
+};
+
 QPointer<Pannix> g_window;
 
 } // namespace
@@ -201,7 +236,7 @@ Pannix::Pannix(QWidget* parent)
     placeButtons(m_framProtocol, m_protocol, protocol);
 
     m_framCallStack = frame(this, QStringLiteral("CallStack:"), 975);
-    m_lstCallStack = new QListWidget(m_framCallStack);
+    m_lstCallStack = new CallStackList(m_framCallStack, px(675));
     // The window's font does not come down to it through the styled frame: it
     // takes it as the labels do, or the desktop's cuts its second row.
     m_lstCallStack->setFont(sansSerif(8.25));

@@ -1,6 +1,9 @@
 #include "common/widgets/BusyFocus.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace velmora::widgets {
@@ -12,9 +15,11 @@ void BusyFocus::begin()
     if (m_busy)
         return;
     m_busy = true;
-    m_control = m_window->focusWidget();
-    if (m_control)
-        m_control->installEventFilter(this);
+    m_owner = m_window->focusWidget();
+    m_leftToUser = false;
+    m_tabbing = false;
+    if (m_owner)
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 void BusyFocus::end()
@@ -22,38 +27,65 @@ void BusyFocus::end()
     if (!m_busy)
         return;
     m_busy = false;
-    QWidget* control = m_control;
-    const bool giveBack = control && m_lost && !m_movedByUser && control->isEnabled() &&
-                          control->window() == m_window && control->isVisibleTo(m_window) &&
-                          m_window->focusWidget() == m_handedTo.data();
-    forget();
-    if (giveBack)
-        control->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::instance()->removeEventFilter(this);
+    QWidget* owner = m_owner;
+    m_owner = nullptr;
+    if (owner && !m_leftToUser && m_window->focusWidget() != owner && owner->isEnabled() &&
+        owner->window() == m_window && owner->isVisibleTo(m_window))
+        owner->setFocus(Qt::OtherFocusReason);
 }
 
-void BusyFocus::forget()
+bool BusyFocus::inWindow(QObject* object) const
 {
-    if (m_control)
-        m_control->removeEventFilter(this);
-    m_control = nullptr;
-    m_handedTo = nullptr;
-    m_lost = false;
-    m_movedByUser = false;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->window() == m_window;
 }
 
 bool BusyFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_control || m_lost || m_movedByUser)
-        return false;
-    // Disabling takes the focus away before the control hears of it.
-    if (event->type() == QEvent::EnabledChange && !m_control->isEnabled() &&
-        m_window->focusWidget() != m_control) {
-        m_lost = true;
-        m_handedTo = m_window->focusWidget();
-    } else if (event->type() == QEvent::FocusOut && m_control->isEnabled() &&
-               m_window->focusWidget() != m_control) {
-        // Another control took it while this one could still have kept it.
-        m_movedByUser = true;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A click into the window leaves the focus to the user, also where it
+        // does not move it or where the code it runs moves it on. A click on
+        // a disabled control does nothing, though it goes on to its parent.
+        if (event->spontaneous() && inWindow(watched) &&
+            static_cast<QWidget*>(watched)->isEnabled())
+            m_leftToUser = true;
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Disabling moves the focus for Tab as well: only the user's own
+        // Tab, while it is down, moves it for them.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && event->spontaneous() &&
+            inWindow(watched))
+            m_tabbing = event->type() == QEvent::KeyPress;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (inWindow(watched)) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::ShortcutFocusReason:
+                m_owner = static_cast<QWidget*>(watched);
+                break;
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+                if (m_tabbing)
+                    m_owner = static_cast<QWidget*>(watched);
+                m_tabbing = false;
+                break;
+            case Qt::MenuBarFocusReason:
+                m_leftToUser = true;
+                break;
+            default:
+                break;
+            }
+        }
+        break;
+    default:
+        break;
     }
     return false;
 }

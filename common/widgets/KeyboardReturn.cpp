@@ -67,7 +67,6 @@ private:
         if (!dialog || !handle)
             return;
         w->setProperty(kHeld, QVariant());
-        platform::windowShows(handle);
         if (!w->property(kWatched).toBool()) {
             w->setProperty(kWatched, true);
             // Asked as the window goes, before the server has moved the
@@ -86,7 +85,7 @@ private:
         // ordinary window, it is activated right behind the request that maps
         // it, or, where it opened by itself, once the program has caught up
         // with what the user did meanwhile and found the user here.
-        const bool byItself = m_started && othersShow(w) && !platform::programHoldsKeyboard();
+        const bool byItself = m_started && othersShow(w) && platform::opensByItself(handle);
         m_showing.push_back({w, handle->modality(), byItself});
         if (byItself)
             platform::showWithoutActivation(handle);
@@ -120,10 +119,8 @@ private:
                            [w](const Showing& s) { return !s.window || s.window == w; }),
             m_showing.end());
         auto* dialog = qobject_cast<QDialog*>(w);
-        if (!dialog) {
-            platform::forgetKeyboardOf(w->windowHandle());
+        if (!dialog)
             return;
-        }
         // An X server was asked as the window went; without one, the
         // toolkit's own record still names the window now.
         if (QGuiApplication::platformName() != QLatin1String("xcb") &&
@@ -133,8 +130,6 @@ private:
         // busy the program is meanwhile.
         if (!QApplication::closingDown())
             platform::returnKeyboardFrom(dialog->windowHandle(), heldKeyboardAtClose(dialog));
-        else
-            platform::forgetKeyboardOf(dialog->windowHandle());
     }
 
     // A box that opens over an open modal dialog belongs to that dialog: the

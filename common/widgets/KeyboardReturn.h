@@ -12,12 +12,13 @@
 // A modal dialog or box that opens after the program's start while it shows
 // other windows (minimised ones too) and none of them holds the keyboard may
 // have opened by itself (a download ended, a check failed): it shows without
-// taking the keyboard, and takes it only where the user's last click or key,
-// in the order the X server had them, was in the program (as on the desk bar,
-// which never takes the keyboard). Else the rest of the program waits for it
-// as for any modal window, and it takes the keyboard once the user turns to it
-// or to any window it holds back. A box that opens over an open modal dialog
-// belongs to that dialog.
+// taking the keyboard, and takes it only where the user's last click, in the
+// order the X server had them, was in the program (as on the desk bar, which
+// never takes the keyboard), or where it is the next question right behind an
+// answer. Else it waits below the window the user works in, the rest of the
+// program waits for it as for any modal window, and it takes the keyboard once
+// the user turns to it or to any window it holds back. A box that opens over
+// an open modal dialog belongs to that dialog.
 class QWidget;
 
 namespace velmora::widgets {

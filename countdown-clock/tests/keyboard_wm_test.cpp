@@ -38,7 +38,8 @@ TEST_F(ClockOnADesk, TheReportAndTheItemNumberDialogGiveTheKeyboardBackToTheCloc
 
     ASSERT_EQ(ask(peer, "next"), "answered");
     EXPECT_TRUE(comesToKeyboard(input));
-    EXPECT_TRUE(programHasActive(peer, "Auktions- / Artikelnummer"));
+    // Escape goes to Qt's focus, which it sets as it takes the window for active.
+    ASSERT_TRUE(programHasActive(peer, "Auktions- / Artikelnummer"));
     ASSERT_EQ(ask(peer, "escape"), "pressed");
     EXPECT_TRUE(comesToKeyboard(clock));
     EXPECT_TRUE(programHasActive(peer, "Tikora"));

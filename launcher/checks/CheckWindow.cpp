@@ -234,7 +234,9 @@ void CheckWindow::abortAktion()
 void CheckWindow::unload()
 {
     release(m_bewertungen);
-    release(m_ebayTime);
+    // A clock synchronisation under way was asked for by the user or the
+    // start and ends with its box or its notice; an idle tick is no reason to
+    // drop it unseen.
 }
 
 } // namespace velmora::launcher

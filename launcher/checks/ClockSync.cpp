@@ -133,13 +133,15 @@ void CheckWindow::timeFinished(bool cAbort)
     release(m_ebayTime);
     LauncherGlobals& g = launcherGlobals();
     // Confirmed only when the clock shows the marketplace's time.
-    if (!cAbort && g.bZeitMeldung && m_timeSet) {
+    const bool confirm = !cAbort && g.bZeitMeldung && m_timeSet;
+    // Cleared before the box, whose loop may let the next synchronisation begin.
+    g.bZeitMeldung = false;
+    m_timeSet = false;
+    if (confirm) {
         VELMORA_LINE;
         emit informationBox(
             QStringLiteral("Die Uhrzeit des Computers wurde mit der Ebay-Zeit abgeglichen"));
     }
-    g.bZeitMeldung = false;
-    m_timeSet = false;
 }
 
 void CheckWindow::timeFehler(qint16 Number, const QString& Description)

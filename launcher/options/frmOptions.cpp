@@ -547,8 +547,11 @@ void frmOptions::cmdebaytime_Click()
 {
     errors::guard([this] {
         VELMORA_PROC(kModule, "Private Sub cmdebaytime_Click()");
-        emit checkEbayTime();
+        // Asked for first: a report of the start lets events run, and the
+        // synchronisation may end before the start returns, or it may not
+        // return at all.
         launcherGlobals().bZeitMeldung = true;
+        emit checkEbayTime();
     });
 }
 

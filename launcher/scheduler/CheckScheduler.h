@@ -21,7 +21,8 @@ public:
     virtual void CheckQK() = 0; // watched sellers
     // Ends the running run at once.
     virtual void abortAktion() = 0;
-    // Releases the marketplace objects of the check window.
+    // Releases the check runs' marketplace object; a clock synchronisation
+    // under way keeps its own until it ends.
     virtual void unload() = 0;
 };
 

@@ -257,6 +257,31 @@ TEST_F(ClockSync, AClockWithinTwoSecondsOfThePageIsLeftAndCountsAsSet)
     }
 }
 
+// The box's loop lets the user press the clock button again: the
+// synchronisation begun there is confirmed in its turn.
+TEST_F(ClockSync, ASynchronisationBegunWhileTheBoxIsOpenIsConfirmedToo)
+{
+    const QString confirmed =
+        QStringLiteral("info:Die Uhrzeit des Computers wurde mit der Ebay-Zeit abgeglichen");
+    m_fake.setDefaultReply(page("time_summer.html"));
+    m_clock.set(berlin(20, 8, 2005, 12, 14, 37));
+    bool pressedAgain = false;
+    QObject::connect(m_window.get(), &CheckWindow::informationBox, m_window.get(), [&] {
+        if (std::exchange(pressedAgain, true))
+            return;
+        launcherGlobals().bZeitMeldung = true;
+        m_window->CheckebayTime();
+    });
+    launcherGlobals().bZeitMeldung = true;
+    m_window->CheckebayTime();
+    ASSERT_TRUE(waitUntil([&] {
+        return m_fake.requests().size() == 2 && m_window->clsQuellinEbayTime() == nullptr;
+    }));
+    EXPECT_EQ(m_boxes, (QStringList{confirmed, confirmed}));
+    EXPECT_EQ(m_poster.lines(), (QStringList{kSet, kSet}));
+    EXPECT_FALSE(launcherGlobals().bZeitMeldung);
+}
+
 TEST_F(ClockSync, ConnectionErrorsPostTheirNumberAndNoBox)
 {
     quellin::clsEbay::setIdleTimeoutMs(300);

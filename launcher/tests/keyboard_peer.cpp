@@ -207,6 +207,8 @@ int main(int argc, char** argv)
              return windowId(options);
          }},
         // The focus to one of the options' controls; the name field comes empty.
+        // Qt gives it the focus once it takes the window for active, which may
+        // come after the window manager's answer: "focused" tells.
         {QStringLiteral("focus"),
          [&](const QStringList& args) {
              const auto c = controls.find(args.value(0));
@@ -216,8 +218,16 @@ int main(int argc, char** argv)
              if (control == options->userList())
                  options->userList()->setEditText(QString());
              control->setFocus();
-             return QApplication::focusWidget() == control ? QStringLiteral("focused")
-                                                           : QStringLiteral("not focused");
+             return QStringLiteral("asked");
+         }},
+        // The options' control that has Qt's keyboard focus, "-" if none has.
+        {QStringLiteral("focused"),
+         [&](const QStringList&) {
+             const QWidget* f = QApplication::focusWidget();
+             for (const auto& [name, control] : controls)
+                 if (options && f == control())
+                     return name;
+             return QStringLiteral("-");
          }},
         // The member name the launcher holds.
         {QStringLiteral("member"),

@@ -144,7 +144,10 @@ TEST_F(LauncherOnADesk, ReturnInTheOptionsUnderTheDesktopsTheme)
         const Window options = windowOf(ask(peer, "options"));
         ASSERT_NE(options, 0u);
         ASSERT_TRUE(comesToKeyboard(options)) << keyboardAt();
-        ASSERT_EQ(ask(peer, std::string("focus ") + c.focus), "focused");
+        ASSERT_EQ(ask(peer, std::string("focus ") + c.focus), "asked");
+        ASSERT_TRUE(X11Desk::waitFor([&] { return ask(peer, "focused") == c.focus; }))
+            << "Qt's focus: " << ask(peer, "focused") << ", its active window "
+            << ask(peer, "active") << "; " << keyboardAt();
         if (std::string(c.focus) == "name") {
             desk().pressKey(velmora::test::keys::kLetterX);
             desk().pressKey(velmora::test::keys::kLetterX);

@@ -211,6 +211,42 @@ TEST_F(ComposeTest, DirectSendToTheLocalServer)
     EXPECT_EQ(state(0), QStringLiteral("Geantwortet"));
 }
 
+// The send button is disabled while the mail goes out, and the focus moves
+// on; once it is sent or has failed, the button has it again.
+TEST_F(ComposeTest, TheSendButtonHasTheFocusAgainOnceTheMailIsOut)
+{
+    velmora::postelo::test::SmtpPeer peer;
+    ASSERT_TRUE(peer.started());
+    settings().Standardversandmail = false;
+    settings().SMTPServer = QStringLiteral("127.0.0.1");
+    settings().Absender = QStringLiteral("verkaeufer@example.org");
+    const struct
+    {
+        const char* name;
+        quint16 port;
+        QString message;
+    } cases[] = {
+        {"sent", peer.port(), QStringLiteral("Email wurde erfolgreich versendet")},
+        {"no server", 1, QStringLiteral("Email konnte nicht versendet werden, Verbindungsfehler")},
+    };
+    frmMail mail(fields);
+    mail.show();
+    mail.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mail, 60000));
+    QWidget* send = mail.sendButton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().SMTPPort = c.port;
+        send->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(mail.focusWidget(), send);
+        const qsizetype before = prompts.texts().size();
+        QTest::keyClick(send, Qt::Key_Space);
+        ASSERT_EQ(prompts.texts().size(), before + 1);
+        EXPECT_EQ(prompts.texts().last(), c.message);
+        EXPECT_EQ(mail.focusWidget(), send);
+    }
+}
+
 TEST_F(ComposeTest, RefusedAddressesAndEndlessServersGiveTheButtonBack)
 {
     // Answers up to DATA, then "250 ok" every 50 ms instead of 354.

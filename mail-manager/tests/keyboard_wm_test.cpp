@@ -207,12 +207,25 @@ TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
     const Window box = sendWhileTheUserIsElsewhere(p, other);
     ASSERT_NE(box, 0u);
 
+    bool titleUnderMail = false;
     switch (GetParam().way) {
     case Way::ClickOnTheButton:
+        // The waiting box stands behind the other program's window: the user
+        // brings it forward first.
+        if (const QStringList at =
+                QString::fromStdString(ask(*p.peer, "at ok")).split(QLatin1Char(' '));
+            !desk().uncovered(box, at.value(0).toInt(), at.value(1).toInt())) {
+            desk().turnTo(box);
+            ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
+            settle(*p.peer);
+        }
         clickOn(*p.peer, box, "ok");
         ASSERT_TRUE(answered(*p.peer));
         break;
     case Way::ClickOnTheTitleThenReturn:
+        // xfwm4 keeps "Mailvorlagen" above the waiting box, over its title:
+        // the click there turns to "Mailvorlagen", which the box holds back.
+        titleUnderMail = desk().stackedAbove(p.mail, box);
         desk().clickTitle(box);
         answerWithKey(p, box, kReturn);
         break;
@@ -266,7 +279,8 @@ TEST_P(PosteloWayBack, TheBoxAfterASendWaitsForTheUserWithoutTakingTheKeyboard)
     // A box the user turned to itself gives the keyboard back to the other
     // program it came from; the user turns to "Mailvorlagen" there.
     const Way way = GetParam().way;
-    if (way == Way::ClickOnTheButton || way == Way::ClickOnTheTitleThenReturn ||
+    if (way == Way::ClickOnTheButton ||
+        (way == Way::ClickOnTheTitleThenReturn && !titleUnderMail) ||
         way == Way::TaskListToTheBoxThenReturn || way == Way::TaskListToTheBoxThenEscape) {
         EXPECT_TRUE(comesToKeyboard(other)) << keyboardIsAt(p);
         desk().turnTo(p.mail);

@@ -8,16 +8,6 @@
 
 namespace velmora::platform::focus {
 
-namespace {
-
-bool realChange(std::uint8_t mode)
-{
-    // A grab lends the keyboard only; its end gives it back.
-    return mode != x::kModeGrab;
-}
-
-} // namespace
-
 std::int64_t FocusModel::unwrap(std::uint32_t time, std::int64_t readAt)
 {
     // The server counts milliseconds in 32 bits; the program's own
@@ -44,6 +34,10 @@ std::vector<Output> FocusModel::feed(const Input& in)
 {
     m_out.clear();
     const Win w = in.window;
+    if (in.kind == Input::Kind::FocusIn && m_world.mine(w))
+        m_pendingActive.reset();
+    else if (in.kind != Input::Kind::FocusOut)
+        settlePendingActive();
     switch (in.kind) {
     case Input::Kind::Start: {
         // The window active as the program starts had the keyboard before
@@ -54,16 +48,11 @@ std::vector<Output> FocusModel::feed(const Input& in)
         break;
     }
     case Input::Kind::FocusIn: {
-        const Win modal = m_world.heldBackBy(w);
-        if (realChange(in.mode)) {
-            m_server = w;
-            // A window manager may hand the keyboard to the window under one
-            // that closed while the program gives it back to a modal window
-            // holding that one back: no turn of the user's.
-            if (!(modal != 0 && modal == m_returningTo))
-                tookKeyboard(w);
-        }
-        if (modal != 0) {
+        const bool back = givingBackTo(w);
+        m_server = w;
+        tookKeyboard(w);
+        m_arrivedBack = back ? w : 0;
+        if (m_world.heldBackBy(w) != 0) {
             // The toolkit would ask the window manager to activate the modal
             // window however late it reads this; it goes on only if the
             // keyboard is still there once everything sent before is read.
@@ -73,8 +62,6 @@ std::vector<Output> FocusModel::feed(const Input& in)
         break;
     }
     case Input::Kind::FocusOut: {
-        if (realChange(in.mode) && in.detail != x::kDetailInferior && m_server == w)
-            m_server = 0;
         // The toolkit still learns that the program lost the keyboard, as
         // from the modal window, which asks for nothing.
         if (const Win modal = m_world.heldBackBy(w))
@@ -83,25 +70,36 @@ std::vector<Output> FocusModel::feed(const Input& in)
     }
     case Input::Kind::Active: {
         const Win active = m_world.activeWindow();
-        if (active == 0)
+        if (active == 0) {
+            // xfwm4 now and then drops the keyboard to no window right after
+            // a give-back arrived, busy with the windows that just closed,
+            // and leaves it there: asked once more, it gives it.
+            if (m_arrivedBack != 0 && m_server == m_arrivedBack && m_world.serverFocus() == 0) {
+                activate(m_arrivedBack);
+                m_returningTo = std::exchange(m_arrivedBack, 0);
+            }
             break;
+        }
         const std::int64_t at = unwrap(in.time, in.readAt);
         // One of the program's own windows took it again: its focus-in
         // tells the order.
         if (m_world.mine(active))
             break;
-        tookKeyboard(active);
-        m_server = 0;
-        // Arrived where the program gave it back, or taken there by the
-        // user: either way the user is there now.
-        if (active == m_askedForOther)
-            m_askedForOther = 0;
-        m_otherAct = at;
+        if (m_server != 0)
+            m_pendingActive = PendingActive{active, at};
+        else
+            anotherTook(active, at);
         break;
     }
-    case Input::Kind::KeyPress:
-        acted(unwrap(in.time, in.readAt));
+    case Input::Kind::Pressed: {
+        // The user has done something since the keyboard arrived at the
+        // other program: what the program shows now comes after that.
+        const std::int64_t at = unwrap(in.time, in.readAt);
+        if (m_arrival && at >= *m_arrival)
+            m_arrival.reset();
+        m_arrivedBack = 0;
         break;
+    }
     case Input::Kind::ButtonPress:
         acted(unwrap(in.time, in.readAt));
         // A press on a window that a modal window holds back reaches no
@@ -113,19 +111,16 @@ std::vector<Output> FocusModel::feed(const Input& in)
             m_out.push_back({Output::Kind::Swallow});
         break;
     case Input::Kind::TakeFocus: {
-        // The window manager asks the window to take the keyboard; read
-        // after the keyboard went elsewhere (to another program's window the
-        // program gave it back to, say), it is no longer meant.
+        // The window manager asks a window that a modal window holds back to
+        // take the keyboard: as for its focus-in.
         if (m_world.heldBackBy(w) != 0) {
             m_out.push_back({Output::Kind::Swallow});
             sendMarker(w, Purpose::PassOn);
-        } else if (m_world.serverFocus() != w && !m_world.keyboardWithNobody()) {
-            m_out.push_back({Output::Kind::Swallow});
         }
         break;
     }
     case Input::Kind::Marker:
-        marker(w);
+        marker(w, in.time != 0 ? std::optional(unwrap(in.time, in.readAt)) : std::nullopt);
         break;
     case Input::Kind::Hiding:
         // Asked as it goes, before the server moves the keyboard elsewhere.
@@ -140,21 +135,38 @@ std::vector<Output> FocusModel::feed(const Input& in)
     case Input::Kind::Closing:
         closing(w);
         break;
-    case Input::Kind::Hidden:
-        windowHidden(w);
-        break;
-    case Input::Kind::Shown:
-        // Shown while the keyboard is on its way back to another program's
-        // window: the answer's own next question, which takes it where the
-        // user answered.
-        if (m_askedForOther != 0)
-            m_nextQuestion.insert(w);
+    case Input::Kind::Opening:
+        // Where the program has the keyboard now, the box is the user's. Else
+        // it decides in the server's order, at its marker.
+        if (m_world.serverFocus() == 0)
+            m_out.push_back({Output::Kind::Alone, w});
         break;
     case Input::Kind::ShownAlone:
         sendMarker(w, Purpose::Decide);
         break;
     }
     return std::exchange(m_out, {});
+}
+
+void FocusModel::anotherTook(Win active, std::int64_t at)
+{
+    tookKeyboard(active);
+    m_server = 0;
+    m_arrivedBack = 0;
+    // The property tells only that it changed, so the window read is the
+    // latest: the first change after the program's request is the arrival,
+    // wherever the user has turned on to since; a later change to another
+    // window is the user's own turn.
+    if (m_askedForOther != 0)
+        m_arrival = at;
+    m_askedForOther = 0;
+    m_otherAct = at;
+}
+
+void FocusModel::settlePendingActive()
+{
+    if (const auto pending = std::exchange(m_pendingActive, std::nullopt))
+        anotherTook(pending->window, pending->at);
 }
 
 bool FocusModel::holds(Win w) const
@@ -175,14 +187,20 @@ bool FocusModel::actedHereLast() const
     return m_ownAct && (!m_otherAct || *m_ownAct > *m_otherAct);
 }
 
-bool FocusModel::nextQuestion(Win w) const
+bool FocusModel::nextQuestion(std::optional<std::int64_t> shownAt) const
 {
-    return m_nextQuestion.count(w) > 0;
+    // Shown before the keyboard arrived at the other program, or right
+    // behind the arrival, before the user has pressed anything anywhere: a
+    // program that asks again behind an answer shows its box within moments,
+    // however busy the machine.
+    constexpr std::int64_t kMoments = 1000;
+    if (m_askedForOther != 0)
+        return true;
+    return m_arrival && shownAt && *shownAt - *m_arrival <= kMoments;
 }
 
 void FocusModel::acted(std::int64_t t)
 {
-    m_askedForOther = 0;
     m_ownAct = t;
 }
 
@@ -192,7 +210,7 @@ void FocusModel::sendMarker(Win w, Purpose p)
     m_out.push_back({Output::Kind::Marker, w});
 }
 
-void FocusModel::marker(Win w)
+void FocusModel::marker(Win w, std::optional<std::int64_t> at)
 {
     const auto it = std::find_if(m_markers.begin(), m_markers.end(),
                                  [w](const auto& m) { return m.first == w; });
@@ -211,21 +229,16 @@ void FocusModel::marker(Win w)
         break;
     case Purpose::Decide: {
         // Everything the server sent before the box showed has been read:
-        // the box takes the keyboard if the program holds it, if the box is
-        // the next question of an answer given with the keyboard, or if the
-        // user's last act was a click or key in the program.
-        if (!m_world.shows(w, false))
-            break;
-        const bool next = nextQuestion(w);
-        m_nextQuestion.erase(w);
-        if (m_server != 0 || next || actedHereLast()) {
-            activate(w);
-            m_out.push_back({Output::Kind::Attach});
-        } else if (m_world.serverFocus() != w) {
-            // It waits, and asks for attention; not where the user has just
-            // turned to it.
+        // the box takes the keyboard if it is the next question of an answer
+        // given with the keyboard (it showed before the keyboard arrived at
+        // another program, or right behind), or if the user's last act was a
+        // click in the program. Else it waits and asks for attention, below
+        // the window the user works in; not where the user has turned to the
+        // program since, read later: what the program reads next decides.
+        if (nextQuestion(at) || actedHereLast())
+            passOn(w);
+        else if (m_world.serverFocus() == 0)
             m_out.push_back({Output::Kind::Attention, w});
-        }
         break;
     }
     }
@@ -257,14 +270,13 @@ void FocusModel::closing(Win w)
         // after.
         activate(c);
         m_returningTo = c;
-        m_returned = false;
         return;
     }
 }
 
 bool FocusModel::givingBackTo(Win w) const
 {
-    return w != 0 && m_returningTo == w && !m_returned;
+    return w != 0 && m_returningTo == w;
 }
 
 void FocusModel::passOn(Win modal)
@@ -280,17 +292,8 @@ void FocusModel::activate(Win w)
     m_out.push_back({Output::Kind::Activate, w});
 }
 
-bool FocusModel::holdsBack(Win modal, Win w)
+Win FocusModel::cameFrom()
 {
-    return modal != 0 && w != 0 && m_world.heldBackBy(w) == modal;
-}
-
-Win FocusModel::cameFrom(Win w)
-{
-    // The window the keyboard was given back to that `w` holds back passes
-    // the keyboard on to it.
-    if (holdsBack(w, m_returningTo))
-        return m_returningTo;
     return m_order.empty() ? 0 : m_order.back();
 }
 
@@ -299,26 +302,14 @@ void FocusModel::tookKeyboard(Win w)
     forget(w);
     const bool mine = m_world.mine(w);
     if (mine && !m_cameFrom.count(w))
-        m_cameFrom.emplace(w, cameFrom(w));
+        m_cameFrom.emplace(w, cameFrom());
     m_order.push_back(w);
     // Windows come and go; the recent ones are the ones asked about.
     constexpr std::size_t kKept = 64;
     if (m_order.size() > kKept)
         m_order.erase(m_order.begin());
-    // A window manager may hand the keyboard to another window before it
-    // gets to the program's request. Once the keyboard has arrived, another
-    // program's window that takes it ends the give-back: what the program's
-    // windows take afterwards, they take from there.
-    if (!mine) {
-        if (m_returned)
-            m_returningTo = 0;
-    } else if (m_returningTo != w && !holdsBack(w, m_returningTo)) {
-        m_returningTo = 0;
-    } else if (m_returningTo != 0) {
-        m_returned = true;
-    }
-    if (mine)
-        m_askedForOther = 0;
+    // Any window that takes the keyboard ends a give-back on its way.
+    m_returningTo = 0;
 }
 
 void FocusModel::forget(Win w)
@@ -329,8 +320,9 @@ void FocusModel::forget(Win w)
 void FocusModel::windowHidden(Win w)
 {
     forget(w);
+    if (m_arrivedBack == w)
+        m_arrivedBack = 0;
     m_cameFrom.erase(w);
-    m_nextQuestion.erase(w);
 }
 
 // Recordings: one line per input, query answer or output.
@@ -342,19 +334,18 @@ struct Name
     Input::Kind kind;
     const char* text;
 };
-constexpr std::array<Name, 13> kInputs{{
+constexpr std::array<Name, 12> kInputs{{
     {Input::Kind::Start, "start"},
     {Input::Kind::FocusIn, "focus-in"},
     {Input::Kind::FocusOut, "focus-out"},
     {Input::Kind::Active, "active"},
-    {Input::Kind::KeyPress, "key"},
+    {Input::Kind::Pressed, "pressed"},
     {Input::Kind::ButtonPress, "button"},
     {Input::Kind::TakeFocus, "take-focus"},
     {Input::Kind::Marker, "marker"},
     {Input::Kind::Hiding, "hiding"},
     {Input::Kind::Closing, "closing"},
-    {Input::Kind::Hidden, "hidden"},
-    {Input::Kind::Shown, "shown"},
+    {Input::Kind::Opening, "opening"},
     {Input::Kind::ShownAlone, "shown-alone"},
 }};
 
@@ -363,13 +354,14 @@ struct OutName
     Output::Kind kind;
     const char* text;
 };
-constexpr std::array<OutName, 6> kOutputs{{
+constexpr std::array<OutName, 7> kOutputs{{
     {Output::Kind::Swallow, "swallow"},
     {Output::Kind::Retarget, "retarget"},
     {Output::Kind::Activate, "activate"},
     {Output::Kind::Attach, "attach"},
     {Output::Kind::Marker, "marker"},
     {Output::Kind::Attention, "attention"},
+    {Output::Kind::Alone, "alone"},
 }};
 
 std::string hex(Win w)

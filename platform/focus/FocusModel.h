@@ -50,14 +50,14 @@ struct Input
         FocusIn,     // on a top-level window of the program
         FocusOut,    // from one
         Active,      // _NET_ACTIVE_WINDOW changed
-        KeyPress,    // on any window of the program
+        Pressed,     // a key or button pressed anywhere on the desk
         ButtonPress, // on a top-level window of the program
         TakeFocus,   // WM_TAKE_FOCUS for a top-level window of the program
         Marker,      // the program's own marker on `window` came back
         Hiding,      // a dialog is about to hide: whether it holds the keyboard
         Closing,     // it has hidden
-        Hidden,      // any other window of the program hides
-        Shown,       // a window of the program shows
+        Opening,     // a modal box of the program's, about to show, may have
+                     // opened by itself: its first window shows elsewhere
         ShownAlone,  // a box shows without activation, waiting for its decision
     };
     Kind kind = Kind::Start;
@@ -80,7 +80,10 @@ struct Output
         Activate,  // asks the window manager to activate `window`
         Attach,    // the boxes shown on their own belong to their windows again
         Marker,    // sends a marker on `window`
-        Attention, // `window` asks for the user's attention
+        Attention, // `window` waits below the window the user works in
+                   // and asks for the user's attention
+        Alone,     // `window` shows without activation, to decide once the
+                   // program has read what the server sent before it showed
     };
     Kind kind = Kind::Swallow;
     Win window = 0;
@@ -118,17 +121,18 @@ private:
     void tookKeyboard(Win w);
     void forget(Win w);
     void windowHidden(Win w);
-    Win cameFrom(Win w);
-    bool holdsBack(Win modal, Win w);
+    Win cameFrom();
     void activate(Win w);
     void sendMarker(Win w, Purpose p);
-    void marker(Win w);
+    void marker(Win w, std::optional<std::int64_t> at);
     void passOn(Win modal);
     void closing(Win w);
     bool givingBackTo(Win w) const;
     void acted(std::int64_t t);
     bool actedHereLast() const;
-    bool nextQuestion(Win w) const;
+    bool nextQuestion(std::optional<std::int64_t> shownAt) const;
+    void anotherTook(Win w, std::int64_t at);
+    void settlePendingActive();
     std::int64_t unwrap(std::uint32_t time, std::int64_t readAt);
 
     World& m_world;
@@ -140,27 +144,42 @@ private:
     // For each of the program's shown windows, the window that had the
     // keyboard before it first took it.
     std::map<Win, Win> m_cameFrom;
-    // The program's top-level window that the events read so far give the
-    // keyboard to, or 0.
+    // The program's top-level window that last took the keyboard, until
+    // another program's window takes it, by the events read so far; or 0.
     Win m_server = 0;
+    // The window the keyboard was given back to, until a window takes it.
     Win m_returningTo = 0;
-    // The window given back to, or a modal window holding it back, has
-    // taken the keyboard since.
-    bool m_returned = false;
+    // The window a give-back arrived at, while it keeps the keyboard by the
+    // events read so far and the user has pressed nothing anywhere since.
+    Win m_arrivedBack = 0;
     // Another program's window the program itself asked to activate, until
-    // the keyboard arrives there, the user acts in the program, or the
-    // program has the keyboard again.
+    // the keyboard arrives at another program (there or wherever the user
+    // turned on to) or the user clicks in the program.
     Win m_askedForOther = 0;
-    // The user's last click or key in the program, and the last time the
+    // When, in the server's time made whole, the keyboard arrived at another
+    // program after the program's own request; until the user presses a key
+    // or button anywhere.
+    std::optional<std::int64_t> m_arrival;
+    // The user's last click in the program, and the last time the
     // keyboard went to another program's window of its own accord, in the
     // server's time made whole.
     std::optional<std::int64_t> m_ownAct, m_otherAct;
+    // A change of the active window to another program's window, read
+    // while the events so far give a window of the program the keyboard: the
+    // property tells only its latest value, which may belong to a later
+    // change. A focus-out of the program's window and a focus-in of another
+    // of its windows right behind it tell that the change was the program's
+    // own; anything else, that it was the other program's.
+    struct PendingActive
+    {
+        Win window = 0;
+        std::int64_t at = 0;
+    };
+    std::optional<PendingActive> m_pendingActive;
     // Markers sent, in the order they come back.
     std::deque<std::pair<Win, Purpose>> m_markers;
     // Dialogs about to hide that held the keyboard.
     std::set<Win> m_heldAtHide;
-    // Boxes shown behind an answer given with the keyboard.
-    std::set<Win> m_nextQuestion;
     // Server time made whole: the last one and when it was read.
     std::optional<std::int64_t> m_lastTime;
     std::int64_t m_lastReadAt = 0;

@@ -13,6 +13,7 @@
 #include <QtGui/private/qguiapplication_p.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <array>
@@ -316,6 +317,7 @@ public:
     explicit FocusEvents(xcb_connection_t* c) : m_c(c), m_world(c, m_recording), m_model(m_world)
     {
         m_clock.start();
+        selectPresses();
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -330,15 +332,11 @@ public:
             // A window destroyed deletes its properties, which tells too.
             if (e->atom == atom(m_c, "_VELMORA_CAUGHT_UP")) {
                 if (e->state == XCB_PROPERTY_NEW_VALUE)
-                    feed(focus::Input::Kind::Marker, e->window);
+                    feed(focus::Input::Kind::Marker, e->window, e->time);
             } else if (e->window == rootOf(m_c) && e->atom == atom(m_c, "_NET_ACTIVE_WINDOW"))
                 feed(focus::Input::Kind::Active, 0, e->time);
             return false;
         }
-        case XCB_KEY_PRESS:
-            feed(focus::Input::Kind::KeyPress, 0,
-                 reinterpret_cast<const xcb_key_press_event_t*>(event)->time);
-            return false;
         case XCB_BUTTON_PRESS: {
             const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
             return feed(focus::Input::Kind::ButtonPress, topLevelId(press->event), press->time)
@@ -392,6 +390,12 @@ public:
         feed(focus::Input::Kind::Hiding, xcb_window_t(window->winId()));
         return m_model.holds(xcb_window_t(window->winId()));
     }
+    bool opening(const QWindow* window)
+    {
+        if (!window->handle())
+            return false;
+        return feed(focus::Input::Kind::Opening, xcb_window_t(window->winId())).alone;
+    }
     bool deciding(const QWindow* window) const
     {
         return window->handle() && m_model.deciding(xcb_window_t(window->winId()));
@@ -401,6 +405,7 @@ private:
     struct Result
     {
         bool swallow = false;
+        bool alone = false;
         xcb_window_t retarget = 0;
     };
 
@@ -442,8 +447,12 @@ private:
                 xcb_flush(m_c);
                 break;
             case focus::Output::Kind::Attention:
+                standBelow(out.window);
                 sendToRoot(m_c, out.window, "_NET_WM_STATE",
                            {1, atom(m_c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 2, 0});
+                break;
+            case focus::Output::Kind::Alone:
+                result.alone = true;
                 break;
             }
         }
@@ -465,8 +474,24 @@ private:
         return feed(focus::Input::Kind::TakeFocus, e->window).swallow;
     }
 
+    // Every key and button the user presses, wherever it goes, in the
+    // server's order among the rest: whether the user has done anything in
+    // another program since the keyboard arrived there. The toolkit selects
+    // for all devices on the root window; this mask is the master devices'.
+    void selectPresses()
+    {
+        struct
+        {
+            xcb_input_event_mask_t head;
+            uint32_t mask;
+        } presses{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+                  XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+        xcb_input_xi_select_events(m_c, rootOf(m_c), 1, &presses.head);
+        xcb_flush(m_c);
+    }
+
     // The input extension's key and button presses, which the toolkit
-    // selects in place of the core ones.
+    // selects in place of the core ones, and the raw ones anywhere.
     bool inputExtensionEvent(const xcb_generic_event_t* event)
     {
         if (!m_inputExtensionAsked) {
@@ -484,17 +509,18 @@ private:
         // the window at byte 24.
         quint16 type = 0;
         std::memcpy(&type, bytes + 8, sizeof type);
-        constexpr quint16 kKeyPress = 2, kButtonPress = 4, kTouchBegin = 18;
-        if (type != kKeyPress && type != kButtonPress && type != kTouchBegin)
-            return false;
+        constexpr quint16 kButtonPress = 4;
         xcb_timestamp_t time = 0;
         std::memcpy(&time, bytes + 12, sizeof time);
+        if (type == XCB_INPUT_RAW_KEY_PRESS || type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            feed(focus::Input::Kind::Pressed, 0, time);
+            // Selected here alone; the toolkit has no use for them.
+            return true;
+        }
+        if (type != kButtonPress)
+            return false;
         xcb_window_t window = 0;
         std::memcpy(&window, bytes + 24, sizeof window);
-        if (type != kButtonPress) {
-            feed(focus::Input::Kind::KeyPress, 0, time);
-            return false;
-        }
         return feed(focus::Input::Kind::ButtonPress, topLevelId(window), time).swallow;
     }
 
@@ -507,20 +533,59 @@ private:
     void attach()
     {
         for (const QPointer<QWindow>& w : std::exchange(m_detached, {})) {
-            if (!w || !w->handle() || !w->isVisible() || !w->transientParent() ||
-                !w->transientParent()->handle())
-                continue;
-            // A window manager hides what belongs to a minimised window.
-            if (w->transientParent()->windowStates() & Qt::WindowMinimized) {
+            if (!belong(w))
                 m_detached.push_back(w);
-                continue;
-            }
-            const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
-            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
-                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
-            restoreType(w);
-            requestModalState(m_c, xcb_window_t(w->winId()));
         }
+        xcb_flush(m_c);
+    }
+
+    // The detached window `w` belongs to the window it was opened over
+    // again; false where that has to wait.
+    bool belong(QWindow* w)
+    {
+        if (!w || !w->handle() || !w->isVisible() || !w->transientParent() ||
+            !w->transientParent()->handle())
+            return true;
+        // A window manager hides what belongs to a minimised window.
+        if (w->transientParent()->windowStates() & Qt::WindowMinimized)
+            return false;
+        const xcb_window_t over = xcb_window_t(w->transientParent()->winId());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &over);
+        restoreType(w);
+        requestModalState(m_c, xcb_window_t(w->winId()));
+        return true;
+    }
+
+    // A box that waits stands below the window the user works in, above the
+    // program's other windows: each goes to the foot of the stacking in turn,
+    // the box first. Restacked with a sibling or made to belong to its
+    // window, a window manager may put it below its own window, or raise
+    // that window with it.
+    void standBelow(xcb_window_t id)
+    {
+        QWindow* w = windowOf(id);
+        if (!w)
+            return;
+        const uint32_t below = XCB_STACK_MODE_BELOW;
+        xcb_configure_window(m_c, id, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+        // Then the program's other windows, those that belong to another
+        // first: a window manager keeps them above the window they belong
+        // to, and may leave them where they were as that one goes down.
+        std::vector<std::pair<int, QWindow*>> others;
+        for (QWindow* t : QGuiApplication::topLevelWindows()) {
+            if (t == w || !t->handle() || !t->isVisible())
+                continue;
+            int depth = 0;
+            for (const QWindow* up = t->transientParent(); up; up = up->transientParent())
+                ++depth;
+            others.emplace_back(depth, t);
+        }
+        std::stable_sort(others.begin(), others.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [depth, t] : others)
+            xcb_configure_window(m_c, xcb_window_t(t->winId()), XCB_CONFIG_WINDOW_STACK_MODE,
+                                 &below);
         xcb_flush(m_c);
     }
 
@@ -567,16 +632,11 @@ void returnKeyboardFrom(const QWindow* closed, bool heldAsFarAsKnown)
     opener->requestActivate();
 }
 
-void forgetKeyboardOf(const QWindow* window)
+bool opensByItself(const QWindow* window)
 {
     if (x11Connection() && focusEvents())
-        focusEvents()->programDid(focus::Input::Kind::Hidden, window);
-}
-
-void windowShows(const QWindow* window)
-{
-    if (x11Connection() && focusEvents())
-        focusEvents()->programDid(focus::Input::Kind::Shown, window);
+        return focusEvents()->opening(window);
+    return QGuiApplication::focusWindow() == nullptr;
 }
 
 void activateIfTheUserIsHere(QWindow* window)
@@ -662,13 +722,6 @@ bool holdsKeyboard(const QWindow* window)
         return focusEvents()->hiding(window);
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus && (focus == window || window->isAncestorOf(focus));
-}
-
-bool programHoldsKeyboard()
-{
-    if (xcb_connection_t* c = x11Connection())
-        return focusedTopLevel(c) != 0;
-    return QGuiApplication::focusWindow() != nullptr;
 }
 
 } // namespace velmora::platform

@@ -11,9 +11,6 @@ namespace velmora::platform {
 // back to it, is on its way there.
 bool holdsKeyboard(const QWindow* window);
 
-// True while any window of this program has the keyboard.
-bool programHoldsKeyboard();
-
 // Reads the window system's focus events in the order the user caused them,
 // however late the program gets to them; call once, after the
 // QGuiApplication exists.
@@ -28,12 +25,10 @@ void watchFocusEvents();
 // instead. Without an X server, `heldAsFarAsKnown` tells.
 void returnKeyboardFrom(const QWindow* closed, bool heldAsFarAsKnown);
 
-// A dialog of this program shows.
-void windowShows(const QWindow* window);
-
-// A window of this program hid without giving the keyboard back: shown
-// again, it takes the keyboard anew.
-void forgetKeyboardOf(const QWindow* window);
+// A modal box of this program, about to show while other windows of it show,
+// may have opened by itself: true where it is to show without activation and
+// decide once the program has caught up (`activateIfTheUserIsHere`).
+bool opensByItself(const QWindow* window);
 
 // Tells the window manager that the shown `window` is modal to the windows
 // it belongs to, so that turning to one of those gives it the keyboard.
@@ -57,13 +52,13 @@ void activateForTheUser(QWindow* window);
 void showWithoutActivation(QWindow* window);
 void holdProgramBack(QWindow* window, Qt::WindowModality modality);
 
-// For a window shown without activation: where the user works in another
-// program, it stands below that program's window and asks for attention.
-// Once the program has read every event the server sent before this call,
-// the window takes the keyboard if the program holds it then, if it is the
-// next question behind an answer given with the keyboard, or if the user's
-// last act, by the server's timestamps, was a click or key in this program;
-// else it waits for the user.
+// For a window shown without activation: once the program has read every
+// event the server sent before this call, the window takes the keyboard if it
+// is the next question behind an answer given with the keyboard (it showed
+// before the keyboard arrived at another program, or right behind, before the
+// user pressed anything anywhere), or if the user's last act, by the server's
+// timestamps, was a click in this program; else it waits for the user below
+// the window the user works in, and asks for attention.
 void activateIfTheUserIsHere(QWindow* window);
 
 // The window, shown without activation, has not decided yet.

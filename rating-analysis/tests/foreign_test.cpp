@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+
+#include <functional>
 
 namespace velmora::rating::test {
 
@@ -91,6 +94,49 @@ TEST_F(ForeignTest, SearchOfAllRatingsFillsTheForeignView)
     m_window->logic().cmdback_Click();
     EXPECT_FALSE(m_window->logic().state().bFremdUser);
     EXPECT_EQ(m_window->lbluser()->text(), QStringLiteral("Standard-User: hansi"));
+}
+
+// The dialog's two download buttons are disabled while a download runs, and
+// the focus moves on; once it is over, the pressed one has it again.
+TEST_F(ForeignTest, TheDownloadButtonPressedHasTheFocusAgainWhenItsDownloadEnds)
+{
+    const struct
+    {
+        const char* name;
+        QWidget* button;
+        // The panel the button stands on.
+        std::function<void()> panel;
+        QStringList messages;
+    } cases[] = {
+        {"Aktualisieren", m_user->refreshButton(), [&] { m_user->Zuvaro4_Click(); }, {}},
+        // Nothing found: the dialog stays open.
+        {"Suche starten",
+         m_user->searchButton(),
+         [&] {
+             m_user->Zuvaro2_Click();
+             m_user->Option1_Click(0);
+         },
+         {QStringLiteral("Es wurden keine Bewertungen gefunden die mit den ausgewählten "
+                         "Optionen übereinstimmen!")}},
+    };
+    serveRatings(kOther, 1234, 0);
+    m_market.setReply(countPath(kOther), ratingPage(kOther, 0, {}));
+    m_user->show();
+    m_user->activateWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        m_user->cmbUser()->setEditText(kOther);
+        c.panel();
+        for (int k = 0; k < 3; ++k)
+            m_user->kindBox(k)->setValue(true);
+        c.button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(m_user->focusWidget(), c.button);
+        QTest::keyClick(c.button, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return m_messages == c.messages && !m_window->logic().busy(); }));
+        EXPECT_TRUE(m_user->isVisible());
+        EXPECT_EQ(m_user->focusWidget(), c.button);
+    }
 }
 
 TEST_F(ForeignTest, UnknownMemberAndEarlyFailureShowOneMessageAndStoreNothing)

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 namespace velmora::rating::test {
@@ -85,6 +86,41 @@ TEST_F(WindowTest, LauncherOpenRunsTheCheckAndTheTextsGoBothWaysInOrder)
 
     m_window->close();
     EXPECT_EQ(commands, (QStringList{QStringLiteral("QR"), QStringLiteral("QR-Close")}));
+}
+
+// "<--" and "-->" are disabled with the other buttons while a page is
+// listed, and the focus moves on past them all; between two pages the
+// pressed one has it again once the page is there.
+TEST_F(WindowTest, ThePageButtonPressedHasTheFocusAgainOnTheNextPage)
+{
+    const struct
+    {
+        Button button;
+        const char* name;
+        int nextFirst; // pages on before the press
+    } cases[] = {
+        {Button::Prev, "<--", 2},
+        {Button::Next, "-->", 0},
+    };
+    ASSERT_EQ(storeOwnLines(*m_store, linesOf(makeRatings(450)), kMember).rows, 450);
+    m_window->Form_Load();
+    m_window->show();
+    m_window->activateWindow();
+    const QString second = QStringLiteral("Anzeige: 201 - 400 von 450");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->logic().cmdalleanzeigen_Click();
+        for (int i = 0; i < c.nextFirst; ++i)
+            m_window->logic().cmdnext_Click();
+        ASSERT_NE(m_window->lblinfo()->text(), second);
+        QWidget* b = m_window->button(c.button);
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(m_window->focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return m_window->lblinfo()->text() == second; }));
+        ASSERT_TRUE(waitFor([&] { return !m_window->logic().busy(); }));
+        EXPECT_EQ(m_window->focusWidget(), b);
+    }
 }
 
 TEST_F(WindowTest, FailedCountShowsItsMessageAlone)

@@ -170,6 +170,42 @@ TEST_F(WindowTest, PagesMoveByHundredAndClampAtTheEnds)
     EXPECT_FALSE(enabled("cmdnext"));
 }
 
+// "<--" and "-->" are disabled one after the other while a page loads, and
+// the focus moves on past both; between two pages the pressed one has it
+// again once the page is there, and Space moves on by another page.
+TEST_F(WindowTest, ThePageButtonPressedHasTheFocusAgainOnTheNextPage)
+{
+    const struct
+    {
+        const char* button;
+        int nextFirst; // pages on before the press
+        const char* shown;
+        const char* then;
+    } cases[] = {
+        {"cmdprev", 2, "101-200/250", "1-100/250"},
+        {"cmdnext", 0, "101-200/250", "201-250/250"},
+    };
+    addMany(250);
+    auto& w = open();
+    w.show();
+    w.activateWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (int i = 0; i < c.nextFirst; ++i)
+            w.cmdnext_Click();
+        QWidget* b = w.button(QLatin1String(c.button));
+        ASSERT_TRUE(b->isEnabled());
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(w.focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return page() == QLatin1String(c.shown); }));
+        EXPECT_EQ(w.focusWidget(), b);
+        QTest::keyClick(w.focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(waitFor([&] { return page() == QLatin1String(c.then); }));
+        w.cmdAllelist_Click();
+    }
+}
+
 TEST_F(WindowTest, AHundredAndOneRowsMakeASecondPageOfOne)
 {
     addMany(101);

@@ -10,9 +10,12 @@
 #include "testsupport/FormChecks.h"
 #include "testsupport/TempSuite.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -143,6 +146,63 @@ TEST(Fonts, TheCallStackListKeepsTheWindowsDesignFont)
             EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
                 << "row " << row << " at " << list->visualItemRect(list->item(row)).bottom()
                 << " of " << list->viewport()->height();
+    }
+    errors::setPrompt({});
+    errors::setOptions({});
+}
+
+// The list shows whole rows: its height ends on a row, in every desktop font,
+// with more entries than it has room for.
+TEST(Fonts, TheCallStackListEndsOnAWholeRow)
+{
+    test::TempSuite suite;
+    test::FakeClock clock{QDateTime(QDate(2005, 11, 20), QTime(14, 3, 27))};
+    const errors::ErrorInfo error{9, QStringLiteral("Index außerhalb des gültigen Bereichs"),
+                                  QStringLiteral("frmAnzeige"), QStringLiteral("Command7_Click"),
+                                  50020};
+    // A long entry brings the horizontal scroll bar.
+    const QString longEntry = QStringLiteral(
+        "[modData] Public Function read_BewertungenPosTemp(Mitglied As String, Art As Long, "
+        "Anfang As Long, Anzahl As Long) As Collection");
+    for (const test::FontCase& font : test::desktopFontCases()) {
+        for (const bool withLong : {false, true}) {
+            SCOPED_TRACE(font.name + (withLong ? ", a long entry" : ""));
+            const test::DesktopFont desktop(font.font);
+            errors::clearCallStack();
+            for (int i = 1; i <= 6; ++i) {
+                QString a = QStringLiteral("[frmAnzeige] Private Sub Schritt") +
+                            QString::number(i) + QStringLiteral("()");
+                errors::CallStack(a);
+            }
+            if (withLong) {
+                QString a = longEntry;
+                errors::CallStack(a);
+            }
+            const std::unique_ptr<QWidget> window = reportWindow("Rezumo", error);
+            window->show();
+            auto* list = window->findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            ASSERT_GE(list->count(), 4);
+            // The list lays its rows out once the window has shown.
+            for (QDeadlineTimer until(60000);
+                 list->horizontalScrollBar()->isVisible() != withLong && !until.hasExpired();)
+                QTest::qWait(2);
+            ASSERT_EQ(list->horizontalScrollBar()->isVisible(), withLong);
+            // Rows in sight from top to bottom; a long one runs on to the right.
+            const int height = list->viewport()->height();
+            int whole = 0;
+            for (int row = 0; row < list->count(); ++row) {
+                const QRect r = list->visualItemRect(list->item(row));
+                if (r.bottom() < 0 || r.top() >= height)
+                    continue;
+                const bool inSight = r.top() >= 0 && r.bottom() < height;
+                EXPECT_TRUE(inSight) << "row " << row << " from " << r.top() << " to " << r.bottom()
+                                     << " of " << height;
+                whole += inSight;
+            }
+            // The rows the design had room for, or one less beside the scroll bar.
+            EXPECT_GE(whole, withLong ? 2 : 3);
+        }
     }
     errors::setPrompt({});
     errors::setOptions({});

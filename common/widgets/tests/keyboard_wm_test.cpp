@@ -114,6 +114,25 @@ protected:
         desk().click(bar, x, y);
     }
 
+    // A box that opens by itself, the program busy from the moment it shows
+    // until `endWork(until)`; 0 if it never shows.
+    Window boxOfABusyProgram(PeerProcess& peer, const QString& until)
+    {
+        if (ask(peer, "boxthenwork " + until.toStdString()) != "opening" ||
+            !X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }))
+            return 0;
+        QFile named(until + QStringLiteral(".busy"));
+        if (!named.open(QIODevice::ReadOnly))
+            return 0;
+        const Window box = QString::fromUtf8(named.readAll()).toUInt();
+        return box != 0 && X11Desk::waitFor([&] { return desk().viewable(box); }) ? box : 0;
+    }
+    static void endWork(const QString& until)
+    {
+        QFile free(until);
+        EXPECT_TRUE(free.open(QIODevice::WriteOnly));
+    }
+
     // The user's ways back to a waiting box; true if the way answered it.
     bool comeBack(const std::string& way, PeerProcess& peer, Window box, Window under)
     {
@@ -129,11 +148,12 @@ protected:
             const QStringList at =
                 QString::fromStdString(ask(peer, "okat")).split(QLatin1Char(' '));
             const int x = at.value(0).toInt(), y = at.value(1).toInt();
-            // A window manager may have put the box behind the other
-            // program's window: the user brings it forward first.
+            // A waiting box stands behind the other program's window: the
+            // user brings it forward first.
             if (!desk().uncovered(box, x, y)) {
-                desk().clickTitle(box);
+                desk().turnTo(box);
                 EXPECT_TRUE(comesToKeyboard(box));
+                settle(peer);
             }
             clickInto(peer, box, x, y);
             return true;
@@ -792,7 +812,12 @@ TEST_F(KeyboardOnADesk, ABoxAfterTheKeyboardWentBackToAnotherProgramWaitsThere)
         ASSERT_NE(box, 0u);
         boxDecided(peer);
         EXPECT_TRUE(hasKeyboard(other)) << keyboardAt() << ", the box " << box;
+        EXPECT_TRUE(desk().stackedAbove(other, box)) << stackingNow() << ", the box " << box;
         EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow() << ", the box " << box;
+        // Some window managers mark only a window that something covers.
+        if (desk().windowManagerName() == QLatin1String("openbox")) {
+            EXPECT_TRUE(X11Desk::waitFor([&] { return desk().demandsAttention(box); }));
+        }
         desk().turnTo(box);
         ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
         desk().pressKey(kReturn);
@@ -814,19 +839,12 @@ TEST_F(KeyboardOnADesk, ABoxTheUserTurnedToBeforeItDecidedStaysAWindowOfItsOwn)
     ASSERT_TRUE(comesToKeyboard(other));
     QTemporaryDir dir;
     const QString until = dir.filePath(QStringLiteral("free"));
-    ASSERT_EQ(ask(peer, "boxthenwork " + until.toStdString()), "opening");
-    ASSERT_TRUE(X11Desk::waitFor([&] { return QFile::exists(until + QStringLiteral(".busy")); }));
-    QFile named(until + QStringLiteral(".busy"));
-    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
-    const Window box = QString::fromUtf8(named.readAll()).toUInt();
+    const Window box = boxOfABusyProgram(peer, until);
     ASSERT_NE(box, 0u);
-    ASSERT_TRUE(X11Desk::waitFor([&] { return desk().viewable(box); }));
 
     desk().turnTo(box);
     ASSERT_TRUE(comesToKeyboard(box)) << keyboardAt();
-    QFile free(until);
-    ASSERT_TRUE(free.open(QIODevice::WriteOnly));
-    free.close();
+    endWork(until);
     boxDecided(peer);
     EXPECT_EQ(desk().transientFor(box), 0u);
     EXPECT_TRUE(hasKeyboard(box)) << keyboardAt();
@@ -837,4 +855,31 @@ TEST_F(KeyboardOnADesk, ABoxTheUserTurnedToBeforeItDecidedStaysAWindowOfItsOwn)
     EXPECT_TRUE(comesToKeyboard(other)) << keyboardAt();
     settle(peer);
     EXPECT_TRUE(desk().stackedAbove(other, main)) << stackingNow();
+}
+
+// The same, but the user turns to the main window through the task list while
+// the program is busy: the program has the keyboard as the box decides, and the
+// box takes it over the main window, which stays in front.
+TEST_F(KeyboardOnADesk, ABoxDecidingAfterTheUserTurnedToTheProgramTakesTheKeyboard)
+{
+    PeerProcess peer(QStringLiteral(KEYBOARD_PEER), desk().environment());
+    const Window main = startProgram(peer);
+    const Window other = desk().openOtherProgram("Andere");
+    ASSERT_TRUE(comesToKeyboard(other));
+    QTemporaryDir dir;
+    const QString until = dir.filePath(QStringLiteral("free"));
+    const Window box = boxOfABusyProgram(peer, until);
+    ASSERT_NE(box, 0u);
+
+    desk().turnTo(main);
+    ASSERT_TRUE(desk().settle());
+    endWork(until);
+    boxDecided(peer);
+    EXPECT_TRUE(comesToKeyboard(box)) << keyboardAt();
+    EXPECT_TRUE(desk().stackedAbove(main, other)) << stackingNow();
+    EXPECT_FALSE(desk().demandsAttention(box));
+
+    desk().pressKey(kReturn);
+    ASSERT_TRUE(answered(peer));
+    EXPECT_TRUE(comesToKeyboard(main)) << keyboardAt();
 }

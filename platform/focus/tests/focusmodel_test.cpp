@@ -1,9 +1,12 @@
-// The keyboard's decisions, played orders of events recorded on desks under
-// openbox, metacity and xfwm4 (VELMORA_FOCUS_RECORD), the slow and late-read
-// ones among them. A file holds, line by line, what the program read ("in"),
-// what it asked and was answered ("?"), what it sent ("out", as recorded),
-// names for windows ("let main = 0x1a00005") and what the decision on the
-// line before must ("=") or must not ("!") send.
+// The keyboard's decisions, played on orders of events that desk tests under
+// openbox, metacity and xfwm4 recorded (VELMORA_FOCUS_RECORD), the slow and
+// late-read ones among them. A file holds, line by line, what the program
+// read ("in"), what it asked and was answered ("?"), what it sent then ("out",
+// as recorded, not checked), names for windows ("let main = 0x1a00005") and,
+// over the whole order, what the user meets, in turn ("meets activate main",
+// "meets attention box", or "meets nothing"): the windows the program asks the
+// window manager to activate, itself or through the toolkit, and the boxes that
+// wait and ask for attention.
 #include "platform/focus/FocusModel.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +49,16 @@ public:
 
 struct Played
 {
+    std::vector<std::string> met, wanted;
     std::vector<std::string> failures;
-    int checks = 0;
 };
+
+std::string hexOf(std::uint64_t id)
+{
+    std::ostringstream h;
+    h << "0x" << std::hex << id;
+    return h.str();
+}
 
 std::string named(std::string line, const std::map<std::string, std::string>& names)
 {
@@ -62,27 +72,64 @@ std::string named(std::string line, const std::map<std::string, std::string>& na
     return out;
 }
 
+// What the user meets of the model's answer to `in`: the requests it sends
+// to the window manager, and those the toolkit sends for an event the model
+// lets through. The toolkit asks for the modal window that holds a window back
+// on every focus event, press and take-focus request it reads for that window;
+// a focus-out it reads as from the modal window asks for nothing.
+std::vector<std::string> meets(const Input& in, const std::vector<Output>& outs, Replay& world)
+{
+    std::vector<std::string> met;
+    for (const Output& o : outs) {
+        if (o.kind == Output::Kind::Activate)
+            met.push_back("activate " + hexOf(o.window));
+        else if (o.kind == Output::Kind::Attention)
+            met.push_back("attention " + hexOf(o.window));
+    }
+    const auto sent = [&](Output::Kind k) {
+        return std::any_of(outs.begin(), outs.end(), [k](const Output& o) { return o.kind == k; });
+    };
+    bool toolkitAsks = false;
+    switch (in.kind) {
+    case Input::Kind::FocusIn:
+    case Input::Kind::ButtonPress:
+    case Input::Kind::TakeFocus:
+        toolkitAsks = !sent(Output::Kind::Swallow);
+        break;
+    case Input::Kind::FocusOut:
+        toolkitAsks = !sent(Output::Kind::Retarget);
+        break;
+    default:
+        break;
+    }
+    if (toolkitAsks && in.window != 0) {
+        if (const Win modal = world.heldBackBy(in.window))
+            met.push_back("activate " + hexOf(modal));
+    }
+    // A box that is not to wait for its decision is activated as it shows.
+    if (in.kind == Input::Kind::Opening && !sent(Output::Kind::Alone))
+        met.push_back("activate " + hexOf(in.window));
+    return met;
+}
+
 Played play(const std::filesystem::path& file)
 {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    std::map<std::string, std::string> names;
+    std::map<std::string, std::string> names, idNames;
     for (const std::string& line : lines) {
         std::istringstream words(line);
         std::string let, name, eq, id;
-        if (words >> let >> name >> eq >> id && let == "let" && eq == "=")
-            names[name] = "0x" + [&] {
-                std::ostringstream h;
-                h << std::hex << std::stoul(id, nullptr, 0);
-                return h.str();
-            }();
+        if (words >> let >> name >> eq >> id && let == "let" && eq == "=") {
+            names[name] = hexOf(std::stoul(id, nullptr, 0));
+            idNames[names[name]] = name;
+        }
     }
     Replay world;
     FocusModel model(world);
     Played played;
-    std::vector<std::string> last;
     // The answers the program got while deciding on the input before them,
     // or before the first.
     const auto answersFrom = [&](std::size_t from) {
@@ -95,6 +142,7 @@ Played play(const std::filesystem::path& file)
         }
     };
     answersFrom(0);
+    bool checked = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string line = named(lines[i], names);
         if (line.rfind("in ", 0) == 0) {
@@ -104,28 +152,30 @@ Played play(const std::filesystem::path& file)
                 played.failures.push_back("line " + std::to_string(i + 1) + ": unreadable");
                 continue;
             }
-            last.clear();
-            for (const Output& o : model.feed(*input))
-                last.push_back(toText(o));
-        } else if (line.rfind("= ", 0) == 0 || line.rfind("! ", 0) == 0) {
-            const bool wanted = line[0] == '=';
-            const auto want = outputFromText(line.substr(2));
-            if (!want) {
-                played.failures.push_back("line " + std::to_string(i + 1) + ": unreadable");
-                continue;
+            for (std::string m : meets(*input, model.feed(*input), world)) {
+                const std::string id = m.substr(m.find(' ') + 1);
+                if (const auto n = idNames.find(id); n != idNames.end())
+                    m = m.substr(0, m.find(' ') + 1) + n->second;
+                played.met.push_back(m);
             }
-            ++played.checks;
-            const bool sent = std::find(last.begin(), last.end(), toText(*want)) != last.end();
-            if (sent != wanted) {
-                std::string got;
-                for (const std::string& o : last)
-                    got += " [" + o + "]";
-                played.failures.push_back("line " + std::to_string(i + 1) + ": " + lines[i] +
-                                          "; sent:" + (got.empty() ? " nothing" : got));
-            }
+        } else if (lines[i].rfind("meets ", 0) == 0) {
+            checked = true;
+            const std::string what = lines[i].substr(6);
+            if (what != "nothing")
+                played.wanted.push_back(what);
         }
     }
+    if (!checked)
+        played.failures.push_back("the order says nothing of what the user meets");
     return played;
+}
+
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& i : items)
+        text += "\n  " + i;
+    return text.empty() ? "\n  nothing" : text;
 }
 
 std::vector<std::string> orders()
@@ -144,12 +194,13 @@ class RecordedOrder : public ::testing::TestWithParam<std::string>
 
 } // namespace
 
-TEST_P(RecordedOrder, DecidesAsTheUserExpects)
+TEST_P(RecordedOrder, TheUserMeetsWhatTheOrderCallsFor)
 {
     const Played played = play(std::filesystem::path(FOCUS_ORDERS) / GetParam());
-    EXPECT_GT(played.checks, 0) << "the order checks nothing";
     for (const std::string& f : played.failures)
         ADD_FAILURE() << f;
+    EXPECT_EQ(played.met, played.wanted) << "the user meets:" << listed(played.met)
+                                         << "\nwhere the order calls for:" << listed(played.wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, RecordedOrder, ::testing::ValuesIn(orders()),
@@ -164,38 +215,40 @@ INSTANTIATE_TEST_SUITE_P(Orders, RecordedOrder, ::testing::ValuesIn(orders()),
                              return name;
                          });
 
-// Server times wrap after 49.7 days; acts more than 24.8 days apart still
-// compare the right way round, as the launcher runs for weeks.
+// Server times wrap after 49.7 days; acts far apart still compare the right
+// way round, as the launcher runs for weeks: a box that opens by itself takes
+// the keyboard where the user's last act was a click into the program (on the
+// bar, say, which never takes it) and waits where the user turned to another
+// program since.
 TEST(FocusModelTime, ActsFarApartCompareInTheirOrder)
 {
-    struct Case
-    {
-        const char* name;
-        std::int64_t gapMs;
-    };
     constexpr std::int64_t kDay = 24LL * 3600 * 1000;
-    for (const Case c : {Case{"an hour", 3600 * 1000}, Case{"25 days", 25 * kDay},
-                         Case{"40 days", 40 * kDay}, Case{"60 days", 60 * kDay}}) {
-        SCOPED_TRACE(c.name);
-        Replay world;
-        const Win main = 0x100, box = 0x200, other = 0x300;
-        world.answers["mine 256"] = 1;
-        world.answers["mine 512"] = 1;
-        FocusModel model(world);
-        const std::uint32_t start = 0xfff00000u;
-        // The user clicked into the program, then, long after, turned to
-        // another program; a box that then opens by itself waits.
-        Input press{Input::Kind::ButtonPress, main};
-        press.time = start;
-        press.readAt = 1000;
-        model.feed(press);
-        world.answers["active 0"] = other;
-        Input active{Input::Kind::Active};
-        active.time = std::uint32_t(start + std::uint64_t(c.gapMs));
-        active.readAt = 1000 + c.gapMs;
-        model.feed(active);
-        model.feed({Input::Kind::ShownAlone, box});
-        const auto out = model.feed({Input::Kind::Marker, box});
-        EXPECT_EQ(std::count(out.begin(), out.end(), Output{Output::Kind::Activate, box}), 0);
+    for (const std::int64_t gap : {std::int64_t(3600 * 1000), 25 * kDay, 40 * kDay, 60 * kDay}) {
+        for (const bool clickedLast : {false, true}) {
+            SCOPED_TRACE(std::to_string(gap / 1000) + " s apart, " +
+                         (clickedLast ? "the click last" : "the other program last"));
+            Replay world;
+            const Win bar = 0x100, box = 0x200, other = 0x300;
+            world.answers["mine 256"] = 1;
+            world.answers["mine 512"] = 1;
+            world.answers["shows 512"] = 1;
+            FocusModel model(world);
+            const std::uint32_t start = 0xfff00000u;
+            Input press{Input::Kind::ButtonPress, bar};
+            world.answers["active 0"] = other;
+            Input active{Input::Kind::Active};
+            Input& first = clickedLast ? active : press;
+            Input& second = clickedLast ? press : active;
+            first.time = start;
+            first.readAt = 1000;
+            second.time = std::uint32_t(start + std::uint64_t(gap));
+            second.readAt = 1000 + gap;
+            model.feed(first);
+            model.feed(second);
+            model.feed({Input::Kind::ShownAlone, box});
+            const auto out = model.feed({Input::Kind::Marker, box});
+            EXPECT_EQ(std::count(out.begin(), out.end(), Output{Output::Kind::Activate, box}),
+                      clickedLast ? 1 : 0);
+        }
     }
 }
