@@ -60,13 +60,26 @@ function(velmora_add_desk_test name)
     endforeach()
 endfunction()
 
-# velmora_add_fonts_test(<name> SOURCES <files...> LIBS <targets...>)
+# velmora_add_fonts_test(<name> SOURCES <files...> LIBS <targets...> [NO_DESK])
 # A program's sweep of its windows through the desktop fonts, labelled "fonts",
-# with the styled buttons the programs show.
+# with the styled buttons the programs show. Unless NO_DESK, its sweep
+# (Fonts.EveryWindowShowsItsTextsWhole) runs besides on laptop desks under each
+# window manager, as "<name>.<window manager>.laptops", labelled "fonts" and
+# "desk": every window within the work area at the scales and fonts users set.
 function(velmora_add_fonts_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DESK" "" "SOURCES;LIBS" ${ARGN})
     velmora_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} VelmoraFontSweep VelmoraZuvaroButtons
         LABELS fonts TEST_PREFIX "${name}.")
+    if(NOT BUILD_TESTING OR ARG_NO_DESK)
+        return()
+    endif()
+    foreach(wm IN LISTS VELMORA_DESK_WINDOW_MANAGERS)
+        add_test(NAME ${name}.${wm}.laptops
+            COMMAND velmora_desk_sweep --desk-wm=${wm} $<TARGET_FILE:${name}>
+                    --gtest_filter=Fonts.EveryWindowShowsItsTextsWhole)
+        set_tests_properties(${name}.${wm}.laptops PROPERTIES
+            LABELS "fonts;desk" SKIP_RETURN_CODE 77 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endforeach()
 endfunction()
 
 if(BUILD_TESTING)

@@ -1,6 +1,7 @@
 #include "testsupport/FontSweep.h"
 
 #include "testsupport/FormChecks.h"
+#include "testsupport/X11Desk.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -24,8 +25,11 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace velmora::test {
 
@@ -79,6 +83,14 @@ class Sweep
 public:
     explicit Sweep(const QWidget& top) : m_top(top) {}
 
+    // At a fractional scale a line's height is rounded up to a whole pixel of
+    // the program's, where layouts reckon with the exact one: one pixel may go.
+    int lineSlack() const
+    {
+        const qreal ratio = m_top.devicePixelRatioF();
+        return ratio == std::floor(ratio) ? 0 : 1;
+    }
+
     std::vector<std::string> run()
     {
         QList<QWidget*> all = m_top.findChildren<QWidget*>();
@@ -102,7 +114,7 @@ private:
     // `need` against `room`, both in the widget's coordinates; records the ink.
     void fit(const QWidget& w, const QString& text, QSize need, QRect room, int align)
     {
-        if (need.width() - kBearing > room.width() || need.height() > room.height())
+        if (need.width() - kBearing > room.width() || need.height() - lineSlack() > room.height())
             cut(w, text, QStringLiteral("needs %1, has %2").arg(sizeText(need), sizeText(room.size())));
         const QRect ink = QStyle::alignedRect(w.layoutDirection(), Qt::Alignment(align),
                                               need.boundedTo(room.size()).expandedTo(QSize(1, 1)), room);
@@ -136,10 +148,30 @@ private:
 
     void addInk(const QWidget& w, const QString& text, QRect inWidget)
     {
-        const QRect inTop(w.mapTo(&m_top, inWidget.topLeft()), inWidget.size());
-        m_inks.push_back({&w, text, inTop});
+        recordInk(w, text, inWidget);
         if (!scrolls(w))
             checkClipped(w, text, inWidget);
+    }
+
+    // Scrolled out of a view, a text shows nowhere to overlap another.
+    void recordInk(const QWidget& w, const QString& text, QRect inWidget)
+    {
+        const QRect inTop(w.mapTo(&m_top, inWidget.topLeft()), inWidget.size());
+        if (const QRect seen = inTop & inSight(w); !seen.isEmpty())
+            m_inks.push_back({&w, text, seen});
+    }
+
+    // The part of the top window where `w` may show: the views of the scroll
+    // areas it lies in.
+    QRect inSight(const QWidget& w) const
+    {
+        QRect sight = m_top.rect();
+        for (const QWidget* p = w.parentWidget(); p && p != &m_top; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                area && area->viewport() == p)
+                sight &= QRect(p->mapTo(&m_top, QPoint(0, 0)), p->size());
+        }
+        return sight;
     }
 
     // Inside a scroll area's viewport a text may lie out of sight by design.
@@ -399,11 +431,11 @@ private:
             text = e->text();
         else if (auto* s = qobject_cast<const QAbstractSpinBox*>(&w))
             text = s->text();
-        if (w.height() - 2 * frame < need)
+        if (w.height() - 2 * frame < need - lineSlack())
             cut(w, text, QStringLiteral("box %1 px high for a line of %2 px").arg(w.height()).arg(need));
         if (auto* c = qobject_cast<const QComboBox*>(&w))
             checkComboWidth(*c);
-        m_inks.push_back({&w, text, QRect(w.mapTo(&m_top, QPoint(0, 0)), w.size())});
+        recordInk(w, text, w.rect());
     }
 
     // The choice a combo box shows, across the field its style draws it in.
@@ -513,9 +545,132 @@ std::vector<std::string> cutTexts(const QWidget& top)
     return Sweep(top).run();
 }
 
+namespace {
+
+QString rectOnScreen(QRect r)
+{
+    return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The desktop's font on a desk run: "family,points", or Qt's own default.
+QFont deskFont()
+{
+    const QStringList spec = qEnvironmentVariable("VELMORA_DESK_FONT").split(QLatin1Char(','));
+    if (spec.size() != 2)
+        return qtDefaultFont();
+    return QFont(spec[0], spec[1].toInt());
+}
+
+// The windows on a laptop's desk (testsupport/tools/DeskSweepRunner.cpp),
+// as its window manager frames and places them.
+class DeskSweep
+{
+public:
+    explicit DeskSweep(QString run) : m_run(std::move(run)), m_desk(X11Desk::Attach{}) {}
+    QString missing() const { return m_desk.missing(); }
+
+    void check(const WindowCase& window)
+    {
+        SCOPED_TRACE(window.name + " on " + m_run.toStdString());
+        std::unique_ptr<QWidget> w = window.open();
+        ASSERT_TRUE(w) << "it did not open";
+        if (!w->isVisible())
+            w->show();
+        // The X window Qt shows: a widget's own id may name one it made
+        // before and left.
+        const auto id = [&w] {
+            return w->windowHandle() ? X11Desk::Window(w->windowHandle()->winId()) : 0;
+        };
+        ASSERT_TRUE(X11Desk::waitFor([&] { return m_desk.viewable(id()); }, 10000))
+            << "it never showed; Qt takes it for " << (w->isVisible() ? "shown" : "hidden");
+        const QRect outer = settledFrame(id);
+        const QRect room = m_desk.isDock(id()) ? m_desk.screen() : m_desk.workArea();
+        EXPECT_TRUE(room.contains(outer))
+            << "its frame " << rectOnScreen(outer).toStdString() << " leaves the work area "
+            << rectOnScreen(room).toStdString();
+        checkButtons(*w, id(), room);
+        for (const std::string& c : cutTexts(*w))
+            ADD_FAILURE() << c;
+        w.reset();
+        settle();
+    }
+
+private:
+    QRect frameOf(X11Desk::Window id)
+    {
+        const QRect outer = m_desk.outerPlaceOf(id);
+        return outer.isValid() ? outer : m_desk.placeOf(id);
+    }
+
+    // The frame once the window manager has placed and framed the window and
+    // the program has answered that: the same over two rounds of asking both.
+    QRect settledFrame(const std::function<X11Desk::Window()>& id)
+    {
+        QRect last;
+        for (int round = 0; round < 20; ++round) {
+            settle();
+            EXPECT_TRUE(m_desk.settle()) << "the window manager did not answer within 30 s";
+            settle();
+            const QRect now = frameOf(id());
+            if (now.isValid() && now == last)
+                return now;
+            last = now;
+        }
+        ADD_FAILURE() << "the window did not come to rest: " << rectOnScreen(last).toStdString();
+        return last;
+    }
+
+    // What shows of each button lies within `room`, uncovered.
+    void checkButtons(const QWidget& top, X11Desk::Window id, const QRect& room)
+    {
+        const QPoint origin = m_desk.placeOf(id).topLeft();
+        const qreal ratio = top.windowHandle() ? top.windowHandle()->devicePixelRatio() : 1.0;
+        for (const QWidget* b : top.findChildren<QWidget*>()) {
+            const bool button = qobject_cast<const QAbstractButton*>(b) ||
+                                b->property("Caption").isValid();
+            if (!button || !b->isVisibleTo(&top))
+                continue;
+            const QString name = nameOf(*b);
+            const QRect seen = b->visibleRegion().boundingRect();
+            if (seen.isEmpty())
+                continue;
+            const QRect inWindow(b->mapTo(&top, seen.topLeft()), seen.size());
+            const QRect onScreen =
+                QRect(QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
+                      QPoint(qRound((inWindow.right() + 1) * ratio) - 1,
+                             qRound((inWindow.bottom() + 1) * ratio) - 1))
+                    .translated(origin);
+            EXPECT_TRUE(room.contains(onScreen))
+                << name.toStdString() << " at " << rectOnScreen(onScreen).toStdString()
+                << " leaves the work area " << rectOnScreen(room).toStdString();
+            const QPoint centre = onScreen.center() - origin;
+            EXPECT_TRUE(m_desk.uncovered(id, centre.x(), centre.y()))
+                << name.toStdString() << " is covered at " << centre.x() << "," << centre.y();
+        }
+    }
+
+    QString m_run;
+    X11Desk m_desk;
+};
+
+} // namespace
+
+bool onLaptopDesk()
+{
+    return qEnvironmentVariableIsSet("VELMORA_DESK_SWEEP");
+}
+
 void sweepFonts(const std::vector<WindowCase>& windows)
 {
     qtDefaultFont();
+    if (const QString run = qEnvironmentVariable("VELMORA_DESK_SWEEP"); !run.isEmpty()) {
+        const DesktopFont desktop(deskFont());
+        DeskSweep desk(run);
+        ASSERT_TRUE(desk.missing().isEmpty()) << desk.missing().toStdString();
+        for (const WindowCase& window : windows)
+            desk.check(window);
+        return;
+    }
     for (const FontCase& font : desktopFontCases()) {
         const DesktopFont desktop(font.font);
         for (const WindowCase& window : windows) {

@@ -38,7 +38,15 @@ struct WindowCase
 std::vector<std::string> cutTexts(const QWidget& top);
 
 // Opens every window in every desktop font and adds a failure for each cut
-// text, naming window and font.
+// text, naming window and font. Run on a laptop's desk by
+// velmora_desk_sweep ($VELMORA_DESK_SWEEP names the run), it opens every
+// window once, at the desk's font scale and font, and adds a failure besides
+// for a frame or a button that leaves the work area the window manager
+// keeps, and for a button cut by its window's edge.
 void sweepFonts(const std::vector<WindowCase>& windows);
+
+// Whether the sweep runs on a laptop's desk: a window opens there as the
+// program opens it, as large as the program makes it.
+bool onLaptopDesk();
 
 } // namespace velmora::test

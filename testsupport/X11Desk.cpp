@@ -115,6 +115,21 @@ X11Desk::X11Desk(QSize screen) : m_wmName(windowManager())
         m_missing = m_wmName + QStringLiteral(" did not start");
         return;
     }
+    connectToDisplay();
+}
+
+X11Desk::X11Desk(Attach) : m_wmName(windowManager())
+{
+    m_display = qEnvironmentVariable("DISPLAY");
+    if (m_display.isEmpty()) {
+        m_missing = QStringLiteral("no display to look at");
+        return;
+    }
+    connectToDisplay();
+}
+
+void X11Desk::connectToDisplay()
+{
     m_conn = xcb_connect(m_display.toLatin1().constData(), nullptr);
     m_other = xcb_connect(m_display.toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(m_conn) || xcb_connection_has_error(m_other)) {
@@ -550,6 +565,19 @@ bool X11Desk::maximised(Window window)
            std::find(states, states + n, vertical) != states + n;
 }
 
+bool X11Desk::isDock(Window window)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        m_conn,
+        xcb_get_property(m_conn, 0, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 16),
+        nullptr));
+    if (!r)
+        return false;
+    const auto* types = static_cast<const quint32*>(xcb_get_property_value(r.p));
+    const int n = xcb_get_property_value_length(r.p) / 4;
+    return std::find(types, types + n, atom("_NET_WM_WINDOW_TYPE_DOCK")) != types + n;
+}
+
 bool X11Desk::uncovered(Window window, int x, int y)
 {
     int wx = 0, wy = 0, w = 0, h = 0;
@@ -668,6 +696,12 @@ QRect X11Desk::workArea()
         return QRect();
     const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.p));
     return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+}
+
+QRect X11Desk::screen()
+{
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+    return QRect(0, 0, s->width_in_pixels, s->height_in_pixels);
 }
 
 QRect X11Desk::placeOf(Window window)

@@ -33,6 +33,12 @@ public:
 
     // A screen of `screen` pixels.
     explicit X11Desk(QSize screen = QSize(1024, 768));
+    // A look at the desk another process stood up, on the display $DISPLAY
+    // names: nothing is started or stopped.
+    struct Attach
+    {
+    };
+    explicit X11Desk(Attach);
     ~X11Desk();
     X11Desk(const X11Desk&) = delete;
     X11Desk& operator=(const X11Desk&) = delete;
@@ -95,6 +101,8 @@ public:
     // The window manager's stacking, bottom first, for a failure's message.
     std::vector<Window> stacking();
     bool maximised(Window window);
+    // A dock (a panel or bar) stands beside the work area it keeps free.
+    bool isDock(Window window);
     // Whether the point `x`,`y` inside `window` shows that window, not one
     // above it: where a click lands in it.
     bool uncovered(Window window, int x, int y);
@@ -114,8 +122,10 @@ public:
     // The panels go, as when the desktop's panel ends; true once the window
     // manager has let them go.
     bool removePanels();
-    // The work area the window manager announces (_NET_WORKAREA).
+    // The work area the window manager announces (_NET_WORKAREA), and the
+    // whole screen.
     QRect workArea();
+    QRect screen();
     // Where `window` stands on the screen, and with the frame the window
     // manager says it gave it (_NET_FRAME_EXTENTS).
     QRect placeOf(Window window);
@@ -127,6 +137,7 @@ public:
     static bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 private:
+    void connectToDisplay();
     quint32 atom(const char* name);
     void sendToRoot(Window window, const char* type, const quint32 (&data)[5]);
     // `window`'s origin on the screen, and its size.

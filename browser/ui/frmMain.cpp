@@ -13,6 +13,7 @@
 #include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -305,6 +306,7 @@ void frmMain::buildControls()
     m_pasteSource = new PasteSource(this);
     m_channel = new QWebChannel(this);
     m_channel->registerObject(QStringLiteral("surfanoPaste"), m_pasteSource);
+    m_least = new widgets::OuterMinimum(this, minimumOuterSize(QSize()));
 }
 
 void frmMain::Form_Load()

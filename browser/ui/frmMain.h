@@ -28,6 +28,7 @@ class PageLoads;
 }
 namespace velmora::widgets {
 class BusyFocus;
+class OuterMinimum;
 }
 
 namespace velmora::browser::ui {
@@ -182,6 +183,7 @@ private:
     QString m_webStatus;
     QProgressBar* m_prbStatus = nullptr;
     widgets::BusyFocus* m_busyFocus = nullptr;
+    widgets::OuterMinimum* m_least = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timQuor = nullptr;
     QWebChannel* m_channel = nullptr;

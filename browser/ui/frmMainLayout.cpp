@@ -142,8 +142,9 @@ void frmMain::runLayout()
         return;
     m_inLayout = true;
     LayoutInput in;
-    in.W = tw(width());
-    in.H = tw(height());
+    const QSize form = m_least ? m_least->form()->size() : size();
+    in.W = tw(form.width());
+    in.H = tw(form.height());
     in.addressHeight = tw(m_icbDatei->height());
     in.statusHeight = tw(m_labWebStatus->height());
     in.progressWidth = tw(m_prbStatus->width());
@@ -187,14 +188,6 @@ void frmMain::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isMinimized())
         return;
-    if (!isMaximized()) {
-        const QSize wanted =
-            size().expandedTo(widgets::leastInnerSize(*this, minimumOuterSize(QSize())));
-        // While the window is being shown the widening brings no resize
-        // event of its own: lay out at the new size now.
-        if (wanted != size())
-            resize(wanted);
-    }
     runLayout();
 }
 

@@ -85,11 +85,11 @@ frmmain::frmmain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Dorvimo"));
-    new widgets::OuterMinimum(this, QSize(px(14205), px(11000)));
     // Filling the calendar locks the window, from its first date on.
     m_busyFocus = new widgets::BusyFocus(this);
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    m_least = new widgets::OuterMinimum(this, QSize(px(14205), px(11000)));
 
     m_tCal1 = new tCal(central);
     m_tCal1->setObjectName(QStringLiteral("tCal1"));
@@ -411,7 +411,7 @@ void frmmain::pongo_cal(const QDateTime& Datum)
 {
     const int mode = int(settings().lAnsicht);
     const int extra = extraColumns(mode);
-    const int containerWidth = centralWidget()->width() * 15 - 2 * kContainerLeft;
+    const int containerWidth = m_least->form()->width() * 15 - 2 * kContainerLeft;
     while (m_calendario.size() > 1) {
         cal* c = m_calendario.takeLast();
         c->hide();
@@ -612,7 +612,7 @@ void frmmain::Form_Resize()
 {
     if (isMinimized() || m_calendario.isEmpty())
         return;
-    const int inner = centralWidget()->width() * 15;
+    const int inner = m_least->form()->width() * 15;
     const int mode = int(settings().lAnsicht);
     const int extra = std::min(extraColumns(mode), int(m_calendario.size()) - 1);
     const int w = columnWidth(inner - 2 * kContainerLeft, mode, true);

@@ -25,6 +25,7 @@ class LauncherLink;
 namespace velmora::widgets {
 class BusyFocus;
 class MenuAdapter;
+class OuterMinimum;
 } // namespace velmora::widgets
 
 namespace velmora::calendar {
@@ -131,6 +132,7 @@ private:
     CalendarStore m_store;
     widgets::MenuAdapter* m_menu;
     widgets::BusyFocus* m_busyFocus;
+    widgets::OuterMinimum* m_least;
     widgets::MenuAdapter* m_pop;
     link::LauncherLink* m_link;
     tCal* m_tCal1;

@@ -170,6 +170,7 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     ph.refreshListe = [this] { refreshListe(); };
     ph.critical = [this](const QString& text) { desktop().critical(this, text); };
     m_panel.setHooks(ph);
+    m_least = new widgets::OuterMinimum(this, QSize(px(11970), px(5805)));
 }
 
 frmmain::~frmmain() = default;
@@ -566,22 +567,15 @@ frmquellin& frmmain::loader()
 
 void frmmain::Form_Resize()
 {
-    if (isMinimized() || m_inResize)
+    if (isMinimized())
         return;
-    if (!isMaximized()) {
-        const QSize least = widgets::leastInnerSize(*this, QSize(px(11970), px(5805)));
-        if (height() < least.height() || width() < least.width()) {
-            m_inResize = true;
-            resize(size().expandedTo(least));
-            m_inResize = false;
-        }
-    }
     const int menuBottom = m_menu->menuBar() ? m_menu->menuBar()->height() : 0;
     Q_UNUSED(menuBottom);
-    const int innerW = width() * 15, innerH = height() * 15;
+    const QSize form = m_least ? m_least->form()->size() : size();
+    const int innerW = form.width() * 15, innerH = form.height() * 15;
     const int statusH = 255;
-    m_picture5->setGeometry(0, height() - px(statusH), width(), px(statusH));
-    m_prb->setGeometry(width() - 160, 2, 150, px(statusH) - 4);
+    m_picture5->setGeometry(0, form.height() - px(statusH), form.width(), px(statusH));
+    m_prb->setGeometry(form.width() - 160, 2, 150, px(statusH) - 4);
     const int contH = innerH - (2820 + 50 + statusH);
     const int contW = innerW - 2 * 60;
     m_list->setGeometry(px(60), px(2820), px(contW), qMax(0, px(contH)));

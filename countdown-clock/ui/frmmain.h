@@ -24,6 +24,7 @@ class LauncherLink;
 }
 namespace velmora::widgets {
 class MenuAdapter;
+class OuterMinimum;
 class chbox;
 } // namespace velmora::widgets
 
@@ -142,8 +143,8 @@ private:
     QWidget* m_cmdsave;
     QProgressBar* m_prb;
     QLabel* m_labWebStatus;
-    bool m_inResize = false;
     frmquellin* m_loader = nullptr;
+    widgets::OuterMinimum* m_least = nullptr;
 };
 
 } // namespace velmora::tikora::ui

@@ -4,6 +4,7 @@
 #include "description-import/ui/frmartikelinput.h"
 
 #include "controls/button/ZuvaroButtons.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/frmAbout.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/FontSweep.h"
@@ -17,13 +18,14 @@ using namespace velmora;
 
 namespace {
 
-// The window on a 1024 x 768 screen, showing the local start page; no page
-// comes from the network.
+// The window on a 1024 x 768 screen, or as large as a smaller work area
+// allows, showing the local start page; no page comes from the network.
 std::unique_ptr<QWidget> browser(const QString& status = {})
 {
     auto w = std::make_unique<holvento::ui::frmBrowser>();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->resize(1024, 768);
+    w->resize(widgets::innerWithin(QSize(1024, 768), widgets::frameOf(*w),
+                                   widgets::workAreaOf(*w).size()));
     w->show();
     if (!status.isEmpty())
         w->import().documentCompleted(QStringLiteral("<!-- Begin Description -->Kanne"), status);

@@ -5,6 +5,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/support/LateModule.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -115,6 +116,8 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window), m_view(ma
     m_cmdClose->setFont(widgets::arial(8.25));
     m_cmdClose->resize(widgets::px(1215), widgets::px(375));
     widgets::onStyledButtonClick(m_cmdClose, this, [this] { close(); });
+    // No least size of its own; no larger than the work area.
+    new widgets::OuterMinimum(this, QSize(0, 0));
 }
 
 void frmBrowser::startnavi()

@@ -4,6 +4,7 @@
 
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "common/widgets/frmAbout.h"
 #include "controls/deskbar/AppBarRegistry.h"
 #include "controls/deskbar/FormAlign.h"
@@ -242,7 +243,8 @@ void frmmain::beginLoad()
     m_splash->show();
     QCoreApplication::processEvents();
 
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = widgets::withRoundingSlack(screen->availableGeometry(), screen);
     setGeometry(area.right() - px(1215) + 1, area.top(), px(1215), area.height());
     dockBar();
     m_times = 0;

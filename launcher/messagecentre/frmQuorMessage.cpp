@@ -5,6 +5,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/widgets/PaintedText.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -44,6 +45,15 @@ int mouseButton(Qt::MouseButton b)
     default:
         return 0;
     }
+}
+
+// Where the notices stand, less what rounding to the screen's pixels may add
+// at its edge.
+QRect noticeArea(const frmQuorMessage::Hooks& hooks)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = hooks.workArea ? hooks.workArea() : screen->availableGeometry();
+    return widgets::withRoundingSlack(area, screen);
 }
 } // namespace
 
@@ -217,8 +227,7 @@ frmQuorMessage::frmQuorMessage(Hooks hooks, QWidget* parent)
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    const QRect area = m_hooks.workArea ? m_hooks.workArea()
-                                        : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = noticeArea(m_hooks);
     m_model = std::make_unique<MessageCentreModel>(m_measure, (area.x() + area.width()) * kTwips,
                                                    (area.y() + area.height()) * kTwips);
 
@@ -316,8 +325,7 @@ long frmQuorMessage::funAddMessage(const QString& sMessage, const QPixmap& picIc
 
 void frmQuorMessage::subMoveForm()
 {
-    const QRect area = m_hooks.workArea ? m_hooks.workArea()
-                                        : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = noticeArea(m_hooks);
     if (!m_model->subMoveForm((area.x() + area.width()) * kTwips,
                               (area.y() + area.height()) * kTwips)) {
         close();

@@ -97,8 +97,8 @@ std::unique_ptr<QWidget> widget(std::unique_ptr<W> w)
 TEST_F(Fonts, EveryWindowShowsItsTextsWhole)
 {
     BarLogic logic(services);
-    const frmQuorMessage::Hooks centre{[] { return QRect(0, 0, 1024, 738); },
-                                       [] { return QPoint(0, 0); }, {}};
+    // At the foot of the screen's work area, as beside a bar that is not docked.
+    const frmQuorMessage::Hooks centre{{}, [] { return QPoint(0, 0); }, {}};
     std::vector<test::WindowCase> cases;
     for (int menu = 1; menu <= 3; ++menu)
         cases.push_back({"frmmain, menu " + std::to_string(menu),

@@ -72,7 +72,18 @@ protected:
         return w;
     }
 
+    // The main window the dialogs open over, shown.
+    QWidget* owner()
+    {
+        if (!m_owner) {
+            m_owner = mainWindow(Alle);
+            m_owner->show();
+        }
+        return m_owner.get();
+    }
+
     MailFields m_fields;
+    std::unique_ptr<QWidget> m_owner;
 };
 
 TEST_F(Fonts, EveryWindowShowsItsTextsWhole)
@@ -94,6 +105,15 @@ TEST_F(Fonts, EveryWindowShowsItsTextsWhole)
         {"frmOptionen, second page",
          [] {
              auto w = std::make_unique<ui::frmOptionen>();
+             w->Zuvaro2_Click();
+             return w;
+         }},
+        // Over the main window, as the menu opens it; the taller page chosen
+        // once the window stands.
+        {"frmOptionen over the main window, second page chosen as it shows",
+         [this] {
+             auto w = std::make_unique<ui::frmOptionen>(owner());
+             w->show();
              w->Zuvaro2_Click();
              return w;
          }},

@@ -3,6 +3,7 @@
 #include "mail-manager/ui/Postelo.h"
 
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,6 +86,7 @@ frmEinlesen::frmEinlesen(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
     resize(900, 560);
+    new widgets::LayoutInView(this, buttons);
 }
 
 void frmEinlesen::showReader()

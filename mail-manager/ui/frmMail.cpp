@@ -11,6 +11,7 @@
 #include "common/widgets/BusyFocus.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "platform/Clock.h"
 #include "platform/appdir/AppDir.h"
 
@@ -137,6 +138,7 @@ frmMail::frmMail(const MailFields& fields, QWidget* parent, std::function<void()
     layout->addWidget(m_rtf1, 1);
     layout->addLayout(buttons);
     resize(820, 600);
+    new widgets::LayoutInView(this, buttons);
 
     if (m_f.bGruppiert) {
         m_sales = funLoadAuktiongruppiert(m_f.sKundennr).value_or(QList<GroupEntry>());

@@ -6,6 +6,7 @@
 #include "common/settingsfile/modIni.h"
 #include "common/widgets/FormLook.h"
 #include "common/widgets/StyledButtonSeam.h"
+#include "common/widgets/WorkArea.h"
 #include "platform/appdir/AppDir.h"
 
 #include <QCheckBox>
@@ -121,6 +122,7 @@ frmOptionen::frmOptionen(QWidget* parent)
     layout->addWidget(m_frame2);
     layout->addStretch();
     layout->addLayout(bottom);
+    new widgets::LayoutInView(this, bottom);
 
     // Every box starts greyed; the loaded values open them up.
     for (int i : {5, 7, 8, 10, 11})

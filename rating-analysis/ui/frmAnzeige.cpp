@@ -338,7 +338,7 @@ void frmAnzeige::changeEvent(QEvent* event)
 
 void frmAnzeige::layoutControls()
 {
-    const QWidget* c = centralWidget();
+    const QWidget* c = m_least->form();
     const int w = c->width();
     const int h = c->height();
     // All buttons share one size: 100 x 25 unless their captions need more.
@@ -346,7 +346,7 @@ void frmAnzeige::layoutControls()
     const int bh = m_cmdClose->height();
     // Buttons grown for their captions keep the filters clear of "Jetzt Prüfen":
     // the least width grows with them.
-    const int least = tw(120) + 4 * (bw + 8) + 2 * bw + 12 + (width() - w);
+    const int least = tw(120) + 4 * (bw + 8) + 2 * bw + 12 + std::max(0, width() - w);
     m_least->setContentLeast(QSize(least, 0));
     m_lbluser->setGeometry(tw(120), 6, qMax(100, w - tw(120) - 240), 20);
     int x = tw(120);

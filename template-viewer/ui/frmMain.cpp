@@ -131,7 +131,6 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     widgets::lightGreyFace(this);
     setFont(widgets::arial(8));
-    new widgets::OuterMinimum(this, QSize(kMinOuterWidthPx, kMinOuterHeightPx));
     showTexte = [](frmMain& main) {
         frmTexte dialog(main.texteIcon(), &main);
         dialog.exec();
@@ -182,6 +181,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
             errors::guarded([this](bool ok) { WebBrowser_DocumentComplete(ok); }));
     connect(m_WebBrowser->page(), &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { m_labWebStatus->setText(url); });
+    m_least = new widgets::OuterMinimum(this, QSize(kMinOuterWidthPx, kMinOuterHeightPx));
 }
 
 frmMain::~frmMain() = default;
@@ -515,7 +515,8 @@ void frmMain::resizeEvent(QResizeEvent* event)
         if (isMinimized())
             return;
         const int screenHeight = screen() ? twips(screen()->geometry().height()) : 15 * 1024;
-        m_frames = resizeFrames(twips(width()), twips(height()), screenHeight);
+        const QSize form = m_least ? m_least->form()->size() : size();
+        m_frames = resizeFrames(twips(form.width()), twips(form.height()), screenHeight);
         applyFrames();
     });
 }
@@ -544,7 +545,7 @@ void frmMain::dragBarTo(const QPoint& windowPos)
     if (x < 0)
         return;
     errors::guard([&] {
-        m_frames = dragBorder(m_frames, x, twips(width()));
+        m_frames = dragBorder(m_frames, x, twips(m_least->form()->width()));
         applyFrames();
     });
 }

@@ -19,6 +19,9 @@ class QWebEngineView;
 namespace velmora::web {
 class PageLoads;
 }
+namespace velmora::widgets {
+class OuterMinimum;
+}
 
 namespace velmora::glintavo::ui {
 
@@ -102,6 +105,7 @@ private:
     Pairs m_colTexte;
     HistoryList m_history;
     Frames m_frames;
+    widgets::OuterMinimum* m_least = nullptr;
     int m_loadsDone = 0;
     int m_replacing = 0;
     std::function<void()> m_afterLoad;

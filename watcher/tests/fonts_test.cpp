@@ -26,7 +26,8 @@ namespace {
 class Fonts : public WindowFixture
 {
 protected:
-    // The watch window as a user sees it on a 1280 x 800 screen, after `then`.
+    // The watch window as a user sees it on a 1280 x 800 screen, after `then`;
+    // on a laptop's desk, maximized as the program opens it.
     test::WindowCase mainWindow(std::string name, std::function<void(window::frmmain&)> then = {})
     {
         return {std::move(name), [this, then] {
@@ -34,8 +35,10 @@ protected:
                     w->ping = [] { return true; };
                     w->showModal = [](QDialog&) {};
                     w->Form_Load();
-                    w->showNormal();
-                    w->resize(1280, 800);
+                    if (!test::onLaptopDesk()) {
+                        w->showNormal();
+                        w->resize(1280, 800);
+                    }
                     if (then)
                         then(*w);
                     return std::unique_ptr<QWidget>(std::move(w));

@@ -66,6 +66,7 @@ frmmain::frmmain(QWidget* parent) : QWidget(parent)
     // Every run disables the list's buttons through enableall and enables them there.
     m_busyFocus = new widgets::BusyFocus(this);
     buildControls();
+    m_least = new widgets::OuterMinimum(this, QSize(px(14175), px(8250)));
     followModel();
     followState();
 }
@@ -620,15 +621,9 @@ void frmmain::Form_Resize()
 {
     if (isMinimized())
         return;
-    if (!isMaximized()) {
-        const QSize least = widgets::leastInnerSize(*this, QSize(px(14175), px(8250)));
-        if (width() < least.width() || height() < least.height()) {
-            resize(std::max(width(), least.width()), std::max(height(), least.height()));
-            return;
-        }
-    }
-    const int w = widgets::px(0) + width();
-    const int h = height();
+    const QSize form = m_least ? m_least->form()->size() : size();
+    const int w = form.width();
+    const int h = form.height();
     const int containerH = std::max(px(255), h - px(3170));
     const int containerW = std::max(px(6000), w - (px(2775) + px(350)));
     m_grid->setGeometry(px(3000), px(2400), containerW, containerH);

@@ -30,6 +30,7 @@ class LauncherLink;
 namespace velmora::widgets {
 class BusyFocus;
 class MenuAdapter;
+class OuterMinimum;
 } // namespace velmora::widgets
 
 namespace velmora::watcher::window {
@@ -238,6 +239,7 @@ private:
     widgets::MenuAdapter* m_menu = nullptr;
     widgets::MenuAdapter* m_pop = nullptr;
     widgets::BusyFocus* m_busyFocus = nullptr;
+    widgets::OuterMinimum* m_least = nullptr;
     link::LauncherLink* m_link = nullptr;
     QTimer m_tmrMenue;
     QTimer m_tmPopup;

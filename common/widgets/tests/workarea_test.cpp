@@ -1,8 +1,16 @@
 #include "common/widgets/WorkArea.h"
 
 #include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -284,4 +292,233 @@ TEST(WorkArea, AWindowsLeastSizeFollowsItsFrameAndTheWorkArea)
     EXPECT_EQ(window.minimumSize(), QSize(area.width(), 300).shrunkBy(frame))
         << describe(window.minimumSize());
     EXPECT_TRUE(area.contains(window.frameGeometry())) << describe(window.frameGeometry());
+}
+
+// A window opened smaller than its least size shows at it, and lays its
+// controls out at that size, without a resize of the user's first.
+TEST(WorkArea, AWindowOpenedSmallerThanItsLeastSizeShowsAtIt)
+{
+    struct Window : QWidget
+    {
+        QSize laidOutAt;
+        void resizeEvent(QResizeEvent*) override { laidOutAt = size(); }
+    } window;
+    window.resize(120, 80);
+    const OuterMinimum least(&window, QSize(500, 400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    QCoreApplication::processEvents();
+    const QSize inner = QSize(500, 400).shrunkBy(window.windowHandle()->frameMargins());
+    EXPECT_EQ(window.size(), inner) << describe(window.size());
+    EXPECT_EQ(window.laidOutAt, inner) << describe(window.laidOutAt);
+}
+
+// A resizable window opened larger than the work area, as at a size designed
+// for a larger screen, shows as large as the area, its frame within it.
+TEST(WorkArea, AWindowOpenedLargerThanTheWorkAreaIsMadeAsLargeAsTheArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.resize(area.size() + QSize(200, 150));
+    const OuterMinimum least(&window, QSize(400, 300));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    EXPECT_FALSE(least.scrolled());
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << describe(window.frameGeometry());
+    // Cut before it showed, by the frame it was likely to get.
+    const QSize cut = area.size().shrunkBy(dialogFrame(QMargins(), {}));
+    EXPECT_GE(window.width(), cut.width()) << describe(window.size());
+    EXPECT_GE(window.height(), cut.height()) << describe(window.size());
+}
+
+namespace {
+
+// A main window whose central widget needs `least` to show its controls.
+struct MainWindow
+{
+    explicit MainWindow(QSize least)
+    {
+        central = new QWidget;
+        central->setMinimumSize(least);
+        field = new QPushButton(QStringLiteral("Feld"), central);
+        field->setGeometry(least.width() - 110, least.height() - 35, 100, 25);
+        window.setCentralWidget(central);
+        window.setMenuBar(new QMenuBar);
+        window.menuBar()->addMenu(QStringLiteral("Ansicht"));
+    }
+    QMainWindow window;
+    QWidget* central;
+    QPushButton* field;
+};
+
+} // namespace
+
+// Where the work area has no room for a main window's least size, its
+// central widget scrolls at that size: its controls keep their places, the
+// menu bar stays at the top and the frame within the area.
+TEST(WorkArea, AMainWindowLargerThanTheWorkAreaScrollsItsCentralWidget)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize least = area.size() + QSize(100, 60);
+    MainWindow m(least);
+    const OuterMinimum keeper(&m.window, least);
+    m.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.window, 60000));
+    EXPECT_TRUE(keeper.scrolled());
+    EXPECT_EQ(keeper.form(), m.central);
+    EXPECT_TRUE(area.contains(m.window.frameGeometry())) << describe(m.window.frameGeometry());
+    auto* scroll = qobject_cast<QScrollArea*>(m.window.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), m.central);
+    EXPECT_GE(m.central->width(), least.width());
+    EXPECT_EQ(m.field->pos(), QPoint(least.width() - 110, least.height() - 35));
+    EXPECT_EQ(m.window.menuBar()->parentWidget(), &m.window);
+    EXPECT_LE(m.window.menuBar()->geometry().bottom(), scroll->geometry().top());
+}
+
+// The same for a window that places its controls itself: they go into the
+// scroll area, which lays them out at the room they get there.
+TEST(WorkArea, AWindowLaidOutByItselfScrollsItsControls)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize least = area.size() + QSize(100, 60);
+    struct Window : QWidget
+    {
+        QPushButton* corner = new QPushButton(QStringLiteral("Ecke"), this);
+        const OuterMinimum* keeper = nullptr;
+        QSize laidOutAt;
+        void resizeEvent(QResizeEvent*) override
+        {
+            laidOutAt = keeper ? keeper->form()->size() : size();
+            corner->move(laidOutAt.width() - 110, laidOutAt.height() - 35);
+        }
+    } window;
+    const OuterMinimum keeper(&window, least);
+    window.keeper = &keeper;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(keeper.scrolled());
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << describe(window.frameGeometry());
+    EXPECT_TRUE(keeper.form()->isAncestorOf(window.corner));
+    const QSize inner = least.shrunkBy(window.windowHandle()->frameMargins());
+    EXPECT_GE(window.laidOutAt.width(), inner.width());
+    EXPECT_GE(window.laidOutAt.height(), inner.height());
+    EXPECT_EQ(window.corner->pos(),
+              QPoint(window.laidOutAt.width() - 110, window.laidOutAt.height() - 35));
+}
+
+namespace {
+
+// A dialog laid out as Postelo's are: fields in frames above a row of
+// answer buttons; `rows` fields, and `wide` makes the row wider than the
+// work area.
+struct LaidOutDialog
+{
+    LaidOutDialog(int rows, bool wide)
+    {
+        auto* frame = new QGroupBox(QStringLiteral("Auktionsdaten"), &dialog);
+        auto* form = new QFormLayout(frame);
+        for (int i = 0; i < rows; ++i) {
+            auto* edit = new QLineEdit(frame);
+            form->addRow(QStringLiteral("Feld %1:").arg(i), edit);
+            fields.append(edit);
+        }
+        extra = new QLabel(QStringLiteral("Zweite Seite"), &dialog);
+        extra->hide();
+        foot = new QHBoxLayout;
+        for (const char* caption : {"Übernehmen", "Abbrechen"}) {
+            auto* b = new QPushButton(QString::fromUtf8(caption), &dialog);
+            if (wide)
+                b->setMinimumWidth(
+                    QGuiApplication::primaryScreen()->availableGeometry().width() / 2 + 10);
+            foot->addWidget(b);
+            buttons.append(b);
+        }
+        auto* top = new QHBoxLayout;
+        top->addWidget(frame, 1);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addLayout(top);
+        layout->addWidget(extra);
+        layout->addStretch();
+        layout->addLayout(foot);
+    }
+    QDialog dialog;
+    QList<QLineEdit*> fields;
+    QLabel* extra;
+    QHBoxLayout* foot;
+    QList<QPushButton*> buttons;
+};
+
+} // namespace
+
+// Where the work area has no room for what a laid-out dialog needs, what
+// stands above its answer buttons scrolls and the buttons stay in view below
+// it; the keyboard goes through the fields as before.
+TEST(WorkArea, ALaidOutDialogTooTallKeepsItsButtonsInView)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    LaidOutDialog d(40, false);
+    ASSERT_GT(d.dialog.layout()->totalMinimumSize().height(), area.height());
+    const QWidget* after = d.fields[3]->nextInFocusChain();
+    const LayoutInView keeper(&d.dialog, d.foot);
+    d.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(keeper.scrolled());
+    EXPECT_TRUE(area.contains(d.dialog.frameGeometry())) << describe(d.dialog.frameGeometry());
+    auto* scroll = d.dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(d.fields.last()));
+    EXPECT_TRUE(d.extra->isHidden());
+    for (QPushButton* b : d.buttons) {
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_FALSE(scroll->widget()->isAncestorOf(b));
+        EXPECT_TRUE(d.dialog.rect().contains(b->geometry())) << describe(b->geometry());
+        EXPECT_FALSE(scroll->geometry().intersects(b->geometry())) << describe(scroll->geometry());
+    }
+    EXPECT_EQ(d.fields[3]->nextInFocusChain(), after);
+}
+
+// Where the row of buttons is itself wider than the area, it scrolls with
+// the rest; where all fits, the dialog stays as laid out.
+TEST(WorkArea, ALaidOutDialogScrollsOnlyWhereItDoesNotFit)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    LaidOutDialog wide(3, true);
+    const LayoutInView wideKeeper(&wide.dialog, wide.foot);
+    wide.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide.dialog, 60000));
+    EXPECT_TRUE(wideKeeper.scrolled());
+    EXPECT_TRUE(area.contains(wide.dialog.frameGeometry()))
+        << describe(wide.dialog.frameGeometry());
+    auto* scroll = wide.dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(wide.buttons.first()));
+
+    LaidOutDialog fits(3, false);
+    const LayoutInView fitsKeeper(&fits.dialog, fits.foot);
+    fits.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fits.dialog, 60000));
+    EXPECT_FALSE(fitsKeeper.scrolled());
+    EXPECT_EQ(fits.buttons.first()->parentWidget(), &fits.dialog);
+}
+
+// A dialog that grows where it stands, as when a taller page shows, is moved
+// back into the work area.
+TEST(WorkArea, ALaidOutDialogThatGrowsStaysInTheWorkArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    LaidOutDialog d(3, false);
+    const LayoutInView keeper(&d.dialog, d.foot);
+    d.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog, 60000));
+    d.dialog.move(d.dialog.x(), area.bottom() - d.dialog.frameGeometry().height() - 2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area.contains(d.dialog.frameGeometry())) << describe(d.dialog.frameGeometry());
+    d.extra->setMinimumHeight(120);
+    d.extra->show();
+    QTRY_VERIFY_WITH_TIMEOUT(d.dialog.frameGeometry().height() > 200, 60000);
+    EXPECT_FALSE(keeper.scrolled());
+    EXPECT_TRUE(area.contains(d.dialog.frameGeometry())) << describe(d.dialog.frameGeometry());
 }
