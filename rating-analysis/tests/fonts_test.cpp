@@ -46,8 +46,13 @@ protected:
         w->Form_Load();
         if (foreign)
             w->logic().showForeign(kForeign);
+        // A size of its own is the one it opens at, as a size kept from
+        // another screen: a user can make it no larger than the screen.
+        if (!size.isEmpty())
+            w->resize(size);
         w->show();
-        w->resize(size.isEmpty() ? w->minimumSize() : size);
+        if (size.isEmpty())
+            w->resize(w->minimumSize());
         return w;
     }
 
